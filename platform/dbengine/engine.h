@@ -1,0 +1,261 @@
+#pragma once
+// Public API of the embedded Oracle-dialect engine (one shared library for the host and both plug-ins).
+//
+// Numbers: Oracle NUMBER values travel as Value::Integer (int64) when they are whole and fit, and as
+// Value::Number (double) otherwise. Every arithmetic result, aggregate and conversion of the engine is
+// rounded to 15 significant decimal digits before it leaves SQLite, so ROUND(2.345, 2) is 2.35 and
+// money sums do not drift; callers that print a Number with 15 significant digits see Oracle's value.
+// Dates: TDateTime day counts (days since 1899-12-30 with the time as the fraction), second precision.
+// Text: UTF-8. Empty text never comes out of the engine: it is NULL, as in Oracle.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#define DBENGINE_API __attribute__((visibility("default")))
+
+namespace dbengine {
+
+// An Oracle-style error: Code() is the ORA number, what() is "ORA-nnnnn: message".
+class DBENGINE_API Error : public std::exception {
+public:
+    Error(int code, const std::string& message);
+    ~Error() override;
+    int Code() const noexcept { return FCode; }
+    const std::string& Message() const noexcept { return FMessage; }  // without the "ORA-nnnnn: " prefix
+    const std::string& Text() const noexcept { return FText; }        // "ORA-nnnnn: message"
+    const char* what() const noexcept override;
+
+private:
+    int FCode;
+    std::string FMessage;
+    std::string FText;
+};
+
+enum class ValueType { Null, Integer, Number, Text, Date, Blob };
+
+class DBENGINE_API Value {
+public:
+    Value() = default;
+    static Value Integer(int64_t v) { Value r; r.FType = ValueType::Integer; r.FData = v; return r; }
+    static Value Number(double v) { Value r; r.FType = ValueType::Number; r.FData = v; return r; }
+    // Empty text is NULL, as Oracle stores it.
+    static Value Text(std::string v) { Value r; if (!v.empty()) { r.FType = ValueType::Text; r.FData = std::move(v); } return r; }
+    static Value Date(double day_count) { Value r; r.FType = ValueType::Date; r.FData = day_count; return r; }
+    static Value Blob(std::vector<uint8_t> v) { Value r; r.FType = ValueType::Blob; r.FData = std::move(v); return r; }
+
+    ValueType Type() const { return FType; }
+    bool IsNull() const { return FType == ValueType::Null; }
+    // Conversions: Integer <-> Number freely; Text to numbers with "." as decimal point (ORA-01722 when
+    // it is not a number); Date to Number gives the day count. Null gives 0 / empty.
+    int64_t AsInteger() const;
+    double AsNumber() const;
+    double AsDate() const;
+    std::string AsText() const;  // the shell's rendering (see ToString)
+    const std::vector<uint8_t>& AsBlob() const;
+    // The shell's text: NULL as "", numbers in plain decimal with "." (no exponent, no trailing zeros),
+    // dates as YYYY-MM-DD HH24:MI:SS, text as stored, blobs as their bytes.
+    std::string ToString() const;
+    bool operator==(const Value& other) const = default;
+
+private:
+    ValueType FType = ValueType::Null;
+    std::variant<std::monostate, int64_t, double, std::string, std::vector<uint8_t>> FData;
+};
+
+// What a column is, from its declared Oracle type (table columns) or from the expression's type.
+enum class ColumnKind { Unknown, Number, Varchar, Char, Date, Blob, Clob };
+
+struct ColumnInfo {
+    std::string Name;          // upper case unless the alias was quoted
+    ColumnKind Kind = ColumnKind::Unknown;
+    std::string DeclaredType;  // Oracle text: "NUMBER(12,2)", "VARCHAR2(60)", "DATE"; empty for an expression
+    int Precision = 0;         // NUMBER(p,s): p (0 when not given)
+    int Scale = -1;            // NUMBER(p,s): s; -1 when not given (floating NUMBER); 0 for whole numbers
+    int Length = 0;            // VARCHAR2/CHAR length in characters
+    bool Nullable = true;
+};
+
+class Session;
+
+// Stored procedures and functions: C++ stand-ins registered under their qualified upper-case name
+// ("KORVA.PKG_KORVA.SET_EMPRESA"). Arguments arrive in call order; an OUT or IN OUT argument is written
+// back through the vector. A procedure returns Null.
+enum class ArgMode { In, Out, InOut };
+struct Routine {
+    std::string Name;               // qualified name, any case
+    bool IsFunction = false;
+    std::vector<ArgMode> Modes;     // empty: every argument IN, any count
+    std::function<Value(Session&, std::vector<Value>&)> Body;
+};
+
+struct RecordedBind {
+    std::string Name;  // parameter name without the colon ("1" for :1)
+    Value Val;         // the value and its type as bound
+};
+struct RecordedStatement {
+    std::string Text;  // the Oracle text as sent
+    std::vector<RecordedBind> Binds;
+};
+
+// Records what a session sends, for tests.
+class DBENGINE_API Recorder {
+public:
+    void Start() { FOn = true; }
+    void Stop() { FOn = false; }
+    bool Recording() const { return FOn; }
+    void Clear() { FEntries.clear(); }
+    const std::vector<RecordedStatement>& Entries() const { return FEntries; }
+    void Add(RecordedStatement s) { if (FOn) FEntries.push_back(std::move(s)); }
+
+private:
+    bool FOn = false;
+    std::vector<RecordedStatement> FEntries;
+};
+
+struct DatabaseImpl;
+struct SessionImpl;
+struct StatementImpl;
+
+// A database: a folder holding one SQLite file per schema, or in memory. It outlives its sessions.
+class DBENGINE_API Database {
+public:
+    static std::unique_ptr<Database> OpenFolder(const std::string& folder);
+    static std::unique_ptr<Database> OpenMemory();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Schemas are attached by name; the usual ones exist from the start, others are created on first
+    // CREATE TABLE / CREATE SEQUENCE under them or here.
+    void AddSchema(const std::string& name);
+    bool HasSchema(const std::string& name) const;
+
+    // Logs in against KORVA.USUARIO (salted hashes); a wrong user or password raises ORA-01017.
+    std::unique_ptr<Session> Connect(const std::string& user, const std::string& password);
+    // The schema owner's session, without a password: loads DDL and data (host set-up, tests).
+    std::unique_ptr<Session> ConnectOwner();
+
+    // Users and roles, stored as salted PBKDF2 hashes.
+    void CreateUser(const std::string& user, const std::string& password);
+    void CreateRole(const std::string& role, const std::string& password);
+    void GrantRole(const std::string& user, const std::string& role);
+
+    void RegisterRoutine(Routine routine);
+    const Routine* FindRoutine(const std::string& qualified_name) const;
+
+    // How long a write waits for another connection's lock before ORA-00054 (milliseconds).
+    void SetBusyTimeout(int milliseconds);
+
+    DatabaseImpl& Impl() { return *FImpl; }
+
+private:
+    Database();
+    std::unique_ptr<DatabaseImpl> FImpl;
+    friend class Session;
+};
+
+class Statement;
+
+// One login: its own SQLite connection, transaction, temporary tables and package state.
+class DBENGINE_API Session {
+public:
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Database& Db();
+    const std::string& User() const;  // upper case
+
+    // Prepares Oracle text (statement or anonymous block) through the translation cache.
+    std::unique_ptr<Statement> Prepare(const std::string& oracle_sql);
+    // Prepare, bind by name, execute; rows affected.
+    int64_t Execute(const std::string& oracle_sql, const std::vector<std::pair<std::string, Value>>& binds = {});
+    // The first column of the first row, Null without rows.
+    Value QueryValue(const std::string& oracle_sql, const std::vector<std::pair<std::string, Value>>& binds = {});
+
+    // Transactions. Without StartTransaction each statement commits by itself (the client library's
+    // default) unless auto-commit is off, in which case the first change opens a transaction that
+    // COMMIT or ROLLBACK ends (the server's shell).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+    void SetAutoCommit(bool on);
+    bool AutoCommit() const;
+
+    // SET ROLE name IDENTIFIED BY password; ORA-01979 when the password is wrong.
+    void SetRole(const std::string& role, const std::string& password);
+    bool RoleEnabled(const std::string& role) const;
+
+    // The server's clock: the local clock plus an offset in days (the show rule compares them).
+    void SetClockOffset(double days);
+    double ClockOffset() const;
+    double ServerNow() const;  // TDateTime
+
+    // Per-session state the stored packages keep (company, module, NLS settings ...), by name.
+    void SetState(const std::string& name, const Value& value);
+    Value GetState(const std::string& name) const;
+
+    Recorder& StatementRecorder();
+
+    SessionImpl& Impl() { return *FImpl; }
+
+private:
+    Session();
+    std::unique_ptr<SessionImpl> FImpl;
+    friend class Database;
+    friend class Statement;
+};
+
+// A prepared statement. Parameter names are found in the text as the client library finds them:
+// ":name" and ":1" count (also inside comments), "::" is a literal colon, string literals are skipped.
+class DBENGINE_API Statement {
+public:
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const std::string& Text() const;
+    // Every occurrence, in text order (upper case, without the colon).
+    const std::vector<std::string>& ParamOccurrences() const;
+    // Distinct names, in order of first occurrence.
+    const std::vector<std::string>& ParamNames() const;
+
+    // Binding by name sets every occurrence of the name; by position sets the n-th distinct name (1-based).
+    void Bind(const std::string& name, const Value& value);
+    void Bind(int position, const Value& value);
+    void ClearBindings();
+    // After a block ran: the value a bind variable holds (OUT binds of "BEGIN :x := f; END;").
+    Value Param(const std::string& name) const;
+
+    bool IsQuery() const;  // true when the statement returns rows
+    // Runs a non-query (or a query to completion); rows inserted, updated or deleted.
+    int64_t Execute();
+
+    // Cursor: Open runs the query; Next moves to the next row (false at the end).
+    void Open();
+    bool Next();
+    void Close();
+    int ColumnCount() const;
+    const ColumnInfo& Column(int index) const;  // 0-based
+    Value Get(int index) const;                 // current row, 0-based
+    int64_t RowsAffected() const;
+
+    StatementImpl& Impl() { return *FImpl; }
+
+private:
+    Statement();
+    std::unique_ptr<StatementImpl> FImpl;
+    friend class Session;
+};
+
+// Oracle-style rendering used by the shell and by TO_CHAR's default, exposed for the data layer.
+DBENGINE_API std::string FormatNumber(double v);          // plain decimal, 15 significant digits
+DBENGINE_API std::string FormatDate(double day_count);    // YYYY-MM-DD HH24:MI:SS
+
+}  // namespace dbengine
