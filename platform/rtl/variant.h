@@ -58,6 +58,7 @@ public:
     Variant(std::string_view v);
 
     static Variant MakeNull();
+    static Variant MakeInt64(std::int64_t v);  // varInt64 whatever the size
     static Variant MakeCurrency(double v);  // varCurrency: kept to 4 decimals
     static Variant MakeString(std::string v, TVarType tag);  // varString, varOleStr or varUString
     static Variant MakeArray(std::vector<Variant> items);
