@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/db_types.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/variant.h"
+#include "platform/vcl/component.h"
+
+class TDataSource;
+
+namespace db {
+// One record of a dataset: its current values, and its values before the first change while that change
+// waits in the change log.
+struct Record {
+    std::vector<Variant> Values;
+    std::unique_ptr<std::vector<Variant>> Original;
+    TUpdateStatus Status = usUnmodified;
+    std::int64_t Id = 0;   // the bookmark
+    std::int64_t Seq = 0;  // load order, so rows deleted and then restored come back in place
+};
+
+// A column as the dataset's source describes it; the fields are made from these.
+struct ColumnDef {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;
+    bool Required = false;
+};
+}  // namespace db
+
+// A dataset with the class library's states (inactive, browse, edit, insert), navigation, editing and
+// events. Every record is held in memory once the dataset is open, so RecordCount counts every row.
+//
+// Editing follows the class library: moving off a record being edited posts it when it was modified and
+// cancels it otherwise; values set in OnNewRecord do not count as changes; BeforePost may raise EAbort to
+// keep the record in edit state. Changes go to a change log with one entry per record holding the
+// original values (insert then edit stays an insert, insert then delete leaves nothing, edit then delete
+// deletes by the original values); descendants decide whether the log is applied at once or on request.
+class TDataSet : public TComponent {
+    VCL_CLASS(TDataSet)
+public:
+    explicit TDataSet(TComponent* AOwner);
+    ~TDataSet() override;
+
+    // State.
+    bool Active() const { return FState != dsInactive; }
+    void SetActive(bool value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return FState; }
+    bool Modified() const { return FModified; }
+    virtual bool CanModify() const { return true; }
+
+    // Navigation. At the end Eof is true and the fields still read the last row; before the start Bof.
+    bool IsEmpty() const;
+    int RecordCount() const;
+    int RecNo() const;  // 1-based, 0 when empty
+    void SetRecNo(int value);
+    bool Bof() const { return FBof; }
+    bool Eof() const { return FEof; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    int MoveBy(int distance);
+    // Fields "A;B" and one value or a variant array of values; false leaves the position as it was.
+    bool Locate(std::string_view key_fields, const Variant& key_values, TLocateOptions options = 0);
+
+    TBookmark GetBookmark() const;
+    TBookmark Bookmark() const { return GetBookmark(); }
+    void GotoBookmark(TBookmark bookmark);  // "Record not found" for a record no longer there
+    void SetBookmark(TBookmark bookmark) { GotoBookmark(bookmark); }
+    bool BookmarkValid(TBookmark bookmark) const;
+    void FreeBookmark(TBookmark) {}
+
+    // Editing.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a modified record being edited, cancels an unmodified one.
+    void CheckBrowseMode();
+    // Asks the data-aware controls to write what they hold into the fields.
+    void UpdateRecord();
+    // Closes and reopens, keeping the position when the record is still there.
+    void Refresh();
+
+    // Fields.
+    TFields& Fields() { return FFields; }
+    const TFields& Fields() const { return FFields; }
+    int FieldCount() const { return FFields.Count(); }
+    TField* FieldByName(std::string_view name) const;  // "Field 'X' not found"
+    TField* FindField(std::string_view name) const { return FFields.FindField(name); }
+    void GetFieldNames(TStrings& list) const { FFields.GetFieldNames(list); }
+    Variant FieldValues(std::string_view name) const { return FieldByName(name)->Value(); }
+
+    // Change log.
+    TUpdateStatus UpdateStatus() const;
+
+    // Data-aware controls.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+    // A row read without moving (grids paint every visible row); row is 0-based.
+    const Variant& RowValue(int row, int column) const;
+    int CurrentRow() const { return FCurrent; }
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnNewRecord;
+
+protected:
+    // Loads the dataset: call SetColumns, then fill rows with AddRow.
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() {}
+    // Writes one change to where the rows came from; for deletes the new values are the record's last ones.
+    virtual void InternalApply(TUpdateKind kind, const std::vector<Variant>& new_values,
+                               const std::vector<Variant>& old_values);
+    // True when each post and delete is written at once (then cleared from the log).
+    virtual bool ApplyOnPost() const { return false; }
+
+    // Column definitions; fields are bound (persistent ones) or created here. Returns the fields in column
+    // order, so the loader can convert values to each field's kind.
+    const std::vector<TField*>& SetColumns(std::vector<db::ColumnDef> columns);
+    // A new row of values in column order, already in each field's kind; fill it in place.
+    std::vector<Variant>& AddRow();
+    void ReserveRows(std::size_t count);
+    const std::vector<TField*>& ColumnFields() const { return FColumnFields; }
+
+    // The change log for descendants that apply or keep it.
+    bool LogPending() const { return !FLog.empty() ; }
+    int LogCount() const { return static_cast<int>(FLog.size()); }
+    // Writes every logged change through InternalApply, in the order of the changes; the log is left as it
+    // is, so a failure loses nothing.
+    void ApplyLog();
+    // Forgets the log: the current values become the original ones.
+    void CommitLog();
+    // Undoes every logged change: inserted rows go, changed rows get their values back, deleted rows return.
+    void CancelLog();
+    // Undoes the log entry of the current record.
+    void RevertCurrent();
+
+    void DataEvent(TDataEvent event, TField* field = nullptr);
+    void CheckActive() const;
+    void CheckInactive() const;
+
+private:
+    friend class TField;
+    friend class TDataSource;
+    const Variant& FieldBuffer(int column) const;
+    void SetFieldBuffer(TField* field, const Variant& value);
+    Variant FieldOldValue(int column) const;
+    void AddDataSource(TDataSource* source);
+    void RemoveDataSource(TDataSource* source);
+    void AddPersistentField(TField* field);
+    void RemoveField(TField* field);
+    void SetState(TDataSetState state);
+    void OpenCursor();
+    void CloseCursor();
+    void BeginInsert(bool append);
+    void LogChange(db::Record* record);
+    void ClearBlobFlags();
+    void Fire(const TDataSetNotifyEvent& event);
+    db::Record* Current() const;
+    int IndexOfId(TBookmark id) const;
+    void MoveTo(int index);
+    void ClearRecords();
+
+    TFields FFields;
+    std::vector<TField*> FColumnFields;     // field of each column, in column order
+    std::vector<db::ColumnDef> FColumns;
+    std::vector<std::unique_ptr<db::Record>> FRecords;  // the visible rows
+    std::vector<std::unique_ptr<db::Record>> FDeleted;  // deleted rows waiting for apply
+    std::vector<db::Record*> FLog;                      // changed records, in order of first change
+    std::vector<Variant> FBuffer;                       // the record being edited or inserted
+    std::vector<TDataSource*> FDataSources;
+    TDataSetState FState = dsInactive;
+    int FCurrent = -1;
+    int FInsertAt = -1;   // where a record being inserted goes
+    int FBeforeInsert = -1;  // the position to return to when the insert is cancelled
+    bool FBof = true;
+    bool FEof = true;
+    bool FModified = false;
+    bool FInNewRecord = false;
+    int FDisableCount = 0;
+    bool FStateChangedWhileDisabled = false;
+    std::int64_t FNextId = 1;
+};
