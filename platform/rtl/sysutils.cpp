@@ -52,23 +52,28 @@ void Normalize(Dec& d) {
     if (d.digits.empty()) d.exp = 0;
 }
 
+void RoundDec(Dec& d, int decimals, bool half_even = false);
+
 // The value with `precision` significant digits.
 Dec ToDec(double v, int precision) {
     Dec d;
     d.neg = std::signbit(v);
     if (v == 0.0 || !std::isfinite(v)) return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
+    // 17 digits hold the double exactly enough; the cut to the precision is then a decimal one, ties going
+    // away from zero as the class library rounds.
+    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
     const char* e = std::strchr(buf, 'e');
     for (const char* p = buf; p < e; ++p)
         if (std::isdigit(static_cast<unsigned char>(*p))) d.digits += *p;
     d.exp = std::atoi(e + 1) + 1;
     Normalize(d);
+    RoundDec(d, precision - d.exp);
     return d;
 }
 
 // Rounds to `decimals` digits after the point; ties go away from zero, or to even when asked.
-void RoundDec(Dec& d, int decimals, bool half_even = false) {
+void RoundDec(Dec& d, int decimals, bool half_even) {
     const int keep = d.exp + decimals;
     if (keep >= static_cast<int>(d.digits.size())) return;
     if (keep < 0) {
@@ -1038,12 +1043,13 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
         }
         // [index:][-][width][.prec]type
         int num = 0;
-        const size_t save = i;
+        const size_t save = i, save_arg = next_arg;
         if (read_num(num) && i < format.size() && format[i] == ':') {
             next_arg = static_cast<size_t>(num);
             ++i;
         } else {
             i = save;
+            next_arg = save_arg;
             num = 0;
         }
         bool left = false;
