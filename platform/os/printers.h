@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Printers by name. A printer name is either the name of a CUPS queue or, when it holds a '/', the path
+// of a file or device that receives the job as it is (a printer configured as a file).
+namespace os {
+
+bool IsFilePrinter(std::string_view printer);
+
+// The queues that CUPS knows, in its order; empty when there is none (or no CUPS on this machine).
+std::vector<std::string> InstalledPrinters();
+// The default queue; empty when none is set.
+std::string DefaultPrinter();
+
+enum class PrintData {
+    Raw,   // printer command bytes (ESC/P ...), passed to the printer untouched
+    Text,  // plain text lines that the print system lays out in its own font
+};
+
+// Sends one job. Raises OsError with the reason when the printer or the file refuses it; nothing is
+// reported as printed that was not accepted.
+void SendToPrinter(const std::string& printer, std::string_view data, PrintData kind,
+                   const std::string& title = "erp");
+
+}  // namespace os

@@ -1,0 +1,186 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/os/environment.h"
+#include "platform/os/printers.h"
+#include "platform/os/process.h"
+#include "platform/os/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scratch folder with fake programs put first on PATH, so the tests see exactly the argument vector
+// and the input that the services hand to lp and xdg-open.
+class FakePrograms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/os_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", (dir_.string() + ":" + old_path_).c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", old_path_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    // Writes a fake program that records each argument on its own line, and its input.
+    void FakeRecorder(const std::string& name, int exit_code = 0, const std::string& stderr_text = "") {
+        fs::path p = dir_ / name;
+        std::ofstream(p) << "#!/bin/sh\n"
+                         << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir_ / (name + ".args")).string()
+                         << "'\ncat > '" << (dir_ / (name + ".in")).string() << "'\n"
+                         << (stderr_text.empty() ? "" : "echo '" + stderr_text + "' >&2\n") << "exit "
+                         << exit_code << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    std::string Args(const std::string& name) { return ReadAll(dir_ / (name + ".args")); }
+    std::string Input(const std::string& name) { return ReadAll(dir_ / (name + ".in")); }
+
+    fs::path dir_;
+    std::string old_path_;
+};
+
+TEST(RunProgram, PassesArgumentsAndInputUntouched) {
+    // Shell metacharacters stay plain text: no shell ever sees them.
+    auto r = os::RunProgram({"printf", "%s|%s", "a; rm -rf x", "$(id) `id` > f"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Output, "a; rm -rf x|$(id) `id` > f");
+
+    std::string big(1 << 20, 'x');  // larger than any pipe buffer, both ways
+    big[5] = '\0';
+    auto cat = os::RunProgram({"cat"}, big);
+    EXPECT_EQ(cat.Output, big);
+
+    auto fail = os::RunProgram({"sh", "-c", "echo oops >&2; exit 3"});
+    EXPECT_EQ(fail.ExitCode, 3);
+    EXPECT_EQ(fail.ErrorOutput, "oops\n");
+}
+
+TEST(RunProgram, ChildThatIgnoresItsInputDoesNotHangOrKill) {
+    auto r = os::RunProgram({"true"}, std::string(1 << 20, 'x'));
+    EXPECT_EQ(r.ExitCode, 0);
+}
+
+TEST(RunProgram, MissingProgramIsAClearError) {
+    try {
+        os::RunProgram({"no-such-program-here"});
+        FAIL() << "expected OsError";
+    } catch (const os::OsError& e) {
+        EXPECT_NE(std::string(e.Message).find("no-such-program-here"), std::string::npos);
+    }
+    EXPECT_THROW(os::RunProgram({}), os::OsError);
+}
+
+TEST_F(FakePrograms, RawJobGoesToTheNamedQueue) {
+    FakeRecorder("lp");
+    const std::string bytes("\x1b@abc\x0c\x00\xe7", 8);
+    os::SendToPrinter("Epson;rm`id`$(id)&&x", bytes, os::PrintData::Raw, "Nota");
+    EXPECT_EQ(Args("lp"), "-d\nEpson;rm`id`$(id)&&x\n-t\nNota\n-o\nraw\n");
+    EXPECT_EQ(Input("lp"), bytes);
+
+    os::SendToPrinter("Etiquetas", "linha 1\n", os::PrintData::Text);
+    EXPECT_EQ(Args("lp"), "-d\nEtiquetas\n-t\nerp\n");
+}
+
+TEST_F(FakePrograms, RefusedJobIsReportedWithTheReason) {
+    FakeRecorder("lp", 1, "lp: The printer or class does not exist.");
+    try {
+        os::SendToPrinter("Nenhuma", "x", os::PrintData::Raw);
+        FAIL() << "expected OsError";
+    } catch (const os::OsError& e) {
+        EXPECT_EQ(e.Message, "A impressora \"Nenhuma\" recusou a impressão: lp: The printer or class does not exist.");
+    }
+}
+
+TEST_F(FakePrograms, BadQueueNamesAreRefusedBeforeAnythingRuns) {
+    FakeRecorder("lp");
+    for (const char* name : {"", "a b", "a\nb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(os::SendToPrinter(name, "x", os::PrintData::Raw), os::OsError);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "lp.args"));
+}
+
+TEST_F(FakePrograms, PathPrinterReceivesTheBytesAsTheyAre) {
+    fs::path out = dir_ / "job.prn";
+    std::ofstream(out) << "an older, longer job";
+    os::SendToPrinter(out.string(), std::string("\x1b@x", 3), os::PrintData::Raw);
+    EXPECT_EQ(ReadAll(out), "\x1b@x");
+    EXPECT_TRUE(os::IsFilePrinter(out.string()));
+    EXPECT_THROW(os::SendToPrinter((dir_ / "missing" / "job.prn").string(), "x", os::PrintData::Raw), os::OsError);
+}
+
+TEST_F(FakePrograms, PrinterListsComeFromTheSpooler) {
+    fs::path p = dir_ / "lpstat";
+    std::ofstream(p) << "#!/bin/sh\nif [ \"$1\" = -e ]; then printf 'Epson_LX\\nZebra\\n'; "
+                        "else echo 'system default destination: Zebra'; fi\n";
+    fs::permissions(p, fs::perms::owner_all);
+    EXPECT_EQ(os::InstalledPrinters(), (std::vector<std::string>{"Epson_LX", "Zebra"}));
+    EXPECT_EQ(os::DefaultPrinter(), "Zebra");
+
+    std::ofstream(p) << "#!/bin/sh\necho 'no system default destination'\n";
+    EXPECT_EQ(os::DefaultPrinter(), "");
+}
+
+TEST_F(FakePrograms, OpenWithProgramHandsAnAbsolutePathToTheOpener) {
+    FakeRecorder("xdg-open");
+    fs::path file = dir_ / "-foto de produto.png";
+    std::ofstream(file) << "x";
+    fs::current_path(dir_);
+    os::OpenWithProgram("-foto de produto.png");
+    for (int i = 0; i < 200 && !fs::exists(dir_ / "xdg-open.in"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Args("xdg-open"), file.string() + "\n");
+
+    EXPECT_THROW(os::OpenWithProgram((dir_ / "nada.pdf").string()), os::OsError);
+}
+
+TEST(Environment, NamesMatchWithoutCase) {
+    ::unsetenv("ClientName");
+    ::setenv("CLIENTNAME", "ESTACAO07", 1);
+    EXPECT_EQ(os::GetEnvironmentVariable("ClientName").value_or("?"), "ESTACAO07");
+    ::setenv("ClientName", "exato", 1);
+    EXPECT_EQ(os::GetEnvironmentVariable("ClientName").value_or("?"), "exato");
+    ::unsetenv("ClientName");
+    ::unsetenv("CLIENTNAME");
+    EXPECT_FALSE(os::GetEnvironmentVariable("ClientName").has_value());
+    EXPECT_FALSE(os::GetEnvironmentVariable("").has_value());
+}
+
+TEST(Environment, ComputerNameIsTheShortHostName) {
+    std::string name = os::ComputerName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find('.'), std::string::npos);
+}
+
+TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
+    char tmpl[] = "/tmp/os_tmp_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    ::setenv("TMPDIR", tmpl, 1);
+    EXPECT_EQ(os::TemporaryFolder(), std::string(tmpl) + "/");
+    ::setenv("TMPDIR", "/no/such/folder", 1);
+    EXPECT_EQ(os::TemporaryFolder(), "/tmp/");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(os::TemporaryFolder(), "/tmp/");
+    fs::remove(tmpl);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/textreport/document.h"
+
+#include <algorithm>
+
+#include "platform/rtl/strutils.h"
+
+namespace textreport {
+
+std::vector<std::vector<Run>> PageRuns(const Page& page) {
+    int last_line = 0;
+    int width = 0;
+    for (const Cell& c : page.Celulas) {
+        last_line = std::max(last_line, c.Linha);
+        width = std::max(width, c.Coluna - 1 + static_cast<int>(c.Texto.size()));
+    }
+    std::vector<std::vector<Run>> lines(static_cast<size_t>(last_line));
+    std::vector<int> owner(static_cast<size_t>(width));
+    for (int line = 1; line <= last_line; ++line) {
+        std::fill(owner.begin(), owner.end(), -1);
+        bool any = false;
+        for (size_t i = 0; i < page.Celulas.size(); ++i) {
+            const Cell& c = page.Celulas[i];
+            if (c.Linha != line) continue;
+            any = true;
+            for (size_t k = 0; k < c.Texto.size(); ++k) owner[static_cast<size_t>(c.Coluna - 1) + k] = static_cast<int>(i);
+        }
+        if (!any) continue;
+        auto& runs = lines[static_cast<size_t>(line - 1)];
+        for (int col = 0; col < width;) {
+            int who = owner[static_cast<size_t>(col)];
+            if (who < 0) {
+                ++col;
+                continue;
+            }
+            const Cell& c = page.Celulas[static_cast<size_t>(who)];
+            Run run{col + 1, {}, c.Estilo, c.Cor};
+            while (col < width && owner[static_cast<size_t>(col)] == who) {
+                run.Texto.push_back(c.Texto[static_cast<size_t>(col - (c.Coluna - 1))]);
+                ++col;
+            }
+            runs.push_back(std::move(run));
+        }
+    }
+    return lines;
+}
+
+std::string PageText(const Page& page) {
+    std::string out;
+    for (const auto& runs : PageRuns(page)) {
+        std::u32string line;
+        for (const Run& r : runs) {
+            line.resize(static_cast<size_t>(r.Coluna - 1), U' ');
+            line += r.Texto;
+        }
+        while (!line.empty() && line.back() == U' ') line.pop_back();
+        out += FromCodePoints(line);
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<std::string> TextPages(const Document& doc) {
+    std::vector<std::string> pages;
+    for (const Page& p : doc.Paginas) pages.push_back(PageText(p));
+    return pages;
+}
+
+double CharsPerInch(TFonteEstilo estilo) {
+    double cpi = 10;
+    if (estilo & S10cpi) cpi = 10;
+    else if (estilo & S12cpi) cpi = 12;
+    else if (estilo & S17cpi) cpi = 120.0 / 7.0;  // the printer's condensed 10 cpi, 17.14
+    else if (estilo & S20cpi) cpi = 20;
+    else if (estilo & S15cpi) cpi = 15;
+    return (estilo & Sexpandido) ? cpi / 2 : cpi;
+}
+
+TFonteEstilo PitchFlag(TFonteTamanho fonte) {
+    switch (fonte) {
+        case S05cpp: return S10cpi | Sexpandido;
+        case S10cpp: return S10cpi;
+        case S12cpp: return S12cpi;
+        case S17cpp: return S17cpi;
+        case S20cpp: return S20cpi;
+        case S15cpp: return S15cpi;
+    }
+    return S10cpi;
+}
+
+double CharsPerInch(TFonteTamanho fonte) { return CharsPerInch(PitchFlag(fonte)); }
+
+int LinesPerInch(TTamanhoLPP lpp) { return lpp == Oito ? 8 : 6; }
+
+}  // namespace textreport
