@@ -15,6 +15,7 @@ std::string RetiraEspacosEsquerda(std::string_view texto);
 std::string RetiraEspacosDireita(std::string_view texto);
 // The character (one character, as UTF-8) repeated; a count of 0 or less gives "".
 std::string RepeteCaracter(std::string_view caracter, int quantidade);
+std::string RepeteCaracter(char caracter, int quantidade);
 // Folds accented letters and symbols into plain printable characters for printers without an accented
 // character set; quotation marks and apostrophes become blanks.
 std::string RemoveAcentos(std::string_view texto);
