@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/report/document.h"
+
+namespace report {
+
+// Writes pages first_page..last_page (1-based; 0 = the last) of the document as a PDF. The file appears
+// only once it is complete, so a failure leaves whatever was at the path untouched. Raises EReportError.
+void WritePdf(const Document& doc, const std::string& path, int first_page = 1, int last_page = 0);
+
+// The creation date written into every PDF from now on, "YYYY-MM-DDThh:mm:ss" (cairo's form); nullopt
+// restores the real moment. Tests fix it so the bytes of a PDF do not change from run to run.
+void SetPdfCreationDate(std::optional<std::string> date);
+
+// A page drawn to pixels for a viewer: 32-bit premultiplied ARGB (cairo's byte order), white paper.
+struct PageBitmap {
+    int Width = 0, Height = 0, Stride = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+PageBitmap RenderPage(const Document& doc, int page_index, double pixels_per_inch);
+void WritePng(const PageBitmap& bitmap, const std::string& path);
+
+}  // namespace report
