@@ -182,8 +182,8 @@ bool TextReport::FECHAR() {
             } else {
                 DefaultPreview(FDocumento);
             }
-        } catch (const std::exception& e) {
-            Refuse(e.what());
+        } catch (const Exception& e) {
+            Refuse(e.Message);
             return false;
         }
         return true;
@@ -214,8 +214,10 @@ bool TextReport::Imprime(const Document& doc) {
         } else {
             os::SendToPrinter(printer, bytes, os::PrintData::Raw, "Relatório");
         }
-    } catch (const std::exception& e) {
-        Refuse(std::string("Não foi possível imprimir o relatório: ") + e.what());
+    } catch (const Exception& e) {
+        // Only the runtime's failures (the printer's, the spooler's) become a message; anything else, such
+        // as a presenter whose script ran out, goes on to the caller.
+        Refuse("Não foi possível imprimir o relatório: " + e.Message);
         return false;
     }
     return true;
