@@ -1,0 +1,721 @@
+#include "platform/soap/envelope.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+namespace soap {
+namespace {
+
+const char* const kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
+const char* const kXsdNs = "http://www.w3.org/2001/XMLSchema";
+const char* const kXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
+const char* const kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
+
+[[noreturn]] void Fail(const std::string& message) { throw ESOAPDomConvertError(message); }
+
+std::string_view LocalName(const char* qname) {
+    std::string_view n(qname);
+    std::size_t colon = n.find(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+std::string_view Trimmed(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+    return t;
+}
+
+// The namespace URI bound to a prefix at a node, following the declarations of its ancestors.
+std::string ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
+    std::string attr = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+        if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+    }
+    return {};
+}
+
+bool IsNil(pugi::xml_node node) {
+    for (pugi::xml_attribute a : node.attributes()) {
+        if (LocalName(a.name()) == "nil") {
+            std::string_view v = Trimmed(a.value());
+            return v == "true" || v == "1";
+        }
+    }
+    return false;
+}
+
+// The xsi:type of a node as (namespace, local name), or empty.
+std::pair<std::string, std::string> XsiType(pugi::xml_node node) {
+    for (pugi::xml_attribute a : node.attributes()) {
+        std::string_view name(a.name());
+        if (LocalName(a.name()) != "type" || name.find(':') == std::string_view::npos) continue;
+        if (ResolvePrefix(node, name.substr(0, name.find(':'))) != kXsiNs) continue;
+        std::string_view value = Trimmed(a.value());
+        std::size_t colon = value.find(':');
+        std::string_view prefix = colon == std::string_view::npos ? std::string_view() : value.substr(0, colon);
+        std::string_view local = colon == std::string_view::npos ? value : value.substr(colon + 1);
+        return {ResolvePrefix(node, prefix), std::string(local)};
+    }
+    return {};
+}
+
+// ---- text of simple values ----
+
+template <class T>
+T ParseInteger(std::string_view text, const char* type_name) {
+    std::string_view t = Trimmed(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    long long value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < std::numeric_limits<T>::min() ||
+        value > std::numeric_limits<T>::max()) {
+        Fail("'" + std::string(text) + "' is not a valid " + type_name + " value");
+    }
+    return static_cast<T>(value);
+}
+
+std::string DoubleText(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, end);
+}
+
+double ParseDouble(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    if (t == "INF") return std::numeric_limits<double>::infinity();
+    if (t == "-INF") return -std::numeric_limits<double>::infinity();
+    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || std::isnan(value) || std::isinf(value)) {
+        Fail("'" + std::string(text) + "' is not a valid double value");
+    }
+    return value;
+}
+
+bool ParseBoolean(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    if (t == "true" || t == "1") return true;
+    if (t == "false" || t == "0") return false;
+    Fail("'" + std::string(text) + "' is not a valid boolean value");
+}
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Encode(const TByteDynArray& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned n = bytes[i] << 16;
+        if (i + 1 < bytes.size()) n |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size()) n |= bytes[i + 2];
+        out += kBase64[(n >> 18) & 63];
+        out += kBase64[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
+    }
+    return out;
+}
+
+TByteDynArray Base64Decode(std::string_view text) {
+    TByteDynArray out;
+    unsigned n = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            padding = true;
+            continue;
+        }
+        const char* p = std::strchr(kBase64, c);
+        if (!p || !*p || padding) Fail("the element's content is not valid base64");
+        n = (n << 6) | static_cast<unsigned>(p - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>((n >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// ---- safe parsing ----
+
+void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment) {
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
+    if (head.rfind("<?xml", 0) == 0) {
+        std::string decl(head.substr(0, head.find("?>")));
+        for (char& c : decl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (decl.find("iso-8859-1") != std::string::npos || decl.find("latin1") != std::string::npos ||
+            decl.find("latin-1") != std::string::npos) {
+            encoding = pugi::encoding_latin1;
+        } else {
+            encoding = pugi::encoding_utf8;
+        }
+    }
+    unsigned options = pugi::parse_default | pugi::parse_doctype | (fragment ? pugi::parse_fragment : 0);
+    pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options, encoding);
+    if (!result) Fail(std::string("malformed XML document: ") + result.description());
+    // Walk without recursion: reject a DOCTYPE anywhere and nesting beyond the limit.
+    std::vector<std::pair<pugi::xml_node, int>> stack{{doc, 0}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (node.type() == pugi::node_doctype) Fail("the XML document holds a DOCTYPE, which is not accepted");
+        if (depth > kMaxDepth) Fail("the XML document is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        for (pugi::xml_node child : node.children()) stack.emplace_back(child, depth + 1);
+    }
+}
+
+// UTF-8 to ISO-8859-1, characters beyond it as character references.
+std::string ToLatin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        unsigned cp = c;
+        int len = 1;
+        if (c >= 0xF0 && i + 3 < utf8.size() + 0) {
+            cp = ((c & 0x07) << 18) | ((utf8[i + 1] & 0x3F) << 12) | ((utf8[i + 2] & 0x3F) << 6) | (utf8[i + 3] & 0x3F);
+            len = 4;
+        } else if (c >= 0xE0 && i + 2 < utf8.size()) {
+            cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < utf8.size()) {
+            cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+            len = 2;
+        }
+        if (cp <= 0xFF) {
+            out += static_cast<char>(cp);
+        } else {
+            out += "&#" + std::to_string(cp) + ";";
+        }
+        i += len;
+    }
+    return out;
+}
+
+bool IsLatin1(const std::string& encoding) {
+    std::string e;
+    for (char c : encoding) e += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e == "iso-8859-1" || e == "latin1" || e == "latin-1";
+}
+
+// ---- writer ----
+
+class Writer {
+public:
+    Writer(const TRemotableTypeRegistry& types, bool document) : FTypes(types), FDocument(document) {}
+
+    pugi::xml_node Body() {
+        FEnvelope = FDoc.append_child("SOAP-ENV:Envelope");
+        FEnvelope.append_attribute("xmlns:SOAP-ENV") = kEnvelopeNs;
+        FEnvelope.append_attribute("xmlns:xsd") = kXsdNs;
+        FEnvelope.append_attribute("xmlns:xsi") = kXsiNs;
+        if (!FDocument) FEnvelope.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNs;
+        return FEnvelope.append_child("SOAP-ENV:Body");
+    }
+
+    std::string Save(const std::string& encoding) {
+        for (const auto& [ns, prefix] : FPrefixes) {
+            FEnvelope.append_attribute(("xmlns:" + prefix).c_str()) = ns.c_str();
+        }
+        std::ostringstream out;
+        FDoc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        bool latin1 = IsLatin1(encoding);
+        std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + (latin1 ? "ISO-8859-1" : "utf-8") + "\"?>";
+        return text + (latin1 ? ToLatin1(out.str()) : out.str());
+    }
+
+    pugi::xml_node Add(pugi::xml_node parent, const std::string& ns, std::string_view local) {
+        std::string name = ns.empty() ? std::string(local) : Prefix(ns) + ":" + std::string(local);
+        return parent.append_child(name.c_str());
+    }
+
+    std::string Prefix(const std::string& ns) {
+        auto it = FPrefixes.find(ns);
+        if (it != FPrefixes.end()) return it->second;
+        std::string prefix = "ns" + std::to_string(FPrefixes.size() + 1);
+        FPrefixes.emplace(ns, prefix);
+        return prefix;
+    }
+
+    void Nil(pugi::xml_node node) { node.append_attribute("xsi:nil") = "true"; }
+
+    // The namespace of the children of a contract of this class.
+    std::string ClassNamespace(const ClassInfo& cls) {
+        std::string ns, name;
+        if (!FTypes.ClassToURI(cls, ns, name)) Fail(std::string("class ") + cls.class_name + " is not registered");
+        return FDocument ? ns : std::string();
+    }
+
+    std::string ArrayNamespace(const ArrayInfo& array) {
+        std::string ns, name;
+        if (!FTypes.InfoToURI(array, ns, name)) Fail(std::string("array type ") + array.type_name + " is not registered");
+        return FDocument ? ns : std::string();
+    }
+
+    void Contract(pugi::xml_node node, TRemotable& object) {
+        const ClassInfo& info = object.GetClassInfo();
+        const std::string ns = ClassNamespace(info);
+        for (const ElementInfo& e : info.Elements()) {
+            if (e.specified && !*e.specified(&object)) continue;
+            std::string elem_ns = ns;
+            if (e.flags & kUnqualified) elem_ns.clear();
+            if ((e.flags & kReference) && FDocument && e.type.kind == Kind::Contract) {
+                elem_ns = ClassNamespace(e.type.cls());
+            }
+            std::string item_name;
+            if (e.type.kind == Kind::Array) {
+                const ClassInfo& owner = info.parent ? *info.parent : info;
+                item_name = FTypes.ArrayItemName(owner, e.name);
+            }
+            Value(node, elem_ns, e.name, e.type, e.field(&object), e.flags, item_name);
+        }
+    }
+
+    // Writes one element holding a value; item_name overrides the array type's item element.
+    void Value(pugi::xml_node parent, const std::string& ns, std::string_view name, const ValueType& type,
+               const void* value, unsigned flags, const std::string& item_name = {}) {
+        if (type.kind == Kind::Array && (flags & kUnbounded)) {
+            const ArrayInfo& array = type.array();
+            void* vec = const_cast<void*>(value);
+            for (std::size_t i = 0, n = array.count(vec); i < n; ++i) {
+                Value(parent, ns, name, array.item, array.at(vec, i), kNillable);
+            }
+            return;
+        }
+        pugi::xml_node node = Add(parent, ns, name);
+        auto text = [&](const std::string& s) { node.text().set(s.c_str()); };
+        switch (type.kind) {
+            case Kind::String: text(*static_cast<const std::string*>(value)); break;
+            case Kind::Short: text(std::to_string(*static_cast<const std::int16_t*>(value))); break;
+            case Kind::Int: text(std::to_string(*static_cast<const std::int32_t*>(value))); break;
+            case Kind::Long: text(std::to_string(*static_cast<const std::int64_t*>(value))); break;
+            case Kind::UnsignedByte: text(std::to_string(*static_cast<const std::uint8_t*>(value))); break;
+            case Kind::Double: text(DoubleText(*static_cast<const double*>(value))); break;
+            case Kind::Boolean: text(*static_cast<const bool*>(value) ? "true" : "false"); break;
+            case Kind::Decimal: {
+                const TXSDecimal* d = *static_cast<TXSDecimal* const*>(value);
+                if (d) text(d->NativeToXS());
+                else if (flags & kNillable) Nil(node);
+                break;
+            }
+            case Kind::DateTime: {
+                const TXSDateTime* d = *static_cast<TXSDateTime* const*>(value);
+                if (d) text(d->NativeToXS());
+                else if (flags & kNillable) Nil(node);
+                break;
+            }
+            case Kind::AnyType: {
+                const AnyValue& v = *static_cast<const AnyValue*>(value);
+                const char* xsd_type = nullptr;
+                std::string s;
+                if (const auto* p = std::get_if<std::string>(&v)) xsd_type = "xsd:string", s = *p;
+                else if (const auto* p = std::get_if<std::int64_t>(&v)) xsd_type = "xsd:long", s = std::to_string(*p);
+                else if (const auto* p = std::get_if<double>(&v)) xsd_type = "xsd:double", s = DoubleText(*p);
+                else if (const auto* p = std::get_if<bool>(&v)) xsd_type = "xsd:boolean", s = *p ? "true" : "false";
+                if (!xsd_type) {
+                    Nil(node);
+                } else {
+                    node.append_attribute("xsi:type") = xsd_type;
+                    text(s);
+                }
+                break;
+            }
+            case Kind::XmlDocument: {
+                const IXMLDocument& d = *static_cast<const IXMLDocument*>(value);
+                if (!d) {
+                    if (flags & kNillable) Nil(node);
+                    break;
+                }
+                pugi::xml_document fragment;
+                ParseSafely(fragment, d->XML, true);
+                for (pugi::xml_node child : fragment.children()) node.append_copy(child);
+                break;
+            }
+            case Kind::ByteArray: text(Base64Encode(*static_cast<const TByteDynArray*>(value))); break;
+            case Kind::Enumeration: {
+                const EnumInfo& info = type.enumeration();
+                int ordinal = info.load(value);
+                if (ordinal < 0 || ordinal >= static_cast<int>(info.names.size())) {
+                    Fail("value " + std::to_string(ordinal) + " is outside enumeration " + info.type_name);
+                }
+                text(info.names[ordinal]);
+                break;
+            }
+            case Kind::Contract: {
+                const ClassInfo& declared = type.cls();
+                TRemotable* object = declared.load(value);
+                if (!object) {
+                    if (flags & kNillable) Nil(node);
+                    break;
+                }
+                const ClassInfo& actual = object->GetClassInfo();
+                if (&actual != &declared) {
+                    std::string ans, aname, dns, dname;
+                    if (FTypes.ClassToURI(actual, ans, aname) && FTypes.ClassToURI(declared, dns, dname) &&
+                        (ans != dns || aname != dname)) {
+                        node.append_attribute("xsi:type") = (Prefix(ans) + ":" + aname).c_str();
+                    }
+                }
+                Contract(node, *object);
+                break;
+            }
+            case Kind::Array: {
+                const ArrayInfo& array = type.array();
+                const std::string item_ns = ArrayNamespace(array);
+                const std::string item = item_name.empty() ? array.item_name : item_name;
+                void* vec = const_cast<void*>(value);
+                for (std::size_t i = 0, n = array.count(vec); i < n; ++i) {
+                    Value(node, item_ns, item, array.item, array.at(vec, i), kNillable);
+                }
+                break;
+            }
+        }
+    }
+
+private:
+    const TRemotableTypeRegistry& FTypes;
+    bool FDocument;
+    pugi::xml_document FDoc;
+    pugi::xml_node FEnvelope;
+    std::map<std::string, std::string> FPrefixes;
+};
+
+// ---- reader ----
+
+class Reader {
+public:
+    explicit Reader(const TRemotableTypeRegistry& types) : FTypes(types) {}
+
+    // Reads the element node into value; false when the node is nil and the value keeps its default.
+    bool Value(pugi::xml_node node, const ValueType& type, void* value, unsigned flags) {
+        const std::string_view name = LocalName(node.name());
+        try {
+            return ValueUnguarded(node, type, value, flags);
+        } catch (const ERemotableException&) {
+            throw;
+        } catch (const ESOAPDomConvertError& e) {
+            if (e.Message.rfind("element ", 0) == 0) throw;
+            throw ESOAPDomConvertError("element " + std::string(name) + ": " + e.Message);
+        }
+    }
+
+    void Contract(pugi::xml_node node, TRemotable& object) {
+        const ClassInfo& info = object.GetClassInfo();
+        const auto& elements = info.Elements();
+        std::vector<bool> seen(elements.size(), false);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view local = LocalName(child.name());
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                const ElementInfo& e = elements[i];
+                if (local != e.name) continue;
+                void* field = e.field(&object);
+                bool present;
+                if (e.type.kind == Kind::Array && (e.flags & kUnbounded)) {
+                    const ArrayInfo& array = e.type.array();
+                    if (!seen[i]) ClearArray(array, field);
+                    std::size_t n = array.count(field);
+                    array.resize(field, n + 1);
+                    Value(child, array.item, array.at(field, n), kNillable);
+                    present = true;
+                } else {
+                    if (seen[i]) Release(e.type, field);
+                    present = Value(child, e.type, field, e.flags);
+                }
+                seen[i] = true;
+                if (present && e.specified) *e.specified(&object) = true;
+                break;
+            }
+        }
+    }
+
+private:
+    // Frees what a field holds before a repeated element replaces it.
+    void Release(const ValueType& type, void* field) {
+        if (type.kind == Kind::Contract) {
+            TRemotable* old = type.cls().load(field);
+            type.cls().store(field, nullptr);
+            delete old;
+        } else if (type.kind == Kind::Decimal) {
+            delete *static_cast<TXSDecimal**>(field);
+            *static_cast<TXSDecimal**>(field) = nullptr;
+        } else if (type.kind == Kind::DateTime) {
+            delete *static_cast<TXSDateTime**>(field);
+            *static_cast<TXSDateTime**>(field) = nullptr;
+        } else if (type.kind == Kind::Array) {
+            ClearArray(type.array(), field);
+        }
+    }
+
+    void ClearArray(const ArrayInfo& array, void* vec) {
+        for (std::size_t i = 0, n = array.count(vec); i < n; ++i) Release(array.item, array.at(vec, i));
+        array.resize(vec, 0);
+    }
+
+    bool ValueUnguarded(pugi::xml_node node, const ValueType& type, void* value, unsigned) {
+        const bool nil = IsNil(node);
+        const std::string_view text = node.text().get();
+        switch (type.kind) {
+            case Kind::String:
+                if (nil) return false;
+                *static_cast<std::string*>(value) = std::string(node.text().get());
+                return true;
+            case Kind::Short:
+                if (nil) return false;
+                *static_cast<std::int16_t*>(value) = ParseInteger<std::int16_t>(text, "short");
+                return true;
+            case Kind::Int:
+                if (nil) return false;
+                *static_cast<std::int32_t*>(value) = ParseInteger<std::int32_t>(text, "int");
+                return true;
+            case Kind::Long:
+                if (nil) return false;
+                *static_cast<std::int64_t*>(value) = ParseInteger<std::int64_t>(text, "long");
+                return true;
+            case Kind::UnsignedByte:
+                if (nil) return false;
+                *static_cast<std::uint8_t*>(value) = ParseInteger<std::uint8_t>(text, "unsignedByte");
+                return true;
+            case Kind::Double:
+                if (nil) return false;
+                *static_cast<double*>(value) = ParseDouble(text);
+                return true;
+            case Kind::Boolean:
+                if (nil) return false;
+                *static_cast<bool*>(value) = ParseBoolean(text);
+                return true;
+            case Kind::Decimal: {
+                if (nil) return true;
+                auto d = std::make_unique<TXSDecimal>();
+                d->XSToNative(text);
+                *static_cast<TXSDecimal**>(value) = d.release();
+                return true;
+            }
+            case Kind::DateTime: {
+                if (nil) return true;
+                auto d = std::make_unique<TXSDateTime>();
+                d->XSToNative(text);
+                *static_cast<TXSDateTime**>(value) = d.release();
+                return true;
+            }
+            case Kind::AnyType: {
+                AnyValue& v = *static_cast<AnyValue*>(value);
+                if (nil) {
+                    v = std::monostate();
+                    return true;
+                }
+                auto [ns, local] = XsiType(node);
+                if (ns == kXsdNs && (local == "int" || local == "long" || local == "short" || local == "byte" ||
+                                     local == "integer" || local == "unsignedByte")) {
+                    v = ParseInteger<std::int64_t>(text, "integer");
+                } else if (ns == kXsdNs && (local == "double" || local == "float")) {
+                    v = ParseDouble(text);
+                } else if (ns == kXsdNs && local == "boolean") {
+                    v = ParseBoolean(text);
+                } else {
+                    v = std::string(node.text().get());
+                }
+                return true;
+            }
+            case Kind::XmlDocument: {
+                if (nil) return true;
+                std::ostringstream out;
+                for (pugi::xml_node child : node.children()) child.print(out, "", pugi::format_raw);
+                *static_cast<IXMLDocument*>(value) = std::make_shared<TXMLDocument>(out.str());
+                return true;
+            }
+            case Kind::ByteArray:
+                if (nil) return false;
+                *static_cast<TByteDynArray*>(value) = Base64Decode(text);
+                return true;
+            case Kind::Enumeration: {
+                if (nil) return false;
+                const EnumInfo& info = type.enumeration();
+                int ordinal = info.Find(Trimmed(text));
+                if (ordinal < 0) {
+                    Fail("'" + std::string(text) + "' is not a value of enumeration " + info.type_name);
+                }
+                info.store(value, ordinal);
+                return true;
+            }
+            case Kind::Contract: {
+                if (nil) return true;
+                const ClassInfo* cls = &type.cls();
+                auto [ns, local] = XsiType(node);
+                if (!local.empty()) {
+                    const ClassInfo* named = FTypes.FindClass(local, ns);
+                    if (named && named->InheritsFrom(*cls)) cls = named;
+                }
+                // Stored before its content is read, so whatever is read is owned even if reading fails.
+                cls->store(value, cls->create());
+                Contract(node, *cls->load(value));
+                return true;
+            }
+            case Kind::Array: {
+                if (nil) return true;
+                const ArrayInfo& array = type.array();
+                std::size_t n = 0;
+                for (pugi::xml_node child : node.children()) n += child.type() == pugi::node_element;
+                ClearArray(array, value);
+                array.resize(value, n);
+                std::size_t i = 0;
+                for (pugi::xml_node child : node.children()) {
+                    if (child.type() != pugi::node_element) continue;
+                    Value(child, array.item, array.at(value, i++), kNillable);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const TRemotableTypeRegistry& FTypes;
+};
+
+bool IsDocument(const TInvokableClassRegistry::InterfaceEntry& port) { return port.invoke_options & ioDocument; }
+
+std::string OperationName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method) {
+    const auto* m = port.FindMethod(method.name);
+    return m && !m->external_name.empty() ? m->external_name : std::string(method.name);
+}
+
+// The element namespace of a parameter or result: the port's namespace in document style.
+std::string ParamNamespace(const TInvokableClassRegistry::InterfaceEntry& port, std::string_view) {
+    return IsDocument(port) ? port.ns : std::string();
+}
+
+unsigned ParamFlags(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                    std::string_view param, std::string* item_name) {
+    const auto* p = port.FindParam(method.name, param);
+    if (!p) return 0;
+    if (item_name) *item_name = OptionValue(p->options, "ArrayItemName").value_or("");
+    return p->flags;
+}
+
+pugi::xml_node BodyOf(pugi::xml_document& doc) {
+    pugi::xml_node envelope = doc.document_element();
+    if (!envelope || LocalName(envelope.name()) != "Envelope") Fail("the document is not a SOAP envelope");
+    for (pugi::xml_node child : envelope.children()) {
+        if (child.type() == pugi::node_element && LocalName(child.name()) == "Body") return child;
+    }
+    Fail("the SOAP envelope has no Body");
+}
+
+pugi::xml_node FirstElement(pugi::xml_node node) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element) return child;
+    }
+    return {};
+}
+
+pugi::xml_node ChildNamed(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element && LocalName(child.name()) == name) return child;
+    }
+    return {};
+}
+
+std::string ChildText(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node child = ChildNamed(node, name);
+    return child ? std::string(Trimmed(child.text().get())) : std::string();
+}
+
+}  // namespace
+
+std::string ReturnName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method) {
+    const auto* m = port.FindMethod(method.name);
+    if (m) {
+        if (auto name = OptionValue(m->options, "ReturnName")) return *name;
+    }
+    return "return";
+}
+
+std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                         const void* const* args, const TRemotableTypeRegistry& types) {
+    Writer w(types, IsDocument(port));
+    pugi::xml_node body = w.Body();
+    pugi::xml_node op = w.Add(body, port.ns, OperationName(port, method));
+    for (std::size_t i = 0; i < method.params.size(); ++i) {
+        const ParamDecl& p = method.params[i];
+        std::string item_name;
+        unsigned flags = ParamFlags(port, method, p.name, &item_name);
+        w.Value(op, ParamNamespace(port, p.name), p.name, p.type, args[i], flags, item_name);
+    }
+    return w.Save(port.encoding);
+}
+
+std::string WriteResponse(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                          const void* result, const TRemotableTypeRegistry& types) {
+    Writer w(types, IsDocument(port));
+    pugi::xml_node body = w.Body();
+    pugi::xml_node op = w.Add(body, port.ns, OperationName(port, method) + "Response");
+    const std::string name = ReturnName(port, method);
+    std::string item_name;
+    unsigned flags = ParamFlags(port, method, name, &item_name);
+    w.Value(op, ParamNamespace(port, name), name, method.result, result, flags, item_name);
+    return w.Save(port.encoding);
+}
+
+namespace {
+void ThrowFault(pugi::xml_node fault) {
+    std::string message = ChildText(fault, "faultstring");
+    throw ERemotableException(message.empty() ? "SOAP fault" : message, ChildText(fault, "faultcode"),
+                              ChildText(fault, "faultactor"));
+}
+}  // namespace
+
+void RaiseIfFault(std::string_view document) {
+    pugi::xml_document doc;
+    try {
+        ParseSafely(doc, document, false);
+        pugi::xml_node response = FirstElement(BodyOf(doc));
+        if (response && LocalName(response.name()) == "Fault") ThrowFault(response);
+    } catch (const ESOAPDomConvertError&) {
+    }
+}
+
+void ReadResponse(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
+                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types) {
+    pugi::xml_document doc;
+    ParseSafely(doc, document, false);
+    pugi::xml_node body = BodyOf(doc);
+    pugi::xml_node response = FirstElement(body);
+    if (!response) Fail("the SOAP Body is empty");
+    if (LocalName(response.name()) == "Fault") ThrowFault(response);
+    pugi::xml_node value = ChildNamed(response, ReturnName(port, method));
+    if (!value && !IsDocument(port)) value = FirstElement(response);
+    if (!value) return;  // no result element: the result stays absent
+    Reader(types).Value(value, method.result, result, 0);
+}
+
+void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
+                 const MethodDecl& method, void* const* args, const TRemotableTypeRegistry& types) {
+    pugi::xml_document doc;
+    ParseSafely(doc, document, false);
+    pugi::xml_node op = FirstElement(BodyOf(doc));
+    if (!op || LocalName(op.name()) != OperationName(port, method)) {
+        Fail("the request is not a call of " + OperationName(port, method));
+    }
+    Reader reader(types);
+    for (std::size_t i = 0; i < method.params.size(); ++i) {
+        if (pugi::xml_node value = ChildNamed(op, method.params[i].name)) {
+            reader.Value(value, method.params[i].type, args[i], 0);
+        }
+    }
+}
+
+}  // namespace soap

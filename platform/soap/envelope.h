@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/soap/registry.h"
+
+// SOAP 1.1 envelopes written and read from the registrations and the contracts' element tables.
+//
+// Document style: the operation element and its parameters are qualified in the port's namespace; the
+// children of a contract are qualified in the namespace its class is registered under (an unqualified
+// element has none); array items take the namespace of the array type. Rpc style: every element below the
+// operation element is unqualified. Reading is tolerant of element namespaces and order, ignores elements
+// a contract does not know, and marks each optional element it receives as specified.
+//
+// Documents from outside are parsed with no DOCTYPE allowed (so no entity can be declared or expanded) and a
+// nesting limit; failures raise ESOAPDomConvertError, a fault raises ERemotableException.
+
+namespace soap {
+
+constexpr int kMaxDepth = 128;
+
+// The request envelope of one call; args point to the parameters' values in the operation's order.
+std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                         const void* const* args, const TRemotableTypeRegistry& types);
+
+// The response envelope of a call with the given result value (the counterpart of WriteRequest, as a
+// service writes it).
+std::string WriteResponse(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                          const void* result, const TRemotableTypeRegistry& types);
+
+// Reads the result of a call into *result (a value of the method's result type, default-initialised). For
+// a contract result the caller owns the object stored there, including when an exception is raised
+// after it was created.
+void ReadResponse(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
+                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types);
+
+// Reads the parameters of a request into args (the counterpart of ReadResponse, as a service reads it).
+void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
+                 const MethodDecl& method, void* const* args, const TRemotableTypeRegistry& types);
+
+// Raises ERemotableException when the document is a SOAP fault; returns otherwise (malformed documents
+// included, which the caller reports in its own terms).
+void RaiseIfFault(std::string_view document);
+
+// The result element's name: the "ReturnName" option of the method's registration, else "return".
+std::string ReturnName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method);
+
+}  // namespace soap

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// How an envelope reaches a service. HTTP comes through platform/net; tests use a loopback fake.
+namespace soap {
+
+struct TransportRequest {
+    std::string url;
+    std::string soap_action;
+    std::string content_type;  // "text/xml; charset=utf-8" or the port's encoding
+    std::string body;
+};
+
+struct TransportResponse {
+    int status = 200;
+    std::string content_type;
+    std::string body;
+};
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+    // Sends one request and returns the answer; raises on a failure to reach the service.
+    virtual TransportResponse Send(const TransportRequest& request) = 0;
+};
+
+}  // namespace soap
