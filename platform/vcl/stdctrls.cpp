@@ -1,0 +1,348 @@
+#include "platform/vcl/stdctrls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/strutils.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/presenter.h"
+
+// ---- TCustomEdit
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Color = clWindow;
+    Width = 121;
+    Height = 21;
+}
+
+void TCustomEdit::SetText(std::string_view text) {
+    std::string t(text);
+    if (MaxLength > 0 && Length(t) > MaxLength) t = Copy(t, 1, MaxLength);
+    if (t == FText) return;
+    FText = std::move(t);
+    FSelStart = 0;
+    FSelLength = 0;
+    Change();
+}
+
+void TCustomEdit::SetSelStart(int value) {
+    FSelStart = std::clamp(value, 0, Length(FText));
+    FSelLength = 0;
+}
+
+void TCustomEdit::SetSelLength(int value) { FSelLength = std::clamp(value, 0, Length(FText) - FSelStart); }
+
+std::string TCustomEdit::SelText() const { return Copy(FText, FSelStart + 1, FSelLength); }
+
+void TCustomEdit::SetSelText(std::string_view text) {
+    std::string t = FText;
+    Delete(t, FSelStart + 1, FSelLength);
+    std::string ins(text);
+    if (MaxLength > 0) {
+        int room = MaxLength - Length(t);
+        if (room < Length(ins)) ins = Copy(ins, 1, std::max(0, room));
+    }
+    Insert(ins, t, FSelStart + 1);
+    int caret = FSelStart + Length(ins);
+    bool changed = t != FText;
+    FText = std::move(t);
+    FSelStart = caret;
+    FSelLength = 0;
+    if (changed) {
+        Modified = true;
+        Change();
+    }
+}
+
+void TCustomEdit::SelectAll() {
+    FSelStart = 0;
+    FSelLength = Length(FText);
+}
+
+void TCustomEdit::CopyToClipboard() {
+    if (FSelLength > 0) vcl::CurrentPresenter().SetClipboardText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+    if (FSelLength == 0 || ReadOnly) return;
+    CopyToClipboard();
+    SetSelText("");
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (ReadOnly) return;
+    SetSelText(vcl::CurrentPresenter().ClipboardText());
+}
+
+void TCustomEdit::SetAlignment(TAlignment value) {
+    if (value == FAlignment) return;
+    FAlignment = value;
+    RecreateWnd();
+}
+
+void TCustomEdit::Change() {
+    if (FInChange) return;
+    FInChange = true;
+    try {
+        vcl::Fire(OnChange, this);
+    } catch (...) {
+        FInChange = false;
+        throw;
+    }
+    FInChange = false;
+}
+
+void TCustomEdit::Beep() { vcl::CurrentPresenter().Beep(); }
+
+void TCustomEdit::DoEnter() {
+    // Entered by the keyboard (or the program), an auto-select edit selects its text; a click places the
+    // caret instead.
+    if (AutoSelect && !vcl::MouseFocusing()) SelectAll();
+    TWinControl::DoEnter();
+}
+
+void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TWinControl::MouseDown(button, shift, x, y);
+}
+
+void TCustomEdit::DefaultKeyDown(WORD key, TShiftState) {
+    int len = Length(FText);
+    switch (key) {
+        case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1); break;
+        case VK_RIGHT: SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1); break;
+        case VK_HOME: SetSelStart(0); break;
+        case VK_END: SetSelStart(len); break;
+        case VK_DELETE:
+            if (ReadOnly) {
+                Beep();
+                break;
+            }
+            if (FSelLength == 0 && FSelStart < len) FSelLength = 1;
+            SetSelText("");
+            break;
+        default: break;
+    }
+}
+
+void TCustomEdit::DefaultKeyPress(char32_t key) {
+    switch (key) {
+        case 3: CopyToClipboard(); return;
+        case 24: CutToClipboard(); return;
+        case 22: PasteFromClipboard(); return;
+        case 1: SelectAll(); return;
+        case 8:
+            if (ReadOnly) {
+                Beep();
+                return;
+            }
+            if (FSelLength == 0) {
+                if (FSelStart == 0) return;
+                FSelStart -= 1;
+                FSelLength = 1;
+            }
+            SetSelText("");
+            return;
+        default: break;
+    }
+    if (key < 32) return;  // Enter, Esc, Tab and other control characters insert nothing in one line
+    if (ReadOnly) {
+        Beep();
+        return;
+    }
+    if (MaxLength > 0 && Length(FText) - FSelLength >= MaxLength) {
+        Beep();
+        return;
+    }
+    std::string ch;
+    AppendUtf8(ch, key);
+    SetSelText(ch);
+}
+
+// ---- TMemo
+
+namespace vcl {
+void MemoLines::Changed() { FMemo.LinesChanged(); }
+}  // namespace vcl
+
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(*this) {
+    AutoSelect = false;
+    Width = 185;
+    Height = 89;
+}
+
+void TMemo::SetText(std::string_view text) {
+    TCustomEdit::SetText(text);
+}
+
+void TMemo::Change() {
+    if (!FSyncing) {
+        FSyncing = true;
+        FLines.SetText(FText);
+        FSyncing = false;
+    }
+    TCustomEdit::Change();
+}
+
+void TMemo::LinesChanged() {
+    if (FSyncing) return;
+    FSyncing = true;
+    std::string t = FLines.Text();
+    if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
+    bool changed = t != FText;
+    FText = std::move(t);
+    FSelStart = std::min(FSelStart, Length(FText));
+    FSelLength = 0;
+    FSyncing = false;
+    if (changed) TCustomEdit::Change();
+}
+
+bool TMemo::WantsKey(WORD key, TShiftState shift) const {
+    if (key == VK_RETURN && shift == 0) return WantReturns;
+    if (key == VK_TAB && shift == 0) return WantTabs;
+    return false;
+}
+
+void TMemo::DefaultKeyPress(char32_t key) {
+    if (key == U'\r') {
+        if (!WantReturns) return;
+        if (ReadOnly) {
+            Beep();
+            return;
+        }
+        SetSelText("\r\n");
+        return;
+    }
+    if (key == U'\t') {
+        if (WantTabs && !ReadOnly) SetSelText("\t");
+        return;
+    }
+    TCustomEdit::DefaultKeyPress(key);
+}
+
+// ---- TButton
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Width = 75;
+    Height = 25;
+}
+
+void TButton::Click() {
+    if (TCustomForm* form = ParentForm()) form->ModalResult = ModalResult;
+    TWinControl::Click();
+}
+
+bool TButton::WantsKey(WORD key, TShiftState shift) const { return key == VK_RETURN && shift == 0; }
+
+void TButton::DefaultKeyDown(WORD key, TShiftState shift) {
+    if ((key == VK_RETURN || key == VK_SPACE) && shift == 0) Click();
+}
+
+// ---- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+
+void TCheckBox::SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+
+void TCheckBox::SetState(TCheckBoxState value) {
+    if (value == FState) return;
+    FState = value;
+    Click();
+}
+
+void TCheckBox::Toggle() {
+    switch (FState) {
+        case cbUnchecked: SetState(AllowGrayed ? cbGrayed : cbChecked); break;
+        case cbChecked: SetState(cbUnchecked); break;
+        case cbGrayed: SetState(cbChecked); break;
+    }
+}
+
+void TCheckBox::DefaultKeyPress(char32_t key) {
+    if (key == U' ') Toggle();
+}
+
+// ---- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+
+void TRadioButton::SetChecked(bool value) {
+    if (value == FChecked) return;
+    FChecked = value;
+    if (value) {
+        if (TWinControl* p = Parent()) {
+            for (int i = 0; i < p->ControlCount(); ++i)
+                if (auto* r = dynamic_cast<TRadioButton*>(p->Controls(i)); r && r != this) r->FChecked = false;
+        }
+        Click();
+    }
+}
+
+// ---- TCustomComboBox
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Color = clWindow;
+}
+
+int TCustomComboBox::ItemIndex() const { return FItemIndex < Items.Count() ? FItemIndex : -1; }
+
+void TCustomComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= Items.Count()) index = -1;
+    FItemIndex = index;
+    FText = index >= 0 ? Items[index] : std::string();
+}
+
+std::string TCustomComboBox::Text() const {
+    if (Style == csDropDownList) return ItemIndex() >= 0 ? Items[ItemIndex()] : std::string();
+    return FText;
+}
+
+void TCustomComboBox::SetText(std::string_view text) {
+    FText = std::string(text);
+    FItemIndex = Items.IndexOf(text);
+    if (Style == csDropDownList && FItemIndex < 0) FText.clear();
+}
+
+void TCustomComboBox::Change() { vcl::Fire(OnChange, this); }
+
+void TCustomComboBox::UserSelect(std::string_view text) {
+    int index = Items.IndexOf(text);
+    if (index < 0 && Style == csDropDownList)
+        throw EInvalidOperation("\"" + std::string(text) + "\" is not an item of " + Name());
+    vcl::Fire(OnDropDown, this);
+    if (index >= 0)
+        SetItemIndex(index);
+    else
+        SetText(text);
+    Change();
+    vcl::Fire(OnSelect, this);
+    vcl::Fire(OnCloseUp, this);
+}
+
+void TCustomComboBox::UserType(std::string_view text) {
+    if (Style == csDropDownList) {
+        UserSelect(text);
+        return;
+    }
+    SetText(text);
+    Change();
+}
+
+// ---- TListBox
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Color = clWindow;
+}
+
+int TListBox::ItemIndex() const { return FItemIndex < Items.Count() ? FItemIndex : -1; }
+
+void TListBox::SetItemIndex(int index) { FItemIndex = (index >= 0 && index < Items.Count()) ? index : -1; }
+
+void TListBox::UserSelect(int index) {
+    if (index < 0 || index >= Items.Count())
+        throw EInvalidOperation("Item " + std::to_string(index) + " does not exist in " + Name());
+    SetItemIndex(index);
+    Click();
+}

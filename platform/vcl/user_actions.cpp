@@ -1,0 +1,156 @@
+#include "platform/vcl/user_actions.h"
+
+#include "platform/rtl/strutils.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace vcl {
+
+namespace {
+
+TComponent* FindBelow(TComponent& owner, std::string_view name) {
+    if (TComponent* c = owner.FindComponent(name)) return c;
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        TComponent* sub = owner.Components(i);
+        if (dynamic_cast<TCustomForm*>(sub)) continue;  // another form's controls are not on this one
+        if (TComponent* c = FindBelow(*sub, name)) return c;
+    }
+    return nullptr;
+}
+
+std::string Where(TCustomForm& form, std::string_view name) {
+    return std::string(name) + " of " + form.Name();
+}
+
+TControl* UsableControl(TCustomForm& form, std::string_view name) {
+    TComponent* c = FindInForm(form, name);
+    auto* control = dynamic_cast<TControl*>(c);
+    if (!control) throw ScriptFailure(Where(form, name) + " is not a control");
+    for (TControl* p = control; p && p != &form; p = p->Parent()) {
+        if (!p->Visible()) throw ScriptFailure(Where(form, name) + " is hidden");
+        if (!p->Enabled()) throw ScriptFailure(Where(form, name) + " is disabled");
+    }
+    if (control->ParentForm() != &form) throw ScriptFailure(Where(form, name) + " is not placed on the form");
+    return control;
+}
+
+void FocusByMouse(TControl* control) {
+    auto* w = dynamic_cast<TWinControl*>(control);
+    if (!w || !w->TabStop || !w->CanFocus()) return;
+    MouseFocusScope mouse;
+    w->SetFocus();
+}
+
+}  // namespace
+
+TComponent* FindInForm(TCustomForm& form, std::string_view name) {
+    TComponent* c = FindBelow(form, name);
+    if (!c) throw ScriptFailure("the form " + form.Name() + " has no component named " + std::string(name));
+    return c;
+}
+
+void UserClick(TCustomForm& form, std::string_view name) {
+    TComponent* c = FindInForm(form, name);
+    if (auto* item = dynamic_cast<TMenuItem*>(c)) {
+        if (!item->Enabled()) throw ScriptFailure(Where(form, name) + " is disabled");
+        item->Click();
+        return;
+    }
+    TControl* control = UsableControl(form, name);
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    if (!alive) return;
+    if (auto* w = dynamic_cast<TWinControl*>(control); w && w->TabStop && w->CanFocus() && !w->Focused())
+        return;  // the focus did not get there (an exit handler kept it), so neither does the click
+    control->MouseDown(mbLeft, ssLeft, 1, 1);
+    if (!alive) return;
+    control->MouseUp(mbLeft, 0, 1, 1);
+    if (!alive) return;
+    if (auto* check = dynamic_cast<TCheckBox*>(control))
+        check->Toggle();
+    else if (auto* radio = dynamic_cast<TRadioButton*>(control))
+        radio->SetChecked(true);
+    else
+        control->Click();
+}
+
+void UserDblClick(TCustomForm& form, std::string_view name) {
+    TControl* control = UsableControl(form, name);
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    if (alive) control->DblClick();
+}
+
+void UserFocus(TCustomForm& form, std::string_view name) {
+    TControl* control = UsableControl(form, name);
+    auto* w = dynamic_cast<TWinControl*>(control);
+    if (!w || !w->CanFocus()) throw ScriptFailure(Where(form, name) + " cannot take the focus");
+    w->SetFocus();
+}
+
+void UserType(TCustomForm& form, std::string_view name, std::string_view text) {
+    TControl* control = UsableControl(form, name);
+    auto* w = dynamic_cast<TWinControl*>(control);
+    if (!w || !w->CanFocus()) throw ScriptFailure(Where(form, name) + " cannot take the focus");
+    Ref<TWinControl> alive(w);
+    if (!w->Focused()) w->SetFocus();
+    if (!alive || !w->Focused()) return;
+    if (auto* edit = dynamic_cast<TCustomEdit*>(w)) edit->SelectAll();
+    w->UserType(text);
+}
+
+void UserKey(TCustomForm& form, WORD key, TShiftState shift) { form.SendKey(key, shift); }
+
+void UserSelect(TCustomForm& form, std::string_view name, std::string_view item) {
+    TControl* control = UsableControl(form, name);
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    if (!alive) return;
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(control)) {
+        if (combo->Style == csDropDownList && combo->Items.IndexOf(item) < 0)
+            throw ScriptFailure("\"" + std::string(item) + "\" is not an item of " + Where(form, name));
+        combo->UserSelect(item);
+    } else if (auto* list = dynamic_cast<TListBox*>(control)) {
+        int index = list->Items.IndexOf(item);
+        if (index < 0) throw ScriptFailure("\"" + std::string(item) + "\" is not an item of " + Where(form, name));
+        list->UserSelect(index);
+    } else if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
+        int index = group->Items.IndexOf(item);
+        if (index < 0) throw ScriptFailure("\"" + std::string(item) + "\" is not an item of " + Where(form, name));
+        if (!group->Buttons(index)->Enabled())
+            throw ScriptFailure("the item \"" + std::string(item) + "\" of " + Where(form, name) + " is disabled");
+        group->UserSelect(index);
+    } else if (auto* pages = dynamic_cast<TPageControl*>(control)) {
+        for (int i = 0; i < pages->PageCount(); ++i) {
+            TTabSheet* p = pages->Pages(i);
+            if (p->Caption == item || SameText(p->Name(), item)) {
+                if (!p->TabVisible || !p->Enabled())
+                    throw ScriptFailure("the page " + std::string(item) + " of " + Where(form, name) + " is not usable");
+                pages->UserSelectPage(p);
+                return;
+            }
+        }
+        throw ScriptFailure("\"" + std::string(item) + "\" is not a page of " + Where(form, name));
+    } else if (auto* tabs = dynamic_cast<TTabControl*>(control)) {
+        int index = tabs->Tabs.IndexOf(item);
+        if (index < 0) throw ScriptFailure("\"" + std::string(item) + "\" is not a tab of " + Where(form, name));
+        tabs->UserSelectTab(index);
+    } else {
+        throw ScriptFailure(Where(form, name) + " has no items to choose from");
+    }
+}
+
+void UserChooseRow(TCustomForm& form, std::string_view name, int row) {
+    TControl* control = UsableControl(form, name);
+    auto* chooser = dynamic_cast<RowChooser*>(control);
+    if (!chooser) throw ScriptFailure(Where(form, name) + " has no rows to choose");
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    if (alive) chooser->UserChooseRow(row);
+}
+
+void UserClose(TCustomForm& form) { form.Close(); }
+
+}  // namespace vcl

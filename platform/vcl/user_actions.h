@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/forms.h"
+#include "platform/vcl/presenter.h"
+
+// What a person does inside a form, shared by the scripted user of the tests and the console presenter.
+// A step that a person could not take (no such control, a disabled or hidden one, an item that is not
+// in the list) raises vcl::ScriptFailure naming the form and the control; exceptions of the form's own
+// handlers propagate as they are.
+namespace vcl {
+
+// A grid-like control whose rows the user can choose (0 is the first row).
+class RowChooser {
+public:
+    virtual ~RowChooser() = default;
+    virtual void UserChooseRow(int row) = 0;
+};
+
+// The component of that name owned by the form or, below it, by one of its components.
+TComponent* FindInForm(TCustomForm& form, std::string_view name);
+
+// Clicks a control (focusing it first when it takes the focus, so the exit handler of the control being
+// left runs) or a menu item.
+void UserClick(TCustomForm& form, std::string_view name);
+void UserDblClick(TCustomForm& form, std::string_view name);
+void UserFocus(TCustomForm& form, std::string_view name);
+// Focuses the control and replaces its text by typing it (each character through the key-press path).
+void UserType(TCustomForm& form, std::string_view name, std::string_view text);
+void UserKey(TCustomForm& form, WORD key, TShiftState shift);
+// Picks an item by its text: combo box, list box, radio group, page control (page caption or name), tab
+// control.
+void UserSelect(TCustomForm& form, std::string_view name, std::string_view item);
+void UserChooseRow(TCustomForm& form, std::string_view name, int row);
+void UserClose(TCustomForm& form);
+
+}  // namespace vcl

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/forms.h"
+#include "platform/vcl/presenter.h"
+
+namespace testkit {
+
+// A form as it was shown.
+struct ShownForm {
+    std::string name;
+    std::string class_name;
+    std::string caption;
+    bool modal = false;
+};
+
+// A message box as it was shown, with the answer given.
+struct ShownMessage {
+    TMsgDlgType kind = mtCustom;
+    std::string text;
+    std::string caption;
+    TMsgDlgButtons buttons = 0;
+    int answer = 0;
+};
+
+// The scripted user: installed as the presenter while it lives. The script is one queue of steps taken
+// in order: answers to message and input boxes and common dialogs, and acts inside the form that is
+// modal when they come up. A step that does not fit what is on screen, or a script that runs out while a
+// form is modal or a question is asked, fails at once with vcl::ScriptFailure naming the form or the
+// question, so a test never hangs.
+//
+//   testkit::ScriptedUser user;
+//   user.In("F_Filtro").Type("Edit1", "abc").Key(VK_RETURN).Click("B_OK");
+//   user.Answer(mrYes);
+//   form->ShowModal();
+//   EXPECT_TRUE(user.Finished());
+class ScriptedUser : public vcl::Presenter {
+public:
+    ScriptedUser();
+    ~ScriptedUser() override;
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    // Answers the next message box with the button of that modal result (mrYes, mrOk ...).
+    ScriptedUser& Answer(int modal_result);
+    ScriptedUser& Input(std::string text);
+    ScriptedUser& CancelInput();
+    ScriptedUser& ChooseFile(std::string path);
+    ScriptedUser& CancelFile();
+    ScriptedUser& ConfirmPrint(bool confirm = true);
+    ScriptedUser& ConfirmPrinterSetup(bool confirm = true);
+
+    // The acts that follow are meant for the form of that name (checked when they run).
+    ScriptedUser& In(std::string form_name);
+    ScriptedUser& Type(std::string control, std::string text);
+    ScriptedUser& Key(WORD key, TShiftState shift = 0);
+    // A key by its shortcut text: "Enter", "Esc", "Ctrl+S", "Alt+F4", "F3".
+    ScriptedUser& Key(const std::string& shortcut_text);
+    ScriptedUser& Click(std::string name);
+    ScriptedUser& DblClick(std::string name);
+    ScriptedUser& Focus(std::string name);
+    ScriptedUser& Select(std::string control, std::string item);
+    ScriptedUser& ChooseRow(std::string grid, int row);
+    ScriptedUser& Close();
+    // Anything else a person could do inside the form.
+    ScriptedUser& Do(std::string description, std::function<void(TCustomForm&)> act);
+
+    // Runs the queued acts on a form that is not modal (up to the first step that is not an act, or the
+    // end); exceptions of the form's handlers go to the application's handler, as from the message loop.
+    void ActOn(TCustomForm& form);
+
+    bool Finished() const { return FSteps.empty(); }
+    size_t Remaining() const { return FSteps.size(); }
+    // The steps not taken, described, for a failing expectation.
+    std::string Pending() const;
+
+    // What was shown.
+    std::vector<ShownForm> Forms;
+    std::vector<ShownMessage> Messages;
+    std::vector<std::string> MessageTexts() const;
+    std::vector<TCursor> Cursors;
+    std::vector<std::string> InputCaptions;
+    std::vector<vcl::FileDialogRequest> FileDialogs;
+    std::vector<std::string> PrinterSetups;
+    std::string Clipboard;
+    int Beeps = 0;
+
+    // vcl::Presenter
+    int MessageBox(const vcl::MessageRequest& request) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& default_value) override;
+    void FormShown(TCustomForm& form, bool modal) override;
+    void FormHidden(TCustomForm& form) override;
+    void ModalStep(TCustomForm& form) override;
+    std::optional<std::string> FileDialog(const vcl::FileDialogRequest& request) override;
+    bool PrintDialog(vcl::PrintDialogRequest& request) override;
+    bool PrinterSetup(const std::string& printer_name) override;
+    void CursorChanged(TCursor cursor) override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
+    void Beep() override;
+
+private:
+    enum class Kind { Answer, Input, File, Print, PrinterSetup, Act };
+    struct Step {
+        Kind kind;
+        std::string description;
+        int answer = 0;
+        std::optional<std::string> text;
+        bool confirm = true;
+        std::string form;  // the form an act is meant for, empty for any
+        std::function<void(TCustomForm&)> act;
+    };
+    ScriptedUser& Push(Step step);
+    ScriptedUser& PushAct(std::string description, std::function<void(TCustomForm&)> act);
+    Step Take(Kind expected, const std::string& what);
+    void RunAct(Step& step, TCustomForm& form);
+
+    std::deque<Step> FSteps;
+    std::string FNextForm;
+    vcl::Presenter* FPrevious = nullptr;
+};
+
+}  // namespace testkit
