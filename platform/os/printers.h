@@ -16,8 +16,8 @@ std::vector<std::string> InstalledPrinters();
 std::string DefaultPrinter();
 
 enum class PrintData {
-    Raw,   // printer command bytes (ESC/P ...), passed to the printer untouched
-    Text,  // plain text lines that the print system lays out in its own font
+    Raw,       // printer command bytes (ESC/P ...), passed to the printer untouched
+    Document,  // a document the print system lays out itself: plain text in its font, or a PDF
 };
 
 // Sends one job. Raises OsError with the reason when the printer or the file refuses it; nothing is

@@ -39,6 +39,16 @@ struct Fd {
     }
 };
 
+// The program gets standard input, output and error only: database files and sockets of this process
+// stay out of its reach.
+void CloseInheritedFiles(posix_spawn_file_actions_t* actions) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(actions, 3);
+#else
+    (void)actions;
+#endif
+}
+
 int ExitCodeOf(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -64,6 +74,7 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, std::string_view 
     posix_spawn_file_actions_adddup2(&actions, in_child.fd, 0);
     posix_spawn_file_actions_adddup2(&actions, out_child.fd, 1);
     posix_spawn_file_actions_adddup2(&actions, err_child.fd, 2);
+    CloseInheritedFiles(&actions);
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -112,8 +123,12 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, std::string_view 
 
 void StartProgram(const std::vector<std::string>& argv) {
     auto args = ArgvOf(argv);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    CloseInheritedFiles(&actions);
     pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) SpawnFailed(argv[0], rc);
     // The caller goes on at once, as with the desktop's "open"; a helper thread collects the exit so
     // that no finished child is left behind.

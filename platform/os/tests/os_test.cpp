@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,14 @@ TEST(RunProgram, PassesArgumentsAndInputUntouched) {
     EXPECT_EQ(fail.ErrorOutput, "oops\n");
 }
 
+TEST(RunProgram, ProgramSeesNoOtherFileOfThisProcess) {
+    int fd = ::open("/dev/null", O_RDONLY);  // opened without close-on-exec, like a library's file might be
+    ASSERT_GE(fd, 3);
+    auto r = os::RunProgram({"sh", "-c", "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi"});
+    ::close(fd);
+    EXPECT_EQ(r.Output, "closed\n");
+}
+
 TEST(RunProgram, ChildThatIgnoresItsInputDoesNotHangOrKill) {
     auto r = os::RunProgram({"true"}, std::string(1 << 20, 'x'));
     EXPECT_EQ(r.ExitCode, 0);
@@ -96,7 +105,7 @@ TEST_F(FakePrograms, RawJobGoesToTheNamedQueue) {
     EXPECT_EQ(Args("lp"), "-d\nEpson;rm`id`$(id)&&x\n-t\nNota\n-o\nraw\n");
     EXPECT_EQ(Input("lp"), bytes);
 
-    os::SendToPrinter("Etiquetas", "linha 1\n", os::PrintData::Text);
+    os::SendToPrinter("Etiquetas", "linha 1\n", os::PrintData::Document);
     EXPECT_EQ(Args("lp"), "-d\nEtiquetas\n-t\nerp\n");
 }
 
