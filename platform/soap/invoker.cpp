@@ -4,6 +4,36 @@
 
 namespace soap {
 
+namespace {
+void ReleaseResult(const ValueType& type, void* result) {
+    switch (type.kind) {
+        case Kind::Contract: {
+            TRemotable* object = type.cls().load(result);
+            type.cls().store(result, nullptr);
+            delete object;
+            break;
+        }
+        case Kind::Decimal:
+            delete *static_cast<TXSDecimal**>(result);
+            *static_cast<TXSDecimal**>(result) = nullptr;
+            break;
+        case Kind::DateTime:
+            delete *static_cast<TXSDateTime**>(result);
+            *static_cast<TXSDateTime**>(result) = nullptr;
+            break;
+        case Kind::Array:
+            if (type.array().item.kind == Kind::Contract) {
+                const ArrayInfo& array = type.array();
+                for (std::size_t i = 0, n = array.count(result); i < n; ++i) ReleaseResult(array.item, array.at(result, i));
+                array.resize(result, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
 void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args,
                      void* result) {
     const auto entry = FInterfaces.Find(port);
@@ -21,12 +51,23 @@ void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initial
     request.content_type = "text/xml; charset=" + (entry->encoding.empty() ? std::string("utf-8") : entry->encoding);
     request.body = WriteRequest(*entry, *decl, values.data(), FTypes);
     TransportResponse response = FTransport.Send(request);
+    try {
+        Receive(response, *entry, *decl, result);
+    } catch (...) {
+        // Whatever was read before the failure belongs to no one else: free it, so the caller gets nothing.
+        ReleaseResult(decl->result, result);
+        throw;
+    }
+}
+
+void Invoker::Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,
+                      const MethodDecl& decl, void* result) {
     // A fault usually comes with status 500: read the envelope first, so its text is what the caller sees.
     if (response.status < 200 || response.status >= 300) {
         RaiseIfFault(response.body);
         throw ESOAPHTTPException("the service answered with HTTP status " + std::to_string(response.status));
     }
-    ReadResponse(response.body, *entry, *decl, result, FTypes);
+    ReadResponse(response.body, entry, decl, result, FTypes);
 }
 
 }  // namespace soap

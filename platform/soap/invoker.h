@@ -35,6 +35,8 @@ public:
     }
 
 private:
+    void Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,
+                 const MethodDecl& decl, void* result);
     Transport& FTransport;
     std::string FUrl;
     const TInvokableClassRegistry& FInterfaces;

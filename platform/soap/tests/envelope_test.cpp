@@ -1,1 +1,286 @@
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/soap/invoker.h"
+#include "platform/soap/tests/fixture.h"
+
+namespace {
+
+// A service in the same process: it reads the request as a service would and answers through handler.
+class Loopback : public soap::Transport {
+public:
+    soap::TransportResponse Send(const soap::TransportRequest& request) override {
+        last = request;
+        return {status, "text/xml", handler(request)};
+    }
+    std::function<std::string(const soap::TransportRequest&)> handler;
+    soap::TransportRequest last;
+    int status = 200;
+};
+
+class EnvelopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFixtureTypes(types);
+        RegisterFixturePort(inv, true);
+        transport.handler = [this](const soap::TransportRequest& r) { return Echo(r); };
+    }
+
+    // Answers Enviar with a RetornoOfPedido carrying the pedido it received.
+    std::string Echo(const soap::TransportRequest& request) {
+        const auto entry = *inv.Find(IPedidos::Info());
+        const soap::MethodDecl& m = *IPedidos::Info().FindMethod("Enviar");
+        Pedido2* pedido = nullptr;
+        ArrayOfint ids;
+        Cor cor{};
+        std::int32_t quantidade = 0;
+        std::string nota;
+        void* args[] = {&pedido, &ids, &cor, &quantidade, &nota};
+        soap::ReadRequest(request.body, entry, m, args, types);
+        RetornoOfPedido2 answer;
+        answer.SetObjeto(pedido);
+        answer.SetStatus(true);
+        std::string summary = nota + "|" + std::to_string(quantidade) + "|" + TypeInfo_Cor().names[int(cor)];
+        for (int id : ids) summary += "|" + std::to_string(id);
+        answer.SetMensagem(summary);
+        const RetornoOfPedido2* result = &answer;
+        return soap::WriteResponse(entry, m, &result, types);
+    }
+
+    std::unique_ptr<RetornoOfPedido2> Enviar(const Pedido2* pedido, const ArrayOfint& ids = {}, Cor cor = Cor::Verde,
+                                             std::int32_t quantidade = 3, const std::string& nota = "nota") {
+        soap::Invoker invoker(transport, "http://service.test/Pedidos.svc", inv, types);
+        return std::unique_ptr<RetornoOfPedido2>(
+            invoker.Call<RetornoOfPedido2*>(IPedidos::Info(), "Enviar", pedido, ids, cor, quantidade, nota));
+    }
+
+    std::string Answer(const std::string& body_content) {
+        return "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" +
+               body_content + "</s:Body></s:Envelope>";
+    }
+
+    TRemotableTypeRegistry types;
+    TInvokableClassRegistry inv;
+    Loopback transport;
+};
+
+// A pedido with every kind of element, nested contracts and arrays included.
+std::unique_ptr<Pedido2> FullPedido() {
+    auto p = std::make_unique<Pedido2>();
+    p->SetAtivo(true);
+    p->SetBytes({0, 1, 2, 250, 255});
+    p->SetCor(Cor::Poupança);
+    p->SetCores({Cor::Verde, Cor::Vermelho});
+    p->SetData(new TXSDateTime("2024-03-10T08:15:30.1234567-03:00"));
+    auto* item = new Item2;
+    item->SetNome("Costela <bovina> & cia");
+    item->SetValor(new TXSDecimal("123456789012345678.000000001"));
+    p->SetItem(item);
+    auto* a = new Item2;
+    a->SetNome("ação");
+    auto* b = new Item2;
+    b->SetValor(new TXSDecimal("-0.5"));
+    p->SetItens({a, nullptr, b});
+    p->SetLivre("sem namespace");
+    p->SetMedida(0.1);
+    p->SetNumeros({1, -2, 2147483647});
+    p->SetPeso(nullptr);
+    p->SetQuantidade(42);
+    p->SetRepetido({"um", "dois"});
+    p->SetSituacao(Situacao2::Pendente);
+    p->SetTexto("");
+    p->SetTotal(-9007199254740993LL);
+    p->SetValores({soap::AnyValue(std::string("x")), soap::AnyValue(std::int64_t(5)), soap::AnyValue(true),
+                   soap::AnyValue()});
+    p->SetDocumento(std::make_shared<TXMLDocument>("<nota numero=\"1\">texto</nota>"));
+    p->SetCurto(-32768);
+    p->SetOcteto(255);
+    return p;
+}
+
+TEST_F(EnvelopeTest, ContractGraphTravelsAndComesBackUnchanged) {
+    auto sent = FullPedido();
+    auto answer = Enviar(sent.get(), {7, 8}, Cor::Verde, 3, "nota");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->Status());
+    EXPECT_EQ(answer->Mensagem(), "nota|3|Verde|7|8");
+    const Pedido2* back = answer->Objeto();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ShapeOf(back, types), ShapeOf(sent.get(), types));
+    EXPECT_EQ(back->Item()->Valor()->NativeToXS(), "123456789012345678.000000001");
+    EXPECT_EQ(back->Item()->Nome(), "Costela <bovina> & cia");
+    EXPECT_EQ(back->Data()->NativeToXS(), "2024-03-10T08:15:30.1234567-03:00");
+    EXPECT_EQ(back->Cor(), Cor::Poupança);
+    ASSERT_EQ(back->Itens().size(), 3u);
+    EXPECT_EQ(back->Itens()[0]->Nome(), "ação");
+    EXPECT_EQ(back->Itens()[1], nullptr);
+    EXPECT_EQ(back->Itens()[2]->Valor()->NativeToXS(), "-0.5");
+    EXPECT_FALSE(back->Itens()[2]->Nome_Specified());
+    EXPECT_EQ(back->Numeros(), (ArrayOfint{1, -2, 2147483647}));
+    EXPECT_EQ(back->Repetido(), (ArrayOfstring{"um", "dois"}));
+    EXPECT_EQ(back->Bytes(), (TByteDynArray{0, 1, 2, 250, 255}));
+    EXPECT_EQ(back->Medida(), 0.1);
+    EXPECT_EQ(back->Total(), -9007199254740993LL);
+    EXPECT_TRUE(back->Peso_Specified());
+    EXPECT_EQ(back->Peso(), nullptr);
+    EXPECT_TRUE(back->Texto_Specified());
+    EXPECT_EQ(back->Valores()[1], soap::AnyValue(std::int64_t(5)));
+    EXPECT_EQ(back->Documento()->XML, "<nota numero=\"1\">texto</nota>");
+    EXPECT_EQ(back->Quantidade(), 42);
+}
+
+TEST_F(EnvelopeTest, RequestCarriesTheOperationsSoapActionAndNamespaces) {
+    Pedido2 p;
+    p.SetItem(new Item2);
+    p.Item()->SetNome("n");
+    p.SetNumeros({1});
+    p.SetLivre("l");
+    p.SetRepetido({"r"});
+    Enviar(&p, {5});
+    EXPECT_EQ(transport.last.soap_action, kPortNs + "IPedidos/Enviar");
+    EXPECT_EQ(transport.last.content_type, "text/xml; charset=utf-8");
+    EXPECT_EQ(transport.last.url, "http://service.test/Pedidos.svc");
+    const std::vector<std::string> expected = {
+        "Enviar@" + kPortNs,   "pedido@" + kPortNs,    "Item@" + kFixtureNs, "Nome@" + kItemNs,
+        "Livre@",              "Numeros@" + kFixtureNs, "int@" + kArraysNs,   "Repetido@" + kFixtureNs,
+        "ids@" + kPortNs,      "int@" + kArraysNs,     "cor@" + kPortNs,     "quantidade@" + kPortNs,
+        "nota@" + kPortNs,
+    };
+    EXPECT_EQ(NamespacesOf(transport.last.body), expected);
+    EXPECT_EQ(BodyShape(transport.last.body),
+              "Enviar{pedido{Item{Nome=n};Livre=l;Numeros{int=1};Repetido=r};ids{int=5};cor=Verde;quantidade=3;"
+              "nota=nota}");
+}
+
+TEST_F(EnvelopeTest, RpcStyleLeavesParametersUnqualified) {
+    TInvokableClassRegistry rpc;
+    RegisterFixturePort(rpc, false);
+    ArrayOfint ids{1, 2};
+    const void* args[] = {&ids};
+    std::string xml = soap::WriteRequest(*rpc.Find(IPedidos::Info()), *IPedidos::Info().FindMethod("Contar"), args,
+                                         types);
+    EXPECT_EQ(NamespacesOf(xml), (std::vector<std::string>{"Contar@" + kPortNs, "ids@", "int@", "int@"}));
+    EXPECT_NE(xml.find("encodingStyle"), std::string::npos);
+}
+
+TEST_F(EnvelopeTest, Latin1PortWritesLatin1AndReadsItBack) {
+    TInvokableClassRegistry latin;
+    RegisterFixturePort(latin, true, "ISO-8859-1");
+    Pedido2 p;
+    p.SetTexto("Poupança 10€");
+    p.SetCor(Cor::Poupança);
+    soap::Invoker invoker(transport, "", latin, types);
+    transport.handler = [&](const soap::TransportRequest& r) {
+        EXPECT_EQ(r.content_type, "text/xml; charset=ISO-8859-1");
+        EXPECT_EQ(r.body.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
+        EXPECT_NE(r.body.find("Poupan\xE7" "a 10&#8364;"), std::string::npos);
+        // Answer in ISO-8859-1 too: the reader takes the declared encoding.
+        return std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
+               "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><EnviarResponse>"
+               "<EnviarResult><Mensagem>Poupan\xE7" "a</Mensagem><Objeto><Cor>Poupan\xE7" "a</Cor></Objeto>"
+               "</EnviarResult></EnviarResponse></s:Body></s:Envelope>";
+    };
+    ArrayOfint ids;
+    std::unique_ptr<RetornoOfPedido2> answer(
+        invoker.Call<RetornoOfPedido2*>(IPedidos::Info(), "Enviar", &p, ids, Cor::Verde, 0, std::string()));
+    EXPECT_EQ(answer->Mensagem(), "Poupança");
+    EXPECT_EQ(answer->Objeto()->Cor(), Cor::Poupança);
+}
+
+TEST_F(EnvelopeTest, FaultsRaiseTheServicesMessage) {
+    const std::string fault = Answer(
+        "<s:Fault><faultcode>s:Client</faultcode><faultstring>Carga não encontrada</faultstring></s:Fault>");
+    for (int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        transport.status = status;
+        transport.handler = [&](const soap::TransportRequest&) { return fault; };
+        try {
+            Enviar(nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const ERemotableException& e) {
+            EXPECT_EQ(e.Message, "Carga não encontrada");
+            EXPECT_EQ(e.FaultCode, "s:Client");
+        }
+    }
+    transport.handler = [&](const soap::TransportRequest&) { return std::string("<html>gateway</html>"); };
+    transport.status = 502;
+    EXPECT_THROW(Enviar(nullptr), ESOAPHTTPException);
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct BadReply {
+    const char* name;
+    std::string body;
+    const char* message_part;
+};
+
+TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
+    const std::string ok_head = "<EnviarResponse><EnviarResult><Objeto>";
+    const std::string ok_tail = "</Objeto></EnviarResult></EnviarResponse>";
+    const BadReply cases[] = {
+        {"entity declarations are refused",
+         "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>&b;</s:Body></s:Envelope>",
+         "DOCTYPE"},
+        {"nesting beyond the limit",
+         Answer(ok_head + Repeat("<Item>", 200) + Repeat("</Item>", 200) + ok_tail),
+         "nested deeper"},
+        {"malformed XML", Answer("<EnviarResponse><EnviarResult>"), "malformed"},
+        {"not an envelope", "<html/>", "not a SOAP envelope"},
+        {"a number that is not one", Answer(ok_head + "<Item><Valor>1,5</Valor></Item><Quantidade>12a</Quantidade>" + ok_tail),
+         "element Valor"},
+        {"an int out of range", Answer(ok_head + "<Quantidade>2147483648</Quantidade>" + ok_tail), "element Quantidade"},
+        {"a name outside the enumeration", Answer(ok_head + "<Cor>Azul</Cor>" + ok_tail), "enumeration Cor"},
+        {"a name of another enumeration's spelling", Answer(ok_head + "<Situacao>todos</Situacao>" + ok_tail),
+         "enumeration Situacao2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport.handler = [&](const soap::TransportRequest&) { return c.body; };
+        try {
+            Enviar(nullptr);
+            ADD_FAILURE() << "no exception";
+        } catch (const ESOAPDomConvertError& e) {
+            EXPECT_NE(e.Message.find(c.message_part), std::string::npos) << e.Message;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.ClassName() << ": " << e.Message;
+        }
+    }
+}
+
+TEST_F(EnvelopeTest, ReaderIgnoresUnknownElementsAndKeepsNilAbsent) {
+    transport.handler = [&](const soap::TransportRequest&) {
+        return Answer(
+            "<EnviarResponse xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><EnviarResult>"
+            "<Novidade>ignored</Novidade><Objeto><Quantidade i:nil=\"true\"/><Texto i:nil=\"true\"/>"
+            "<Item i:nil=\"true\"/></Objeto><Status>1</Status></EnviarResult></EnviarResponse>");
+    };
+    auto answer = Enviar(nullptr);
+    EXPECT_TRUE(answer->Status());
+    EXPECT_FALSE(answer->Objeto()->Quantidade_Specified());
+    EXPECT_FALSE(answer->Objeto()->Texto_Specified());
+    EXPECT_TRUE(answer->Objeto()->Item_Specified());
+    EXPECT_EQ(answer->Objeto()->Item(), nullptr);
+
+    transport.handler = [&](const soap::TransportRequest&) { return Answer("<EnviarResponse/>"); };
+    EXPECT_EQ(Enviar(nullptr), nullptr);
+}
+
+TEST_F(EnvelopeTest, CallsOfUnregisteredPortsOrOperationsFail) {
+    TInvokableClassRegistry empty;
+    soap::Invoker invoker(transport, "", empty, types);
+    ArrayOfint ids;
+    EXPECT_THROW(invoker.Call<std::int32_t>(IPedidos::Info(), "Contar", ids), Exception);
+    soap::Invoker registered(transport, "", inv, types);
+    EXPECT_THROW(registered.Call<std::int32_t>(IPedidos::Info(), "Somar", ids), Exception);
+    EXPECT_THROW(registered.Call<std::int32_t>(IPedidos::Info(), "Contar", ids, ids), Exception);
+}
+
+}  // namespace
