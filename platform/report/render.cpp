@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include <cairo-pdf.h>
@@ -184,16 +185,25 @@ void SetPdfCreationDate(std::optional<std::string> date) {
     gCreationDate = std::move(date);
 }
 
-void WritePdf(const Document& doc, const std::string& path, int first_page, int last_page) {
-    if (path.empty()) throw EReportError("O nome do arquivo PDF não foi informado.");
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string RenderPdf(const Document& doc, int first_page, int last_page) {
     const int count = doc.PageCount();
     if (last_page <= 0 || last_page > count) last_page = count;
     if (first_page < 1) first_page = 1;
-    const std::string temp = path + ".part";
     // A PDF has at least one page: a report without any prints one blank A4 page.
-    const double w0 = count ? doc.Pages[static_cast<size_t>(first_page - 1)].Width : 595.28;
-    const double h0 = count ? doc.Pages[static_cast<size_t>(first_page - 1)].Height : 841.89;
-    cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), w0, h0);
+    const bool blank = count == 0 || first_page > last_page;
+    const double w0 = blank ? 595.28 : doc.Pages[static_cast<size_t>(first_page - 1)].Width;
+    const double h0 = blank ? 841.89 : doc.Pages[static_cast<size_t>(first_page - 1)].Height;
+    std::string bytes;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, w0, h0);
     std::string date;
     {
         std::lock_guard<std::mutex> lock(gDateLock);
@@ -204,22 +214,38 @@ void WritePdf(const Document& doc, const std::string& path, int first_page, int 
     if (!doc.Title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, doc.Title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KORVA - Sistemas Corporativos");
     cairo_t* cr = cairo_create(surface);
-    for (int i = first_page - 1; i < last_page; ++i) {
-        const Page& page = doc.Pages[static_cast<size_t>(i)];
-        cairo_pdf_surface_set_size(surface, page.Width, page.Height);
-        DrawPage(cr, doc, i);
+    if (blank) {
         cairo_show_page(cr);
+    } else {
+        for (int i = first_page - 1; i < last_page; ++i) {
+            const Page& page = doc.Pages[static_cast<size_t>(i)];
+            cairo_pdf_surface_set_size(surface, page.Width, page.Height);
+            DrawPage(cr, doc, i);
+            cairo_show_page(cr);
+        }
     }
-    if (count == 0) cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw EReportError(std::string("Não foi possível gerar o PDF: ") + cairo_status_to_string(status));
+    return bytes;
+}
+
+void WritePdf(const Document& doc, const std::string& path, int first_page, int last_page) {
+    if (path.empty()) throw EReportError("O nome do arquivo PDF não foi informado.");
+    const std::string bytes = RenderPdf(doc, first_page, last_page);
+    const std::string temp = path + ".part";
     std::error_code ec;
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::filesystem::remove(temp, ec);
-        throw EReportError("Não foi possível gravar o arquivo PDF \"" + path + "\": " +
-                           cairo_status_to_string(status));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            throw EReportError("Não foi possível gravar o arquivo PDF \"" + path + "\".");
+        }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {

@@ -12,6 +12,8 @@ namespace report {
 // Writes pages first_page..last_page (1-based; 0 = the last) of the document as a PDF. The file appears
 // only once it is complete, so a failure leaves whatever was at the path untouched. Raises EReportError.
 void WritePdf(const Document& doc, const std::string& path, int first_page = 1, int last_page = 0);
+// The same PDF as bytes.
+std::string RenderPdf(const Document& doc, int first_page = 1, int last_page = 0);
 
 // The creation date written into every PDF from now on, "YYYY-MM-DDThh:mm:ss" (cairo's form); nullopt
 // restores the real moment. Tests fix it so the bytes of a PDF do not change from run to run.

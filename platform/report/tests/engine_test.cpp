@@ -147,3 +147,198 @@ TEST_F(EngineTest, SameReportGivesTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A technical-sheet-like report in inches: a group per product on its own page, a region that can hide,
+// a framed memo that grows, a sub-report of photos in two columns shifted below the memo.
+struct Sheet {
+    Report Rep;
+    MemoryPipeline Products;
+    MemoryPipeline Photos;
+    Group* ByProduct;
+    Region* Standards;
+    Shape* Frame;
+    DBMemo* Characteristic;
+    SubReport* PhotoList;
+
+    explicit Sheet(const std::string& memo_text) {
+        Rep.Units = Units::Inches;
+        Rep.Page.TopMargin = Rep.Page.LeftMargin = Rep.Page.RightMargin = Rep.Page.BottomMargin = 6.35;
+        Products.AddField("CODIGO_PRODUTO");
+        Products.AddField("CARACTERISTICA_PRODUTO", FieldKind::Memo);
+        Products.AddField("FLAG");
+        Products.AddRow({FieldValue::OfText("101"), FieldValue::OfText(memo_text), FieldValue::OfText("1")});
+        Products.AddRow({FieldValue::OfText("202"), FieldValue::OfText(memo_text), FieldValue::OfText("0")});
+        Rep.Pipeline = &Products;
+
+        ByProduct = Rep.AddGroup("GrupoProduto", "CODIGO_PRODUTO");
+        ByProduct->NewPage = true;
+        ByProduct->Header->Height = 0.5;
+        auto* title = ByProduct->Header->Add<DBText>("Codigo");
+        title->DataField = "CODIGO_PRODUTO";
+        title->Width = 2;
+        title->Height = 0.3;
+        ByProduct->Footer->Height = 0.3;
+        auto* elaboracao = ByProduct->Footer->Add<Label>("Elaboracao");
+        elaboracao->Caption = "Elaboração:";
+        elaboracao->Width = 2;
+        elaboracao->Height = 0.2;
+
+        Band* detail = Rep.AddBand(BandKind::Detail);
+        detail->Height = 0.1;
+        detail->PrintHeight = PrintHeightMode::Dynamic;
+        Standards = detail->Add<Region>("RegionPadraoProduto");
+        Standards->Top = 0;
+        Standards->Width = 7;
+        Standards->Height = 0.5;
+        auto* quality = detail->Add<Label>("Qualidade");
+        quality->Caption = "CARACTERÍSTICAS DA QUALIDADE";
+        quality->Top = 0.1;
+        quality->Width = 4;
+        quality->Height = 0.2;
+        quality->SetRegion(Standards);
+        auto* tick = detail->Add<DBCheckBox>("Flag");
+        tick->DataField = "FLAG";
+        tick->Left = 5;
+        tick->Top = 0.1;
+        tick->Width = tick->Height = 0.15;
+        tick->SetRegion(Standards);
+
+        Frame = detail->Add<Shape>("Moldura");
+        Frame->Top = 0.6;
+        Frame->Width = 7;
+        Frame->Height = 0.3;
+        Frame->ShiftRelativeTo = Standards;
+        Characteristic = detail->Add<DBMemo>("Caracteristica");
+        Characteristic->DataField = "CARACTERISTICA_PRODUTO";
+        Characteristic->Left = 0.05;
+        Characteristic->Top = 0.65;
+        Characteristic->Width = 6.9;
+        Characteristic->Height = 0.2;
+        Characteristic->Stretch = true;
+        Characteristic->ShiftRelativeTo = Standards;
+
+        Photos.AddField("ARQUIVO", FieldKind::Blob);
+        Photos.AddField("DESCRICAO");
+        PhotoList = detail->Add<SubReport>("Fotos");
+        PhotoList->Top = 1.0;
+        PhotoList->Width = 7;
+        PhotoList->Height = 0.1;
+        PhotoList->ShiftRelativeTo = Characteristic;
+        Report& child = PhotoList->Child();
+        child.Pipeline = &Photos;
+        child.Columns = 2;
+        Band* photo = child.AddBand(BandKind::Detail);
+        photo->Height = 1.2;
+        auto* image = photo->Add<DBImage>("Imagem");
+        image->DataField = "ARQUIVO";
+        image->Width = 3;
+        image->Height = 1;
+        image->Stretch = true;
+        auto* caption = photo->Add<DBText>("Descricao");
+        caption->DataField = "DESCRICAO";
+        caption->Top = 1.0;
+        caption->Width = 3;
+        caption->Height = 0.2;
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
+    Sheet s("Corte de dianteiro com osso.");
+    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(40, 30, 0xCC2222)), FieldValue::OfText("Foto um")});
+    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Foto dois")});
+    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(40, 30, 0x22CC22)), FieldValue::OfText("Foto três")});
+    const std::string pdf = Dir.Path("ficha.pdf");
+    Document doc = s.Rep.Generate();
+    WritePdf(doc, pdf);
+    auto pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);  // one page per product
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(pages[i].Text().find(i == 0 ? "101" : "202"), std::string::npos);
+        EXPECT_NE(pages[i].Text().find("Elaboração:"), std::string::npos);
+        const auto* um = pages[i].Find("um");
+        const auto* dois = pages[i].Find("dois");
+        const auto* tres = pages[i].Find("três");
+        ASSERT_TRUE(um && dois && tres);
+        // Two columns: the second photo beside the first, the third under the first.
+        EXPECT_NEAR(dois->YMin, um->YMin, 0.5);
+        EXPECT_NEAR(dois->XMin - um->XMin, 3.5 * 72, 1.0);
+        EXPECT_NEAR(tres->XMin, um->XMin, 0.5);
+        EXPECT_NEAR(tres->YMin - um->YMin, 1.2 * 72, 1.0);
+    }
+    int images = 0, ticked = 0, boxes = 0;
+    for (const auto& item : doc.Pages[0].Items) {
+        images += item.ItemKind == DrawItem::Image;
+        boxes += item.ItemKind == DrawItem::CheckBox;
+        ticked += item.ItemKind == DrawItem::CheckBox && item.Checked;
+    }
+    EXPECT_EQ(images, 3);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(ticked, 1);  // FLAG "1" on the first product
+
+    // Hiding the region moves the frame, the memo and the photos up by the region's height.
+    const double memo_top = pages[0].Find("Corte")->YMin;
+    const double photos_top = pages[0].Find("um")->YMin;
+    s.Standards->Visible = false;
+    WritePdf(s.Rep.Generate(), pdf);
+    pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].Find("CARACTERÍSTICAS"), nullptr);
+    EXPECT_NEAR(pages[0].Find("Corte")->YMin, memo_top - 0.5 * 72, 0.5);
+    EXPECT_NEAR(pages[0].Find("um")->YMin, photos_top - 0.5 * 72, 0.5);
+}
+
+TEST_F(EngineTest, GrowingMemoPushesWhatFollowsAndContinuesOnTheNextPage) {
+    std::string text;
+    for (int i = 1; i <= 120; ++i) text += "Linha " + std::to_string(i) + " da característica do produto\n";
+    Sheet s(text);
+    s.Products.Clear();
+    s.Products.AddRow({FieldValue::OfText("101"), FieldValue::OfText(text), FieldValue::OfText("0")});
+    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(20, 20, 0)), FieldValue::OfText("Foto final")});
+    const std::string pdf = Dir.Path("memo.pdf");
+    WritePdf(s.Rep.Generate(), pdf);
+    auto pages = ReadPdf(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    // Every line is printed once, in order, none cut between pages.
+    std::string all;
+    for (const auto& p : pages) all += p.Text() + " ";
+    size_t at = 0;
+    for (int i = 1; i <= 120; ++i) {
+        SCOPED_TRACE(i);
+        const size_t found = all.find("Linha " + std::to_string(i) + " da", at);
+        ASSERT_NE(found, std::string::npos);
+        at = found;
+    }
+    EXPECT_EQ(all.find("Linha 1 da", at), std::string::npos);
+    // The photos follow the memo's end on the last page, and nothing passes the bottom margin.
+    const auto& last = pages.back();
+    ASSERT_NE(last.Find("final"), nullptr);
+    EXPECT_GT(last.Find("final")->YMin, last.Find("120")->YMax);
+    for (const auto& p : pages)
+        for (const auto& w : p.Words) EXPECT_LT(w.YMax, p.Height - 6.35 * 72 / 25.4 + 0.5) << w.Text;
+}
+
+TEST_F(EngineTest, PageImageShowsThePage) {
+    Sheet s("Texto");
+    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Azul")});
+    Document doc = s.Rep.Generate();
+    PageBitmap bmp = RenderPage(doc, 0, 96);
+    EXPECT_EQ(bmp.Width, 794);
+    EXPECT_EQ(bmp.Height, 1123);
+    // The photo's box is blue in the middle; the margin is white paper.
+    auto pixel = [&](double x_in, double y_in) {
+        const int x = static_cast<int>(x_in * 96), y = static_cast<int>(y_in * 96);
+        return *reinterpret_cast<const std::uint32_t*>(bmp.Pixels.data() + static_cast<size_t>(y) * bmp.Stride +
+                                                       static_cast<size_t>(x) * 4) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(0.1, 0.1), 0xFFFFFFu);
+    const double margin = 6.35 / 25.4;
+    const std::uint32_t blue = pixel(margin + 1.5, margin + 0.5 + 1.0 + 0.5);
+    EXPECT_LT((blue >> 16) & 0xFF, 0x40u);
+    EXPECT_GT(blue & 0xFF, 0xB0u);
+    EXPECT_THROW(RenderPage(doc, 5, 96), EReportError);
+}
