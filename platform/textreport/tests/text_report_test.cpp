@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -316,6 +317,41 @@ TEST_F(Component, DiscardEndsTheReportWithoutPrinting) {
     EXPECT_TRUE(spooled.empty());
     EXPECT_TRUE(previews.empty());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST(ComponentPreview, DefaultPreviewOpensAPdfFromTheTemporaryFolder) {
+    char tmpl[] = "/tmp/textreport_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    ::setenv("PATH", dir.c_str(), 1);  // only the fake opener is found
+    std::vector<std::string> boxes;
+    TextReport rd;
+    rd.ErrorBoxHook = [&](const std::string& m) { boxes.push_back(m); };
+    rd.OpcoesPreview().SetPreview(true);
+    rd.ABRIR();
+    rd.IMP(1, 1, "visualização", kCorPadrao);
+    EXPECT_FALSE(rd.FECHAR());  // no program to open PDFs: said so, not hidden
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("xdg-open"), std::string::npos);
+
+    const std::string opener = dir + "/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nhead -c 5 \"$1\" > '" << dir << "/opened.tmp'\n"
+                          << "mv '" << dir << "/opened.tmp' '" << dir << "/opened'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("PATH", (dir + ":" + old_path).c_str(), 1);
+    rd.ABRIR();
+    rd.IMP(1, 1, "visualização", kCorPadrao);
+    EXPECT_TRUE(rd.FECHAR());
+    for (int i = 0; i < 300 && !std::filesystem::exists(dir + "/opened"); ++i) ::usleep(10000);
+    std::ifstream in(dir + "/opened");
+    std::string head;
+    in >> head;
+    EXPECT_EQ(head, "%PDF-");
+    ::setenv("PATH", old_path.c_str(), 1);
+    ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ComponentPrinter, DefaultSpoolerWritesAFilePrinter) {
