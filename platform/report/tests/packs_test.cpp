@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "platform/report/devices.h"
+#include "platform/report/ppreport.h"
+#include "platform/report/quickrep.h"
+#include "platform/report/render.h"
+#include "platform/report/tests/report_fixture.h"
+#include "platform/report/viewer.h"
+
+using namespace report;
+using report_test::ReadPdf;
+
+namespace {
+
+// A report of `rows` detail lines, one per row, 20 lines a page.
+void Fill(TppReport& rep, MemoryPipeline& rows, int count) {
+    rows.AddField("NOME");
+    for (int i = 1; i <= count; ++i) rows.AddRow({FieldValue::OfText("Linha " + std::to_string(i))});
+    rep.Pipeline = &rows;
+    rep.Page.DocumentName = "Pré-Recebimento";
+    Band* detail = rep.AddBand(BandKind::Detail);
+    detail->Height = (11.69 - 0.8) / 20.0;
+    auto* text = detail->Add<TppDBText>("Nome");
+    text->DataField = "NOME";
+    text->Width = 3;
+    text->Height = 0.2;
+}
+
+class PacksTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetPdfCreationDate("2026-01-02T03:04:05"); }
+    void TearDown() override {
+        SetPdfCreationDate(std::nullopt);
+        SetPrintDialogHandler({});
+        SetPreviewHandler({});
+    }
+    report_test::TempDir Dir;
+};
+
+TEST_F(PacksTest, BandReportAddsPrintablesToTheRightAndHonoursPrintBand) {
+    TQuickRep rep;
+    TQRBand* header = rep.AddBand(rbColumnHeader, "ColumnHeaderBand1");
+    // An A4 portrait page with 10 mm margins is 718 screen pixels wide; landscape adds 328 and more.
+    EXPECT_EQ(static_cast<int>(header->Width()), 718);
+    auto* first = header->AddPrintable<TQRLabel>();
+    EXPECT_DOUBLE_EQ(first->Left, 10);
+    first->Width = 100;
+    auto* second = header->AddPrintable<TQRLabel>();
+    EXPECT_DOUBLE_EQ(second->Left, 120);
+    second->Width = 50;
+    header->Remove(second);
+    EXPECT_DOUBLE_EQ(header->AddPrintable<TQRLabel>()->Left, 120);  // as if the removed one never was
+    rep.Page.Orientation = poLandscape;
+    EXPECT_GE(header->Width() - 718, 328);
+    EXPECT_THROW(rep.AddBand(rbColumnHeader), EReportError);
+
+    first->Caption = "Cabeçalho";
+    int calls = 0;
+    header->BeforePrint = [&](TObject* sender, bool& print) {
+        EXPECT_EQ(sender, header);
+        print = ++calls > 1;
+    };
+    Document doc = rep.Generate();
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_TRUE(doc.Pages[0].Items.empty());  // the band was left out of this print
+    doc = rep.Generate();
+    ASSERT_FALSE(doc.Pages[0].Items.empty());
+    EXPECT_EQ(doc.Pages[0].Items[0].Str, "Cabeçalho");
+
+    rep.BeforePrint = [](TObject*, bool& print) { print = false; };
+    EXPECT_EQ(rep.Generate().PageCount(), 0);
+}
+
+TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
+    TppReport rep;
+    MemoryPipeline rows;
+    Fill(rep, rows, 45);
+    const std::string pdf = Dir.Path("Produto184.pdf");
+
+    rep.DeviceType = "PDF";
+    EXPECT_THROW(rep.Print(), EReportError);  // no file name
+    rep.TextFileName = pdf;
+    EXPECT_TRUE(rep.Print());
+    auto pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[2].Text(), "Linha 41 Linha 42 Linha 43 Linha 44 Linha 45");
+
+    // The printer: a printer configured as a file receives the PDF job.
+    const std::string printed = Dir.Path("impressora.pdf");
+    rep.DeviceType = "Printer";
+    rep.Page.PrinterName = printed;
+    rep.ShowPrintDialog = true;
+    int dialogs = 0;
+    SetPrintDialogHandler([&](PrintRequest& r) {
+        ++dialogs;
+        EXPECT_EQ(r.PageCount, 3);
+        return false;  // cancelled
+    });
+    EXPECT_FALSE(rep.Print());
+    EXPECT_TRUE(report_test::ReadFile(printed).empty());
+    SetPrintDialogHandler([&](PrintRequest& r) {
+        ++dialogs;
+        r.FromPage = r.ToPage = 2;
+        return true;
+    });
+    EXPECT_TRUE(rep.Print());
+    pages = ReadPdf(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].Text().find("Linha 21"), std::string::npos);
+    rep.ShowPrintDialog = false;
+    std::remove(printed.c_str());
+    EXPECT_TRUE(rep.Print());
+    EXPECT_EQ(ReadPdf(printed).size(), 3u);
+    EXPECT_EQ(dialogs, 2);
+
+    // Printing to a file when the dialog allows it.
+    rep.ShowPrintDialog = true;
+    rep.AllowPrintToFile = true;
+    const std::string chosen = Dir.Path("escolhido.pdf");
+    SetPrintDialogHandler([&](PrintRequest& r) {
+        EXPECT_TRUE(r.AllowPrintToFile);
+        r.PrintToFile = true;
+        r.FileName = chosen;
+        return true;
+    });
+    EXPECT_TRUE(rep.Print());
+    EXPECT_EQ(ReadPdf(chosen).size(), 3u);
+
+    rep.DeviceType = "Fax";
+    EXPECT_THROW(rep.Print(), EReportError);
+}
+
+TEST_F(PacksTest, ViewerNavigatesZoomsAndScrolls) {
+    TppReport rep;
+    MemoryPipeline rows;
+    Fill(rep, rows, 70);
+    TppViewer viewer;
+    viewer.SetReport(&rep);
+    std::vector<int> changes;
+    viewer.OnPageChange = [&](TObject*) { changes.push_back(viewer.AbsolutePageNo()); };
+    viewer.PrintToDevices();
+    EXPECT_EQ(viewer.PageCount(), 4);
+    EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    EXPECT_EQ(viewer.Status(), "Página 1 de 4");
+    viewer.PriorPage();  // already on the first
+    viewer.GotoPage(3);
+    viewer.NextPage();
+    viewer.NextPage();  // already on the last
+    viewer.FirstPage();
+    viewer.LastPage();
+    EXPECT_EQ(changes, (std::vector<int>{1, 3, 4, 1, 4}));
+    EXPECT_NE(viewer.Document().Pages[3].Items.back().Str.find("Linha 70"), std::string::npos);
+
+    viewer.SetClientSize(800, 600);
+    viewer.SetZoomSetting(zs100Percent);
+    const double normal = viewer.Zoom();
+    viewer.SetZoomPercentage(100);
+    EXPECT_DOUBLE_EQ(viewer.Zoom(), normal);
+    EXPECT_EQ(viewer.VertRange(), 1123 + 2 * viewer.DeadSpace);  // A4 at 96 pixels an inch
+    viewer.SetVertPosition(100000);
+    EXPECT_EQ(viewer.VertPosition(), viewer.VertRange() - viewer.ClientHeight());
+    viewer.SetVertPosition(-5);
+    EXPECT_EQ(viewer.VertPosition(), 0);
+    viewer.SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(viewer.HorzRange(), viewer.ClientWidth());
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_LE(viewer.VertRange(), viewer.ClientHeight());
+    PageBitmap shown = viewer.RenderCurrentPage();
+    EXPECT_EQ(shown.Height, viewer.VertRange() - 2 * viewer.DeadSpace);
+}
+
+TEST_F(PacksTest, PreviewGoesToThePresenter) {
+    TQuickRep rep;
+    rep.AddBand(rbDetail)->Height = 20;
+    EXPECT_THROW(rep.Preview(), EReportError);  // no presenter installed
+    int shown = 0;
+    SetPreviewHandler([&](TppViewer& viewer) {
+        ++shown;
+        EXPECT_EQ(viewer.PageCount(), 1);
+        EXPECT_EQ(viewer.AbsolutePageNo(), 1);
+    });
+    rep.Preview();
+    EXPECT_EQ(shown, 1);
+}
+
+struct BadData {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(Pictures, ReadByContentAndRefuseWhatTheyCannotRead) {
+    auto png = Picture::FromBytes(report_test::MakePng(7, 5, 0x102030));
+    EXPECT_EQ(png->Width, 7);
+    EXPECT_EQ(png->Height, 5);
+    auto jpeg = Picture::FromBytes(report_test::MakeJpeg(9, 4, 0xFF0000));
+    EXPECT_EQ(jpeg->Width, 9);
+    EXPECT_FALSE(jpeg->Jpeg.empty());
+    // A 2x1 24-bit bottom-up bitmap: a red and a green pixel.
+    std::string bmp = "BM";
+    auto le = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le(62, 4), le(0, 4), le(54, 4), le(40, 4), le(2, 4), le(1, 4), le(1, 2), le(24, 2), le(0, 4), le(8, 4);
+    le(0, 4), le(0, 4), le(0, 4), le(0, 4);
+    bmp += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+    auto b = Picture::FromBytes(bmp);
+    ASSERT_EQ(b->Width, 2);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(b->Pixels.data());
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[1], 0xFF00FF00u);
+
+    const BadData bad[] = {
+        {"unknown format", "GIF89a...."},
+        {"empty", ""},
+        {"truncated PNG", report_test::MakePng(4, 4, 0).substr(0, 30)},
+        {"truncated JPEG", report_test::MakeJpeg(16, 16, 0).substr(0, 40)},
+        {"truncated BMP", bmp.substr(0, 58)},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(Picture::FromBytes(c.bytes), EReportError);
+    }
+    EXPECT_THROW(Picture::FromFile("/nonexistent/logo.png"), EReportError);
+}
+
+TEST(Pipelines, UnknownFieldNamesTheField) {
+    MemoryPipeline rows;
+    rows.AddField("CODIGO");
+    rows.AddRow({FieldValue::OfText("1")});
+    EXPECT_THROW(rows.AddRow({}), EReportError);
+    rows.First();
+    EXPECT_EQ(rows.Value("codigo").Text, "1");
+    try {
+        rows.Value("DESCRICAO");
+        FAIL();
+    } catch (const EReportError& e) {
+        EXPECT_NE(e.Message.find("DESCRICAO"), std::string::npos);
+    }
+}
+
+}  // namespace
