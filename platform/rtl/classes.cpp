@@ -164,8 +164,7 @@ std::string TStrings::DelimitedText() const {
         bool quote = false;
         for (char c : s) {
             const auto u = static_cast<unsigned char>(c);
-            if (c == QuoteChar || c == Delimiter || c == '\0' || (!StrictDelimiter && u <= ' ') ||
-                (StrictDelimiter && (c == '\r' || c == '\n'))) {
+            if (c == QuoteChar || c == Delimiter || c == '\0' || (!StrictDelimiter && u <= ' ')) {
                 quote = true;
                 break;
             }

@@ -48,9 +48,9 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
 
-    // Items separated by the delimiter; an item holding a blank, the delimiter, the quote char or a line
-    // break is quoted (quotes inside doubled). Reading accepts quoted items and, unless StrictDelimiter,
-    // also splits at blanks.
+    // Items separated by the delimiter; an item holding the delimiter, the quote char or (unless
+    // StrictDelimiter) a blank or control character is quoted, quotes inside doubled. Reading accepts
+    // quoted items and, unless StrictDelimiter, also splits at blanks.
     char Delimiter = ',';
     char QuoteChar = '"';
     bool StrictDelimiter = false;

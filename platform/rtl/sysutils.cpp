@@ -612,7 +612,7 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
                 ++i;
                 if (depth < 2) {
                     AppendDateTime(out, fs.ShortDateFormat, dt, fs, depth + 1);
-                    if (h || n || s || z) {
+                    if (h || n || s) {
                         out += ' ';
                         AppendDateTime(out, fs.LongTimeFormat, dt, fs, depth + 1);
                     }

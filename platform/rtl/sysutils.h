@@ -84,10 +84,10 @@ std::string TimeToStr(TDateTime dt, const TFormatSettings& fs);
 std::string DateTimeToStr(TDateTime dt);  // the time part is left out at midnight
 std::string DateTimeToStr(TDateTime dt, const TFormatSettings& fs);
 
-// Text to numbers. Leading and trailing blanks are accepted; anything else raises EConvertError with the
-// class library's message ("'abc' is not a valid integer value"). Integers accept a leading sign and
-// "$"/"0x" hexadecimal; floats accept the decimal separator of the settings and an exponent, never the
-// thousands separator.
+// Text to numbers; bad text raises EConvertError with the class library's message
+// ("'abc' is not a valid integer value", "'x' is not a valid floating point value"). Integers accept
+// leading blanks (not trailing ones), a sign and "$"/"0x" hexadecimal; floats accept blanks on both sides,
+// a sign, the decimal separator of the settings and an exponent, never the thousands separator.
 int StrToInt(std::string_view s);
 int StrToIntDef(std::string_view s, int def);
 bool TryStrToInt(std::string_view s, int& out);
@@ -104,10 +104,11 @@ double StrToCurr(std::string_view s);
 double StrToCurrDef(std::string_view s, double def);
 bool TryStrToCurr(std::string_view s, double& out);
 
-// Text to dates, in the order of the short date format (day, month, year for pt-BR), with any of the date
-// separator, '/', '-' or '.' between the parts; a two-digit year falls in the window of the settings
-// (within 50 years of now); a missing year is this year. Bad text raises EConvertError
-// ("'x' is not a valid date", "... valid time", "... valid date and time").
+// Text to dates, in the order of the short date format (day, month, year for pt-BR), with the date
+// separator of the settings between the parts and blanks around them; a year of one or two digits falls
+// in the window of the settings (50 years either side of this year); a missing year is this year. Times
+// are h:n[:s[.z]] with an optional AM/PM. Bad text raises EConvertError ("'x' is not a valid date",
+// "'x' is not a valid time", "'x' is not a valid date and time").
 TDateTime StrToDate(std::string_view s);
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs);
 TDateTime StrToDateDef(std::string_view s, TDateTime def);
@@ -124,7 +125,7 @@ bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings&
 std::string BoolToStr(bool v, bool use_bool_strs = false);  // "-1"/"0", or "True"/"False"
 bool StrToBool(std::string_view s);
 
-// The class library's Format: %s %d %u %f %e %g %n %m %x %p-free, with index, "-" (left), width and
+// The class library's Format: %s %d %u %f %e %g %n %m %x, with index, "-" (left), width and
 // ".precision" ("%5.2f", "%-10s", "%.3d", "%*d"), and "%%". %f/%n/%m use the settings' separators. An
 // argument of the wrong kind or a missing argument raises EConvertError ("Format '%d' invalid or
 // incompatible with argument").

@@ -44,6 +44,7 @@ bool IsFloatKind(TVarType t) { return t == varSingle || t == varDouble || t == v
 }  // namespace
 
 Variant::Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}
+Variant::Variant(char v) : FType(varString), FString(1, v) {}
 Variant::Variant(short v) : FType(varSmallint), FInt(v) {}
 Variant::Variant(int v) : FType(varInteger), FInt(v) {}
 Variant::Variant(unsigned char v) : FType(varByte), FInt(v) {}

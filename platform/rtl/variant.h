@@ -42,6 +42,7 @@ class Variant {
 public:
     Variant() = default;  // Unassigned
     Variant(bool v);
+    Variant(char v);           // a character is text of one character, as the language makes it
     Variant(short v);          // varSmallint
     Variant(int v);            // varInteger
     Variant(unsigned char v);  // varByte

@@ -27,6 +27,7 @@ TEST(Variant, TypeTagsFromValues) {
         {"currency", Variant::MakeCurrency(1.5), varCurrency},
         {"date", Variant(EncodeDate(2024, 1, 1)), varDate},
         {"text", Variant("abc"), varString},
+        {"character is text", Variant('x'), varString},
         {"wide text", Variant::MakeString("abc", varOleStr), varOleStr},
         {"array", VarArrayOf({1, "a"}), static_cast<TVarType>(varArray | varVariant)},
     };
