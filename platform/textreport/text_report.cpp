@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 #include "platform/os/printers.h"
 #include "platform/os/shell.h"
@@ -13,6 +12,7 @@
 #include "platform/rtl/strutils.h"
 #include "platform/textreport/escp.h"
 #include "platform/textreport/pdf.h"
+#include "platform/vcl/presenter.h"
 
 namespace textreport {
 
@@ -74,7 +74,7 @@ void TextReport::Erro(int numero, const std::string& mensagem, bool caixa_sem_ev
             auto box = ErrorBoxHook;
             box(mensagem);
         } else {
-            std::cerr << mensagem << '\n';
+            vcl::CurrentPresenter().MessageBox({mtError, mensagem, "", mbOK});
         }
     }
 }
@@ -150,10 +150,12 @@ int TextReport::NovaPagina() {
 bool TextReport::SETUP() {
     PrinterSetup setup = Configuracao;
     setup.Preview = FPreview;
-    bool confirmed = true;
+    bool confirmed;
     if (SetupHook) {
         auto hook = SetupHook;
         confirmed = hook(setup);
+    } else {
+        confirmed = vcl::CurrentPresenter().PrinterSetup(setup.Impressora);
     }
     if (!confirmed) return false;
     setup.Copias = std::max(1, setup.Copias);

@@ -70,10 +70,12 @@ public:
     std::function<void(int numero, const std::string& mensagem)> OnErro;
     std::function<void(int pagina)> OnNovaPagina;
 
-    // Hooks that the host wires to the presenter. The set-up returns whether the user confirmed and may
-    // change the settings (default: confirmed, unchanged). The preview receives the closed report (default:
-    // a PDF in the temporary folder opened with its program). The error box shows a message (default:
-    // standard error). The spooler sends bytes to a printer (default: platform/os SendToPrinter).
+    // Hooks in place of the defaults. The set-up returns whether the user confirmed and may change the
+    // settings (default: the presenter's printer set-up of Configuracao.Impressora). The preview receives
+    // the closed report (default: a PDF in the temporary folder opened with its program). The error box
+    // shows a message (default: the presenter's error box). The spooler sends bytes to a printer
+    // (default: platform/os SendToPrinter). The presenter is that of the side that made the component,
+    // the host's.
     std::function<bool(PrinterSetup& setup)> SetupHook;
     std::function<void(const Document& doc)> PreviewHook;
     std::function<void(const std::string& mensagem)> ErrorBoxHook;

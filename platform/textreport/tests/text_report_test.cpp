@@ -11,6 +11,8 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/escp.h"
+#include "platform/vcl/forms.h"
+#include "testkit/scripted_user.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ protected:
     }
     std::vector<std::string> Pages() const { return textreport::TextPages(rd.Documento()); }
 
+    testkit::ScriptedUser user;
     TextReport rd;
     std::vector<Error> errors;
     std::vector<std::string> boxes;
@@ -68,7 +71,10 @@ void PrintInvoiceLike(TRDprint* report) {
 }
 
 TEST_F(Component, PrintsCellByCellIntoExactTextPages) {
+    user.ConfirmPrinterSetup();
     PrintInvoiceLike(&rd);
+    EXPECT_TRUE(user.Finished());
+    EXPECT_EQ(user.PrinterSetups, (std::vector<std::string>{""}));
     // The empty page left by the final new page is no sheet of the report.
     EXPECT_EQ(Pages(), (std::vector<std::string>{
                            "\n"
@@ -201,6 +207,16 @@ TEST_F(Component, ResolvesTheStyleSet) {
     }
 }
 
+TEST_F(Component, ErrorBoxesAreThePresentersByDefault) {
+    rd.ErrorBoxHook = nullptr;
+    user.Answer(mrOk);
+    EXPECT_FALSE(rd.FECHAR());
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].kind, mtError);
+    EXPECT_EQ(user.Messages[0].text, "Erro #02 - (FECHAR) Relatório não foi aberto...");
+    EXPECT_EQ(user.Messages[0].buttons, mbOK);
+}
+
 TEST_F(Component, GeometryChangesApplyToAnEmptyPageOrTheNext) {
     rd.ABRIR();
     rd.SetTamanhoQteColunas(40);  // right after ABRIR: the first page takes it
@@ -246,8 +262,12 @@ TEST_F(Component, EmptyReportFeedsNoForm) {
 }
 
 TEST_F(Component, SetupCancelKeepsTheSettingsAndConfirmApplies) {
-    EXPECT_TRUE(rd.SETUP());  // no presenter wired: confirmed, settings as they were
-    EXPECT_EQ(rd.Configuracao.Copias, 1);
+    rd.Configuracao.Impressora = "Epson_LX";
+    user.ConfirmPrinterSetup(false).ConfirmPrinterSetup(true);
+    EXPECT_FALSE(rd.SETUP());  // the presenter's set-up, unless hooked
+    EXPECT_TRUE(rd.SETUP());
+    EXPECT_EQ(user.PrinterSetups, (std::vector<std::string>{"Epson_LX", "Epson_LX"}));
+    rd.Configuracao.Impressora = "";
 
     rd.SetupHook = [](textreport::PrinterSetup& s) {
         s.Copias = 3;
