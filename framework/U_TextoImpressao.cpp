@@ -72,10 +72,22 @@ std::string AlinhaDireita(std::string_view texto, int largura) {
 std::string RemoveAcentos(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
-    for (char32_t c : ToCodePoints(texto)) {
-        const char folded = FoldedCharacter(c);
+    size_t i = 0;
+    while (i < texto.size()) {
+        const auto lead = static_cast<unsigned char>(texto[i]);
+        const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool valido = n > 0 && i + n <= texto.size();
+        for (size_t k = 1; valido && k < n; ++k) valido = (static_cast<unsigned char>(texto[i + k]) >> 6) == 0x2;
+        if (!valido) {
+            // A byte that is not UTF-8 is no known character: it goes out as it came.
+            r += texto[i++];
+            continue;
+        }
+        const std::u32string cp = ToCodePoints(texto.substr(i, n));
+        const char folded = cp.size() == 1 ? FoldedCharacter(cp[0]) : 0;
         if (folded) r += folded;
-        else AppendUtf8(r, c);
+        else r.append(texto.substr(i, n));
+        i += n;
     }
     return r;
 }

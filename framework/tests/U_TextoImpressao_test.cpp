@@ -63,6 +63,7 @@ const FoldCase kRemoveAcentosCases[] = {
     {"not in the table", "× ð ¹ « » ´ ¨ “", "× ð ¹ « » ´ ¨ “"},
     {"plain ASCII is unchanged", "Peso: 12,5 kg (#3)", "Peso: 12,5 kg (#3)"},
     {"empty", "", ""},
+    {"a byte that is not UTF-8 is kept", "a\xE7o", "a\xE7o"},
 };
 
 TEST(RemoveAcentos, FoldTable) {
