@@ -114,7 +114,12 @@ public:
     template <class T>
     T* Own(std::string_view name) {
         auto* c = new T(this);
-        c->SetName(name);
+        try {
+            c->SetName(name);
+        } catch (...) {
+            delete c;  // a refused name leaves nothing behind in the owner
+            throw;
+        }
         return c;
     }
     // The same for a control, adopted by its parent.
