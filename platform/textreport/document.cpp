@@ -8,36 +8,31 @@ namespace textreport {
 
 std::vector<std::vector<Run>> PageRuns(const Page& page) {
     int last_line = 0;
-    int width = 0;
-    for (const Cell& c : page.Celulas) {
-        last_line = std::max(last_line, c.Linha);
-        width = std::max(width, c.Coluna - 1 + static_cast<int>(c.Texto.size()));
-    }
+    for (const Cell& c : page.Celulas) last_line = std::max(last_line, c.Linha);
+    // The cells of each line, in the order written.
+    std::vector<std::vector<const Cell*>> by_line(static_cast<size_t>(last_line));
+    for (const Cell& c : page.Celulas) by_line[static_cast<size_t>(c.Linha - 1)].push_back(&c);
+
     std::vector<std::vector<Run>> lines(static_cast<size_t>(last_line));
-    std::vector<int> owner(static_cast<size_t>(width));
-    for (int line = 1; line <= last_line; ++line) {
-        std::fill(owner.begin(), owner.end(), -1);
-        bool any = false;
-        for (size_t i = 0; i < page.Celulas.size(); ++i) {
-            const Cell& c = page.Celulas[i];
-            if (c.Linha != line) continue;
-            any = true;
-            for (size_t k = 0; k < c.Texto.size(); ++k) owner[static_cast<size_t>(c.Coluna - 1) + k] = static_cast<int>(i);
+    std::vector<const Cell*> owner;
+    for (size_t line = 0; line < by_line.size(); ++line) {
+        if (by_line[line].empty()) continue;
+        owner.clear();
+        for (const Cell* c : by_line[line]) {
+            const size_t start = static_cast<size_t>(c->Coluna - 1);
+            if (owner.size() < start + c->Texto.size()) owner.resize(start + c->Texto.size(), nullptr);
+            for (size_t k = 0; k < c->Texto.size(); ++k) owner[start + k] = c;
         }
-        if (!any) continue;
-        auto& runs = lines[static_cast<size_t>(line - 1)];
-        for (int col = 0; col < width;) {
-            int who = owner[static_cast<size_t>(col)];
-            if (who < 0) {
+        auto& runs = lines[line];
+        for (size_t col = 0; col < owner.size();) {
+            const Cell* c = owner[col];
+            if (!c) {
                 ++col;
                 continue;
             }
-            const Cell& c = page.Celulas[static_cast<size_t>(who)];
-            Run run{col + 1, {}, c.Estilo, c.Cor};
-            while (col < width && owner[static_cast<size_t>(col)] == who) {
-                run.Texto.push_back(c.Texto[static_cast<size_t>(col - (c.Coluna - 1))]);
-                ++col;
-            }
+            Run run{static_cast<int>(col) + 1, {}, c->Estilo, c->Cor};
+            for (; col < owner.size() && owner[col] == c; ++col)
+                run.Texto.push_back(c->Texto[col - static_cast<size_t>(c->Coluna - 1)]);
             runs.push_back(std::move(run));
         }
     }
