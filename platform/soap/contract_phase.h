@@ -138,7 +138,7 @@ private:                                                                        
     const soap::ClassInfo& C::GetClassInfo() const { return StaticClassInfo(); }                           \
     C::~C() { soap::DestroyOwned(StaticClassInfo(), this); }                                               \
     const soap::ClassInfo& C::StaticClassInfo() {                                                          \
-        using Self = C;                                                                                    \
+        using Self [[maybe_unused]] = C;                                                                                 \
         static const soap::ClassInfo info{#C, nullptr, &soap::CreateObject<C>, &soap::LoadObject<C>,       \
                                           &soap::StoreObject<C>, {
 #define SOAP_ELEMENT(Name, T, Flags)                                                                       \
