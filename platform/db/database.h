@@ -109,10 +109,12 @@ public:
 
 private:
     friend class TDBDataSet;
+    friend class TSession;
     void AddDataSet(TDBDataSet* data_set);
     void RemoveDataSet(TDBDataSet* data_set);
     void Connect();
     void Disconnect();
+    void ReleaseDataSets();
     class ParamList : public TStringList {
     public:
         explicit ParamList(TDatabase* owner) : FOwner(owner) {}

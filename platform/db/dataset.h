@@ -13,6 +13,10 @@
 
 class TDataSource;
 
+namespace dbengine {
+class Statement;
+}
+
 namespace db {
 // One record of a dataset: its current values, and its values before the first change while that change
 // waits in the change log.
@@ -21,7 +25,7 @@ struct Record {
     std::unique_ptr<std::vector<Variant>> Original;
     TUpdateStatus Status = usUnmodified;
     std::int64_t Id = 0;   // the bookmark
-    std::int64_t Seq = 0;  // load order, so rows deleted and then restored come back in place
+    double Seq = 0;        // place in the row order, so rows deleted and then restored come back in place
 };
 
 // A column as the dataset's source describes it; the fields are made from these.
@@ -131,9 +135,11 @@ protected:
     // Column definitions; fields are bound (persistent ones) or created here. Returns the fields in column
     // order, so the loader can convert values to each field's kind.
     const std::vector<TField*>& SetColumns(std::vector<db::ColumnDef> columns);
-    // A new row of values in column order, already in each field's kind; fill it in place.
+    // A new row: push one value per column, in column order, already in each column field's kind.
     std::vector<Variant>& AddRow();
     void ReserveRows(std::size_t count);
+    // Runs an opened-and-bound query of the engine to its end: columns, fields and every row.
+    void LoadFromStatement(dbengine::Statement& statement);
     const std::vector<TField*>& ColumnFields() const { return FColumnFields; }
 
     // The change log for descendants that apply or keep it.
@@ -192,6 +198,8 @@ private:
     bool FModified = false;
     bool FInNewRecord = false;
     int FDisableCount = 0;
-    bool FStateChangedWhileDisabled = false;
+    TDataSetState FDisabledState = dsInactive;
+    bool FReloading = false;
+    std::vector<std::unique_ptr<TField>> FOwnedFields;  // fields made for the columns, while open
     std::int64_t FNextId = 1;
 };

@@ -112,6 +112,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    friend class TFDConnection;
     class SQLList : public TStringList {
     public:
         explicit SQLList(TFDQuery* owner) : FOwner(owner) {}

@@ -101,8 +101,8 @@ protected:
     TField(TComponent* AOwner, TFieldType type);
     // The default text of a non-null value.
     virtual std::string FormatValue(const Variant& value, bool display) const;
-    // Text typed into the field, converted to the field's kind.
-    virtual Variant ParseText(std::string_view text) const;
+    // AsString of a non-null value.
+    virtual std::string AsStringOf(const Variant& value) const;
     virtual std::string GetText(bool display) const;
     // Called after the value changed (blob fields mark themselves modified).
     virtual void ValueWritten() {}
@@ -151,7 +151,7 @@ public:
 protected:
     TIntegerField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 class TSmallintField : public TIntegerField {
     VCL_CLASS(TSmallintField)
@@ -177,7 +177,7 @@ public:
 
 protected:
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 
 class TFloatField : public TNumericField {
@@ -192,7 +192,7 @@ public:
 protected:
     TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {}
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 class TCurrencyField : public TFloatField {
     VCL_CLASS(TCurrencyField)
@@ -217,7 +217,7 @@ public:
 
 protected:
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 
 // Dates: DisplayFormat and EditFormat are FormatDateTime masks.
@@ -230,25 +230,27 @@ public:
 protected:
     TDateTimeField(TComponent* AOwner, TFieldType type) : TField(AOwner, type) {}
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 class TDateField : public TDateTimeField {
     VCL_CLASS(TDateField)
 public:
     explicit TDateField(TComponent* AOwner) : TDateTimeField(AOwner, ftDate) {}
+    Variant Coerce(const Variant& value) const override;
 
 protected:
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 class TTimeField : public TDateTimeField {
     VCL_CLASS(TTimeField)
 public:
     explicit TTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftTime) {}
+    Variant Coerce(const Variant& value) const override;
 
 protected:
     std::string FormatValue(const Variant& value, bool display) const override;
-    Variant ParseText(std::string_view text) const override;
+    std::string AsStringOf(const Variant& value) const override;
 };
 
 // Binary and long text values. The bytes travel as a string; Modified is set whenever the value is

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -55,12 +56,16 @@ protected:
     bool ApplyOnPost() const override { return !FCachedUpdates; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void InternalClose() override;
-    // Registers with the database while open.
+    // Registers with the database while open or holding a prepared statement.
     void AttachDatabase(TDatabase* database);
+    void DetachDatabase();
     TDatabase* AttachedDatabase() const { return FAttached; }
+    // The connection is going away: drop what was prepared on it.
+    virtual void ReleaseStatement() {}
 
 private:
     friend class TDatabase;
+    friend class TUpdateSQL;
     void DatabaseGone();
     std::string FDatabaseName;
     bool FCachedUpdates = false;
@@ -127,6 +132,8 @@ private:
     };
     void QueryChanged();
     void RefreshParams();
+    std::vector<Variant> MasterValues() const;
+    void ReleaseStatement() override;
     dbengine::Statement& PreparedStatement();
     void BindParams(dbengine::Statement& statement);
 
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<dbengine::Statement> FStatement;
     dbengine::Session* FStatementSession = nullptr;
     std::int64_t FRowsAffected = 0;
+    std::vector<Variant> FOpenedWith;  // the master's values the rows were read with
 };
 
 // The update statements of a cached-updates query: ":X" binds the record's new value of field X and
