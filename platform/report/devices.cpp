@@ -1,9 +1,11 @@
 #include "platform/report/devices.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/os/printers.h"
 #include "platform/report/render.h"
+#include "platform/vcl/presenter.h"
 
 namespace report {
 namespace {
@@ -30,7 +32,22 @@ bool PrintDocument(const Document& doc, const PageSetup& setup, bool show_dialog
         std::lock_guard<std::mutex> lock(gLock);
         dialog = gDialog;
     }
-    if (show_dialog && dialog && !dialog(request)) return false;
+    if (show_dialog && dialog) {
+        if (!dialog(request)) return false;
+    } else if (show_dialog) {
+        // The class library's print dialog, through the presenter: copies and a page range.
+        vcl::PrintDialogRequest pr;
+        pr.copies = request.Copies;
+        pr.page_numbers = true;
+        pr.min_page = pr.from_page = 1;
+        pr.max_page = pr.to_page = std::max(1, doc.PageCount());
+        if (!vcl::CurrentPresenter().PrintDialog(pr)) return false;
+        request.Copies = pr.copies;
+        if (pr.selected_pages) {
+            request.FromPage = pr.from_page;
+            request.ToPage = pr.to_page;
+        }
+    }
     if (request.PrintToFile && allow_print_to_file) {
         WritePdf(doc, request.FileName, request.FromPage, request.ToPage);
         return true;

@@ -24,7 +24,8 @@ struct PrintRequest {
 
 // Shows the print dialog; false when the user cancels.
 using PrintDialogHandler = std::function<bool(PrintRequest& request)>;
-// Installs the dialog (an empty function: none, the print goes to the printer set up in the report).
+// Installs the dialog, which may also offer printing to a file; an empty function restores the class
+// library's print dialog through the presenter (copies and pages).
 void SetPrintDialogHandler(PrintDialogHandler handler);
 
 // Prints the document with the report's printer set-up; returns false when the dialog was cancelled.

@@ -592,6 +592,14 @@ void Shape::Emit(Engine&, double x, double y, double w, double h, std::vector<Dr
 void Image::LoadFromFile(const std::string& path) { Picture = Picture::FromFile(path); }
 void Image::LoadFromBytes(std::string_view bytes) { Picture = Picture::FromBytes(bytes); }
 
+void Image::Assign(const TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) {
+        Clear();
+        return;
+    }
+    LoadFromBytes(std::string_view(reinterpret_cast<const char*>(graphic->Data.data()), graphic->Data.size()));
+}
+
 void Image::Emit(Engine& engine, double x, double y, double w, double h, std::vector<DrawItem>& out) {
     auto pic = PictureToPrint(engine);
     if (!pic) return;

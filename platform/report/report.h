@@ -11,6 +11,7 @@
 #include "platform/report/pipeline.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/datetime.h"
+#include "platform/vcl/graphics.h"
 
 // The banded report engine that both report packs stand on: a report of bands, each band of printables,
 // laid out into pages (report::Document) that the PDF device, the printer and the viewer draw.
@@ -195,6 +196,8 @@ public:
     // The file or bytes are decoded now, so a bad picture fails where it is loaded.
     void LoadFromFile(const std::string& path);
     void LoadFromBytes(std::string_view bytes);
+    // Copies a picture of the class library (the caller keeps its own); nullptr or an empty one clears.
+    void Assign(const TGraphic* graphic);
     void Clear() { Picture.reset(); }
     bool Empty() const { return !Picture; }
 

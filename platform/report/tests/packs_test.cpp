@@ -6,6 +6,7 @@
 #include "platform/report/render.h"
 #include "platform/report/tests/report_fixture.h"
 #include "platform/report/viewer.h"
+#include "platform/vcl/presenter.h"
 
 using namespace report;
 using report_test::ReadPdf;
@@ -126,6 +127,42 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
     EXPECT_TRUE(rep.Print());
     EXPECT_EQ(ReadPdf(chosen).size(), 3u);
 
+    // Without a dialog of its own the class library's print dialog asks the presenter.
+    struct PrintOnly : vcl::Presenter {
+        int MessageBox(const vcl::MessageRequest&) override { return 0; }
+        std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+            return std::nullopt;
+        }
+        void FormShown(TCustomForm&, bool) override {}
+        void FormHidden(TCustomForm&) override {}
+        void ModalStep(TCustomForm&) override {}
+        std::optional<std::string> FileDialog(const vcl::FileDialogRequest&) override { return std::nullopt; }
+        bool PrintDialog(vcl::PrintDialogRequest& r) override {
+            EXPECT_TRUE(r.page_numbers);
+            EXPECT_EQ(r.max_page, 3);
+            r.selected_pages = true;
+            r.from_page = 3;
+            r.to_page = 3;
+            return Confirm;
+        }
+        bool PrinterSetup(const std::string&) override { return true; }
+        void CursorChanged(TCursor) override {}
+        void SetClipboardText(const std::string&) override {}
+        std::string ClipboardText() override { return {}; }
+        void Beep() override {}
+        bool Confirm = true;
+    } presenter;
+    vcl::PresenterScope scope(presenter);
+    SetPrintDialogHandler({});
+    rep.AllowPrintToFile = false;
+    std::remove(printed.c_str());
+    EXPECT_TRUE(rep.Print());
+    pages = ReadPdf(printed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].Text().find("Linha 41"), std::string::npos);
+    presenter.Confirm = false;
+    EXPECT_FALSE(rep.Print());
+
     rep.DeviceType = "Fax";
     EXPECT_THROW(rep.Print(), EReportError);
 }
@@ -221,6 +258,17 @@ TEST(Pictures, ReadByContentAndRefuseWhatTheyCannotRead) {
         EXPECT_THROW(Picture::FromBytes(c.bytes), EReportError);
     }
     EXPECT_THROW(Picture::FromFile("/nonexistent/logo.png"), EReportError);
+
+    // A logo handed over as the class library's bitmap is copied into the image.
+    TBitmap logo;
+    const std::string png_bytes = report_test::MakePng(3, 2, 0);
+    logo.LoadFromBytes(std::vector<std::uint8_t>(png_bytes.begin(), png_bytes.end()));
+    Image image;
+    image.Assign(&logo);
+    ASSERT_FALSE(image.Empty());
+    EXPECT_EQ(image.Picture->Width, 3);
+    image.Assign(nullptr);
+    EXPECT_TRUE(image.Empty());
 }
 
 TEST(Pipelines, UnknownFieldNamesTheField) {
