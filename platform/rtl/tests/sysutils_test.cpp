@@ -58,6 +58,9 @@ const MaskCase kFormatFloatCases[] = {
     {"exponent", "0.00E+00", 12345.0, "1,23E+04"},
     {"negative exponent without plus", "0.0E-0", 0.00125, "1,3E-3"},
     {"large value keeps its digits", "#,##0", 1e15, "1.000.000.000.000.000"},
+    {"display format with leading comma", ",0.000", 1234.5, "1.234,500"},
+    {"zeros after a hash still fill", "00#.###", 5.25, "005,25"},
+    {"percent sign is a literal", "0%", 50.0, "50%"},
 };
 
 TEST(FormatFloat, Cases) {
