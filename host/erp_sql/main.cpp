@@ -1,0 +1,158 @@
+// erp-sql: the database's shell. Runs a script (or standard input) on a database folder, or on a fresh
+// in-memory database with the project's schema; one output line per row, values separated by "|".
+#include "host/erp_sql/script.h"
+#include "host/schema/schema_loader.h"
+#include "platform/dbengine/engine.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+void Usage() { std::cerr << "usage: erp-sql [--db FOLDER] [--user NAME] [FILE]\n"; }
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = char(std::toupper((unsigned char)c));
+    return s;
+}
+
+// The password never comes from the command line (it would show in the process list): it is read from
+// ERP_SQL_PASSWORD or typed without echo.
+std::string ReadPassword() {
+    if (const char* env = std::getenv("ERP_SQL_PASSWORD")) return env;
+    std::string pw;
+    if (!isatty(STDIN_FILENO)) return pw;
+    std::cerr << "Password: ";
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= tcflag_t(~ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::getline(std::cin, pw);
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::cerr << "\n";
+    return pw;
+}
+
+// Commands of the server's shell that only shape its own screen output mean nothing here.
+bool ShellOnly(const std::string& text) {
+    std::string u = Upper(text);
+    static const char* const kSet[] = {"SERVEROUTPUT", "ECHO", "FEEDBACK", "LINESIZE", "PAGESIZE", "HEADING",
+                                       "DEFINE", "VERIFY", "TERMOUT", "TIMING", "TRIMSPOOL", "COLSEP", "NULL"};
+    if (u.rfind("SET ", 0) == 0) {
+        std::string rest = u.substr(4);
+        for (const char* k : kSet)
+            if (rest.rfind(k, 0) == 0) return true;
+    }
+    return u.rfind("SPOOL", 0) == 0 || u.rfind("WHENEVER", 0) == 0;
+}
+
+void Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
+    try {
+        auto st = s.Prepare(cmd.Text);
+        if (!st->IsQuery()) {
+            st->Execute();
+            return;
+        }
+        st->Open();
+        int n = st->ColumnCount();
+        std::string line;
+        while (st->Next()) {
+            line.clear();
+            for (int i = 0; i < n; ++i) {
+                if (i) line += '|';
+                line += st->Get(i).ToString();
+            }
+            std::cout << line << '\n';
+        }
+    } catch (const dbengine::Error& e) {
+        std::cout << e.what() << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder, user, file;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--db" && i + 1 < argc) folder = argv[++i];
+        else if (a == "--user" && i + 1 < argc) user = argv[++i];
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            Usage();
+            return 2;
+        } else if (file.empty()) file = a;
+        else {
+            Usage();
+            return 2;
+        }
+    }
+    std::unique_ptr<dbengine::Database> db;
+    std::unique_ptr<dbengine::Session> session;
+    try {
+        if (folder.empty()) {
+            db = host::NewProjectDatabase();
+        } else {
+            db = dbengine::Database::OpenFolder(folder);
+            host::RegisterProjectPackages(*db);
+        }
+        if (!folder.empty() && !user.empty())
+            session = db->Connect(user, ReadPassword());
+        else
+            session = db->ConnectOwner();
+    } catch (const dbengine::Error& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    // As in the server's shell, changes wait for COMMIT; leaving the shell commits them.
+    session->SetAutoCommit(false);
+
+    std::ifstream in_file;
+    std::istream* in = &std::cin;
+    if (!file.empty()) {
+        in_file.open(file);
+        if (!in_file) {
+            std::cerr << "erp-sql: cannot open " << file << '\n';
+            return 1;
+        }
+        in = &in_file;
+    }
+    bool interactive = file.empty() && isatty(STDIN_FILENO);
+    host::ScriptReader reader;
+    std::string line;
+    for (;;) {
+        if (interactive) std::cout << (reader.Pending() ? "  > " : "SQL> ") << std::flush;
+        if (!std::getline(*in, line)) break;
+        if (!reader.Pending()) {
+            std::string u = Upper(line);
+            while (!u.empty() && (u.back() == ' ' || u.back() == ';' || u.back() == '\r')) u.pop_back();
+            size_t b = u.find_first_not_of(' ');
+            u = b == std::string::npos ? "" : u.substr(b);
+            if (u == "EXIT" || u == "QUIT") break;
+            if (ShellOnly(u)) continue;
+            if (u.rfind("PROMPT", 0) == 0 && (u.size() == 6 || u[6] == ' ')) {
+                std::string rest = line.substr(line.find_first_not_of(' ') + 6);
+                size_t rb = rest.find_first_not_of(' ');
+                std::cout << (rb == std::string::npos ? "" : rest.substr(rb)) << '\n';
+                continue;
+            }
+        }
+        if (reader.Feed(line)) Run(*session, reader.Take());
+    }
+    host::ScriptCommand rest;
+    if (reader.Finish(rest)) Run(*session, rest);
+    try {
+        session->Commit();
+    } catch (const dbengine::Error& e) {
+        std::cout << e.what() << '\n';
+    }
+    return 0;
+}

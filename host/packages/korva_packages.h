@@ -1,0 +1,22 @@
+#pragma once
+// Stand-ins of the stored packages the framework calls: KORVA.PKG_KORVA, KORVA.PKG_ERRO,
+// KORVA.SET_NLS_PARAMETERS and KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.
+
+#include "platform/dbengine/engine.h"
+
+#include <string>
+
+namespace host {
+
+void RegisterKorvaPackages(dbengine::Database& db);
+
+// What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
+// writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.
+struct Inconsistencia {
+    int CodigoEmpresa = 0;
+    double Data = 0;
+    std::string Chave, Especie, Documento, DescricaoErro;
+};
+void NotaInconsistencia(dbengine::Session& session, const Inconsistencia& item);
+
+}  // namespace host

@@ -1,0 +1,1214 @@
+// Databases, sessions and statements over SQLite.
+#include "platform/dbengine/internal.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace dbengine {
+
+namespace {
+
+// Every schema the system names; KORVA is each connection's main database, the others are attached
+// (SQLite attaches at most ten).
+const char* const kSchemas[] = {"KORVA",     "KORVA_MAT", "KORVA_VEN", "KORVA_FIN", "KORVA_FIS", "KORVA_PCP",
+                                "KORVA_PEC", "KORVA_FRO", "KORVA_RH",  "KORVA_GER", "KORVA_COOP"};
+constexpr size_t kMaxSchemas = 11;
+constexpr int kHashIterations = 20000;
+
+std::string Hex(const unsigned char* p, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += d[p[i] >> 4];
+        s += d[p[i] & 15];
+    }
+    return s;
+}
+
+std::string HashSecret(const std::string& secret, const std::string& salt) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(secret.data(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                      int(salt.size()), kHashIterations, EVP_sha256(), sizeof out, out);
+    return Hex(out, sizeof out);
+}
+
+std::string NewSalt() {
+    unsigned char b[16];
+    if (RAND_bytes(b, sizeof b) != 1) throw Error(600, "internal error: no random source for password salt");
+    return Hex(b, sizeof b);
+}
+
+bool SameHash(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+double LocalNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm tmv{};
+    localtime_r(&t, &tmv);
+    return EncodeDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+}
+
+std::string SqliteSchema(const std::string& schema) { return schema == "KORVA" ? "main" : schema; }
+
+void ExecRaw(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "error";
+        sqlite3_free(err);
+        throw Error(600, "internal error: " + m);
+    }
+}
+
+std::atomic<int> gMemCounter{0};
+
+std::string Split(const std::string& s, char sep, size_t index) {
+    size_t b = 0;
+    for (size_t i = 0; i < index; ++i) {
+        b = s.find(sep, b);
+        if (b == std::string::npos) return "";
+        ++b;
+    }
+    size_t e = s.find(sep, b);
+    return s.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+}  // namespace
+
+// ---- catalog ----
+
+const SessionObject* DatabaseImpl::FindSessionObject(const std::string& qualified) const {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    auto it = Objects.find(qualified);
+    if (it == Objects.end() && qualified.find('.') == std::string::npos) it = Objects.find("KORVA." + qualified);
+    return it == Objects.end() ? nullptr : &it->second;
+}
+
+bool DatabaseImpl::IsRoutine(const std::string& qualified) const {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    return Routines.count(UpperAscii(qualified)) > 0;
+}
+
+std::string DatabaseImpl::SchemaUri(const std::string& schema) const {
+    if (Folder.empty()) return "file:/" + MemPrefix + "_" + schema + "?vfs=memdb";
+    return "file:" + Folder + "/" + schema + ".db";
+}
+
+void DatabaseImpl::Persist(const std::string& kind, const std::string& name, const std::string& payload) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(Keeper, "INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, payload.c_str(), int(payload.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw Error(600, "internal error: catalog not written");
+}
+
+void DatabaseImpl::Unpersist(const std::string& kind, const std::string& name) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(Keeper, "DELETE FROM ORA_CATALOG WHERE KIND = ?1 AND NAME = ?2", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+static std::string SequencePayload(const Sequence& s) {
+    return std::to_string(s.Next) + "|" + std::to_string(s.Increment) + "|" + std::to_string(s.MinValue) + "|" +
+           std::to_string(s.MaxValue) + "|" + (s.Cycle ? "1" : "0");
+}
+
+// Sequences live outside every transaction: a number once handed out is never handed out again.
+int64_t DatabaseImpl::NextVal(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    auto it = Sequences.find(name);
+    if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
+    Sequence& s = it->second;
+    int64_t v = s.Next;
+    if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
+        if (!s.Cycle) throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") + " and cannot be instantiated");
+        v = s.Increment > 0 ? s.MinValue : s.MaxValue;
+    }
+    s.Next = v + s.Increment;
+    Persist("sequence", name, SequencePayload(s));
+    return v;
+}
+
+std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    std::string name = UpperAscii(name_in);
+    if (Sequences.count(name)) return name;
+    if (name.find('.') == std::string::npos) {
+        std::string found;
+        for (auto& [k, v] : Sequences)
+            if (k.size() > name.size() && k.compare(k.size() - name.size() - 1, std::string::npos, "." + name) == 0) {
+                if (!found.empty()) throw Error(2289, "sequence does not exist");
+                found = k;
+            }
+        if (!found.empty()) return found;
+    }
+    throw Error(2289, "sequence does not exist");
+}
+
+std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sql) {
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock);
+        auto it = Cache.find(sql);
+        if (it != Cache.end()) return it->second;
+    }
+    auto t = std::make_shared<const Translation>(Rewriter->Translate(sql));
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    if (Cache.size() > 20000) Cache.clear();
+    Cache.emplace(sql, t);
+    return t;
+}
+
+// ---- Database ----
+
+Database::Database() : FImpl(std::make_unique<DatabaseImpl>()) {}
+
+Database::~Database() {
+    for (Session* s : std::set<Session*>(FImpl->Sessions)) (void)s;
+    for (sqlite3* h : FImpl->Holders) sqlite3_close_v2(h);
+    if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
+}
+
+static void InitDatabase(Database& db, DatabaseImpl& d) {
+    d.Rewriter = std::make_unique<DialectRewriter>(d);
+    std::string catalog = d.Folder.empty() ? ":memory:" : d.Folder + "/_catalog.db";
+    if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        throw Error(1034, "ORACLE not available: cannot open " + catalog);
+    ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
+    for (const char* s : kSchemas) d.Schemas.push_back(s);
+    for (const auto& s : d.Schemas) {
+        sqlite3* h = nullptr;
+        std::string uri = d.SchemaUri(s);
+        if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(h);
+            throw Error(1034, "ORACLE not available: cannot open schema " + s);
+        }
+        if (s == "KORVA") {
+            ExecRaw(h, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
+                       "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+        }
+        if (d.Folder.empty()) d.Holders.push_back(h);
+        else sqlite3_close_v2(h);
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        std::string payload = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (kind == "sequence") {
+            Sequence q;
+            q.Next = std::stoll(Split(payload, '|', 0));
+            q.Increment = std::stoll(Split(payload, '|', 1));
+            q.MinValue = std::stoll(Split(payload, '|', 2));
+            q.MaxValue = std::stoll(Split(payload, '|', 3));
+            q.Cycle = Split(payload, '|', 4) == "1";
+            d.Sequences[name] = q;
+        } else if (kind == "object") {
+            SessionObject o;
+            o.Name = name;
+            o.TempName = Split(payload, '\x1f', 0);
+            o.IsView = Split(payload, '\x1f', 1) == "1";
+            o.DeleteOnCommit = Split(payload, '\x1f', 2) == "1";
+            std::string needs = Split(payload, '\x1f', 3);
+            for (size_t i = 0; !needs.empty(); ++i) {
+                std::string n = Split(needs, ',', i);
+                if (n.empty()) break;
+                o.Needs.insert(n);
+            }
+            o.CreateSql = Split(payload, '\x1f', 4);
+            d.Objects[name] = o;
+        } else if (kind == "constraint") {
+            d.Constraints.push_back({name, Split(payload, '|', 0), {}});
+            std::string cols = Split(payload, '|', 1);
+            for (size_t i = 0;; ++i) {
+                std::string c = Split(cols, ',', i);
+                if (c.empty()) break;
+                d.Constraints.back().Columns.push_back(c);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    (void)db;
+}
+
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
+    std::unique_ptr<Database> db(new Database());
+    db->FImpl->Folder = std::filesystem::absolute(folder).string();
+    InitDatabase(*db, *db->FImpl);
+    return db;
+}
+
+std::unique_ptr<Database> Database::OpenMemory() {
+    std::unique_ptr<Database> db(new Database());
+    db->FImpl->MemPrefix = "dbengine_" + std::to_string(getpid()) + "_" + std::to_string(++gMemCounter);
+    InitDatabase(*db, *db->FImpl);
+    return db;
+}
+
+void Database::AddSchema(const std::string& name_in) {
+    std::string name = UpperAscii(name_in);
+    if (HasSchema(name)) return;
+    throw Error(1918, "user '" + name + "' does not exist (this database holds at most " + std::to_string(kMaxSchemas) + " schemas)");
+}
+
+bool Database::HasSchema(const std::string& name) const {
+    for (auto& s : FImpl->Schemas)
+        if (s == UpperAscii(name)) return true;
+    return false;
+}
+
+void Database::RegisterRoutine(Routine routine) {
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    routine.Name = UpperAscii(routine.Name);
+    FImpl->Routines[routine.Name] = std::move(routine);
+    FImpl->Cache.clear();
+    FImpl->Blocks.clear();
+}
+
+const Routine* Database::FindRoutine(const std::string& qualified_name) const {
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    auto it = FImpl->Routines.find(UpperAscii(qualified_name));
+    return it == FImpl->Routines.end() ? nullptr : &it->second;
+}
+
+void Database::SetBusyTimeout(int milliseconds) { FImpl->BusyTimeout = milliseconds; }
+
+static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner);
+
+std::unique_ptr<Session> Database::ConnectOwner() {
+    return OpenSession(std::unique_ptr<Session>(new Session()), *this, "KORVA", true);
+}
+
+std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std::string& password) {
+    std::string user = UpperAscii(user_in);
+    auto s = OpenSession(std::unique_ptr<Session>(new Session()), *this, user, false);
+    bool ok = false;
+    try {
+        auto st = s->Prepare("SELECT SENHA_HASH, SENHA_SAL FROM KORVA.USUARIO WHERE USUARIO = :U");
+        st->Bind("U", Value::Text(user));
+        st->Open();
+        if (st->Next()) ok = SameHash(st->Get(0).AsText(), HashSecret(password, st->Get(1).AsText()));
+    } catch (const Error&) {
+        ok = false;
+    }
+    if (!ok) throw Error(1017, "invalid username/password; logon denied");
+    return s;
+}
+
+static void StoreSecret(Database& db, const std::string& table, const std::string& key_col, const std::string& key,
+                        const std::string& secret) {
+    auto s = db.ConnectOwner();
+    std::string salt = NewSalt();
+    s->Execute("DELETE FROM KORVA." + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}});
+    s->Execute("INSERT INTO KORVA." + table + " (" + key_col + ", SENHA_HASH, SENHA_SAL) VALUES (:K, :H, :S)",
+               {{"K", Value::Text(key)}, {"H", Value::Text(HashSecret(secret, salt))}, {"S", Value::Text(salt)}});
+}
+
+void Database::CreateUser(const std::string& user, const std::string& password) {
+    StoreSecret(*this, "USUARIO", "USUARIO", UpperAscii(user), password);
+}
+void Database::CreateRole(const std::string& role, const std::string& password) {
+    StoreSecret(*this, "PAPEL", "PAPEL", UpperAscii(role), password);
+}
+void Database::GrantRole(const std::string& user, const std::string& role) {
+    auto s = ConnectOwner();
+    s->Execute("DELETE FROM KORVA.USUARIO_PAPEL WHERE USUARIO = :U AND PAPEL = :P",
+               {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}});
+    s->Execute("INSERT INTO KORVA.USUARIO_PAPEL (USUARIO, PAPEL) VALUES (:U, :P)",
+               {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}});
+}
+
+// ---- errors ----
+
+static std::string AfterColon(const std::string& m) {
+    size_t c = m.find(": ");
+    return c == std::string::npos ? "" : m.substr(c + 2);
+}
+
+void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
+    if (s.PendingCode) {
+        int code = s.PendingCode;
+        std::string text = s.PendingText;
+        s.PendingCode = 0;
+        s.PendingText.clear();
+        throw Error(code, text);
+    }
+    std::string m = sqlite3_errmsg(s.Conn);
+    int base = rc & 0xff;
+    DatabaseImpl& d = s.Db->Impl();
+    auto schema_of = [&](const std::string& table) {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        for (auto& c : d.Constraints)
+            if (c.Table.size() > table.size() && c.Table.compare(c.Table.size() - table.size(), std::string::npos, table) == 0 &&
+                c.Table[c.Table.size() - table.size() - 1] == '.')
+                return c.Table.substr(0, c.Table.size() - table.size() - 1);
+        return std::string("KORVA");
+    };
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+        throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (base == SQLITE_CONSTRAINT) {
+        if (m.rfind("NOT NULL constraint failed: ", 0) == 0) {
+            std::string tc = AfterColon(m);
+            std::string table = tc.substr(0, tc.find('.')), col = tc.substr(tc.find('.') + 1);
+            std::string where = "(\"" + schema_of(table) + "\".\"" + table + "\".\"" + col + "\")";
+            std::string verb = UpperAscii(sql.substr(0, 6));
+            if (verb == "UPDATE") throw Error(1407, "cannot update " + where + " to NULL");
+            throw Error(1400, "cannot insert NULL into " + where);
+        }
+        if (m.rfind("UNIQUE constraint failed: ", 0) == 0 || m.rfind("PRIMARY KEY constraint failed", 0) == 0) {
+            std::string tc = AfterColon(m);
+            std::string table = tc.substr(0, tc.find('.'));
+            std::vector<std::string> cols;
+            for (size_t i = 0;; ++i) {
+                std::string part = Split(tc, ',', i);
+                if (part.empty()) break;
+                while (!part.empty() && part[0] == ' ') part.erase(0, 1);
+                cols.push_back(part.substr(part.find('.') + 1));
+            }
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            for (auto& c : d.Constraints) {
+                std::string ct = c.Table.substr(c.Table.find('.') + 1);
+                if (ct == table && c.Columns == cols) throw Error(1, "unique constraint (" + c.Name + ") violated");
+            }
+            throw Error(1, "unique constraint (" + schema_of(table) + "." + table + ") violated");
+        }
+        if (m.rfind("CHECK constraint failed: ", 0) == 0) {
+            std::string name = AfterColon(m);
+            if (name.rfind("ORA12899|", 0) == 0)
+                throw Error(12899, "value too large for column \"" + Split(name, '|', 1) + "\" (maximum: " + Split(name, '|', 2) + ")");
+            throw Error(2290, "check constraint (" + name + ") violated");
+        }
+        throw Error(1, "constraint violated: " + m);
+    }
+    if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0) throw Error(942, "table or view does not exist");
+    if (m.rfind("no such column: ", 0) == 0) {
+        std::string c = AfterColon(m);
+        throw Error(904, "\"" + UpperAscii(c) + "\": invalid identifier");
+    }
+    if (m.rfind("no such function: ", 0) == 0) throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
+    if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
+    if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");
+    if (m.find("unknown database") != std::string::npos) throw Error(942, "table or view does not exist");
+    if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
+        throw Error(900, "invalid SQL statement (" + m + ")");
+    if (m.find("misuse of aggregate") != std::string::npos || m.find("GROUP BY") != std::string::npos)
+        throw Error(979, "not a GROUP BY expression");
+    if (m.find("wrong number of arguments") != std::string::npos) throw Error(909, "invalid number of arguments");
+    if (m.find("SELECTs to the left and right") != std::string::npos)
+        throw Error(1789, "query block has incorrect number of result columns");
+    throw Error(600, "internal error: " + m);
+}
+
+// ---- sessions ----
+
+Session::Session() : FImpl(std::make_unique<SessionImpl>()) {}
+
+Session::~Session() {
+    SessionImpl& s = *FImpl;
+    try {
+        if (s.InTx) s.RollbackNow();  // an open transaction does not survive its session, as on the server
+    } catch (...) {
+    }
+    for (auto& [sql, list] : s.Idle)
+        for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+    if (s.Conn) sqlite3_close_v2(s.Conn);
+    std::lock_guard<std::recursive_mutex> g(s.Db->Impl().Lock);
+    s.Db->Impl().Sessions.erase(this);
+}
+
+static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner) {
+    SessionImpl& s = session->Impl();
+    DatabaseImpl& d = db.Impl();
+    s.Db = &db;
+    s.Self = session.get();
+    s.User = user;
+    s.Owner = owner;
+    std::string main = d.SchemaUri("KORVA");
+    if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        throw Error(1034, "ORACLE not available");
+    sqlite3_busy_timeout(s.Conn, d.BusyTimeout);
+    sqlite3_extended_result_codes(s.Conn, 1);
+    for (const auto& schema : d.Schemas) {
+        if (schema == "KORVA") continue;
+        ExecRaw(s.Conn, "ATTACH DATABASE '" + d.SchemaUri(schema) + "' AS " + schema);
+    }
+    // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
+    ExecRaw(s.Conn, "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF");
+    RegisterFunctions(s.Conn, &s);
+    s.State["NLS_DATE_FORMAT"] = Value::Text("DD-MON-RR");
+    s.State["NLS_NUMERIC_CHARACTERS"] = Value::Text(".,");
+    std::lock_guard<std::recursive_mutex> g(d.Lock);
+    d.Sessions.insert(session.get());
+    return session;
+}
+
+Database& Session::Db() { return *FImpl->Db; }
+const std::string& Session::User() const { return FImpl->User; }
+Recorder& Session::StatementRecorder() { return FImpl->Rec; }
+
+double SessionImpl::Now() const { return LocalNow() + ClockOffset; }
+char SessionImpl::DecimalChar() const {
+    auto it = State.find("NLS_NUMERIC_CHARACTERS");
+    std::string v = it == State.end() ? "" : it->second.AsText();
+    return v.empty() ? '.' : v[0];
+}
+char SessionImpl::GroupChar() const {
+    auto it = State.find("NLS_NUMERIC_CHARACTERS");
+    std::string v = it == State.end() ? "" : it->second.AsText();
+    return v.size() < 2 ? ',' : v[1];
+}
+std::string SessionImpl::DateFormat() const {
+    auto it = State.find("NLS_DATE_FORMAT");
+    return it == State.end() || it->second.IsNull() ? "DD-MON-RR" : it->second.AsText();
+}
+
+void SessionImpl::Exec(const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(Conn, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) ThrowSqlite(*this, rc, sql);
+}
+
+sqlite3_stmt* SessionImpl::Acquire(const std::string& sql) {
+    auto it = Idle.find(sql);
+    if (it != Idle.end() && !it->second.empty()) {
+        sqlite3_stmt* st = it->second.back();
+        it->second.pop_back();
+        return st;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(Conn, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        ThrowSqlite(*this, rc, sql);
+    }
+    return st;
+}
+
+void SessionImpl::Release(const std::string& sql, sqlite3_stmt* st) {
+    if (!st) return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    auto& list = Idle[sql];
+    if (list.size() < 4) list.push_back(st);
+    else sqlite3_finalize(st);
+}
+
+void SessionImpl::EnsureObjects(const std::set<std::string>& names) {
+    for (const auto& n : names) {
+        if (CreatedObjects.count(n)) continue;
+        const SessionObject* o = Db->Impl().FindSessionObject(n);
+        if (!o) continue;
+        SessionObject copy = *o;
+        EnsureObjects(copy.Needs);
+        Exec(copy.CreateSql);
+        CreatedObjects.insert(n);
+        if (InTx) CreatedInTx.insert(n);
+    }
+}
+
+// Every change runs under its own savepoint, so a failing statement leaves nothing behind; outside a
+// transaction a change commits by itself unless auto-commit is off.
+int SessionImpl::BeginStmt() {
+    if (!InTx) {
+        if (AutoCommit && BlockDepth == 0) return 0;
+        Exec("BEGIN");
+        InTx = true;
+    }
+    int id = ++NextSavepoint;
+    Exec("SAVEPOINT s" + std::to_string(id));
+    Savepoints.push_back(id);
+    return id;
+}
+
+void SessionImpl::EndStmt(int id, bool ok) {
+    if (id == 0) {
+        if (ok) ClearOnCommit();
+        return;
+    }
+    auto it = std::find(Savepoints.begin(), Savepoints.end(), id);
+    if (it == Savepoints.end()) return;  // a COMMIT or ROLLBACK inside ended it
+    Savepoints.erase(it, Savepoints.end());
+    if (!ok) Exec("ROLLBACK TO s" + std::to_string(id));
+    Exec("RELEASE s" + std::to_string(id));
+}
+
+void SessionImpl::ClearOnCommit() {
+    for (const auto& n : CreatedObjects) {
+        const SessionObject* o = Db->Impl().FindSessionObject(n);
+        if (o && o->DeleteOnCommit && !o->IsView) Exec("DELETE FROM temp.\"" + o->TempName + "\"");
+    }
+}
+
+void SessionImpl::CommitNow() {
+    if (!InTx) return;
+    Exec("COMMIT");
+    InTx = false;
+    Savepoints.clear();
+    CreatedInTx.clear();
+    ClearOnCommit();
+    if (BlockDepth > 0 && AutoCommit) {
+        Exec("BEGIN");
+        InTx = true;
+    }
+}
+
+void SessionImpl::RollbackNow() {
+    if (!InTx) return;
+    Exec("ROLLBACK");
+    InTx = false;
+    Savepoints.clear();
+    for (auto& n : CreatedInTx) CreatedObjects.erase(n);
+    CreatedInTx.clear();
+    ClearOnCommit();
+    if (BlockDepth > 0 && AutoCommit) {
+        Exec("BEGIN");
+        InTx = true;
+    }
+}
+
+void Session::StartTransaction() {
+    SessionImpl& s = *FImpl;
+    if (s.InTx) return;
+    s.Exec("BEGIN");
+    s.InTx = true;
+}
+void Session::Commit() { FImpl->CommitNow(); }
+void Session::Rollback() { FImpl->RollbackNow(); }
+bool Session::InTransaction() const { return FImpl->InTx; }
+void Session::SetAutoCommit(bool on) { FImpl->AutoCommit = on; }
+bool Session::AutoCommit() const { return FImpl->AutoCommit; }
+
+void Session::SetRole(const std::string& role_in, const std::string& password) {
+    std::string role = UpperAscii(role_in);
+    SessionImpl& s = *FImpl;
+    std::string hash, salt;
+    {
+        auto st = Prepare("SELECT SENHA_HASH, SENHA_SAL FROM KORVA.PAPEL WHERE PAPEL = :P");
+        st->Bind("P", Value::Text(role));
+        st->Open();
+        if (!st->Next()) throw Error(1919, "role '" + role + "' does not exist");
+        hash = st->Get(0).AsText();
+        salt = st->Get(1).AsText();
+    }
+    if (!s.Owner) {
+        auto st = Prepare("SELECT 1 FROM KORVA.USUARIO_PAPEL WHERE USUARIO = :U AND PAPEL = :P");
+        st->Bind("U", Value::Text(s.User));
+        st->Bind("P", Value::Text(role));
+        st->Open();
+        if (!st->Next()) throw Error(1924, "role '" + role + "' not granted or does not exist");
+    }
+    if (!hash.empty() && !SameHash(hash, HashSecret(password, salt)))
+        throw Error(1979, "missing or invalid password for role '" + role + "'");
+    s.Roles.insert(role);
+}
+
+bool Session::RoleEnabled(const std::string& role) const { return FImpl->Roles.count(UpperAscii(role)) > 0; }
+void Session::SetClockOffset(double days) { FImpl->ClockOffset = days; }
+double Session::ClockOffset() const { return FImpl->ClockOffset; }
+double Session::ServerNow() const { return FImpl->Now(); }
+void Session::SetState(const std::string& name, const Value& value) { FImpl->State[UpperAscii(name)] = value; }
+Value Session::GetState(const std::string& name) const {
+    auto it = FImpl->State.find(UpperAscii(name));
+    return it == FImpl->State.end() ? Value() : it->second;
+}
+
+// ---- DDL ----
+
+void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
+    (void)oracle_sql;
+    DatabaseImpl& d = Db->Impl();
+    CommitNow();  // DDL commits what the session had pending, as on the server
+    const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
+    auto qualify = [](const std::string& name) { return name.find('.') == std::string::npos ? "KORVA." + name : name; };
+    auto schema_ok = [&](const std::string& qualified) {
+        std::string schema = qualified.substr(0, qualified.find('.'));
+        if (!Db->HasSchema(schema)) throw Error(1918, "user '" + schema + "' does not exist");
+    };
+    auto exists = [&](const std::string& qualified) {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        return d.Objects.count(qualified) || d.Sequences.count(qualified);
+    };
+    if (op == "table") {
+        std::string name = qualify(t.Target);
+        schema_ok(name);
+        if (exists(name)) throw Error(955, "name is already used by an existing object");
+        std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
+        if (t.Options.count("temporary")) {
+            SessionObject o;
+            o.Name = name;
+            o.TempName = schema + "$" + table;
+            o.CreateSql = "CREATE TEMP TABLE \"" + o.TempName + "\" (" + t.Sql + ")";
+            o.DeleteOnCommit = !t.Options.count("on_commit") || t.Options.at("on_commit") == "DELETE";
+            {
+                std::lock_guard<std::recursive_mutex> g(d.Lock);
+                d.Objects[name] = o;
+                d.Cache.clear();
+                d.Blocks.clear();
+            }
+            d.Persist("object", name, o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
+            EnsureObjects({name});
+        } else {
+            Exec("CREATE TABLE " + SqliteSchema(schema) + ".\"" + table + "\" (" + t.Sql + ")");
+        }
+        for (auto& [k, v] : t.Options) {
+            if (k.rfind("constraint:", 0) != 0) continue;
+            std::string cname = Split(v, '|', 0);
+            std::string qualified_c = cname.find('.') == std::string::npos ? schema + "." + cname : cname;
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            ConstraintInfo c{qualified_c, name, {}};
+            std::string cols = Split(v, '|', 1);
+            for (size_t i = 0;; ++i) {
+                std::string col = Split(cols, ',', i);
+                if (col.empty()) break;
+                c.Columns.push_back(col);
+            }
+            d.Constraints.push_back(c);
+            d.Persist("constraint", qualified_c, name + "|" + cols);
+        }
+        if (!t.Options.count("constraint:0")) {
+            // The table's schema is still known for error texts.
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            d.Constraints.push_back({"", name, {}});
+        }
+        return;
+    }
+    if (op == "sequence") {
+        std::string name = qualify(t.Target);
+        schema_ok(name);
+        if (exists(name)) throw Error(955, "name is already used by an existing object");
+        Sequence q;
+        if (t.Options.count("increment")) q.Increment = std::stoll(t.Options.at("increment"));
+        if (t.Options.count("min")) q.MinValue = std::stoll(t.Options.at("min"));
+        if (t.Options.count("max")) q.MaxValue = std::stoll(t.Options.at("max"));
+        q.Next = t.Options.count("start") ? std::stoll(t.Options.at("start")) : (q.Increment > 0 ? q.MinValue : q.MaxValue);
+        q.Cycle = t.Options.count("cycle") > 0;
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        d.Sequences[name] = q;
+        d.Persist("sequence", name, SequencePayload(q));
+        return;
+    }
+    if (op == "view") {
+        std::string name = qualify(t.Target);
+        schema_ok(name);
+        SessionObject o;
+        o.Name = name;
+        o.TempName = name.substr(0, name.find('.')) + "$" + name.substr(name.find('.') + 1);
+        o.IsView = true;
+        o.Needs = t.SessionObjects;
+        o.CreateSql = "CREATE TEMP VIEW \"" + o.TempName + "\" AS " + t.Sql;
+        bool replace = t.Options.count("replace") > 0;
+        {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            if (d.Objects.count(name) && !replace) throw Error(955, "name is already used by an existing object");
+        }
+        // A view is checked where it is defined, so a wrong one fails at CREATE and not at its first use.
+        EnsureObjects(o.Needs);
+        if (CreatedObjects.count(name)) {
+            Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+            CreatedObjects.erase(name);
+        }
+        Exec(o.CreateSql);
+        CreatedObjects.insert(name);
+        std::string needs;
+        for (auto& n : o.Needs) needs += (needs.empty() ? "" : ",") + n;
+        {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            d.Objects[name] = o;
+            d.Cache.clear();
+            d.Blocks.clear();
+            for (Session* other : d.Sessions)
+                if (&other->Impl() != this && other->Impl().CreatedObjects.count(name)) {
+                    other->Impl().Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+                    other->Impl().CreatedObjects.erase(name);
+                }
+        }
+        d.Persist("object", name, o.TempName + "\x1f" + "1" + "\x1f" + "0" + "\x1f" + needs + "\x1f" + o.CreateSql);
+        return;
+    }
+    if (op == "index") {
+        Exec(t.Sql);
+        return;
+    }
+    if (op == "drop") {
+        std::string what = t.Options.at("what");
+        std::string name = qualify(t.Target);
+        if (what == "SEQUENCE") {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            if (!d.Sequences.erase(name)) throw Error(2289, "sequence does not exist");
+            d.Unpersist("sequence", name);
+            return;
+        }
+        if (what == "TABLE" || what == "VIEW") {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            auto it = d.Objects.find(name);
+            if (it != d.Objects.end()) {
+                std::string temp = it->second.TempName;
+                bool view = it->second.IsView;
+                for (Session* other : d.Sessions)
+                    if (other->Impl().CreatedObjects.erase(name))
+                        other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" + temp + "\"");
+                d.Objects.erase(it);
+                d.Unpersist("object", name);
+                d.Cache.clear();
+                d.Blocks.clear();
+                return;
+            }
+            if (what == "VIEW") throw Error(942, "table or view does not exist");
+            std::string schema = name.substr(0, name.find('.'));
+            Exec("DROP TABLE " + SqliteSchema(schema) + ".\"" + name.substr(name.find('.') + 1) + "\"");
+            return;
+        }
+        if (what == "INDEX") {
+            std::string schema = name.substr(0, name.find('.'));
+            Exec("DROP INDEX " + SqliteSchema(schema) + ".\"" + name.substr(name.find('.') + 1) + "\"");
+            return;
+        }
+        throw Error(3001, "unimplemented feature: DROP " + what + " is not understood by this database");
+    }
+    if (op == "user") {
+        Db->CreateUser(t.Target, t.Secret);
+        return;
+    }
+    if (op == "role") {
+        Db->CreateRole(t.Target, t.Secret);
+        return;
+    }
+    if (op == "grant") {
+        Db->GrantRole(t.Target, t.Options.at("role"));
+        return;
+    }
+    throw Error(900, "invalid SQL statement");
+}
+
+// ---- statements ----
+
+struct StatementImpl {
+    Session* S = nullptr;
+    std::string Text;
+    std::shared_ptr<const Translation> Tr;
+    std::vector<std::string> Occurrences;
+    std::vector<std::string> Names;
+    std::map<std::string, Value> Binds;
+    std::vector<ColumnKind> Conv;  // per SQLite parameter: the column kind it is written into
+    sqlite3_stmt* St = nullptr;
+    bool IsOpen = false;
+    bool Done = false;
+    int Savepoint = 0;
+    std::vector<ColumnInfo> Cols;
+    bool ColsKnown = false;
+    int64_t Rows = 0;
+};
+
+Statement::Statement() : FImpl(std::make_unique<StatementImpl>()) {}
+Statement::~Statement() {
+    StatementImpl& m = *FImpl;
+    if (m.St) m.S->Impl().Release(m.Tr->Sql, m.St);
+}
+
+static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
+    // Text written into DATE and NUMBER columns is converted in the session's formats, as the server does.
+    m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnKind::Unknown);
+    for (auto& [index, target] : m.Tr->ParamTargets) {
+        std::string schema = "KORVA", table = target, col;
+        size_t a = target.rfind('.');
+        col = target.substr(a + 1);
+        table = target.substr(0, a);
+        if (table.find('.') != std::string::npos) {
+            schema = table.substr(0, table.find('.'));
+            table = table.substr(table.find('.') + 1);
+        }
+        const char* decl = nullptr;
+        std::string db = SqliteSchema(schema);
+        if (const SessionObject* o = s.Db->Impl().FindSessionObject(schema + "." + table)) {
+            db = "temp";
+            table = o->TempName;
+        }
+        if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK &&
+            decl && index < int(m.Conv.size()))
+            m.Conv[size_t(index)] = ParseDeclaredType(col, decl).Kind;
+    }
+}
+
+std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
+    SessionImpl& s = *FImpl;
+    std::unique_ptr<Statement> st(new Statement());
+    StatementImpl& m = st->Impl();
+    m.S = this;
+    m.Text = oracle_sql;
+    m.Tr = s.Db->Impl().Translate(oracle_sql);
+    m.Occurrences = ScanParams(oracle_sql);
+    for (auto& n : m.Occurrences)
+        if (std::find(m.Names.begin(), m.Names.end(), n) == m.Names.end()) m.Names.push_back(n);
+    if (m.Tr->Kind == StmtKind::Query || m.Tr->Kind == StmtKind::Dml) {
+        s.EnsureObjects(m.Tr->SessionObjects);
+        m.St = s.Acquire(m.Tr->Sql);
+        if (!m.Tr->ParamTargets.empty()) ColumnKinds(s, m);
+    }
+    return st;
+}
+
+const std::string& Statement::Text() const { return FImpl->Text; }
+const std::vector<std::string>& Statement::ParamOccurrences() const { return FImpl->Occurrences; }
+const std::vector<std::string>& Statement::ParamNames() const { return FImpl->Names; }
+void Statement::Bind(const std::string& name, const Value& value) {
+    std::string n = name;
+    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    FImpl->Binds[UpperAscii(n)] = value;
+}
+void Statement::Bind(int position, const Value& value) {
+    if (position < 1 || position > int(FImpl->Names.size())) throw Error(1036, "illegal variable name/number");
+    FImpl->Binds[FImpl->Names[size_t(position - 1)]] = value;
+}
+void Statement::ClearBindings() { FImpl->Binds.clear(); }
+Value Statement::Param(const std::string& name) const {
+    std::string n = name;
+    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    auto it = FImpl->Binds.find(UpperAscii(n));
+    return it == FImpl->Binds.end() ? Value() : it->second;
+}
+bool Statement::IsQuery() const { return FImpl->Tr->Kind == StmtKind::Query; }
+int64_t Statement::RowsAffected() const { return FImpl->Rows; }
+
+void BindValue(sqlite3_stmt* st, int index, const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Null: sqlite3_bind_null(st, index); break;
+        case ValueType::Integer: sqlite3_bind_int64(st, index, v.AsInteger()); break;
+        case ValueType::Number: sqlite3_bind_double(st, index, v.AsNumber()); break;
+        case ValueType::Date: {
+            std::string s = FormatDate(v.AsDate());
+            sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Text: {
+            std::string s = v.AsText();
+            sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Blob:
+            sqlite3_bind_blob(st, index, v.AsBlob().data(), int(v.AsBlob().size()), SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+static std::string Redacted(const Translation& t, const std::string& text) {
+    if (t.Secret.empty()) return text;
+    std::string s = text;
+    size_t p = s.find(t.Secret);
+    while (p != std::string::npos) {
+        s.replace(p, t.Secret.size(), "***");
+        p = s.find(t.Secret, p + 3);
+    }
+    // The secret may be written in another case than it was tokenised in.
+    std::string up = UpperAscii(s);
+    size_t q = up.find("IDENTIFIED BY");
+    if (q != std::string::npos) {
+        size_t b = q + 13;
+        while (b < s.size() && s[b] == ' ') ++b;
+        size_t e = b;
+        while (e < s.size() && s[e] != ' ' && s[e] != ';' && s[e] != '\n') ++e;
+        s.replace(b, e - b, "***");
+    }
+    return s;
+}
+
+static void Record(SessionImpl& s, StatementImpl& m) {
+    if (!s.Rec.Recording()) return;
+    RecordedStatement r;
+    r.Text = Redacted(*m.Tr, m.Text);
+    for (auto& n : m.Names) {
+        auto it = m.Binds.find(n);
+        r.Binds.push_back({n, it == m.Binds.end() ? Value() : it->second});
+    }
+    s.Rec.Add(std::move(r));
+}
+
+static void BindAll(SessionImpl& s, StatementImpl& m) {
+    sqlite3_reset(m.St);
+    const auto& names = m.Tr->ParamNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto it = m.Binds.find(names[i]);
+        if (it == m.Binds.end()) throw Error(1008, "not all variables bound");
+        Value v = it->second;
+        ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1] : ColumnKind::Unknown;
+        if (v.Type() == ValueType::Text && k == ColumnKind::Date) {
+            double d;
+            if (!IsoToDate(v.AsText(), d)) d = CharToDate(v.AsText(), s.DateFormat());
+            v = Value::Date(d);
+        } else if (v.Type() == ValueType::Text && k == ColumnKind::Number) {
+            v = Value::Number(CharToNumber(v.AsText(), s.DecimalChar()));
+        }
+        BindValue(m.St, int(i + 1), v);
+    }
+}
+
+ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
+    ColumnInfo c;
+    c.Name = name;
+    if (!decl) return c;
+    std::string d = UpperAscii(decl);
+    c.DeclaredType = d;
+    std::string base = d.substr(0, d.find('('));
+    int a = 0, b = -1;
+    size_t open = d.find('(');
+    if (open != std::string::npos) {
+        a = std::atoi(d.c_str() + open + 1);
+        size_t comma = d.find(',', open);
+        if (comma != std::string::npos) b = std::atoi(d.c_str() + comma + 1);
+    }
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" || base == "INT" ||
+        base == "SMALLINT" || base == "BINARY_DOUBLE" || base == "BINARY_FLOAT" || base == "REAL") {
+        c.Kind = ColumnKind::Number;
+        c.Precision = a;
+        c.Scale = open == std::string::npos ? -1 : (b < 0 ? 0 : b);
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") c.Precision = 38, c.Scale = 0;
+    } else if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2") {
+        c.Kind = ColumnKind::Varchar;
+        c.Length = a;
+    } else if (base == "CHAR" || base == "NCHAR") {
+        c.Kind = ColumnKind::Char;
+        c.Length = a ? a : 1;
+    } else if (base == "DATE" || base.rfind("TIMESTAMP", 0) == 0) {
+        c.Kind = ColumnKind::Date;
+    } else if (base == "BLOB" || base == "RAW" || base == "LONG RAW") {
+        c.Kind = ColumnKind::Blob;
+        c.Length = a;
+    } else if (base == "CLOB" || base == "NCLOB" || base == "LONG") {
+        c.Kind = ColumnKind::Clob;
+    }
+    return c;
+}
+
+Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL: return Value();
+        case SQLITE_INTEGER: return Value::Integer(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT: {
+            double v = Round15(sqlite3_column_double(st, i));
+            return Value::Number(v);
+        }
+        case SQLITE_BLOB: {
+            const uint8_t* b = static_cast<const uint8_t*>(sqlite3_column_blob(st, i));
+            int n = sqlite3_column_bytes(st, i);
+            if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar) return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
+            return Value::Blob(std::vector<uint8_t>(b, b + n));
+        }
+        default: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            std::string s(t, size_t(sqlite3_column_bytes(st, i)));
+            if (kind == ColumnKind::Date || kind == ColumnKind::Unknown || kind == ColumnKind::Number) {
+                double d;
+                if (IsoToDate(s, d)) return Value::Date(d);
+            }
+            if (kind == ColumnKind::Blob) return Value::Blob(std::vector<uint8_t>(s.begin(), s.end()));
+            return Value::Text(s);
+        }
+    }
+}
+
+static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
+    if (m.ColsKnown) return;
+    (void)s;
+    int n = sqlite3_column_count(m.St);
+    bool stars = false;
+    for (auto& name : m.Tr->ItemNames)
+        if (name.empty()) stars = true;
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(m.St, i);
+        ColumnInfo c = ParseDeclaredType(name ? name : "", sqlite3_column_decltype(m.St, i));
+        if (c.DeclaredType.empty() && !stars && size_t(i) < m.Tr->ItemKinds.size()) c.Kind = m.Tr->ItemKinds[size_t(i)];
+        const char* db = sqlite3_column_database_name(m.St, i);
+        const char* table = sqlite3_column_table_name(m.St, i);
+        const char* origin = sqlite3_column_origin_name(m.St, i);
+        if (db && table && origin) {
+            int notnull = 0, pk = 0;
+            if (sqlite3_table_column_metadata(s.Conn, db, table, origin, nullptr, nullptr, &notnull, &pk, nullptr) == SQLITE_OK)
+                c.Nullable = !notnull && !pk;
+        }
+        m.Cols.push_back(c);
+    }
+    m.ColsKnown = true;
+}
+
+int64_t Statement::Execute() {
+    StatementImpl& m = *FImpl;
+    SessionImpl& s = FImpl->S->Impl();
+    Record(s, m);
+    m.Rows = 0;
+    switch (m.Tr->Kind) {
+        case StmtKind::Query: {
+            Open();
+            while (Next()) {
+            }
+            Close();
+            return 0;
+        }
+        case StmtKind::Dml: {
+            bool outer = s.NowDepth == 0;
+            if (outer) s.StatementNow = s.Now();
+            ++s.NowDepth;
+            int sp = 0;
+            try {
+                BindAll(s, m);
+                sp = s.BeginStmt();
+                int rc = sqlite3_step(m.St);
+                if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                    sqlite3_reset(m.St);
+                    ThrowSqlite(s, rc, m.Tr->Sql);
+                }
+                m.Rows = sqlite3_changes64(s.Conn);
+                sqlite3_reset(m.St);
+                s.EndStmt(sp, true);
+            } catch (...) {
+                --s.NowDepth;
+                sqlite3_reset(m.St);
+                s.PendingCode = 0;
+                try {
+                    s.EndStmt(sp, false);
+                } catch (...) {
+                }
+                throw;
+            }
+            --s.NowDepth;
+            return m.Rows;
+        }
+        case StmtKind::Block: {
+            bool outer = s.NowDepth == 0;
+            if (outer) s.StatementNow = s.Now();
+            ++s.NowDepth;
+            try {
+                s.RunBlock(m.Text, m.Binds);
+            } catch (...) {
+                --s.NowDepth;
+                throw;
+            }
+            --s.NowDepth;
+            return 0;
+        }
+        case StmtKind::Commit: s.CommitNow(); return 0;
+        case StmtKind::Rollback: s.RollbackNow(); return 0;
+        case StmtKind::SetRole: m.S->SetRole(m.Tr->Target, m.Tr->Secret); return 0;
+        case StmtKind::Lock: {
+            int sp = s.BeginStmt();
+            try {
+                size_t b = 0;
+                const std::string& all = m.Tr->Sql;
+                while (b <= all.size()) {
+                    size_t e = all.find(';', b);
+                    std::string one = all.substr(b, e == std::string::npos ? std::string::npos : e - b);
+                    s.Exec(one);
+                    if (e == std::string::npos) break;
+                    b = e + 1;
+                }
+                s.EndStmt(sp, true);
+            } catch (...) {
+                try {
+                    s.EndStmt(sp, false);
+                } catch (...) {
+                }
+                throw;
+            }
+            return 0;
+        }
+        case StmtKind::Session:
+            for (auto& [k, v] : m.Tr->Options) s.State[k] = Value::Text(v);
+            return 0;
+        case StmtKind::Ddl: s.RunDdl(*m.Tr, m.Text); return 0;
+        case StmtKind::Noop: return 0;
+    }
+    return 0;
+}
+
+void Statement::Open() {
+    StatementImpl& m = *FImpl;
+    SessionImpl& s = m.S->Impl();
+    if (m.Tr->Kind != StmtKind::Query) {
+        Execute();
+        m.IsOpen = false;
+        return;
+    }
+    if (!s.Rec.Recording() || true) Record(s, m);
+    if (s.NowDepth == 0) s.StatementNow = s.Now();
+    BindAll(s, m);
+    DescribeColumns(s, m);
+    m.IsOpen = true;
+    m.Done = false;
+}
+
+bool Statement::Next() {
+    StatementImpl& m = *FImpl;
+    if (!m.IsOpen || m.Done) return false;
+    SessionImpl& s = m.S->Impl();
+    int rc = sqlite3_step(m.St);
+    if (rc == SQLITE_ROW) {
+        ++m.Rows;
+        return true;
+    }
+    m.Done = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m.St);
+        ThrowSqlite(s, rc, m.Tr->Sql);
+    }
+    return false;
+}
+
+void Statement::Close() {
+    StatementImpl& m = *FImpl;
+    if (m.St) sqlite3_reset(m.St);
+    m.IsOpen = false;
+}
+
+int Statement::ColumnCount() const {
+    StatementImpl& m = *FImpl;
+    if (!m.St) return 0;
+    DescribeColumns(m.S->Impl(), m);
+    return int(m.Cols.size());
+}
+const ColumnInfo& Statement::Column(int index) const {
+    StatementImpl& m = *FImpl;
+    DescribeColumns(m.S->Impl(), m);
+    if (index < 0 || index >= int(m.Cols.size())) throw Error(1007, "variable not in select list");
+    return m.Cols[size_t(index)];
+}
+Value Statement::Get(int index) const {
+    StatementImpl& m = *FImpl;
+    if (index < 0 || index >= int(m.Cols.size())) throw Error(1007, "variable not in select list");
+    return ReadValue(m.St, index, m.Cols[size_t(index)].Kind);
+}
+
+int64_t Session::Execute(const std::string& sql, const std::vector<std::pair<std::string, Value>>& binds) {
+    auto st = Prepare(sql);
+    for (auto& [n, v] : binds) st->Bind(n, v);
+    return st->Execute();
+}
+
+Value Session::QueryValue(const std::string& sql, const std::vector<std::pair<std::string, Value>>& binds) {
+    auto st = Prepare(sql);
+    for (auto& [n, v] : binds) st->Bind(n, v);
+    st->Open();
+    if (!st->Next() || st->ColumnCount() == 0) return Value();
+    return st->Get(0);
+}
+
+}  // namespace dbengine

@@ -1,0 +1,194 @@
+#pragma once
+// Machinery behind engine.h, shared by the engine's own sources only.
+
+#include "platform/dbengine/engine.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dbengine {
+
+// ---- values and formats (format.cpp) ----
+double Round15(double v);                         // 15 significant decimal digits
+bool IsoToDate(const std::string& text, double& day_count);
+std::string UpperAscii(std::string s);
+// Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
+std::string DateToChar(double day_count, const std::string& model);
+double CharToDate(const std::string& text, const std::string& model);  // throws Error
+std::string NumberToChar(double v, const std::string& model, char decimal_char, char group_char);
+double CharToNumber(const std::string& text, char decimal_char);      // throws ORA-01722
+void DecodeDate(double day_count, int& y, int& m, int& d, int& hh, int& mi, int& ss);
+double EncodeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
+
+// ---- tokens (tokenizer.cpp) ----
+enum class Tok { Ident, Quoted, String, Number, Param, Op, End };
+struct Token {
+    Tok Kind = Tok::End;
+    std::string Text;   // identifiers upper case; quoted names without quotes; strings without quotes
+    size_t Pos = 0;     // byte offset in the statement
+    size_t EndPos = 0;
+};
+std::vector<Token> Tokenize(const std::string& sql);  // throws Error on an unterminated literal
+// Parameter occurrences as the client library sees them (comments included, literals skipped).
+std::vector<std::string> ScanParams(const std::string& sql);
+
+// ---- translation (rewriter.cpp) ----
+enum class StmtKind { Query, Dml, Ddl, Block, Commit, Rollback, SetRole, Lock, Session, Noop };
+
+struct SessionObject {  // global temporary tables and views live per session under a temp name
+    std::string Name;      // "KORVA.CLAUSULA_IN"
+    std::string TempName;  // "KORVA$CLAUSULA_IN"
+    std::string CreateSql; // SQLite text creating it in the temp schema
+    bool IsView = false;
+    bool DeleteOnCommit = false;
+    std::set<std::string> Needs;  // session objects the definition reads
+};
+
+// What translation needs to know of the database; implemented by DatabaseImpl.
+struct Catalog {
+    virtual ~Catalog() = default;
+    virtual const SessionObject* FindSessionObject(const std::string& qualified) const = 0;
+    virtual bool IsRoutine(const std::string& qualified) const = 0;
+};
+
+// Resolves PL/SQL names while a block is translated; null outside blocks.
+struct NameResolver {
+    virtual ~NameResolver() = default;
+    // Returns the SQLite parameter number for a variable (or record field "R.COL"), 0 when unknown.
+    virtual int Variable(const std::string& name) = 0;
+};
+
+struct Translation {
+    StmtKind Kind = StmtKind::Noop;
+    std::string Sql;                      // SQLite text (Query/Dml/Lock), or the DDL's own payload
+    std::vector<std::string> ParamNames;  // distinct Oracle bind names; ?N is ParamNames[N-1]
+    std::vector<ColumnKind> ItemKinds;    // per select-list item, a guess for expressions
+    std::vector<std::string> ItemNames;   // Oracle column names per item ("" for * items)
+    std::set<std::string> SessionObjects; // temp objects the statement needs
+    // DDL and session commands, already analysed
+    std::string Target;                   // qualified object name
+    std::map<std::string, std::string> Options;
+    std::string Secret;                   // a password given in the text (never logged)
+    std::vector<std::string> IntoTargets; // SELECT ... INTO inside blocks
+    std::vector<std::pair<int, std::string>> ParamTargets;  // ?N written into column "S.T.COL"
+    std::string LimitParam;               // ROWNUM bound by a parameter
+};
+
+class DialectRewriter {
+public:
+    explicit DialectRewriter(const Catalog& catalog) : FCatalog(catalog) {}
+    Translation Translate(const std::string& oracle_sql) const;
+    // Translates one SQL statement inside a PL/SQL block; variables come from the resolver, bind
+    // names continue the numbering in names.
+    Translation TranslateIn(const std::vector<Token>& tokens, size_t begin, size_t end, NameResolver* resolver,
+                            std::vector<std::string>& names) const;
+    // One expression (PL/SQL assignments, conditions): "SELECT expr".
+    std::string TranslateExpr(const std::vector<Token>& tokens, size_t begin, size_t end, NameResolver* resolver,
+                              std::vector<std::string>& names, std::set<std::string>& objects) const;
+    const Catalog& Cat() const { return FCatalog; }
+
+private:
+    const Catalog& FCatalog;
+};
+
+// ---- the database, sessions, statements (engine.cpp) ----
+struct Sequence {
+    int64_t Next = 1;
+    int64_t Increment = 1;
+    int64_t MaxValue = INT64_MAX;
+    bool Cycle = false;
+    int64_t MinValue = 1;
+};
+
+struct ConstraintInfo {
+    std::string Name;      // "KORVA_FIS.PK_EMPRESA"
+    std::string Table;     // "KORVA_FIS.EMPRESA"
+    std::vector<std::string> Columns;
+};
+
+struct CachedPlan;  // a compiled PL/SQL block (plsql.cpp)
+
+struct DatabaseImpl : Catalog {
+    std::string Folder;          // empty: in memory
+    std::string MemPrefix;       // memdb name prefix
+    std::vector<std::string> Schemas;
+    sqlite3* Keeper = nullptr;   // holds the catalog and keeps in-memory schemas alive
+    mutable std::recursive_mutex Lock;
+    std::vector<sqlite3*> Holders;  // keep in-memory schemas alive
+    std::map<std::string, Sequence> Sequences;
+    std::map<std::string, SessionObject> Objects;
+    std::vector<ConstraintInfo> Constraints;
+    std::map<std::string, Routine> Routines;
+    int BusyTimeout = 2000;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> Cache;
+    std::unordered_map<std::string, std::shared_ptr<CachedPlan>> Blocks;
+    std::unique_ptr<DialectRewriter> Rewriter;
+    std::set<Session*> Sessions;
+
+    const SessionObject* FindSessionObject(const std::string& qualified) const override;
+    bool IsRoutine(const std::string& qualified) const override;
+    std::string SchemaUri(const std::string& schema) const;
+    void Persist(const std::string& kind, const std::string& name, const std::string& payload);
+    void Unpersist(const std::string& kind, const std::string& name);
+    int64_t NextVal(const std::string& name);
+    std::string ResolveSequence(const std::string& name) const;
+    std::shared_ptr<const Translation> Translate(const std::string& sql);
+};
+
+struct SessionImpl {
+    Database* Db = nullptr;
+    Session* Self = nullptr;
+    sqlite3* Conn = nullptr;
+    std::string User;
+    bool Owner = false;
+    bool AutoCommit = true;
+    bool InTx = false;
+    int Depth = 0;                        // nested statement savepoints
+    double ClockOffset = 0;
+    double StatementNow = 0;              // SYSDATE fixed for one statement
+    int NowDepth = 0;
+    std::set<std::string> Roles;
+    std::map<std::string, Value> State;
+    std::map<std::string, int64_t> CurrVal;
+    std::set<std::string> CreatedObjects;
+    Recorder Rec;
+    int PendingCode = 0;                  // an Oracle error raised inside a registered function
+    std::string PendingText;
+    std::vector<int> Savepoints;          // open statement savepoints
+    int NextSavepoint = 0;
+    int BlockDepth = 0;
+    std::set<std::string> CreatedInTx;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
+    sqlite3_stmt* Acquire(const std::string& sql);
+    void Release(const std::string& sql, sqlite3_stmt* st);
+    int BeginStmt();                      // returns the savepoint id (0 when none)
+    void EndStmt(int id, bool ok);
+    void ClearOnCommit();
+
+    void EnsureObjects(const std::set<std::string>& names);
+    void Exec(const std::string& sql);    // SQLite text, throws Error
+    sqlite3_stmt* PrepareSqlite(const std::string& sql);
+    void CommitNow();
+    void RollbackNow();
+    void RunDdl(const Translation& t, const std::string& oracle_sql);
+    void RunBlock(const std::string& text, std::map<std::string, Value>& binds);
+    double Now() const;
+    char DecimalChar() const;
+    char GroupChar() const;
+    std::string DateFormat() const;
+};
+
+// Raises the Oracle error for the connection's last SQLite failure.
+[[noreturn]] void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql);
+void RegisterFunctions(sqlite3* db, SessionImpl* session);
+void BindValue(sqlite3_stmt* st, int index, const Value& v);
+Value ReadValue(sqlite3_stmt* st, int index, ColumnKind kind);
+ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);
+
+}  // namespace dbengine

@@ -1,0 +1,145 @@
+// Oracle lexical structure: names, quoted names, literals, binds and operators; comments dropped.
+#include "platform/dbengine/internal.h"
+
+#include <cctype>
+
+namespace dbengine {
+
+static bool IdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+static bool IdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+
+std::vector<Token> Tokenize(const std::string& s) {
+    std::vector<Token> out;
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = (unsigned char)s[i];
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            size_t e = s.find("*/", i + 2);
+            i = e == std::string::npos ? n : e + 2;
+            continue;
+        }
+        Token t;
+        t.Pos = i;
+        if (c == '\'') {
+            t.Kind = Tok::String;
+            ++i;
+            for (;;) {
+                if (i >= n) throw Error(1756, "quoted string not properly terminated");
+                if (s[i] == '\'') {
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        t.Text += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                t.Text += s[i++];
+            }
+        } else if (c == '"') {
+            t.Kind = Tok::Quoted;
+            size_t e = s.find('"', i + 1);
+            if (e == std::string::npos) throw Error(1740, "missing double quote in identifier");
+            t.Text = s.substr(i + 1, e - i - 1);
+            if (t.Text.empty()) throw Error(1741, "illegal zero-length identifier");
+            i = e + 1;
+        } else if (IdentStart(c)) {
+            t.Kind = Tok::Ident;
+            size_t b = i;
+            while (i < n && IdentChar((unsigned char)s[i])) ++i;
+            t.Text = UpperAscii(s.substr(b, i - b));
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
+            t.Kind = Tok::Number;
+            size_t b = i;
+            while (i < n && std::isdigit((unsigned char)s[i])) ++i;
+            if (i < n && s[i] == '.' && !(i + 1 < n && s[i + 1] == '.')) {
+                ++i;
+                while (i < n && std::isdigit((unsigned char)s[i])) ++i;
+            }
+            if (i < n && (s[i] == 'e' || s[i] == 'E') && i + 1 < n &&
+                (std::isdigit((unsigned char)s[i + 1]) ||
+                 ((s[i + 1] == '+' || s[i + 1] == '-') && i + 2 < n && std::isdigit((unsigned char)s[i + 2])))) {
+                i += 2;
+                while (i < n && std::isdigit((unsigned char)s[i])) ++i;
+            }
+            t.Text = s.substr(b, i - b);
+        } else if (c == ':' && i + 1 < n && (IdentChar((unsigned char)s[i + 1]))) {
+            t.Kind = Tok::Param;
+            size_t b = ++i;
+            while (i < n && IdentChar((unsigned char)s[i])) ++i;
+            t.Text = UpperAscii(s.substr(b, i - b));
+        } else if (c == ':' && i + 1 < n && s[i + 1] == '"') {
+            t.Kind = Tok::Param;
+            size_t e = s.find('"', i + 2);
+            if (e == std::string::npos) throw Error(1740, "missing double quote in identifier");
+            t.Text = s.substr(i + 2, e - i - 2);
+            i = e + 1;
+        } else {
+            t.Kind = Tok::Op;
+            static const char* const kTwo[] = {"||", "<>", "!=", "^=", "<=", ">=", ":=", "=>", "..", "**"};
+            bool two = false;
+            if (i + 1 < n)
+                for (const char* op : kTwo)
+                    if (s[i] == op[0] && s[i + 1] == op[1]) {
+                        t.Text = op;
+                        i += 2;
+                        two = true;
+                        break;
+                    }
+            if (!two) t.Text = std::string(1, s[i++]);
+        }
+        t.EndPos = i;
+        out.push_back(std::move(t));
+    }
+    Token end;
+    end.Kind = Tok::End;
+    end.Pos = end.EndPos = n;
+    out.push_back(end);
+    return out;
+}
+
+std::vector<std::string> ScanParams(const std::string& s) {
+    std::vector<std::string> out;
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        char c = s[i];
+        if (c == '\'') {
+            size_t e = i + 1;
+            while (e < n && s[e] != '\'') ++e;
+            i = e + 1;
+        } else if (c == '"') {
+            size_t e = s.find('"', i + 1);
+            i = e == std::string::npos ? n : e + 1;
+        } else if (c == ':') {
+            if (i + 1 < n && s[i + 1] == ':') {
+                i += 2;
+            } else if (i + 1 < n && s[i + 1] == '=') {
+                i += 2;
+            } else if (i + 1 < n && IdentChar((unsigned char)s[i + 1])) {
+                size_t b = ++i;
+                while (i < n && IdentChar((unsigned char)s[i])) ++i;
+                out.push_back(UpperAscii(s.substr(b, i - b)));
+            } else if (i + 1 < n && s[i + 1] == '"') {
+                size_t e = s.find('"', i + 2);
+                if (e == std::string::npos) break;
+                out.push_back(s.substr(i + 2, e - i - 2));
+                i = e + 1;
+            } else {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace dbengine
