@@ -32,6 +32,9 @@
 #define SOAP_PHASE_ELEMENT_CLASSES 4
 #define SOAP_PHASE_IMPL 5
 #define SOAP_PHASE_REGISTER 6
+#define SOAP_PHASE_PORT_INFO 7
+#define SOAP_PHASE_PORT_REGISTER 8
+#define SOAP_PHASE_PORT_METHODS 9
 
 // The element flags under the runtime's names.
 constexpr unsigned IS_OPTN = soap::kOptional;

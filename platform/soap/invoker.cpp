@@ -34,22 +34,38 @@ void ReleaseResult(const ValueType& type, void* result) {
 }
 }  // namespace
 
-void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args,
-                     void* result) {
-    const auto entry = FInterfaces.Find(port);
-    if (!entry) throw Exception(std::string("interface ") + port.name + " is not registered");
+const MethodDecl& Invoker::Check(const PortInfo& port, std::string_view method, std::size_t count) const {
     const MethodDecl* decl = port.FindMethod(method);
     if (!decl) throw Exception(std::string(port.name) + " has no operation " + std::string(method));
-    if (args.size() != decl->params.size()) {
+    if (count != decl->params.size()) {
         throw Exception(std::string(port.name) + "." + decl->name + " takes " + std::to_string(decl->params.size()) +
                         " parameters");
     }
+    return *decl;
+}
+
+void Invoker::Mismatch(const PortInfo& port, const MethodDecl& decl, const std::string& what) {
+    throw Exception(std::string(port.name) + "." + decl.name + ": " + what + " is not of the operation's type");
+}
+
+void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args,
+                     void* result) {
+    const MethodDecl& decl = Check(port, method, args.size());
     std::vector<const void*> values(args);
+    InvokeChecked(port, decl, values.data(), result);
+}
+
+void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values,
+                            void* result) {
+    const MethodDecl* decl = &decl_ref;
+    const auto entry = FInterfaces.Find(port);
+    if (!entry) throw Exception(std::string("interface ") + port.name + " is not registered");
+    const std::string_view method = decl->name;
     TransportRequest request;
     request.url = FUrl;
     request.soap_action = FInterfaces.GetActionURIOfInfo(port, method);
     request.content_type = "text/xml; charset=" + (entry->encoding.empty() ? std::string("utf-8") : entry->encoding);
-    request.body = WriteRequest(*entry, *decl, values.data(), FTypes);
+    request.body = WriteRequest(*entry, *decl, values, FTypes);
     TransportResponse response = FTransport.Send(request);
     try {
         Receive(response, *entry, *decl, result);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/soap/envelope.h"
 #include "platform/soap/transport.h"
@@ -15,6 +20,57 @@ RTL_EXCEPTION_CLASS(ESOAPHTTPException, Exception);
 
 namespace soap {
 
+namespace detail {
+template <class T> struct VectorItem { using type = void; };
+template <class T, class A> struct VectorItem<std::vector<T, A>> { using type = T; };
+
+// Whether a C++ value of type T is what a value of this type holds. A contract argument may be of a
+// subclass of the declared class (an element class, say); a contract result must be of the class itself.
+template <class T>
+bool Holds(const ValueType& t, bool result) {
+    using U = std::remove_cv_t<T>;
+    static_assert(!std::is_same_v<U, std::nullptr_t>, "pass a null contract as a typed pointer");
+    if constexpr (std::is_enum_v<U>) {
+        return t.kind == Kind::Enumeration && sizeof(U) == sizeof(int);
+    } else if constexpr (std::is_pointer_v<U>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<U>>;
+        if constexpr (std::is_same_v<P, TXSDecimal>) {
+            return t.kind == Kind::Decimal;
+        } else if constexpr (std::is_same_v<P, TXSDateTime>) {
+            return t.kind == Kind::DateTime;
+        } else if constexpr (std::is_base_of_v<TRemotable, P>) {
+            if (t.kind != Kind::Contract) return false;
+            const ClassInfo& mine = P::StaticClassInfo();
+            return result ? &mine == &t.cls() : mine.InheritsFrom(t.cls());
+        } else {
+            return false;
+        }
+    } else if constexpr (std::is_same_v<U, TByteDynArray>) {
+        return t.kind == Kind::ByteArray;
+    } else if constexpr (!std::is_void_v<typename VectorItem<U>::type>) {
+        return t.kind == Kind::Array && Holds<typename VectorItem<U>::type>(t.array().item, true);
+    } else {
+        switch (t.kind) {
+            case Kind::String: return std::is_same_v<U, std::string>;
+            case Kind::Short: return std::is_same_v<U, std::int16_t>;
+            case Kind::Int: return std::is_same_v<U, std::int32_t>;
+            case Kind::Long: return std::is_same_v<U, std::int64_t>;
+            case Kind::UnsignedByte: return std::is_same_v<U, std::uint8_t>;
+            case Kind::Double: return std::is_same_v<U, double>;
+            case Kind::Boolean: return std::is_same_v<U, bool>;
+            case Kind::AnyType: return std::is_same_v<U, AnyValue>;
+            case Kind::XmlDocument: return std::is_same_v<U, IXMLDocument>;
+            default: return false;
+        }
+    }
+}
+
+// A contract argument converted to a pointer of its declared class.
+struct ArgSlot {
+    alignas(void*) unsigned char bytes[sizeof(void*)];
+};
+}  // namespace detail
+
 class Invoker {
 public:
     Invoker(Transport& transport, std::string url, const TInvokableClassRegistry& interfaces = *InvRegistry(),
@@ -25,16 +81,46 @@ public:
     // value of the result type, which the caller owns afterwards (a contract result included).
     void Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args, void* result);
 
-    // The typed form for proxies: R is the result's type (a contract pointer, an int ...); each argument's
-    // C++ type must be the one its parameter's kind holds.
+    // The typed form for proxies: R is the result's type (a contract pointer, an int ...). The number and
+    // the C++ types of the arguments are checked against the operation before anything is sent.
     template <class R, class... A>
     R Call(const PortInfo& port, std::string_view method, const A&... args) {
+        const MethodDecl& decl = Check(port, method, sizeof...(A));
+        if (!detail::Holds<R>(decl.result, true)) Mismatch(port, decl, "the result");
+        std::array<detail::ArgSlot, sizeof...(A) + 1> slots{};
+        std::array<const void*, sizeof...(A) + 1> values{};
+        Prepare(port, decl, slots.data(), values.data(), std::index_sequence_for<A...>{}, args...);
         R result{};
-        Invoke(port, method, {static_cast<const void*>(&args)...}, &result);
+        InvokeChecked(port, decl, values.data(), &result);
         return result;
     }
 
 private:
+    const MethodDecl& Check(const PortInfo& port, std::string_view method, std::size_t count) const;
+    [[noreturn]] static void Mismatch(const PortInfo& port, const MethodDecl& decl, const std::string& what);
+    void InvokeChecked(const PortInfo& port, const MethodDecl& decl, const void* const* args, void* result);
+
+    template <class... A, std::size_t... I>
+    static void Prepare(const PortInfo& port, const MethodDecl& decl, detail::ArgSlot* slots, const void** values,
+                        std::index_sequence<I...>, const A&... args) {
+        (PrepareOne(port, decl, I, slots[I], values[I], args), ...);
+    }
+
+    template <class T>
+    static void PrepareOne(const PortInfo& port, const MethodDecl& decl, std::size_t index, detail::ArgSlot& slot,
+                           const void*& value, const T& arg) {
+        const ValueType& type = decl.params[index].type;
+        if (!detail::Holds<T>(type, false)) Mismatch(port, decl, std::string("parameter ") + decl.params[index].name);
+        if constexpr (std::is_pointer_v<T> &&
+                      std::is_base_of_v<TRemotable, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+            TRemotable* object = const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(arg);
+            type.cls().store(slot.bytes, object);
+            value = slot.bytes;
+        } else {
+            value = &arg;
+        }
+    }
+
     void Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,
                  const MethodDecl& decl, void* result);
     Transport& FTransport;

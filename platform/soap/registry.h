@@ -23,8 +23,8 @@ struct ParamDecl {
 };
 struct MethodDecl {
     const char* name;
-    std::vector<ParamDecl> params;
     ValueType result;
+    std::vector<ParamDecl> params;
 };
 // A port: an interface derived from IInvokable, with its identifier and operations in declaration order.
 struct PortInfo {
@@ -33,6 +33,11 @@ struct PortInfo {
     std::vector<MethodDecl> methods;
     const MethodDecl* FindMethod(std::string_view method) const;
 };
+
+// Options texts of parameter and result registrations.
+std::string NamespaceOption(const std::string& ns);                             // [Namespace="ns"]
+std::string ArrayOption(const std::string& ns, const std::string& item_name);  // [Namespace="ns", ArrayItemName="i"]
+std::string ReturnNameOption(const std::string& method);                        // [ReturnName="<method>Result"]
 
 // Reads one option of an options text such as [ReturnName="XResult"] or [Namespace="u", ArrayItemName="int"].
 std::optional<std::string> OptionValue(std::string_view options, std::string_view key);

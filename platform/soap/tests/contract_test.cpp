@@ -50,7 +50,7 @@ TEST_F(ContractTest, RequiredElementsAreAlwaysWritten) {
     TInvokableClassRegistry inv;
     RegisterFixturePort(inv, true);
     const soap::PortInfo reserva_port{
-        "IReserva", "", {{"Reservar", {{"r", soap::ContractType<Reserva2>()}}, soap::SimpleType(soap::Kind::Int)}}};
+        "IReserva", "", {{"Reservar", soap::SimpleType(soap::Kind::Int), {{"r", soap::ContractType<Reserva2>()}}}}};
     inv.RegisterInterface(reserva_port, kPortNs, "utf-8");
     inv.RegisterInvokeOptions(reserva_port, ioDocument);
     const Reserva2* arg = &r;

@@ -52,8 +52,8 @@ protected:
     std::unique_ptr<RetornoOfPedido2> Enviar(const Pedido2* pedido, const ArrayOfint& ids = {}, Cor cor = Cor::Verde,
                                              std::int32_t quantidade = 3, const std::string& nota = "nota") {
         soap::Invoker invoker(transport, "http://service.test/Pedidos.svc", inv, types);
-        return std::unique_ptr<RetornoOfPedido2>(
-            invoker.Call<RetornoOfPedido2*>(IPedidos::Info(), "Enviar", pedido, ids, cor, quantidade, nota));
+        PedidosProxy port(invoker);
+        return std::unique_ptr<RetornoOfPedido2>(port.Enviar(pedido, ids, cor, quantidade, nota));
     }
 
     std::string Answer(const std::string& body_content) {
@@ -273,14 +273,28 @@ TEST_F(EnvelopeTest, ReaderIgnoresUnknownElementsAndKeepsNilAbsent) {
     EXPECT_EQ(Enviar(nullptr), nullptr);
 }
 
-TEST_F(EnvelopeTest, CallsOfUnregisteredPortsOrOperationsFail) {
+TEST_F(EnvelopeTest, CallsThatDoNotFitTheOperationFailBeforeSending) {
     TInvokableClassRegistry empty;
-    soap::Invoker invoker(transport, "", empty, types);
+    soap::Invoker unregistered(transport, "", empty, types);
     ArrayOfint ids;
-    EXPECT_THROW(invoker.Call<std::int32_t>(IPedidos::Info(), "Contar", ids), Exception);
-    soap::Invoker registered(transport, "", inv, types);
-    EXPECT_THROW(registered.Call<std::int32_t>(IPedidos::Info(), "Somar", ids), Exception);
-    EXPECT_THROW(registered.Call<std::int32_t>(IPedidos::Info(), "Contar", ids, ids), Exception);
+    EXPECT_THROW(PedidosProxy(unregistered).Contar(ids), Exception);
+    soap::Invoker invoker(transport, "", inv, types);
+    PedidosProxy port(invoker);
+    transport.last = {};
+    const std::int32_t wrong_int = 1;
+    const std::string text;
+    const Item2* item = nullptr;
+    const Pedido* element_class = nullptr;
+    EXPECT_THROW(invoker.Call<std::int32_t>(IPedidos::Info(), "Somar", ids), Exception);
+    EXPECT_THROW(port.Contar(ids, ids), Exception);
+    EXPECT_THROW(port.Contar(wrong_int), Exception);
+    EXPECT_THROW(port.Enviar(item, ids, Cor::Verde, wrong_int, text), Exception);
+    EXPECT_THROW(port.Enviar(element_class, ids, Cor::Verde, std::int64_t(1), text), Exception);
+    EXPECT_THROW(invoker.Call<std::int64_t>(IPedidos::Info(), "Contar", ids), Exception);
+    EXPECT_TRUE(transport.last.body.empty());
+    // An element-class object passes where its type class is declared.
+    auto answer = std::unique_ptr<RetornoOfPedido2>(port.Enviar(element_class, ids, Cor::Verde, wrong_int, text));
+    EXPECT_EQ(answer->Objeto(), nullptr);
 }
 
 }  // namespace

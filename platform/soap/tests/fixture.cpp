@@ -13,20 +13,12 @@ void RegisterFixtureTypes(TRemotableTypeRegistry& reg) {
 }
 
 const soap::PortInfo& IPedidos::Info() {
-    using soap::Kind;
-    static const soap::PortInfo info{
-        "IPedidos",
-        "{00000000-0000-0000-0000-000000000001}",
-        {
-            {"Enviar",
-             {{"pedido", soap::ContractType<Pedido2>()},
-              {"ids", soap::ArrayType(&TypeInfo_ArrayOfint)},
-              {"cor", soap::EnumType(&TypeInfo_Cor)},
-              {"quantidade", soap::SimpleType(Kind::Int)},
-              {"nota", soap::SimpleType(Kind::String)}},
-             soap::ContractType<RetornoOfPedido2>()},
-            {"Contar", {{"ids", soap::ArrayType(&TypeInfo_ArrayOfint)}}, soap::SimpleType(Kind::Int)},
-        }};
+    static const soap::PortInfo info{"IPedidos", "{00000000-0000-0000-0000-000000000001}", {
+#define SOAP_PHASE SOAP_PHASE_PORT_INFO
+#include "platform/soap/port_phase.h"
+#include "platform/soap/tests/fixture_port.def"
+#undef SOAP_PHASE
+    }};
     return info;
 }
 
@@ -35,14 +27,10 @@ void RegisterFixturePort(TInvokableClassRegistry& inv, bool document, const std:
     inv.RegisterInterface(port, kPortNs, encoding);
     inv.RegisterDefaultSOAPAction(port, kPortNs + "IPedidos/%operationName%");
     if (document) inv.RegisterInvokeOptions(port, ioDocument);
-    inv.RegisterMethodInfo(port, "Enviar", "", "[ReturnName=\"EnviarResult\"]", IS_OPTN | IS_NLBL);
-    inv.RegisterParamInfo(port, "Enviar", "pedido", "", "[Namespace=\"" + kFixtureNs + "\"]", IS_NLBL);
-    inv.RegisterParamInfo(port, "Enviar", "ids", "", "[Namespace=\"" + kArraysNs + "\", ArrayItemName=\"int\"]",
-                          IS_NLBL);
-    inv.RegisterParamInfo(port, "Enviar", "nota", "", "", IS_NLBL);
-    inv.RegisterParamInfo(port, "Enviar", "EnviarResult", "", "[Namespace=\"" + kResultNs + "\"]",
-                          IS_OPTN | IS_NLBL);
-    inv.RegisterMethodInfo(port, "Contar", "", "[ReturnName=\"ContarResult\"]", IS_OPTN | IS_NLBL);
+#define SOAP_PHASE SOAP_PHASE_PORT_REGISTER
+#include "platform/soap/port_phase.h"
+#include "platform/soap/tests/fixture_port.def"
+#undef SOAP_PHASE
 }
 
 #include <pugixml.hpp>

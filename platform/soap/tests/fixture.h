@@ -28,10 +28,24 @@ inline const std::string kPortNs = "http://example.test/service/";
 #include "platform/soap/tests/fixture.def"
 #undef SOAP_PHASE
 
-// The fixture's port: one operation of each style of parameter.
+#include "platform/soap/invoker.h"
+
 class IPedidos : public IInvokable {
 public:
     static const soap::PortInfo& Info();
+};
+
+// The port's proxy, its methods expanded from the port's definition file.
+class PedidosProxy {
+public:
+    explicit PedidosProxy(soap::Invoker& invoker) : FInvoker(invoker) {}
+    static const soap::PortInfo& Info() { return IPedidos::Info(); }
+#define SOAP_PHASE SOAP_PHASE_PORT_METHODS
+#include "platform/soap/port_phase.h"
+#include "platform/soap/tests/fixture_port.def"
+#undef SOAP_PHASE
+private:
+    soap::Invoker& FInvoker;
 };
 
 void RegisterFixtureTypes(TRemotableTypeRegistry& reg);

@@ -131,12 +131,12 @@ const soap::PortInfo& EchoPort() {
     static const soap::PortInfo port{
         "IEcho",
         "",
-        {{"Conta", {{"conta", soap::EnumType(&TypeInfo_TipoContaBanco)}}, soap::EnumType(&TypeInfo_TipoContaBanco)},
-         {"Embarcacao", {{"e", soap::EnumType(&TypeInfo_TipoEmbarcacao)}}, soap::EnumType(&TypeInfo_TipoEmbarcacao)},
+        {{"Conta", soap::EnumType(&TypeInfo_TipoContaBanco), {{"conta", soap::EnumType(&TypeInfo_TipoContaBanco)}}},
+         {"Embarcacao", soap::EnumType(&TypeInfo_TipoEmbarcacao), {{"e", soap::EnumType(&TypeInfo_TipoEmbarcacao)}}},
          {"Componente",
-          {{"c", soap::EnumType(&TypeInfo_TipoComponenteFrete)}},
-          soap::EnumType(&TypeInfo_ParametroRateioFormula)},
-         {"Pagina", {}, soap::ContractType<RetornoOfPaginacaoOfint51p1vPsU2>()}}};
+          soap::EnumType(&TypeInfo_ParametroRateioFormula),
+          {{"c", soap::EnumType(&TypeInfo_TipoComponenteFrete)}}},
+         {"Pagina", soap::ContractType<RetornoOfPaginacaoOfint51p1vPsU2>(), {}}}};
     return port;
 }
 
