@@ -18,6 +18,9 @@ namespace dbtest {
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A table of cases may start afresh: what holds the old engine goes first.
+        Form.reset();
+        Host.reset();
         Engine = dbengine::Database::OpenMemory();
         Host = Engine->ConnectOwner();
         Form = std::make_unique<TComponent>(nullptr);
