@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 namespace report {
@@ -7,21 +8,21 @@ namespace {
 
 // One measuring context per thread, at 72 units per inch so that a point is a unit, with hinting off so
 // that the widths measured here are the widths drawn on any surface and at any zoom.
+thread_local PangoContext* tContext = nullptr;
+
+// One measuring context per thread, at 72 units per inch so that a point is a unit, with hinting off so
+// that the widths measured here are the widths drawn on any surface and at any zoom.
 PangoContext* MeasureContext() {
-    thread_local struct Holder {
-        PangoContext* Ctx = nullptr;
-        Holder() {
-            Ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
-            pango_cairo_context_set_resolution(Ctx, 72.0);
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            pango_cairo_context_set_font_options(Ctx, options);
-            cairo_font_options_destroy(options);
-        }
-        ~Holder() { g_object_unref(Ctx); }
-    } holder;
-    return holder.Ctx;
+    if (!tContext) {
+        tContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_resolution(tContext, 72.0);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(tContext, options);
+        cairo_font_options_destroy(options);
+    }
+    return tContext;
 }
 
 std::string Normalized(const std::string& text) {
@@ -39,6 +40,16 @@ std::string Normalized(const std::string& text) {
 }
 
 }  // namespace
+
+void ReleaseFontCaches() {
+    if (tContext) {
+        g_object_unref(tContext);
+        tContext = nullptr;
+    }
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 PangoLayout* NewLayout(const std::string& text, const Font& font, double width) {
     PangoLayout* layout = pango_layout_new(MeasureContext());

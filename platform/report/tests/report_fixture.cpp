@@ -12,10 +12,21 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <gtest/gtest.h>
 
 extern char** environ;
 
 namespace report_test {
+
+namespace {
+// The font caches live until the process ends; handing them back after the last test keeps the leak
+// checker's report to what the report engine itself holds.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override { report::ReleaseFontCaches(); }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
+}  // namespace
 
 std::string PdfPage::Text() const {
     std::string out;
