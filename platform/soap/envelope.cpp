@@ -150,6 +150,22 @@ TByteDynArray Base64Decode(std::string_view text) {
     return out;
 }
 
+// Text that XML 1.0 can carry: well-formed UTF-8 without control characters other than tab and line ends.
+void CheckText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > text.size()) Fail("the text is not valid UTF-8");
+        for (int k = 1; k < len; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) Fail("the text is not valid UTF-8");
+        }
+        if (len == 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            Fail("the text holds control character " + std::to_string(c) + ", which XML cannot carry");
+        }
+        i += len;
+    }
+}
+
 // ---- safe parsing ----
 
 void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment) {
@@ -233,9 +249,16 @@ public:
         }
         std::ostringstream out;
         FDoc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        // A reader turns a raw carriage return into a line feed; as a character reference it survives. The
+        // raw layout adds no line ends of its own, so every carriage return here comes from a text.
+        std::string body;
+        for (char c : out.str()) {
+            if (c == '\r') body += "&#13;";
+            else body += c;
+        }
         bool latin1 = IsLatin1(encoding);
         std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + (latin1 ? "ISO-8859-1" : "utf-8") + "\"?>";
-        return text + (latin1 ? ToLatin1(out.str()) : out.str());
+        return text + (latin1 ? ToLatin1(body) : body);
     }
 
     pugi::xml_node Add(pugi::xml_node parent, const std::string& ns, std::string_view local) {
@@ -297,7 +320,14 @@ public:
             return;
         }
         pugi::xml_node node = Add(parent, ns, name);
-        auto text = [&](const std::string& s) { node.text().set(s.c_str()); };
+        auto text = [&](const std::string& s) {
+            try {
+                CheckText(s);
+            } catch (const ESOAPDomConvertError& e) {
+                throw ESOAPDomConvertError("element " + std::string(name) + ": " + e.Message);
+            }
+            node.text().set(s.c_str());
+        };
         switch (type.kind) {
             case Kind::String: text(*static_cast<const std::string*>(value)); break;
             case Kind::Short: text(std::to_string(*static_cast<const std::int16_t*>(value))); break;

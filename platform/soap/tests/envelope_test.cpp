@@ -255,6 +255,30 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
     }
 }
 
+TEST_F(EnvelopeTest, TextXmlCannotCarryIsRefusedBeforeSending) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a control character", std::string("A\x01B")},
+        {"a byte that is not UTF-8", std::string("Poupan\xE7" "a")},
+        {"a sequence cut short", std::string("a\xC3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pedido2 p;
+        p.SetTexto(c.text);
+        transport.last = {};
+        EXPECT_THROW(Enviar(&p), ESOAPDomConvertError);
+        EXPECT_TRUE(transport.last.body.empty());
+    }
+    Pedido2 p;
+    p.SetTexto("tab\tand\r\nlines");
+    auto answer = Enviar(&p);
+    EXPECT_EQ(answer->Objeto()->Texto(), "tab\tand\r\nlines");
+}
+
 TEST_F(EnvelopeTest, ReaderIgnoresUnknownElementsAndKeepsNilAbsent) {
     transport.handler = [&](const soap::TransportRequest&) {
         return Answer(
