@@ -679,12 +679,26 @@ ORA_FN(OraExtract) {
     GUARD_END
 }
 
+// ROWNUM <= n where a LIMIT cannot say it: counts the rows that reach it during one execution.
+ORA_FN(OraRownum) {
+    (void)argc;
+    auto* count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+    if (!count) {
+        count = new int64_t(0);
+        sqlite3_set_auxdata(ctx, 0, count, [](void* p) { delete static_cast<int64_t*>(p); });
+        count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+        if (!count) return sqlite3_result_int(ctx, 1);
+    }
+    ++*count;
+    sqlite3_result_int(ctx, *count <= sqlite3_value_int64(argv[1]) ? 1 : 0);
+}
+
 // SUM and AVG that keep integers whole and round reals to Oracle's decimal result.
 struct SumState {
     bool Any = false;
     bool AllInt = true;
     int64_t I = 0;
-    long double D = 0;
+    double D = 0;
     int64_t Count = 0;
 };
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -703,9 +717,9 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
         if (st->AllInt) {
             st->AllInt = false;
-            st->D = (long double)st->I;
+            st->D = double(st->I);
         }
-        st->D += (long double)Round15(Num(ctx, argv[0]));
+        st->D = Round15(st->D + Round15(Num(ctx, argv[0])));
     } catch (const Error& e) {
         Fail(ctx, e);
     }
@@ -719,7 +733,7 @@ void SumFinal(sqlite3_context* ctx) {
 void AvgFinal(sqlite3_context* ctx) {
     auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!st || !st->Any) return sqlite3_result_null(ctx);
-    long double total = st->AllInt ? (long double)st->I : st->D;
+    double total = st->AllInt ? double(st->I) : st->D;
     ResultNumber(ctx, double(total / st->Count));
 }
 
@@ -757,7 +771,7 @@ const FnDef kFunctions[] = {
     {"ora_power", 2, OraPower, true},      {"ora_bitand", 2, OraBitand, true},
     {"ora_add_months", 2, OraAddMonths, false}, {"ora_last_day", 1, OraLastDay, false},
     {"ora_months_between", 2, OraMonthsBetween, false}, {"ora_next_day", 2, OraNextDay, false},
-    {"ora_extract", 2, OraExtract, false}, {"ora_concat2", -1, OraConcat, true},
+    {"ora_extract", 2, OraExtract, false}, {"ora_rownum", 2, OraRownum, false}, {"ora_concat2", -1, OraConcat, true},
 };
 
 }  // namespace

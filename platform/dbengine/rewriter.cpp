@@ -345,6 +345,7 @@ public:
                 ExpectOp(")");
                 Ex r{std::string(name == "SUM" ? "ora_sum" : name == "AVG" ? "ora_avg" : name) + "(" + inner + ")",
                      name == "MIN" || name == "MAX" ? a.K : ColumnKind::Number};
+                if (!IsKw("OVER")) Aggregate = true;
                 if (IsKw("OVER")) {
                     ++P;
                     r.S = name + "(" + inner + ") " + OverClause();
@@ -353,6 +354,7 @@ public:
             }
             ExpectOp(")");
             Ex r{"count(*)", ColumnKind::Number};
+            if (!IsKw("OVER")) Aggregate = true;
             if (IsKw("OVER")) {
                 ++P;
                 r.S += " " + OverClause();
@@ -616,6 +618,7 @@ public:
     }
 
     bool TopLevel = true;  // the outermost select list names the result's columns
+    bool Aggregate = false;  // the current query block aggregates
 
     std::string Query() {
         std::string s;
@@ -701,8 +704,14 @@ public:
         ExpectKw("SELECT");
         bool top = TopLevel;
         TopLevel = false;
+        bool outer_aggregate = Aggregate;
+        Aggregate = false;
         std::string s = "SELECT ";
-        if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) s += "DISTINCT ";
+        bool distinct = false;
+        if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) {
+            s += "DISTINCT ";
+            distinct = true;
+        }
         else AcceptKw("ALL");
         // select list
         std::vector<std::string> items;
@@ -830,19 +839,29 @@ public:
                 for (auto& r : m.second) it->OnRefs.insert(r);
             }
         }
-        s += " FROM " + AssembleFrom(from, where);
+        std::string from_text = AssembleFrom(from, where);
+        std::string tail;
+        bool grouped = false;
+        if (AcceptKw("CONNECT") || AcceptKw("START")) Unsupported("CONNECT BY");
+        if (AcceptKw("GROUP")) {
+            ExpectKw("BY");
+            grouped = true;
+            tail += " GROUP BY " + Expr().S;
+            while (AcceptOp(",")) tail += ", " + Expr().S;
+        }
+        if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
+        if (!limit.empty() && (Aggregate || grouped || distinct)) {
+            // ROWNUM counts rows before they are grouped: the count runs inside the WHERE clause.
+            where.push_back("ora_rownum(0, " + limit + ")");
+            limit.clear();
+        }
+        Aggregate = outer_aggregate;
+        s += " FROM " + from_text;
         if (!where.empty()) {
             s += " WHERE ";
             for (size_t i = 0; i < where.size(); ++i) s += (i ? " AND " : "") + where[i];
         }
-        if (AcceptKw("CONNECT") || AcceptKw("START")) Unsupported("CONNECT BY");
-        if (AcceptKw("GROUP")) {
-            ExpectKw("BY");
-            s += " GROUP BY " + Expr().S;
-            while (AcceptOp(",")) s += ", " + Expr().S;
-        }
-        if (AcceptKw("HAVING")) s += " HAVING " + Expr().S;
-        return s;
+        return s + tail;
     }
 
     std::string AssembleFrom(std::vector<FromItem>& from, std::vector<std::string>& where) {
