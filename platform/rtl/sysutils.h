@@ -126,9 +126,10 @@ std::string BoolToStr(bool v, bool use_bool_strs = false);  // "-1"/"0", or "Tru
 bool StrToBool(std::string_view s);
 
 // The class library's Format: %s %d %u %f %e %g %n %m %x, with index, "-" (left), width and
-// ".precision" ("%5.2f", "%-10s", "%.3d", "%*d"), and "%%". %f/%n/%m use the settings' separators. An
-// argument of the wrong kind or a missing argument raises EConvertError ("Format '%d' invalid or
-// incompatible with argument").
+// ".precision" ("%5.2f", "%-10s", "%.3d", "%*d"), and "%%". %f/%n/%m use the settings' separators; %s
+// takes the text of any value (Null gives ""). %d/%u/%x need an integer and the floating kinds a number:
+// another kind, a missing argument or an unknown conversion raises EConvertError ("Format '%d' invalid
+// or incompatible with argument").
 std::string Format(std::string_view format, const std::vector<Variant>& args);
 std::string Format(std::string_view format, const std::vector<Variant>& args, const TFormatSettings& fs);
 template <class... Args>
