@@ -126,6 +126,11 @@ ScriptedUser& ScriptedUser::ChooseRow(std::string grid, int row) {
     return PushAct(d, [grid, row](TCustomForm& f) { vcl::UserChooseRow(f, grid, row); });
 }
 
+ScriptedUser& ScriptedUser::ClickTitle(std::string grid, std::string column) {
+    std::string d = "click the title " + column + " of " + grid;
+    return PushAct(d, [grid, column](TCustomForm& f) { vcl::UserClickTitle(f, grid, column); });
+}
+
 ScriptedUser& ScriptedUser::Close() {
     return PushAct("close the form", [](TCustomForm& f) { vcl::UserClose(f); });
 }

@@ -66,6 +66,8 @@ public:
     ScriptedUser& Focus(std::string name);
     ScriptedUser& Select(std::string control, std::string item);
     ScriptedUser& ChooseRow(std::string grid, int row);
+    // A column title (by field name or caption) of a grid or grid view.
+    ScriptedUser& ClickTitle(std::string grid, std::string column);
     ScriptedUser& Close();
     // Anything else a person could do inside the form.
     ScriptedUser& Do(std::string description, std::function<void(TCustomForm&)> act);

@@ -137,6 +137,8 @@ void UserSelect(TCustomForm& form, std::string_view name, std::string_view item)
         int index = tabs->Tabs.IndexOf(item);
         if (index < 0) throw ScriptFailure("\"" + std::string(item) + "\" is not a tab of " + Where(form, name));
         tabs->UserSelectTab(index);
+    } else if (auto* chooser = dynamic_cast<ItemChooser*>(control)) {
+        chooser->UserChooseItem(item);
     } else {
         throw ScriptFailure(Where(form, name) + " has no items to choose from");
     }
@@ -149,6 +151,14 @@ void UserChooseRow(TCustomForm& form, std::string_view name, int row) {
     Ref<TControl> alive(control);
     FocusByMouse(control);
     if (alive) chooser->UserChooseRow(row);
+}
+
+void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column) {
+    TComponent* c = FindInForm(form, name);
+    auto* clicker = dynamic_cast<TitleClicker*>(c);
+    if (!clicker) throw ScriptFailure(Where(form, name) + " has no column titles to click");
+    if (dynamic_cast<TControl*>(c)) UsableControl(form, name);
+    clicker->UserClickTitle(column);
 }
 
 void UserClose(TCustomForm& form) { form.Close(); }

@@ -19,6 +19,21 @@ public:
     virtual void UserChooseRow(int row) = 0;
 };
 
+// A grid or grid view whose column titles the user can click.
+class TitleClicker {
+public:
+    virtual ~TitleClicker() = default;
+    // The column by field name or caption.
+    virtual void UserClickTitle(std::string_view column) = 0;
+};
+
+// A control with named items the user picks (a look-up list, a navigator's buttons).
+class ItemChooser {
+public:
+    virtual ~ItemChooser() = default;
+    virtual void UserChooseItem(std::string_view item) = 0;
+};
+
 // The component of that name owned by the form or, below it, by one of its components.
 TComponent* FindInForm(TCustomForm& form, std::string_view name);
 
@@ -34,6 +49,7 @@ void UserKey(TCustomForm& form, WORD key, TShiftState shift);
 // control.
 void UserSelect(TCustomForm& form, std::string_view name, std::string_view item);
 void UserChooseRow(TCustomForm& form, std::string_view name, int row);
+void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column);
 void UserClose(TCustomForm& form);
 
 }  // namespace vcl

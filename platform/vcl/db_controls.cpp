@@ -1,0 +1,567 @@
+#include "platform/vcl/db_controls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/strutils.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+
+namespace vcl {
+
+FieldControl::FieldControl(TObject* control) { FLink.Control = control; }
+
+}  // namespace vcl
+
+namespace {
+
+// The field takes the text; an error keeps the control's text as typed and reaches the caller.
+bool IsEditKey(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
+
+std::vector<std::string> SplitValues(const std::string& values) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : values) {
+        if (c == ';') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+}  // namespace
+
+// ---- TDBEdit
+
+TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        if (TField* f = FLink.Field()) f->SetText(FText);
+    };
+    FLink.OnFocusControl = [this]() {
+        if (CanFocus()) SetFocus();
+    };
+}
+
+void TDBEdit::DataChange() {
+    TField* f = FLink.Field();
+    std::string text;
+    if (f) text = (FFocusedEdit && FLink.CanModify()) ? f->Text() : f->DisplayText();
+    FShowing = true;
+    try {
+        TCustomEdit::SetText(text);
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+    Modified = false;
+}
+
+void TDBEdit::Change() {
+    if (!FShowing) FLink.Modified();
+    TCustomEdit::Change();
+}
+
+void TDBEdit::DoEnter() {
+    FFocusedEdit = true;
+    if (!FLink.IsModified()) DataChange();
+    TCustomEdit::DoEnter();
+}
+
+void TDBEdit::DoExit() {
+    // The text goes to the field before the exit handler runs; a value the field refuses keeps the focus
+    // here with the text selected.
+    try {
+        FLink.UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        throw;
+    }
+    FFocusedEdit = false;
+    if (!FLink.IsModified()) DataChange();
+    TWinControl::DoExit();
+}
+
+void TDBEdit::KeyPress(char32_t& key) {
+    TCustomEdit::KeyPress(key);
+    if (key == 27) {
+        FLink.Reset();
+        SelectAll();
+        key = 0;
+    }
+}
+
+void TDBEdit::DefaultKeyDown(WORD key, TShiftState shift) {
+    if (key == VK_DELETE) {
+        FLink.ReadOnly = TCustomEdit::ReadOnly;
+        if (!FLink.Field() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TCustomEdit::DefaultKeyDown(key, shift);
+}
+
+void TDBEdit::DefaultKeyPress(char32_t key) {
+    if (IsEditKey(key)) {
+        FLink.ReadOnly = TCustomEdit::ReadOnly;
+        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TCustomEdit::DefaultKeyPress(key);
+}
+
+// ---- TDBMemo
+
+TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        if (TField* f = FLink.Field()) f->SetAsString(FText);
+    };
+}
+
+void TDBMemo::DataChange() {
+    TField* f = FLink.Field();
+    FShowing = true;
+    try {
+        TMemo::SetText(f ? f->AsString() : std::string());
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TDBMemo::Change() {
+    if (!FShowing) FLink.Modified();
+    TMemo::Change();
+}
+
+void TDBMemo::DoExit() {
+    try {
+        FLink.UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        throw;
+    }
+    TWinControl::DoExit();
+}
+
+void TDBMemo::KeyPress(char32_t& key) {
+    TMemo::KeyPress(key);
+    if (key == 27) {
+        FLink.Reset();
+        key = 0;
+    }
+}
+
+void TDBMemo::DefaultKeyDown(WORD key, TShiftState shift) {
+    if (key == VK_DELETE) {
+        FLink.ReadOnly = TCustomEdit::ReadOnly;
+        if (!FLink.Field() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TMemo::DefaultKeyDown(key, shift);
+}
+
+void TDBMemo::DefaultKeyPress(char32_t key) {
+    if (IsEditKey(key) || key == U'\r') {
+        FLink.ReadOnly = TCustomEdit::ReadOnly;
+        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TMemo::DefaultKeyPress(key);
+}
+
+// ---- TDBText
+
+TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner), vcl::FieldControl(this) {
+    AutoSize = false;
+    FLink.OnDataChange = [this](TObject*) {
+        TField* f = FLink.Field();
+        Caption = f ? f->DisplayText() : std::string();
+    };
+}
+
+// ---- TDBCheckBox
+
+TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCheckBox(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        TField* f = FLink.Field();
+        if (!f) return;
+        std::string v = SplitValues(FState == cbChecked ? ValueChecked : ValueUnchecked).front();
+        if (v.empty())
+            f->Clear();
+        else
+            f->SetText(v);
+    };
+}
+
+void TDBCheckBox::DataChange() {
+    TField* f = FLink.Field();
+    TCheckBoxState state = cbUnchecked;
+    if (f && !f->IsNull()) {
+        std::string text = f->Text();
+        bool checked = false, unchecked = false;
+        for (const auto& v : SplitValues(ValueChecked)) checked = checked || SameText(v, text);
+        for (const auto& v : SplitValues(ValueUnchecked)) unchecked = unchecked || SameText(v, text);
+        state = checked ? cbChecked : (unchecked ? cbUnchecked : (AllowGrayed ? cbGrayed : cbUnchecked));
+    } else if (AllowGrayed && f) {
+        state = cbGrayed;
+    }
+    FShowing = true;
+    try {
+        TCheckBox::SetState(state);
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TDBCheckBox::SetState(TCheckBoxState value) {
+    if (value == FState) return;
+    TCheckBox::SetState(value);
+    // Ticking or unticking writes the field at once while the record is being edited.
+    if (!FShowing && FLink.Field() && FLink.Editing()) {
+        FLink.Modified();
+        FLink.UpdateRecord();
+    }
+}
+
+void TDBCheckBox::Toggle() {
+    FLink.ReadOnly = ReadOnly;
+    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    TCheckBox::Toggle();
+}
+
+void TDBCheckBox::DoExit() {
+    FLink.UpdateRecord();
+    TWinControl::DoExit();
+}
+
+// ---- TDBComboBox
+
+TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        if (TField* f = FLink.Field()) f->SetText(Text());
+    };
+}
+
+void TDBComboBox::DataChange() {
+    TField* f = FLink.Field();
+    TCustomComboBox::SetText(f ? f->Text() : std::string());
+}
+
+void TDBComboBox::UserSelect(std::string_view text) {
+    FLink.ReadOnly = ReadOnly;
+    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    TCustomComboBox::UserSelect(text);
+    FLink.Modified();
+    FLink.UpdateRecord();
+}
+
+void TDBComboBox::UserType(std::string_view text) {
+    if (Style == csDropDownList) {
+        UserSelect(text);
+        return;
+    }
+    FLink.ReadOnly = ReadOnly;
+    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    TCustomComboBox::UserType(text);
+    FLink.Modified();
+}
+
+void TDBComboBox::DoExit() {
+    FLink.UpdateRecord();
+    TWinControl::DoExit();
+}
+
+// ---- TDBLookupComboBox
+
+TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TWinControl(AOwner), vcl::FieldControl(this) {
+    TabStop = true;
+    Color = clWindow;
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        if (TField* f = FLink.Field()) f->SetValue(FKeyValue);
+    };
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() { BeginDestroy(); }
+
+void TDBLookupComboBox::DataChange() {
+    TField* f = FLink.Field();
+    FKeyValue = f ? f->Value() : Variant::MakeNull();
+}
+
+void TDBLookupComboBox::SetKeyValue(const Variant& value) { FKeyValue = value; }
+
+bool TDBLookupComboBox::FindList(std::string_view field, const Variant& value, int& row) const {
+    TDataSet* ds = FListLink.DataSet();
+    if (!ds || !ds->Active()) return false;
+    TField* f = ds->FindField(field);
+    if (!f) return false;
+    int column = f->FieldNo() - 1;
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        const Variant& v = ds->RowValue(r, column);
+        if (v.IsNull() || value.IsNull() || value.IsEmpty()) continue;
+        if (v.AsString() == value.AsString()) {
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TDBLookupComboBox::Text() const {
+    int row = -1;
+    if (!FindList(KeyField, FKeyValue, row)) return {};
+    TDataSet* ds = FListLink.DataSet();
+    TField* list = ds->FindField(ListField);
+    if (!list) return {};
+    const Variant& v = ds->RowValue(row, list->FieldNo() - 1);
+    return v.IsNull() ? std::string() : v.AsString();
+}
+
+void TDBLookupComboBox::UserSelect(std::string_view text) {
+    int row = -1;
+    if (!FindList(ListField, Variant(std::string(text)), row))
+        throw vcl::ScriptFailure("\"" + std::string(text) + "\" is not in the list of " + Name());
+    TDataSet* ds = FListLink.DataSet();
+    Variant key = ds->RowValue(row, ds->FieldByName(KeyField)->FieldNo() - 1);
+    if (FLink.Field()) {
+        FLink.ReadOnly = ReadOnly;
+        if (!FLink.CanModify() || !FLink.Edit()) {
+            vcl::CurrentPresenter().Beep();
+            return;
+        }
+        FKeyValue = key;
+        FLink.Modified();
+        FLink.UpdateRecord();
+    } else {
+        FKeyValue = key;
+    }
+    Click();
+    vcl::Fire(OnCloseUp, this);
+}
+
+void TDBLookupComboBox::DoExit() {
+    FLink.UpdateRecord();
+    TWinControl::DoExit();
+}
+
+// ---- TDBGrid
+
+TField* TColumn::Field() const {
+    TDataSet* ds = FGrid ? FGrid->DataSet() : nullptr;
+    if (!ds || !ds->Active() || FieldName.empty()) return nullptr;
+    return ds->FindField(FieldName);
+}
+
+int TDBGridColumns::Count() const {
+    if (!FColumns.empty()) return static_cast<int>(FColumns.size());
+    // Without columns of its own the grid shows the dataset's visible fields.
+    FDefault.clear();
+    TDataSet* ds = FGrid ? FGrid->DataSet() : nullptr;
+    if (ds && ds->Active()) {
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            TField* f = ds->Fields()[i];
+            if (!f->Visible) continue;
+            auto c = std::make_unique<TColumn>();
+            c->FieldName = f->FieldName();
+            c->Title.Caption = f->DisplayLabel();
+            c->FGrid = FGrid;
+            FDefault.push_back(std::move(c));
+        }
+    }
+    return static_cast<int>(FDefault.size());
+}
+
+TColumn* TDBGridColumns::Items(int index) const {
+    int n = Count();
+    if (index < 0 || index >= n) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return FColumns.empty() ? FDefault[static_cast<size_t>(index)].get() : FColumns[static_cast<size_t>(index)].get();
+}
+
+TColumn* TDBGridColumns::Add() {
+    auto c = std::make_unique<TColumn>();
+    c->FGrid = FGrid;
+    FColumns.push_back(std::move(c));
+    return FColumns.back().get();
+}
+
+void TDBGridColumns::Clear() { FColumns.clear(); }
+
+TDBGrid::TDBGrid(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Color = clWindow;
+    Columns.FGrid = this;
+    TitleFont = Font;
+}
+
+TDBGrid::~TDBGrid() { BeginDestroy(); }
+
+int TDBGrid::SelectedIndex() const {
+    int n = Columns.Count();
+    return n == 0 ? -1 : std::clamp(FSelectedIndex, 0, n - 1);
+}
+
+void TDBGrid::SetSelectedIndex(int index) {
+    int n = Columns.Count();
+    FSelectedIndex = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+}
+
+TField* TDBGrid::SelectedField() const {
+    int i = SelectedIndex();
+    return i < 0 ? nullptr : Columns.Items(i)->Field();
+}
+
+bool TDBGrid::WantsKey(WORD key, TShiftState) const {
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR ||
+           key == VK_NEXT || ((Options & dgTabs) && key == VK_TAB);
+}
+
+void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
+    TDataSet* ds = DataSet();
+    switch (key) {
+        case VK_UP:
+            if (ds && ds->Active()) ds->Prior();
+            break;
+        case VK_DOWN:
+            if (ds && ds->Active()) ds->Next();
+            break;
+        case VK_PRIOR:
+            if (ds && ds->Active()) ds->MoveBy(-10);
+            break;
+        case VK_NEXT:
+            if (ds && ds->Active()) ds->MoveBy(10);
+            break;
+        case VK_LEFT: SetSelectedIndex(SelectedIndex() - 1); break;
+        case VK_RIGHT: SetSelectedIndex(SelectedIndex() + 1); break;
+        case VK_TAB:
+            if (Options & dgTabs) SetSelectedIndex(SelectedIndex() + ((shift & ssShift) ? -1 : 1));
+            break;
+        default: break;
+    }
+}
+
+void TDBGrid::UserType(std::string_view text) {
+    TField* f = SelectedField();
+    TColumn* column = SelectedIndex() >= 0 ? Columns.Items(SelectedIndex()) : nullptr;
+    if (!f || ReadOnly || !(Options & dgEditing) || (column && column->ReadOnly) || !f->CanModify() ||
+        !DataSource() || !DataSource()->AutoEdit) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    DataSource()->Edit();
+    if (!IsEditState(DataSet()->State())) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    f->SetText(text);
+}
+
+void TDBGrid::UserChooseRow(int row) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
+        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the grid " + Name());
+    ds->SetRecNo(row + 1);
+    vcl::Fire(OnCellClick, SelectedIndex() >= 0 ? Columns.Items(SelectedIndex()) : nullptr);
+}
+
+void TDBGrid::UserClickTitle(std::string_view column) {
+    for (int i = 0; i < Columns.Count(); ++i) {
+        TColumn* c = Columns.Items(i);
+        if (SameText(c->FieldName, column) || c->Title.Caption == column) {
+            if (OnTitleClick) {
+                TDBGridClickEvent h = OnTitleClick;
+                h(c);
+            }
+            return;
+        }
+    }
+    throw vcl::ScriptFailure("the grid " + Name() + " has no column " + std::string(column));
+}
+
+// ---- TDBNavigator
+
+TDBNavigator::TDBNavigator(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TDBNavigator::BtnClick(TNavigateBtn button) {
+    if (BeforeAction) {
+        TNavClickEvent h = BeforeAction;
+        h(this, button);
+    }
+    TDataSet* ds = FLink.DataSet();
+    if (ds && ds->Active()) {
+        switch (button) {
+            case nbFirst: ds->First(); break;
+            case nbPrior: ds->Prior(); break;
+            case nbNext: ds->Next(); break;
+            case nbLast: ds->Last(); break;
+            case nbInsert: ds->Insert(); break;
+            case nbEdit: ds->Edit(); break;
+            case nbPost: ds->Post(); break;
+            case nbCancel: ds->Cancel(); break;
+            case nbRefresh: ds->Refresh(); break;
+            case nbDelete:
+                if (!ConfirmDelete || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk) ds->Delete();
+                break;
+        }
+    }
+    if (OnNavClick) {
+        TNavClickEvent h = OnNavClick;
+        h(this, button);
+    }
+}
+
+void TDBNavigator::UserPress(std::string_view button) {
+    static const char* const kNames[] = {"First", "Prior", "Next", "Last", "Insert",
+                                         "Delete", "Edit", "Post", "Cancel", "Refresh"};
+    for (int i = 0; i < 10; ++i) {
+        if (!SameText(kNames[i], button)) continue;
+        if (!(VisibleButtons & (1u << i)))
+            throw vcl::ScriptFailure("the button " + std::string(button) + " of " + Name() + " is not shown");
+        BtnClick(static_cast<TNavigateBtn>(i));
+        return;
+    }
+    throw vcl::ScriptFailure("the navigator " + Name() + " has no button " + std::string(button));
+}
+
+// ---- TDBCtrlGrid
+
+TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+
+int TDBCtrlGrid::PanelIndex() const {
+    TDataSet* ds = FLink.DataSet();
+    return ds && ds->Active() && ds->RecNo() > 0 ? (ds->RecNo() - 1) % std::max(1, RowCount * ColCount) : 0;
+}
+
+void TDBCtrlGrid::UserChooseRow(int row) {
+    TDataSet* ds = FLink.DataSet();
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
+        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the control grid " + Name());
+    ds->SetRecNo(row + 1);
+}

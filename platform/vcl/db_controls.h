@@ -1,0 +1,268 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/user_actions.h"
+
+// Data-aware controls: each shows its field of the data source's current record and writes what the
+// user typed back into the field (at the latest when it loses the focus or the record is posted). Typing
+// puts the dataset into edit state when the data source allows it; a control that cannot edit refuses
+// the key with a beep. A value the field cannot take raises the field's error and keeps the typed text.
+
+// What every single-field control shares.
+namespace vcl {
+class FieldControl {
+public:
+    explicit FieldControl(TObject* control);
+    virtual ~FieldControl() = default;
+    TDataSource* DataSource() const { return FLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FLink.SetDataSource(source); }
+    const std::string& DataField() const { return FLink.FieldName(); }
+    void SetDataField(std::string_view name) { FLink.SetFieldName(name); }
+    TField* Field() const { return FLink.Field(); }
+
+protected:
+    TFieldDataLink FLink;
+};
+}  // namespace vcl
+
+class TDBEdit : public TCustomEdit, public vcl::FieldControl {
+    VCL_CLASS(TDBEdit)
+public:
+    explicit TDBEdit(TComponent* AOwner);
+
+    void DoEnter() override;
+    void DoExit() override;
+    void KeyPress(char32_t& key) override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void DefaultKeyPress(char32_t key) override;
+
+protected:
+    void Change() override;
+    virtual void DataChange();
+    bool FFocusedEdit = false;
+    bool FShowing = false;
+};
+
+class TDBMemo : public TMemo, public vcl::FieldControl {
+    VCL_CLASS(TDBMemo)
+public:
+    explicit TDBMemo(TComponent* AOwner);
+    void DoExit() override;
+    void KeyPress(char32_t& key) override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void DefaultKeyPress(char32_t key) override;
+
+protected:
+    void Change() override;
+
+private:
+    void DataChange();
+    bool FShowing = false;
+};
+
+class TDBText : public TLabel, public vcl::FieldControl {
+    VCL_CLASS(TDBText)
+public:
+    explicit TDBText(TComponent* AOwner);
+};
+
+class TDBCheckBox : public TCheckBox, public vcl::FieldControl {
+    VCL_CLASS(TDBCheckBox)
+public:
+    explicit TDBCheckBox(TComponent* AOwner);
+    // Values of the field for ticked and unticked; several may be given separated by ';' (the first is
+    // written).
+    std::string ValueChecked = "True";
+    std::string ValueUnchecked = "False";
+    bool ReadOnly = false;
+    void SetState(TCheckBoxState value) override;
+    void Toggle() override;
+    void DoExit() override;
+
+private:
+    void DataChange();
+    bool FShowing = false;
+};
+
+class TDBComboBox : public TCustomComboBox, public vcl::FieldControl {
+    VCL_CLASS(TDBComboBox)
+public:
+    explicit TDBComboBox(TComponent* AOwner);
+    bool ReadOnly = false;
+    void UserSelect(std::string_view text) override;
+    void UserType(std::string_view text) override;
+    void DoExit() override;
+
+private:
+    void DataChange();
+};
+
+// A look-up box: the list comes from ListSource (KeyField, ListField); the chosen key is KeyValue and,
+// when DataSource and DataField are set, it is written into that field.
+class TDBLookupComboBox : public TWinControl, public vcl::FieldControl, public vcl::ItemChooser {
+    VCL_CLASS(TDBLookupComboBox)
+public:
+    explicit TDBLookupComboBox(TComponent* AOwner);
+    ~TDBLookupComboBox() override;
+    TDataSource* ListSource() const { return FListLink.DataSource(); }
+    void SetListSource(TDataSource* source) { FListLink.SetDataSource(source); }
+    std::string KeyField;
+    std::string ListField;
+    bool ReadOnly = false;
+    Variant KeyValue() const { return FKeyValue; }
+    void SetKeyValue(const Variant& value);
+    // The list text of the chosen key ("" when none matches).
+    std::string Text() const override;
+    TNotifyEvent OnCloseUp;
+    // The user picks the row whose list field shows this text.
+    void UserSelect(std::string_view text);
+    void UserChooseItem(std::string_view text) override { UserSelect(text); }
+    void UserType(std::string_view text) override { UserSelect(text); }
+    void DoExit() override;
+
+private:
+    void DataChange();
+    bool FindList(std::string_view field, const Variant& value, int& row) const;
+    TDataLink FListLink;
+    Variant FKeyValue;
+};
+
+// A column of a TDBGrid.
+class TColumn {
+public:
+    std::string FieldName;
+    struct Title_ {
+        std::string Caption;
+        TAlignment Alignment = taLeftJustify;
+    } Title;
+    int Width = 64;
+    bool Visible = true;
+    bool ReadOnly = false;
+    TAlignment Alignment = taLeftJustify;
+    // The column's field in the grid's open dataset, or nullptr.
+    TField* Field() const;
+
+private:
+    friend class TDBGrid;
+    friend class TDBGridColumns;
+    class TDBGrid* FGrid = nullptr;
+};
+
+class TDBGridColumns {
+public:
+    int Count() const;
+    TColumn* Items(int index) const;
+    TColumn* operator[](int index) const { return Items(index); }
+    TColumn* Add();
+    void Clear();
+    // True when the columns were made by the program (else they follow the dataset's fields).
+    bool Customized() const { return !FColumns.empty(); }
+
+private:
+    friend class TDBGrid;
+    class TDBGrid* FGrid = nullptr;
+    std::vector<std::unique_ptr<TColumn>> FColumns;
+    mutable std::vector<std::unique_ptr<TColumn>> FDefault;
+};
+
+enum TDBGridOption : unsigned {
+    dgEditing = 1,
+    dgAlwaysShowEditor = 2,
+    dgTitles = 4,
+    dgIndicator = 8,
+    dgColumnResize = 16,
+    dgColLines = 32,
+    dgRowLines = 64,
+    dgTabs = 128,
+    dgRowSelect = 256,
+    dgAlwaysShowSelection = 512,
+    dgConfirmDelete = 1024,
+    dgCancelOnExit = 2048,
+};
+using TDBGridOptions = unsigned;
+
+using TDBGridClickEvent = std::function<void(TColumn* Column)>;
+
+class TDBGrid : public TWinControl, public vcl::RowChooser, public vcl::TitleClicker {
+    VCL_CLASS(TDBGrid)
+public:
+    explicit TDBGrid(TComponent* AOwner);
+    ~TDBGrid() override;
+    TDataSource* DataSource() const { return FLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FLink.SetDataSource(source); }
+    TDataSet* DataSet() const { return FLink.DataSet(); }
+    TDBGridColumns Columns;
+    TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
+                             dgTabs | dgConfirmDelete | dgCancelOnExit;
+    bool ReadOnly = false;
+    TFont TitleFont;
+
+    int SelectedIndex() const;
+    void SetSelectedIndex(int index);
+    TField* SelectedField() const;
+
+    TDBGridClickEvent OnTitleClick;
+    TDBGridClickEvent OnCellClick;
+
+    bool WantsKey(WORD key, TShiftState shift) const override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    // Typing into the grid edits the selected column's field (when the grid allows editing).
+    void UserType(std::string_view text) override;
+    void UserChooseRow(int row) override;
+    void UserClickTitle(std::string_view column) override;
+
+private:
+    int FSelectedIndex = 0;
+    TDataLink FLink;
+};
+
+enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+using TNavButtonSet = unsigned;  // bits 1 << TNavigateBtn
+using TNavClickEvent = std::function<void(TObject* Sender, TNavigateBtn Button)>;
+
+class TDBNavigator : public TWinControl, public vcl::ItemChooser {
+    VCL_CLASS(TDBNavigator)
+public:
+    explicit TDBNavigator(TComponent* AOwner);
+    TDataSource* DataSource() const { return FLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FLink.SetDataSource(source); }
+    TNavButtonSet VisibleButtons = 0x3FF;
+    bool ConfirmDelete = true;
+    TNavClickEvent BeforeAction;
+    TNavClickEvent OnNavClick;
+    // What pressing the button does (delete asks "Delete record?" when ConfirmDelete is on).
+    void BtnClick(TNavigateBtn button);
+    // The user presses a visible button, named "First", "Prior", "Next", "Last", "Insert", "Delete",
+    // "Edit", "Post", "Cancel" or "Refresh".
+    void UserPress(std::string_view button);
+    void UserChooseItem(std::string_view button) override { UserPress(button); }
+
+private:
+    TDataLink FLink;
+};
+
+// A grid of panels, one per record, holding controls bound to the same data source; the panel of the
+// current record is the one being edited.
+class TDBCtrlGrid : public TWinControl, public vcl::RowChooser {
+    VCL_CLASS(TDBCtrlGrid)
+public:
+    explicit TDBCtrlGrid(TComponent* AOwner);
+    TDataSource* DataSource() const { return FLink.DataSource(); }
+    void SetDataSource(TDataSource* source) { FLink.SetDataSource(source); }
+    int RowCount = 3;
+    int ColCount = 1;
+    int PanelIndex() const;
+    void UserChooseRow(int row) override;
+
+private:
+    TDataLink FLink;
+};

@@ -1,0 +1,431 @@
+#include "platform/vcl/grid_pack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/forms.h"
+
+// ---- TcxGridDBColumn
+
+TcxGridDBColumn::TcxGridDBColumn(TComponent* AOwner) : TComponent(AOwner) {}
+
+TcxGridDBColumn::~TcxGridDBColumn() {
+    BeginDestroy();
+    SetParent(nullptr);
+}
+
+void TcxGridDBColumn::SetParent(TcxGridDBTableView* view) {
+    if (view == FView) return;
+    if (FView) {
+        auto& v = FView->FColumns;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+        for (auto& item : FView->DataController.Summary.FooterSummaryItems)
+            if (item.Column == this) item.Column = nullptr;
+    }
+    FView = view;
+    if (FView) FView->FColumns.push_back(this);
+}
+
+int TcxGridDBColumn::Index() const {
+    if (!FView) return -1;
+    auto& v = FView->FColumns;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+TField* TcxGridDBColumn::Field() const {
+    TDataSet* ds = FView ? FView->DataController.DataSet() : nullptr;
+    if (!ds || !ds->Active() || DataBinding.FieldName.empty()) return nullptr;
+    return ds->FindField(DataBinding.FieldName);
+}
+
+// ---- TcxGridDBTableView
+
+TcxGridDBTableView::TcxGridDBTableView(TComponent* AOwner) : TComponent(AOwner) { Controller.FView = this; }
+
+TcxGridDBTableView::~TcxGridDBTableView() {
+    BeginDestroy();
+    for (TcxGridDBColumn* c : FColumns) c->FView = nullptr;
+    FColumns.clear();
+    SetParent(nullptr);
+}
+
+void TcxGridDBTableView::SetParent(TcxGrid* grid) {
+    if (grid == FGrid) return;
+    if (FGrid) {
+        auto& v = FGrid->FViews;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    FGrid = grid;
+    if (FGrid) FGrid->FViews.push_back(this);
+}
+
+TcxGridDBColumn* TcxGridDBTableView::GetColumnByFieldName(std::string_view name) const {
+    for (TcxGridDBColumn* c : FColumns)
+        if (SameText(c->DataBinding.FieldName, name)) return c;
+    return nullptr;
+}
+
+TDataSet* TcxGridDBTableView::DataController_::DataSet() const {
+    return DataSource ? DataSource->DataSet() : nullptr;
+}
+
+int TcxGridDBTableView::DataController_::RecordCount() const {
+    TDataSet* ds = DataSet();
+    return ds && ds->Active() ? ds->RecordCount() : 0;
+}
+
+int TcxGridDBTableView::Controller_::FocusedRowIndex() const {
+    TDataSet* ds = FView->DataController.DataSet();
+    return ds && ds->Active() && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
+}
+
+Variant TcxGridDBTableView::FooterSummaryValue(int index) const {
+    const auto& items = DataController.Summary.FooterSummaryItems;
+    const auto& item = items.at(static_cast<size_t>(index));
+    TDataSet* ds = DataController.DataSet();
+    int rows = DataController.RecordCount();
+    if (item.Kind == skCount) return Variant(rows);
+    std::string field_name = item.FieldName.empty() && item.Column ? item.Column->DataBinding.FieldName : item.FieldName;
+    TField* f = ds && ds->Active() ? ds->FindField(field_name) : nullptr;
+    if (!f || item.Kind == skNone) return Variant::MakeNull();
+    int column = f->FieldNo() - 1;
+    double sum = 0, lo = 0, hi = 0;
+    int n = 0;
+    for (int r = 0; r < rows; ++r) {
+        const Variant& v = ds->RowValue(r, column);
+        if (v.IsNull()) continue;
+        double d = v.AsDouble();
+        if (n == 0) lo = hi = d;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+        sum += d;
+        ++n;
+    }
+    if (n == 0) return Variant::MakeNull();
+    switch (item.Kind) {
+        case skSum: return Variant(sum);
+        case skMin: return Variant(lo);
+        case skMax: return Variant(hi);
+        case skAverage: return Variant(sum / n);
+        default: return Variant::MakeNull();
+    }
+}
+
+std::string TcxGridDBTableView::FooterSummaryText(int index) const {
+    Variant v = FooterSummaryValue(index);
+    if (v.IsNull()) return {};
+    const auto& item = DataController.Summary.FooterSummaryItems.at(static_cast<size_t>(index));
+    if (item.Format.empty()) return FloatToStr(v.AsDouble());
+    return FormatFloat(item.Format, v.AsDouble());
+}
+
+Variant TcxGridTableDataCellViewInfo::Values(int column_index) const {
+    TcxGridDBColumn* c = GridView->Columns(column_index);
+    TDataSet* ds = GridView->DataController.DataSet();
+    TField* f = c->Field();
+    if (!ds || !f) return Variant::MakeNull();
+    return ds->RowValue(RecordIndex, f->FieldNo() - 1);
+}
+
+Variant TcxGridTableDataCellViewInfo::Value() const { return Item ? Values(Item->Index()) : Variant::MakeNull(); }
+
+std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index) {
+    auto canvas = std::make_unique<TCanvas>();
+    TcxGridTableDataCellViewInfo info;
+    info.Item = Columns(column_index);
+    info.RecordIndex = row;
+    info.GridView = this;
+    info.Selected = row == Controller.FocusedRowIndex();
+    canvas->Brush.Color = info.Selected ? static_cast<TColor>(0x6A240A) : clWindow;
+    canvas->Font.Color = info.Selected ? clWhite : clWindowText;
+    bool done = false;
+    if (OnCustomDrawCell) {
+        TcxGridTableDataCellCustomDrawEvent h = OnCustomDrawCell;
+        h(this, canvas.get(), &info, done);
+    }
+    return canvas;
+}
+
+void TcxGridDBTableView::UserClickHeader(TcxGridDBColumn* column) {
+    if (OptionsCustomize.ColumnSorting && column->Options.Sorting) {
+        TcxDataSortOrder next = column->SortOrder == soAscending ? soDescending : soAscending;
+        for (TcxGridDBColumn* c : FColumns) c->SortOrder = soNone;
+        column->SortOrder = next;
+    }
+    if (OnColumnHeaderClick) {
+        TcxGridColumnEvent h = OnColumnHeaderClick;
+        h(this, column);
+    }
+}
+
+bool TcxGridDBBandedTableView::ColumnShown(const TcxGridDBColumn* column) const {
+    if (!column->Visible) return false;
+    auto* banded = dynamic_cast<const TcxGridDBBandedColumn*>(column);
+    if (!banded) return true;
+    int band = banded->Position.BandIndex;
+    return band < 0 || band >= static_cast<int>(Bands.Items.size()) || Bands.Items[static_cast<size_t>(band)].Visible;
+}
+
+// ---- TcxGrid
+
+TcxGrid::TcxGrid(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    Color = clWindow;
+}
+
+TcxGrid::~TcxGrid() {
+    BeginDestroy();
+    for (TcxGridDBTableView* v : FViews) v->FGrid = nullptr;
+    FViews.clear();
+}
+
+TcxGridDBTableView* TcxGrid::ActiveView() const {
+    if (FActiveView) return FActiveView;
+    return FViews.empty() ? nullptr : FViews.front();
+}
+
+bool TcxGrid::WantsKey(WORD key, TShiftState) const {
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR || key == VK_NEXT;
+}
+
+void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
+    TcxGridDBTableView* view = ActiveView();
+    TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
+    if (!view) return;
+    auto move_column = [&](int delta) {
+        int n = view->ColumnCount();
+        if (n == 0) return;
+        TcxGridDBColumn* cur = view->Controller.FocusedColumn();
+        int i = cur ? cur->Index() : 0;
+        for (int step = 0; step < n; ++step) {
+            i = std::clamp(i + delta, 0, n - 1);
+            TcxGridDBColumn* c = view->Columns(i);
+            if (c->Visible && c->Options.Focusing) {
+                view->Controller.SetFocusedColumn(c);
+                return;
+            }
+            if (i == 0 || i == n - 1) return;
+        }
+    };
+    switch (key) {
+        case VK_UP:
+            if (ds && ds->Active()) ds->Prior();
+            break;
+        case VK_DOWN:
+            if (ds && ds->Active()) ds->Next();
+            break;
+        case VK_PRIOR:
+            if (ds && ds->Active()) ds->MoveBy(-10);
+            break;
+        case VK_NEXT:
+            if (ds && ds->Active()) ds->MoveBy(10);
+            break;
+        case VK_LEFT: move_column(-1); break;
+        case VK_RIGHT: move_column(1); break;
+        default: break;
+    }
+}
+
+void TcxGrid::DblClick() {
+    TWinControl::DblClick();
+    if (TcxGridDBTableView* view = ActiveView()) vcl::Fire(view->OnDblClick, view);
+}
+
+void TcxGrid::UserChooseRow(int row) {
+    TcxGridDBTableView* view = ActiveView();
+    TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
+        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the grid " + Name());
+    ds->SetRecNo(row + 1);
+}
+
+void TcxGrid::UserClickTitle(std::string_view column) {
+    TcxGridDBTableView* view = ActiveView();
+    if (view) {
+        for (int i = 0; i < view->ColumnCount(); ++i) {
+            TcxGridDBColumn* c = view->Columns(i);
+            if (SameText(c->DataBinding.FieldName, column) || c->Caption == column || SameText(c->Name(), column)) {
+                view->UserClickHeader(c);
+                return;
+            }
+        }
+    }
+    throw vcl::ScriptFailure("the grid " + Name() + " has no column " + std::string(column));
+}
+
+// ---- TcxSpinEdit
+
+TcxSpinEdit::TcxSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner) { FText = "0"; }
+
+double TcxSpinEdit::Clamp(double v) const {
+    if (Properties.MinValue == 0 && Properties.MaxValue == 0) return v;
+    return std::clamp(v, Properties.MinValue, std::max(Properties.MinValue, Properties.MaxValue));
+}
+
+std::string TcxSpinEdit::Format(double v) const {
+    if (Properties.ValueType == vtInt) return IntToStr(static_cast<std::int64_t>(std::llround(v)));
+    return FloatToStr(v);
+}
+
+double TcxSpinEdit::Value() const {
+    double v = 0;
+    if (!TryStrToFloat(Trim(FText), v)) v = 0;
+    return Clamp(v);
+}
+
+void TcxSpinEdit::SetValue(double value) { SetText(Format(Clamp(value))); }
+
+bool TcxSpinEdit::WantsKey(WORD key, TShiftState) const { return key == VK_UP || key == VK_DOWN; }
+
+void TcxSpinEdit::DefaultKeyDown(WORD key, TShiftState shift) {
+    if ((key == VK_UP || key == VK_DOWN) && !ReadOnly) {
+        SetValue(Value() + (key == VK_UP ? Properties.Increment : -Properties.Increment));
+        SelectAll();
+        return;
+    }
+    TCustomEdit::DefaultKeyDown(key, shift);
+}
+
+void TcxSpinEdit::DefaultKeyPress(char32_t key) {
+    // Digits, the sign and (for decimals) the separator; anything else is refused.
+    bool ok = key < 32 || (key >= U'0' && key <= U'9') || key == U'-' ||
+              (Properties.ValueType == vtFloat &&
+               key == static_cast<char32_t>(static_cast<unsigned char>(FormatSettings.DecimalSeparator)));
+    if (!ok) {
+        Beep();
+        return;
+    }
+    TCustomEdit::DefaultKeyPress(key);
+}
+
+TcxDBSpinEdit::TcxDBSpinEdit(TComponent* AOwner) : TcxSpinEdit(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        TField* f = FLink.Field();
+        if (!f) return;
+        if (Trim(FText).empty())
+            f->Clear();
+        else
+            f->SetAsFloat(Value());
+    };
+}
+
+void TcxDBSpinEdit::DataChange() {
+    TField* f = FLink.Field();
+    FShowing = true;
+    try {
+        TCustomEdit::SetText(!f || f->IsNull() ? std::string() : Format(f->AsFloat()));
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TcxDBSpinEdit::Change() {
+    if (!FShowing) FLink.Modified();
+    TcxSpinEdit::Change();
+}
+
+void TcxDBSpinEdit::SetValue(double value) {
+    if (FLink.Field() && !FLink.Edit()) return;
+    TcxSpinEdit::SetValue(value);
+}
+
+void TcxDBSpinEdit::DoExit() {
+    try {
+        FLink.UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        throw;
+    }
+    TWinControl::DoExit();
+}
+
+void TcxDBSpinEdit::DefaultKeyPress(char32_t key) {
+    if (key == 8 || key >= 32) {
+        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TcxSpinEdit::DefaultKeyPress(key);
+}
+
+void TcxDBSpinEdit::DefaultKeyDown(WORD key, TShiftState shift) {
+    if ((key == VK_UP || key == VK_DOWN || key == VK_DELETE) && (!FLink.Field() || !FLink.Edit())) {
+        Beep();
+        return;
+    }
+    TcxSpinEdit::DefaultKeyDown(key, shift);
+}
+
+// ---- TcxDateEdit
+
+TcxDateEdit::TcxDateEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+TDateTime TcxDateEdit::Date() const {
+    TDateTime d;
+    std::string t = Trim(FText);
+    if (t.empty() || !TryStrToDateTime(t, d)) return TDateTime(NullDate);
+    return d;
+}
+
+void TcxDateEdit::SetDate(TDateTime value) { SetText(value.Val == NullDate ? std::string() : DateToStr(value)); }
+
+TcxDBDateEdit::TcxDBDateEdit(TComponent* AOwner) : TcxDateEdit(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        TField* f = FLink.Field();
+        if (!f) return;
+        std::string t = Trim(FText);
+        if (t.empty())
+            f->Clear();
+        else
+            f->SetAsDateTime(StrToDateTime(t));  // a text that is no date raises its conversion error
+    };
+}
+
+void TcxDBDateEdit::DataChange() {
+    TField* f = FLink.Field();
+    FShowing = true;
+    try {
+        TCustomEdit::SetText(!f || f->IsNull() ? std::string() : DateTimeToStr(f->AsDateTime()));
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TcxDBDateEdit::Change() {
+    if (!FShowing) FLink.Modified();
+    TcxDateEdit::Change();
+}
+
+void TcxDBDateEdit::SetDate(TDateTime value) {
+    if (FLink.Field() && !FLink.Edit()) return;
+    TcxDateEdit::SetDate(value);
+}
+
+void TcxDBDateEdit::DoExit() {
+    try {
+        FLink.UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        throw;
+    }
+    TWinControl::DoExit();
+}
+
+void TcxDBDateEdit::DefaultKeyPress(char32_t key) {
+    if (key == 8 || key == 22 || key == 24 || key >= 32) {
+        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+            Beep();
+            return;
+        }
+    }
+    TcxDateEdit::DefaultKeyPress(key);
+}

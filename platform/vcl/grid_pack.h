@@ -1,0 +1,271 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/vcl/db_controls.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/user_actions.h"
+
+// The grid and editor pack: a grid showing data-bound table views and banded table views (columns bound
+// to fields, focused column and row, sort order, header click, footer summaries, cell drawing), and the
+// spin and date editors with their data-aware forms.
+
+enum TcxDataSortOrder { soNone, soAscending, soDescending };
+enum TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
+
+class TcxGridDBTableView;
+class TcxGrid;
+
+class TcxGridDBColumn : public TComponent {
+    VCL_CLASS(TcxGridDBColumn)
+public:
+    explicit TcxGridDBColumn(TComponent* AOwner);
+    ~TcxGridDBColumn() override;
+    TcxGridDBTableView* GridView() const { return FView; }
+    // Joins the view as its last column.
+    void SetParent(TcxGridDBTableView* view);
+    int Index() const;
+
+    std::string Caption;
+    bool Visible = true;
+    int Width = 64;
+    TAlignment HeaderAlignmentHorz = taLeftJustify;
+    struct DataBinding_ {
+        std::string FieldName;
+    } DataBinding;
+    struct Options_ {
+        bool Editing = true;
+        bool Filtering = true;
+        bool Sorting = true;
+        bool Focusing = true;
+    } Options;
+    TcxDataSortOrder SortOrder = soNone;
+    // The bound field in the view's open dataset, or nullptr.
+    TField* Field() const;
+
+private:
+    friend class TcxGridDBTableView;
+    TcxGridDBTableView* FView = nullptr;
+};
+
+class TcxGridDBBandedColumn : public TcxGridDBColumn {
+    VCL_CLASS(TcxGridDBBandedColumn)
+public:
+    explicit TcxGridDBBandedColumn(TComponent* AOwner) : TcxGridDBColumn(AOwner) {}
+    struct Position_ {
+        int BandIndex = 0;
+        int ColIndex = 0;
+        int RowIndex = 0;
+    } Position;
+};
+
+struct TcxGridDBTableSummaryItem {
+    TcxSummaryKind Kind = skCount;
+    TcxGridDBColumn* Column = nullptr;  // the column it stands under
+    std::string FieldName;              // the field summed (the column's when empty)
+    std::string Format;                 // display mask, as FormatFloat takes it ("Total:,0")
+};
+
+// What a custom-draw handler gets for one data cell.
+struct TcxGridTableDataCellViewInfo {
+    TcxGridDBColumn* Item = nullptr;
+    int RecordIndex = 0;  // 0-based row of the dataset
+    bool Selected = false;
+    TcxGridDBTableView* GridView = nullptr;
+    // The value of any column of the cell's row.
+    Variant Values(int column_index) const;
+    Variant Value() const;
+};
+
+using TcxGridTableDataCellCustomDrawEvent = std::function<void(
+    TcxGridDBTableView* Sender, TCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
+
+class TcxGridDBTableView : public TComponent {
+    VCL_CLASS(TcxGridDBTableView)
+public:
+    explicit TcxGridDBTableView(TComponent* AOwner);
+    ~TcxGridDBTableView() override;
+    TcxGrid* Grid() const { return FGrid; }
+    // Joins the grid; the grid's first view is its active one.
+    void SetParent(TcxGrid* grid);
+
+    int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+    TcxGridDBColumn* Columns(int index) const { return FColumns.at(static_cast<size_t>(index)); }
+    TcxGridDBColumn* GetColumnByFieldName(std::string_view name) const;
+
+    struct DataController_ {
+        vcl::Ref<TDataSource> DataSource;
+        TDataSet* DataSet() const;
+        struct DataModeController_ {
+            bool GridMode = false;
+        } DataModeController;
+        struct Summary_ {
+            std::vector<TcxGridDBTableSummaryItem> FooterSummaryItems;
+        } Summary;
+        int RecordCount() const;
+    } DataController;
+    // The footer value of item index (count or sum over every row) and its text under the item's format.
+    Variant FooterSummaryValue(int index) const;
+    std::string FooterSummaryText(int index) const;
+
+    struct Controller_ {
+        TcxGridDBColumn* FocusedColumn() const { return FFocusedColumn; }
+        void SetFocusedColumn(TcxGridDBColumn* column) { FFocusedColumn = column; }
+        int FocusedRowIndex() const;
+        vcl::Ref<TcxGridDBColumn> FFocusedColumn;
+        TcxGridDBTableView* FView = nullptr;
+    } Controller;
+
+    struct OptionsData_ {
+        bool Editing = true, Inserting = true, Deleting = true, Appending = false;
+    } OptionsData;
+    struct OptionsView_ {
+        bool ColumnAutoWidth = false, Footer = false, GroupByBox = true, Header = true, BandHeaders = true;
+    } OptionsView;
+    struct OptionsSelection_ {
+        bool CellSelect = true, MultiSelect = false, HideSelection = false;
+    } OptionsSelection;
+    struct OptionsCustomize_ {
+        bool ColumnFiltering = true, ColumnSorting = true;
+    } OptionsCustomize;
+
+    TNotifyEvent OnDblClick;
+    TcxGridColumnEvent OnColumnHeaderClick;
+    TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell;
+
+    // Draws one data cell as the grid would: default colours (selection for the focused row), then the
+    // custom-draw handler; returns the canvas so its font and brush can be read.
+    std::unique_ptr<TCanvas> DrawCell(int row, int column_index);
+
+    // The user clicks a header: the sort order turns (when sorting is allowed) and the event fires.
+    void UserClickHeader(TcxGridDBColumn* column);
+
+private:
+    friend class TcxGridDBColumn;
+    friend class TcxGrid;
+    TcxGrid* FGrid = nullptr;
+    std::vector<TcxGridDBColumn*> FColumns;
+};
+
+struct TcxGridBand {
+    std::string Caption;
+    bool Visible = true;
+    int Width = 0;
+};
+
+class TcxGridDBBandedTableView : public TcxGridDBTableView {
+    VCL_CLASS(TcxGridDBBandedTableView)
+public:
+    explicit TcxGridDBBandedTableView(TComponent* AOwner) : TcxGridDBTableView(AOwner) {}
+    struct Bands_ {
+        std::vector<TcxGridBand> Items;
+        int Count() const { return static_cast<int>(Items.size()); }
+        TcxGridBand& operator[](int index) { return Items.at(static_cast<size_t>(index)); }
+        TcxGridBand& Add() {
+            Items.emplace_back();
+            return Items.back();
+        }
+    } Bands;
+    // A column shows when it and its band are visible.
+    bool ColumnShown(const TcxGridDBColumn* column) const;
+};
+
+// The grid control holding the views.
+class TcxGrid : public TWinControl, public vcl::RowChooser, public vcl::TitleClicker {
+    VCL_CLASS(TcxGrid)
+public:
+    explicit TcxGrid(TComponent* AOwner);
+    ~TcxGrid() override;
+    int ViewCount() const { return static_cast<int>(FViews.size()); }
+    TcxGridDBTableView* Views(int index) const { return FViews.at(static_cast<size_t>(index)); }
+    TcxGridDBTableView* ActiveView() const;
+    void SetActiveView(TcxGridDBTableView* view) { FActiveView = view; }
+
+    bool WantsKey(WORD key, TShiftState shift) const override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void DblClick() override;
+    void UserChooseRow(int row) override;
+    void UserClickTitle(std::string_view column) override;
+
+private:
+    friend class TcxGridDBTableView;
+    std::vector<TcxGridDBTableView*> FViews;
+    vcl::Ref<TcxGridDBTableView> FActiveView;
+};
+
+enum TcxSpinEditValueType { vtInt, vtFloat };
+
+// A spin editor: a number with Up and Down stepping by Increment within MinValue and MaxValue (both 0:
+// no range).
+class TcxSpinEdit : public TCustomEdit {
+    VCL_CLASS(TcxSpinEdit)
+public:
+    explicit TcxSpinEdit(TComponent* AOwner);
+    struct Properties_ {
+        double MinValue = 0, MaxValue = 0, Increment = 1;
+        TcxSpinEditValueType ValueType = vtInt;
+    } Properties;
+    // The text as a number (0 when it is none), kept within the range.
+    double Value() const;
+    virtual void SetValue(double value);
+    bool WantsKey(WORD key, TShiftState shift) const override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void DefaultKeyPress(char32_t key) override;
+
+protected:
+    double Clamp(double v) const;
+    std::string Format(double v) const;
+};
+
+class TcxDBSpinEdit : public TcxSpinEdit, public vcl::FieldControl {
+    VCL_CLASS(TcxDBSpinEdit)
+public:
+    explicit TcxDBSpinEdit(TComponent* AOwner);
+    void SetValue(double value) override;
+    void DoExit() override;
+    void DefaultKeyPress(char32_t key) override;
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+
+protected:
+    void Change() override;
+
+private:
+    void DataChange();
+    bool FShowing = false;
+};
+
+// A date editor; Date() is NullDate while the text is empty or not a date.
+class TcxDateEdit : public TCustomEdit {
+    VCL_CLASS(TcxDateEdit)
+public:
+    static constexpr double NullDate = -700000.0;
+    explicit TcxDateEdit(TComponent* AOwner);
+    TDateTime Date() const;
+    virtual void SetDate(TDateTime value);
+    void Clear() { SetText(""); }
+};
+
+class TcxDBDateEdit : public TcxDateEdit, public vcl::FieldControl {
+    VCL_CLASS(TcxDBDateEdit)
+public:
+    explicit TcxDBDateEdit(TComponent* AOwner);
+    void SetDate(TDateTime value) override;
+    // A text that is no date raises EConvertError and keeps the focus with the text as typed.
+    void DoExit() override;
+    void DefaultKeyPress(char32_t key) override;
+
+protected:
+    void Change() override;
+
+private:
+    void DataChange();
+    bool FShowing = false;
+};

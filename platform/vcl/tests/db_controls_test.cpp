@@ -1,0 +1,282 @@
+#include "platform/vcl/db_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/dbengine/engine.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+#include "testkit/scripted_user.h"
+
+namespace {
+
+// A product editor over an in-memory database: the query edits in its cache, so nothing reaches the
+// tables and every change can be read back from the fields.
+class TF_Prod : public TForm {
+    VCL_CLASS(TF_Prod)
+public:
+    explicit TF_Prod(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Prod");
+        KeyPreview = true;
+        Q_Prod = Own<TQuery>("Q_Prod");
+        Q_Prod->SetDatabaseName("Data_Base");
+        Q_Prod->SetCachedUpdates(true);
+        Q_Prod->SQL().SetText("select id, nome, ativo, obs, id_unidade from korva.prod order by id");
+        DS_Prod = Own<TDataSource>("DS_Prod");
+        DS_Prod->SetDataSet(Q_Prod);
+        Q_Unid = Own<TQuery>("Q_Unid");
+        Q_Unid->SetDatabaseName("Data_Base");
+        Q_Unid->SQL().SetText("select id, sigla from korva.unid order by id");
+        DS_Unid = Own<TDataSource>("DS_Unid");
+        DS_Unid->SetDataSet(Q_Unid);
+
+        DBEdit1 = Own<TDBEdit>("DBEdit1", this);
+        DBEdit1->SetDataSource(DS_Prod);
+        DBEdit1->SetDataField("ID");
+        DBEdit2 = Own<TDBEdit>("DBEdit2", this);
+        DBEdit2->SetDataSource(DS_Prod);
+        DBEdit2->SetDataField("NOME");
+        DBEdit2->OnExit = [this](TObject*) { SeenOnExit.push_back(Q_Prod->FieldByName("NOME")->AsString()); };
+        DBMemo1 = Own<TDBMemo>("DBMemo1", this);
+        DBMemo1->SetDataSource(DS_Prod);
+        DBMemo1->SetDataField("OBS");
+        DBCheckBox1 = Own<TDBCheckBox>("DBCheckBox1", this);
+        DBCheckBox1->SetDataSource(DS_Prod);
+        DBCheckBox1->SetDataField("ATIVO");
+        DBCheckBox1->ValueChecked = "S";
+        DBCheckBox1->ValueUnchecked = "N";
+        DBLookupComboBox1 = Own<TDBLookupComboBox>("DBLookupComboBox1", this);
+        DBLookupComboBox1->SetDataSource(DS_Prod);
+        DBLookupComboBox1->SetDataField("ID_UNIDADE");
+        DBLookupComboBox1->SetListSource(DS_Unid);
+        DBLookupComboBox1->KeyField = "ID";
+        DBLookupComboBox1->ListField = "SIGLA";
+        DBText1 = Own<TDBText>("DBText1", this);
+        DBText1->SetDataSource(DS_Prod);
+        DBText1->SetDataField("NOME");
+        DBGrid1 = Own<TDBGrid>("DBGrid1", this);
+        DBGrid1->SetDataSource(DS_Prod);
+        DBGrid1->OnTitleClick = [this](TColumn* c) { TitleClicks.push_back(c->FieldName); };
+        DBNavigator1 = Own<TDBNavigator>("DBNavigator1", this);
+        DBNavigator1->SetDataSource(DS_Prod);
+        DBNavigator1->VisibleButtons = (1u << nbInsert) | (1u << nbDelete);
+        B_Grava = Own<TSpeedButton>("B_Grava", this);
+        B_Grava->OnClick = [this](TObject*) {
+            SetActiveControl(nullptr);  // the exit of the field being edited runs first
+            Q_Prod->Post();
+        };
+        // Enter moves on; in the grid it selects the next column, from the last back to the first.
+        OnKeyPress = [this](TObject*, char32_t& key) {
+            if (key != U'\r') return;
+            if (auto* grid = dynamic_cast<TDBGrid*>(ActiveControl())) {
+                int next = grid->SelectedIndex() + 1;
+                grid->SetSelectedIndex(next >= grid->Columns.Count() ? 0 : next);
+            } else if (!dynamic_cast<TMemo*>(ActiveControl())) {
+                key = 0;
+                SelectNext(ActiveControl(), true, true);
+            }
+        };
+    }
+    TQuery* Q_Prod = nullptr;
+    TDataSource* DS_Prod = nullptr;
+    TQuery* Q_Unid = nullptr;
+    TDataSource* DS_Unid = nullptr;
+    TDBEdit* DBEdit1 = nullptr;
+    TDBEdit* DBEdit2 = nullptr;
+    TDBMemo* DBMemo1 = nullptr;
+    TDBCheckBox* DBCheckBox1 = nullptr;
+    TDBLookupComboBox* DBLookupComboBox1 = nullptr;
+    TDBText* DBText1 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    TDBNavigator* DBNavigator1 = nullptr;
+    TSpeedButton* B_Grava = nullptr;
+    std::vector<std::string> SeenOnExit;
+    std::vector<std::string> TitleClicks;
+};
+
+struct DbControlsTest : ::testing::Test {
+    void SetUp() override {
+        Engine = dbengine::Database::OpenMemory();
+        Host = Engine->ConnectOwner();
+        Host->Execute("create table korva.unid (id number(9,0) not null primary key, sigla varchar2(5))");
+        Host->Execute("insert into korva.unid values (1, 'KG')");
+        Host->Execute("insert into korva.unid values (2, 'CX')");
+        Host->Execute("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
+                      "ativo varchar2(1), obs varchar2(200), id_unidade number(9,0))");
+        Host->Execute("insert into korva.prod values (10, 'Picanha', 'S', 'linha 1', 1)");
+        Host->Execute("insert into korva.prod values (20, 'Alcatra', 'N', null, 2)");
+        Owner = std::make_unique<TComponent>(nullptr);
+        Database = Owner->Own<TDatabase>("Database1");
+        Database->SetDatabaseName("Data_Base");
+        Database->LoginPrompt = false;
+        Database->SetHandle(Host.get());
+        Form.reset(vcl::CreateForm<TF_Prod>(nullptr));
+        Form->Q_Unid->Open();
+        Form->Q_Prod->Open();
+    }
+    void TearDown() override {
+        Form.reset();
+        Owner.reset();
+        vcl::ResetApplication();
+    }
+    std::string Field(const char* name) { return Form->Q_Prod->FieldByName(name)->AsString(); }
+
+    testkit::ScriptedUser user;
+    std::unique_ptr<dbengine::Database> Engine;
+    std::unique_ptr<dbengine::Session> Host;
+    std::unique_ptr<TComponent> Owner;
+    TDatabase* Database = nullptr;
+    std::unique_ptr<TF_Prod> Form;
+};
+
+TEST_F(DbControlsTest, ControlsShowTheCurrentRecordAndFollowTheGrid) {
+    Form->Show();
+    EXPECT_EQ(Form->DBEdit2->Text(), "Picanha");
+    EXPECT_EQ(Form->DBText1->Caption, "Picanha");
+    EXPECT_EQ(Form->DBMemo1->Lines().Count(), 1);
+    EXPECT_TRUE(Form->DBCheckBox1->Checked());
+    EXPECT_EQ(Form->DBLookupComboBox1->Text(), "KG");
+    user.ChooseRow("DBGrid1", 1);
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->DBEdit2->Text(), "Alcatra");
+    EXPECT_EQ(Form->DBText1->Caption, "Alcatra");
+    EXPECT_EQ(Form->DBMemo1->Text(), "");
+    EXPECT_FALSE(Form->DBCheckBox1->Checked());
+    EXPECT_EQ(Form->DBLookupComboBox1->Text(), "CX");
+    EXPECT_THROW(Form->DBGrid1->UserChooseRow(2), vcl::ScriptFailure);
+}
+
+TEST_F(DbControlsTest, TypedTextReachesTheFieldBeforeTheExitHandlerRuns) {
+    Form->Show();
+    user.Type("DBEdit2", "Maminha");
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->Q_Prod->State(), dsEdit);
+    EXPECT_EQ(Field("NOME"), "Picanha");  // still in the edit, not yet in the field
+    // A speed button takes no focus: the save clears the active control, which hands the text over.
+    user.Click("B_Grava");
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->SeenOnExit, std::vector<std::string>{"Maminha"});
+    EXPECT_EQ(Form->Q_Prod->State(), dsBrowse);
+    EXPECT_EQ(Field("NOME"), "Maminha");
+    EXPECT_TRUE(Form->Q_Prod->UpdatesPending());
+    EXPECT_EQ(Form->DBText1->Caption, "Maminha");
+}
+
+TEST_F(DbControlsTest, AValueTheFieldRefusesKeepsTheFocusAndTheText) {
+    Form->Show();
+    Form->DBEdit1->SetFocus();
+    Form->DBEdit1->UserType("12x");  // the edit takes any text; the integer field refuses it on leaving
+    EXPECT_ANY_THROW(Form->DBEdit2->SetFocus());
+    EXPECT_EQ(Form->FocusedControl(), Form->DBEdit1);
+    EXPECT_EQ(Form->DBEdit1->Text(), "12x");
+    EXPECT_EQ(Field("ID"), "10");
+    // Esc gives the field's value back.
+    Form->SendKey(VK_ESCAPE);
+    EXPECT_EQ(Form->DBEdit1->Text(), "10");
+    Form->DBEdit2->SetFocus();
+    EXPECT_EQ(Form->FocusedControl(), Form->DBEdit2);
+}
+
+TEST_F(DbControlsTest, ReadOnlyControlsAndDataSourcesRefuseTyping) {
+    Form->Show();
+    Form->DBEdit2->ReadOnly = true;
+    Form->DBEdit2->SetFocus();
+    Form->DBEdit2->UserType("x");
+    EXPECT_EQ(Form->DBEdit2->Text(), "Picanha");
+    EXPECT_EQ(Form->Q_Prod->State(), dsBrowse);
+    Form->DBEdit2->ReadOnly = false;
+    Form->DS_Prod->AutoEdit = false;
+    Form->DBEdit2->UserType("x");
+    EXPECT_EQ(Form->DBEdit2->Text(), "Picanha");
+    EXPECT_EQ(user.Beeps, 2);
+}
+
+TEST_F(DbControlsTest, CheckBoxComboAndLookupWriteTheirFields) {
+    Form->Show();
+    user.Click("DBCheckBox1").Select("DBLookupComboBox1", "CX");
+    user.ActOn(*Form);
+    EXPECT_EQ(Field("ATIVO"), "N");
+    EXPECT_EQ(Field("ID_UNIDADE"), "2");
+    EXPECT_EQ(Form->Q_Prod->State(), dsEdit);
+    Form->Q_Prod->Cancel();
+    EXPECT_TRUE(Form->DBCheckBox1->Checked());
+    EXPECT_EQ(Form->DBLookupComboBox1->Text(), "KG");
+    EXPECT_THROW(Form->DBLookupComboBox1->UserSelect("LT"), vcl::ScriptFailure);
+}
+
+TEST_F(DbControlsTest, MemoTakesEnterAndWritesItsLines) {
+    Form->Show();
+    user.Type("DBMemo1", "a").Key(VK_RETURN).Do("type b", [](TCustomForm& f) {
+        static_cast<TF_Prod&>(f).DBMemo1->UserType("b");
+    });
+    user.Click("B_Grava");
+    user.ActOn(*Form);
+    EXPECT_EQ(Field("OBS"), "a\r\nb");
+}
+
+TEST_F(DbControlsTest, GridColumnsTitlesAndEnterRule) {
+    Form->Show();
+    TDBGrid* g = Form->DBGrid1;
+    ASSERT_EQ(g->Columns.Count(), 5);  // without columns of its own: the dataset's fields
+    EXPECT_EQ(g->Columns[1]->FieldName, "NOME");
+    g->SetFocus();
+    g->SetSelectedIndex(4);
+    Form->SendKey(VK_RETURN);  // from the last column back to the first
+    EXPECT_EQ(g->SelectedIndex(), 0);
+    Form->SendKey(VK_RETURN);
+    EXPECT_EQ(g->SelectedField()->FieldName(), "NOME");
+    Form->SendKey(VK_DOWN);
+    EXPECT_EQ(Field("ID"), "20");
+    user.ClickTitle("DBGrid1", "NOME");
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->TitleClicks, std::vector<std::string>{"NOME"});
+    // Typing edits the selected field; a read-only grid refuses.
+    g->UserType("Fraldinha");
+    EXPECT_EQ(Field("NOME"), "Fraldinha");
+    Form->Q_Prod->Cancel();
+    g->ReadOnly = true;
+    g->UserType("x");
+    EXPECT_EQ(Field("NOME"), "Alcatra");
+    // Own columns replace the default ones.
+    TColumn* c = g->Columns.Add();
+    c->FieldName = "NOME";
+    c->Title.Caption = "Descrição";
+    EXPECT_EQ(g->Columns.Count(), 1);
+    EXPECT_EQ(g->Columns[0]->Field()->AsString(), "Alcatra");
+}
+
+TEST_F(DbControlsTest, NavigatorInsertsAndDeletesWithConfirmation) {
+    Form->Show();
+    user.Select("DBNavigator1", "Insert");
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->Q_Prod->State(), dsInsert);
+    Form->Q_Prod->Cancel();
+    user.Select("DBNavigator1", "Delete").Answer(mrCancel).Select("DBNavigator1", "Delete").Answer(mrOk);
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->Q_Prod->RecordCount(), 1);
+    ASSERT_EQ(user.Messages.size(), 2u);
+    EXPECT_EQ(user.Messages[0].text, "Delete record?");
+    user.Select("DBNavigator1", "Next");
+    EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure);  // not among its visible buttons
+    Form->DBNavigator1->ConfirmDelete = false;
+    Form->DBNavigator1->BtnClick(nbDelete);
+    EXPECT_TRUE(Form->Q_Prod->IsEmpty());
+}
+
+TEST_F(DbControlsTest, FreeingTheDataSourceLeavesTheControlsUnbound) {
+    Form->Show();
+    Form->DS_Prod->Free();
+    EXPECT_EQ(Form->DBEdit2->DataSource(), nullptr);
+    EXPECT_EQ(Form->DBGrid1->DataSource(), nullptr);
+    EXPECT_EQ(Form->DBGrid1->Columns.Count(), 0);
+    Form->DBEdit2->SetFocus();
+    Form->DBEdit2->UserType("x");  // unbound: refused, nothing breaks
+    EXPECT_EQ(user.Beeps, 1);
+}
+
+}  // namespace
