@@ -252,7 +252,7 @@ Engine::Layout Engine::LayoutBand(Band& band) {
         if (pl.State != 0) return pl;  // done, or being resolved (a cycle keeps the designed place)
         pl.State = 1;
         pl.Top = p->Top;
-        pl.Visible = p->Visible && pl.Printing;
+        pl.Visible = p->Visible && p->Enabled && pl.Printing;
         if (Region* region = p->GetRegion(); region && index.count(region)) {
             Placed& rg = resolve(region);
             pl.Visible = pl.Visible && rg.Visible;
@@ -484,7 +484,7 @@ DataPipeline* PipelineOf(DataPipeline* own, const Printable& p) {
 }
 
 std::string FieldText(DataPipeline* pipe, const std::string& field, const std::string& format) {
-    if (!pipe || field.empty() || pipe->Eof()) return {};
+    if (!pipe || field.empty()) return {};
     FieldValue v = pipe->Value(field);
     if (v.IsNull) return {};
     if (!format.empty()) {
@@ -618,7 +618,7 @@ void Image::Emit(Engine& engine, double x, double y, double w, double h, std::ve
 
 std::shared_ptr<const report::Picture> DBImage::PictureToPrint(Engine&) {
     DataPipeline* pipe = PipelineOf(Pipeline, *this);
-    if (!pipe || DataField.empty() || pipe->Eof()) return nullptr;
+    if (!pipe || DataField.empty()) return nullptr;
     FieldValue v = pipe->Value(DataField);
     if (v.IsNull || v.Blob.empty()) return nullptr;
     return Picture::FromBytes(v.Blob);
@@ -639,7 +639,7 @@ void CheckBox::Emit(Engine& engine, double x, double y, double w, double h, std:
 
 bool DBCheckBox::IsChecked(Engine&) const {
     DataPipeline* pipe = PipelineOf(Pipeline, *this);
-    if (!pipe || DataField.empty() || pipe->Eof()) return false;
+    if (!pipe || DataField.empty()) return false;
     return pipe->Value(DataField).Text == BooleanTrue;
 }
 

@@ -65,6 +65,7 @@ class Printable : public Element {
     REPORT_CLASS(Printable)
 public:
     double Left = 0, Top = 0, Width = 0, Height = 0;  // in the report's units, relative to the band
+    bool Enabled = true;  // a disabled printable stays on the band and prints nothing
     // Keeps the designed gap below another printable of the band as that one grows, shrinks or hides.
     Printable* ShiftRelativeTo = nullptr;
 

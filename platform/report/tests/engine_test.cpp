@@ -180,6 +180,11 @@ struct Sheet {
         title->Width = 2;
         title->Height = 0.3;
         ByProduct->Footer->Height = 0.3;
+        auto* footer_code = ByProduct->Footer->Add<DBText>("CodigoRodape");
+        footer_code->DataField = "CODIGO_PRODUTO";
+        footer_code->Left = 5;
+        footer_code->Width = 1;
+        footer_code->Height = 0.2;
         auto* elaboracao = ByProduct->Footer->Add<Label>("Elaboracao");
         elaboracao->Caption = "Elaboração:";
         elaboracao->Width = 2;
@@ -258,7 +263,14 @@ TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     ASSERT_EQ(pages.size(), 2u);  // one page per product
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NE(pages[i].Text().find(i == 0 ? "101" : "202"), std::string::npos);
+        // The group's header and footer both show its own product, never the next one.
+        const std::string own = i == 0 ? "101" : "202", other = i == 0 ? "202" : "101";
+        int own_count = 0;
+        for (const auto& w : pages[i].Words) {
+            own_count += w.Text == own;
+            EXPECT_NE(w.Text, other);
+        }
+        EXPECT_EQ(own_count, 2) << pages[i].Text();
         EXPECT_NE(pages[i].Text().find("Elaboração:"), std::string::npos);
         const auto* um = pages[i].Find("um");
         const auto* dois = pages[i].Find("dois");
@@ -283,7 +295,7 @@ TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     // Hiding the region moves the frame, the memo and the photos up by the region's height.
     const double memo_top = pages[0].Find("Corte")->YMin;
     const double photos_top = pages[0].Find("um")->YMin;
-    s.Standards->Visible = false;
+    s.Standards->Enabled = false;
     WritePdf(s.Rep.Generate(), pdf);
     pages = ReadPdf(pdf);
     ASSERT_EQ(pages.size(), 2u);
