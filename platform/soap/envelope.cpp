@@ -239,7 +239,10 @@ public:
         FEnvelope.append_attribute("xmlns:SOAP-ENV") = kEnvelopeNs;
         FEnvelope.append_attribute("xmlns:xsd") = kXsdNs;
         FEnvelope.append_attribute("xmlns:xsi") = kXsiNs;
-        if (!FDocument) FEnvelope.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNs;
+        if (!FDocument) {
+            FEnvelope.append_attribute("xmlns:SOAP-ENC") = kEncodingNs;
+            FEnvelope.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNs;
+        }
         return FEnvelope.append_child("SOAP-ENV:Body");
     }
 
@@ -275,6 +278,60 @@ public:
     }
 
     void Nil(pugi::xml_node node) { node.append_attribute("xsi:nil") = "true"; }
+
+    // Rpc style is SOAP-encoded: every value names its type.
+    void EncodedType(pugi::xml_node node, const ValueType& type, const void* value) {
+        std::string xsi_type;
+        switch (type.kind) {
+            case Kind::String: xsi_type = "xsd:string"; break;
+            case Kind::Short: xsi_type = "xsd:short"; break;
+            case Kind::Int: xsi_type = "xsd:int"; break;
+            case Kind::Long: xsi_type = "xsd:long"; break;
+            case Kind::UnsignedByte: xsi_type = "xsd:unsignedByte"; break;
+            case Kind::Double: xsi_type = "xsd:double"; break;
+            case Kind::Boolean: xsi_type = "xsd:boolean"; break;
+            case Kind::Decimal: xsi_type = "xsd:decimal"; break;
+            case Kind::DateTime: xsi_type = "xsd:dateTime"; break;
+            case Kind::ByteArray: xsi_type = "xsd:base64Binary"; break;
+            case Kind::Enumeration: xsi_type = QualifiedInfoName(type.enumeration()); break;
+            case Kind::Contract: {
+                const TRemotable* object = type.cls().load(value);
+                std::string ns, xml_name;
+                if (FTypes.ClassToURI(object ? object->GetClassInfo() : type.cls(), ns, xml_name)) {
+                    xsi_type = Prefix(ns) + ":" + xml_name;
+                }
+                break;
+            }
+            case Kind::Array: {
+                const ArrayInfo& array = type.array();
+                std::string item_type;
+                const ValueType& item = array.item;
+                if (item.kind == Kind::Contract) {
+                    std::string ns, xml_name;
+                    if (FTypes.ClassToURI(item.cls(), ns, xml_name)) item_type = Prefix(ns) + ":" + xml_name;
+                } else if (item.kind == Kind::Enumeration) {
+                    item_type = QualifiedInfoName(item.enumeration());
+                } else {
+                    item_type = std::string("xsd:") + array.item_name;
+                }
+                xsi_type = "SOAP-ENC:Array";
+                if (!item_type.empty()) {
+                    void* vec = const_cast<void*>(value);
+                    node.append_attribute("SOAP-ENC:arrayType") =
+                        (item_type + "[" + std::to_string(array.count(vec)) + "]").c_str();
+                }
+                break;
+            }
+            default: break;
+        }
+        if (!xsi_type.empty()) node.append_attribute("xsi:type") = xsi_type.c_str();
+    }
+
+    std::string QualifiedInfoName(const TypeInfo& info) {
+        std::string ns, xml_name;
+        if (!FTypes.InfoToURI(info, ns, xml_name)) return {};
+        return Prefix(ns) + ":" + xml_name;
+    }
 
     // The namespace of the children of a contract of this class.
     std::string ClassNamespace(const ClassInfo& cls) {
@@ -320,6 +377,7 @@ public:
             return;
         }
         pugi::xml_node node = Add(parent, ns, name);
+        if (!FDocument) EncodedType(node, type, value);
         auto text = [&](const std::string& s) {
             try {
                 CheckText(s);
@@ -590,9 +648,11 @@ private:
                     const ClassInfo* named = FTypes.FindClass(local, ns);
                     if (named && named->InheritsFrom(*cls)) cls = named;
                 }
-                // Stored before its content is read, so whatever is read is owned even if reading fails.
-                cls->store(value, cls->create());
-                Contract(node, *cls->load(value));
+                // Stored (as the declared class) before its content is read, so whatever is read is owned
+                // even if reading fails.
+                TRemotable* object = cls->create();
+                type.cls().store(value, object);
+                Contract(node, *object);
                 return true;
             }
             case Kind::Array: {

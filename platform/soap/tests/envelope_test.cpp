@@ -163,6 +163,10 @@ TEST_F(EnvelopeTest, RpcStyleLeavesParametersUnqualified) {
                                          types);
     EXPECT_EQ(NamespacesOf(xml), (std::vector<std::string>{"Contar@" + kPortNs, "ids@", "int@", "int@"}));
     EXPECT_NE(xml.find("encodingStyle"), std::string::npos);
+    // SOAP-encoded: each value names its type.
+    EXPECT_NE(xml.find("<ids SOAP-ENC:arrayType=\"xsd:int[2]\" xsi:type=\"SOAP-ENC:Array\"><int xsi:type=\"xsd:int\">1</int>"),
+              std::string::npos)
+        << xml;
 }
 
 TEST_F(EnvelopeTest, Latin1PortWritesLatin1AndReadsItBack) {
