@@ -954,10 +954,24 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
         ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1] : ColumnKind::Unknown;
         if (v.Type() == ValueType::Text && k == ColumnKind::Date) {
             double d;
-            if (!IsoToDate(v.AsText(), d)) d = CharToDate(v.AsText(), s.DateFormat());
+            if (!IsoToDate(v.AsText(), d)) {
+                // The client writes a date with its time only when the time is not midnight.
+                try {
+                    d = CharToDate(v.AsText(), s.DateFormat());
+                } catch (const Error& e) {
+                    if (e.Code() != 1830) throw;
+                    d = CharToDate(v.AsText(), s.DateFormat() + " HH24:MI:SS");
+                }
+            }
             v = Value::Date(d);
         } else if (v.Type() == ValueType::Text && k == ColumnKind::Number) {
-            v = Value::Number(CharToNumber(v.AsText(), s.DecimalChar()));
+            double n;
+            try {
+                n = CharToNumber(v.AsText(), s.DecimalChar());
+            } catch (const Error&) {
+                n = CharToNumber(v.AsText(), '.');
+            }
+            v = Value::Number(n);
         }
         BindValue(m.St, int(i + 1), v);
     }

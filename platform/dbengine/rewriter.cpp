@@ -974,8 +974,9 @@ public:
     std::string Insert() {
         ExpectKw("INTO");
         std::string own;
+        size_t table_start = P;
         std::string table_text = TableRef(&own);
-        std::string qualified = TableQualified(P);
+        std::string qualified = TableQualified(table_start, P);
         std::string s = "INSERT INTO " + table_text;
         if (Peek().Kind == Tok::Ident && !IsKw("VALUES") && !IsKw("SELECT") && !IsKw("WITH")) {
             s += " AS " + Peek().Text;
@@ -1019,21 +1020,18 @@ public:
         return s;
     }
 
-    // The table named just before position p, as "S.T" (for column types of bound values).
-    std::string TableQualified(size_t p) const {
-        size_t b = p;
-        while (b > 0 && (T[b - 1].Kind == Tok::Ident || T[b - 1].Kind == Tok::Quoted || (T[b - 1].Kind == Tok::Op && T[b - 1].Text == ".")))
-            --b;
+    // The table named by tokens [b, e), as "S.T" (for column types of bound values).
+    std::string TableQualified(size_t b, size_t e) const {
         std::string q;
-        for (size_t i = b; i < p; ++i) q += T[i].Kind == Tok::Op ? "." : T[i].Text;
-        if (q.rfind("INTO.", 0) == 0) q = q.substr(5);
+        for (size_t i = b; i < e; ++i) q += T[i].Kind == Tok::Op ? "." : T[i].Text;
         return q;
     }
 
     std::string Update() {
         std::string own;
+        size_t table_start = P;
         std::string table_text = TableRef(&own);
-        std::string qualified = TableQualified(P);
+        std::string qualified = TableQualified(table_start, P);
         std::string s = "UPDATE " + table_text;
         if (Peek().Kind == Tok::Ident && !IsKw("SET")) {
             s += " AS " + Peek().Text;

@@ -1,2 +1,273 @@
+// The engine's C++ interface: binds, column types, logins and roles, the recorder, the clock, blocks
+// with bind variables and databases kept in a folder.
+#include "platform/dbengine/engine.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using dbengine::ColumnKind;
+using dbengine::Database;
+using dbengine::Error;
+using dbengine::Session;
+using dbengine::Value;
+using dbengine::ValueType;
+
+int CodeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+struct ParamCase {
+    const char* name;
+    std::string sql;
+    std::vector<std::string> occurrences, names;
+};
+const ParamCase kParamCases[] = {
+    {"repeated name binds once", "SELECT :a, :b, :A FROM DUAL", {"A", "B", "A"}, {"A", "B"}},
+    {"literals are skipped", "SELECT ':x', :y FROM DUAL", {"Y"}, {"Y"}},
+    {"a double colon is a literal colon", "SELECT 'a' FROM DUAL WHERE 'x::y' = :c", {"C"}, {"C"}},
+    {"comments still count", "SELECT 1 /* :e */ FROM DUAL -- :f\nWHERE 1 = :g", {"E", "F", "G"}, {"E", "F", "G"}},
+    {"numbered parameters", "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {"1"}, {"1"}},
+};
+
+TEST(Statement, FindsParametersAsTheClientLibraryDoes) {
+    auto db = Database::OpenMemory();
+    auto s = db->ConnectOwner();
+    db->RegisterRoutine({"KORVA.PKG_ERRO.MENSAGEM_ERRO", true, {}, [](Session&, std::vector<Value>& a) { return a[0]; }});
+    for (const auto& c : kParamCases) {
+        SCOPED_TRACE(c.name);
+        auto st = s->Prepare(c.sql);
+        EXPECT_EQ(st->ParamOccurrences(), c.occurrences);
+        EXPECT_EQ(st->ParamNames(), c.names);
+    }
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::OpenMemory();
+        db->SetBusyTimeout(50);
+        s = db->ConnectOwner();
+        s->Execute("CREATE TABLE KORVA_MAT.ITEM (ID NUMBER(10) NOT NULL, PRECO NUMBER(12,2), PESO NUMBER, "
+                   "NOME VARCHAR2(60) NOT NULL, ATIVO CHAR(1), CADASTRO DATE, FOTO BLOB, OBS CLOB, "
+                   "CONSTRAINT PK_ITEM PRIMARY KEY (ID))");
+    }
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Session> s;
+};
+
+TEST_F(EngineTest, BoundValuesKeepTheirTypes) {
+    double when = 45366.5;  // 2024-03-15 12:00
+    auto ins = s->Prepare("INSERT INTO KORVA_MAT.ITEM (ID, PRECO, PESO, NOME, ATIVO, CADASTRO, FOTO) VALUES (:ID, :PRECO, :PESO, :NOME, :ATIVO, :CAD, :FOTO)");
+    ins->Bind("ID", Value::Integer(1));
+    ins->Bind(2, Value::Number(10.25));
+    ins->Bind("peso", Value::Number(1.0 / 3));
+    ins->Bind(":NOME", Value::Text("Picanha"));
+    ins->Bind("ATIVO", Value::Text(""));
+    ins->Bind("CAD", Value::Date(when));
+    ins->Bind("FOTO", Value::Blob({0, 1, 2, 255}));
+    EXPECT_EQ(ins->Execute(), 1);
+    auto q = s->Prepare("SELECT ID, PRECO, PESO, NOME, ATIVO, CADASTRO, FOTO FROM KORVA_MAT.ITEM WHERE ID = :ID");
+    q->Bind("ID", Value::Text("1"));  // text compared with a number column converts
+    q->Open();
+    ASSERT_TRUE(q->Next());
+    EXPECT_EQ(q->Get(0), Value::Integer(1));
+    EXPECT_EQ(q->Get(1), Value::Number(10.25));
+    EXPECT_EQ(q->Get(2).ToString(), "0.333333333333333");
+    EXPECT_EQ(q->Get(3), Value::Text("Picanha"));
+    EXPECT_TRUE(q->Get(4).IsNull()) << "empty text is stored as NULL";
+    EXPECT_EQ(q->Get(5).Type(), ValueType::Date);
+    EXPECT_DOUBLE_EQ(q->Get(5).AsDate(), when);
+    EXPECT_EQ(q->Get(6).AsBlob(), (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_FALSE(q->Next());
+
+    auto missing = s->Prepare("SELECT * FROM KORVA_MAT.ITEM WHERE ID = :ID");
+    EXPECT_EQ(CodeOf([&] { missing->Open(); }), 1008);
+    EXPECT_EQ(CodeOf([&] { missing->Bind(2, Value::Integer(1)); }), 1036);
+}
+
+TEST_F(EngineTest, ColumnsDescribeTheirOracleTypes) {
+    auto q = s->Prepare("SELECT i.id, i.preco, i.peso, i.nome, i.ativo, i.cadastro, i.foto, i.obs, "
+                        "TO_CHAR(i.id) txt, SYSDATE + 1 amanha, COUNT(*) OVER () total, i.nome \"Nome\" "
+                        "FROM KORVA_MAT.ITEM i");
+    struct Expect { const char* name; ColumnKind kind; int precision, scale, length; bool nullable; };
+    const Expect expected[] = {
+        {"ID", ColumnKind::Number, 10, 0, 0, false},      {"PRECO", ColumnKind::Number, 12, 2, 0, true},
+        {"PESO", ColumnKind::Number, 0, -1, 0, true},     {"NOME", ColumnKind::Varchar, 0, -1, 60, false},
+        {"ATIVO", ColumnKind::Char, 0, -1, 1, true},      {"CADASTRO", ColumnKind::Date, 0, -1, 0, true},
+        {"FOTO", ColumnKind::Blob, 0, -1, 0, true},       {"OBS", ColumnKind::Clob, 0, -1, 0, true},
+        {"TXT", ColumnKind::Varchar, 0, -1, 0, true},     {"AMANHA", ColumnKind::Date, 0, -1, 0, true},
+        {"TOTAL", ColumnKind::Number, 0, -1, 0, true},    {"Nome", ColumnKind::Varchar, 0, -1, 60, false},
+    };
+    ASSERT_EQ(q->ColumnCount(), int(std::size(expected)));
+    for (int i = 0; i < q->ColumnCount(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const auto& c = q->Column(i);
+        EXPECT_EQ(c.Name, expected[i].name);
+        EXPECT_EQ(c.Kind, expected[i].kind);
+        EXPECT_EQ(c.Precision, expected[i].precision);
+        EXPECT_EQ(c.Scale, expected[i].scale);
+        EXPECT_EQ(c.Length, expected[i].length);
+        EXPECT_EQ(c.Nullable, expected[i].nullable);
+    }
+}
+
+TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
+    s->Execute("ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'");
+    s->Execute("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ',.'");
+    s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, PRECO, CADASTRO) VALUES (1, 'a', :P, :D)",
+               {{"P", Value::Text("2,5")}, {"D", Value::Text("15/03/2024")}});
+    s->Execute("UPDATE KORVA_MAT.ITEM SET CADASTRO = :D WHERE ID = 1", {{"D", Value::Text("16/03/2024 10:30:00")}});
+    EXPECT_EQ(s->QueryValue("SELECT PRECO * 2 FROM KORVA_MAT.ITEM").ToString(), "5");
+    EXPECT_EQ(s->QueryValue("SELECT CADASTRO FROM KORVA_MAT.ITEM").ToString(), "2024-03-16 10:30:00");
+    EXPECT_EQ(CodeOf([&] {
+                  s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, CADASTRO) VALUES (2, 'b', :D)", {{"D", Value::Text("31/02/2024")}});
+              }),
+              1839);
+    EXPECT_EQ(CodeOf([&] {
+                  s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, PRECO) VALUES (2, 'b', :P)", {{"P", Value::Text("dez")}});
+              }),
+              1722);
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM").AsInteger(), 1) << "a refused value writes nothing";
+}
+
+TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
+    for (int i = 1; i <= 3; ++i)
+        s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:I, 'x')", {{"I", Value::Integer(i)}});
+    auto q = s->Prepare("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE ID >= :I AND ROWNUM <= 2");
+    for (int round = 0; round < 2; ++round) {
+        q->Bind("I", Value::Integer(1));
+        q->Open();
+        ASSERT_TRUE(q->Next());
+        EXPECT_EQ(q->Get(0).AsInteger(), 2);
+        q->Bind("I", Value::Integer(3));
+        q->Open();
+        ASSERT_TRUE(q->Next());
+        EXPECT_EQ(q->Get(0).AsInteger(), 1);
+    }
+}
+
+TEST_F(EngineTest, BlocksAssignBindVariables) {
+    db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {}, [](Session&, std::vector<Value>& a) {
+                             return Value::Number(a[0].AsNumber() * 2);
+                         }});
+    auto b = s->Prepare("BEGIN :R := KORVA.PKG_TESTE.DOBRO(:X); :T := 'ok'; END;");
+    b->Bind("X", Value::Integer(21));
+    b->Execute();
+    EXPECT_EQ(b->Param("R").AsInteger(), 42);
+    EXPECT_EQ(b->Param(":t").AsText(), "ok");
+}
+
+TEST_F(EngineTest, LoginAndRolesCheckHashedPasswords) {
+    s->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
+    s->Execute("CREATE TABLE KORVA.PAPEL (PAPEL VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
+    s->Execute("CREATE TABLE KORVA.USUARIO_PAPEL (USUARIO VARCHAR2(30), PAPEL VARCHAR2(30))");
+    db->CreateUser("joao", "segredo");
+    db->CreateRole("KORVA_USER", "papel-secreto");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA.USUARIO WHERE SENHA_HASH LIKE '%segredo%'").AsInteger(), 0);
+
+    EXPECT_EQ(CodeOf([&] { db->Connect("joao", "errada"); }), 1017);
+    EXPECT_EQ(CodeOf([&] { db->Connect("maria", "segredo"); }), 1017);
+    auto joao = db->Connect("JOAO", "segredo");
+    EXPECT_EQ(joao->User(), "JOAO");
+    EXPECT_EQ(joao->QueryValue("SELECT USER FROM DUAL").AsText(), "JOAO");
+
+    EXPECT_EQ(CodeOf([&] { joao->SetRole("KORVA_USER", "papel-secreto"); }), 1924) << "not granted yet";
+    db->GrantRole("joao", "korva_user");
+    joao->StatementRecorder().Start();
+    EXPECT_EQ(CodeOf([&] { joao->Execute("SET ROLE KORVA_USER IDENTIFIED BY errada"); }), 1979);
+    joao->Execute("SET ROLE KORVA_USER IDENTIFIED BY \"papel-secreto\"");
+    EXPECT_TRUE(joao->RoleEnabled("korva_user"));
+    EXPECT_EQ(CodeOf([&] { joao->Execute("SET ROLE NADA IDENTIFIED BY x"); }), 1919);
+    for (const auto& r : joao->StatementRecorder().Entries())
+        EXPECT_EQ(r.Text.find("papel-secreto"), std::string::npos) << "the recorder never keeps a password";
+}
+
+TEST_F(EngineTest, RecorderKeepsTextAndBinds) {
+    s->StatementRecorder().Start();
+    s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)", {{"ID", Value::Integer(7)}, {"NOME", Value::Text("x")}});
+    s->QueryValue("SELECT NOME FROM KORVA_MAT.ITEM WHERE ID = :ID", {{"ID", Value::Number(7)}});
+    const auto& e = s->StatementRecorder().Entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].Text, "INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)");
+    ASSERT_EQ(e[0].Binds.size(), 2u);
+    EXPECT_EQ(e[0].Binds[0].Name, "ID");
+    EXPECT_EQ(e[0].Binds[0].Val.Type(), ValueType::Integer);
+    EXPECT_EQ(e[1].Binds[0].Val.Type(), ValueType::Number);
+}
+
+TEST_F(EngineTest, ServerClockFollowsItsOffset) {
+    double before = s->QueryValue("SELECT SYSDATE FROM DUAL").AsDate();
+    s->SetClockOffset(1.0);
+    double after = s->QueryValue("SELECT SYSDATE FROM DUAL").AsDate();
+    EXPECT_NEAR(after - before, 1.0, 0.01);
+    EXPECT_NEAR(s->ServerNow(), after, 0.01);
+}
+
+TEST_F(EngineTest, ErrorsCarryOracleCodeAndText) {
+    try {
+        s->Execute("INSERT INTO KORVA_MAT.ITEM (ID) VALUES (1)");
+        FAIL() << "expected ORA-01400";
+    } catch (const std::exception& e) {
+        const auto* ora = dynamic_cast<const Error*>(&e);
+        ASSERT_NE(ora, nullptr);
+        EXPECT_EQ(ora->Code(), 1400);
+        EXPECT_EQ(std::string(e.what()), "ORA-01400: cannot insert NULL into (\"KORVA_MAT\".\"ITEM\".\"NOME\")");
+        EXPECT_EQ(ora->Message(), "cannot insert NULL into (\"KORVA_MAT\".\"ITEM\".\"NOME\")");
+    }
+    EXPECT_EQ(CodeOf([&] { s->Prepare("SELECT 'open FROM DUAL"); }), 1756);
+}
+
+TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
+    auto dir = std::filesystem::temp_directory_path() / ("dbengine_test_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        auto db = Database::OpenFolder(dir.string());
+        auto s = db->ConnectOwner();
+        s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
+        s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CLIENTE");
+        s->Execute("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER)");
+        s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (KORVA_VEN.SQ_CLIENTE.NEXTVAL, 'Ana')");
+        s->StartTransaction();
+        s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (KORVA_VEN.SQ_CLIENTE.NEXTVAL, 'Perdido')");
+        s->Rollback();
+    }
+    {
+        auto db = Database::OpenFolder(dir.string());
+        auto s = db->ConnectOwner();
+        EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana");
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 3);
+        EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA.LISTA").AsInteger(), 0);
+        // A second connection writes another schema while the first keeps its transaction open.
+        s->StartTransaction();
+        s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (10, 'Aberto')");
+        auto other = db->ConnectOwner();
+        other->Execute("CREATE TABLE KORVA_MAT.LOG (TEXTO VARCHAR2(30))");
+        other->Execute("INSERT INTO KORVA_MAT.LOG VALUES ('gravado')");
+        s->Rollback();
+        EXPECT_EQ(s->QueryValue("SELECT TEXTO FROM KORVA_MAT.LOG").AsText(), "gravado");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ValueText, IsTheShellsFormat) {
+    EXPECT_EQ(Value::Number(0.5).ToString(), "0.5");
+    EXPECT_EQ(Value::Number(-1234.5000).ToString(), "-1234.5");
+    EXPECT_EQ(Value::Number(1e20).ToString(), "100000000000000000000");
+    EXPECT_EQ(Value::Number(0.1 + 0.2).ToString(), "0.3");
+    EXPECT_EQ(Value::Number(1e-7).ToString(), "0.0000001");
+    EXPECT_EQ(Value::Date(45366.75).ToString(), "2024-03-15 18:00:00");
+    EXPECT_EQ(Value::Date(0).ToString(), "1899-12-30 00:00:00");
+    EXPECT_TRUE(Value::Text("").IsNull());
+}
+
+}  // namespace
