@@ -18,7 +18,9 @@ const char* const kXsdNs = "http://www.w3.org/2001/XMLSchema";
 const char* const kXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 const char* const kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
 
-[[noreturn]] void Fail(const std::string& message) { throw ESOAPDomConvertError(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw ESOAPDomConvertError(message);
+}
 
 std::string_view LocalName(const char* qname) {
     std::string_view n(qname);
@@ -27,8 +29,10 @@ std::string_view LocalName(const char* qname) {
 }
 
 std::string_view Trimmed(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r'))
+        t.remove_suffix(1);
     return t;
 }
 
@@ -256,11 +260,14 @@ public:
         // raw layout adds no line ends of its own, so every carriage return here comes from a text.
         std::string body;
         for (char c : out.str()) {
-            if (c == '\r') body += "&#13;";
-            else body += c;
+            if (c == '\r')
+                body += "&#13;";
+            else
+                body += c;
         }
         bool latin1 = IsLatin1(encoding);
-        std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + (latin1 ? "ISO-8859-1" : "utf-8") + "\"?>";
+        std::string text =
+            std::string("<?xml version=\"1.0\" encoding=\"") + (latin1 ? "ISO-8859-1" : "utf-8") + "\"?>";
         return text + (latin1 ? ToLatin1(body) : body);
     }
 
@@ -283,17 +290,39 @@ public:
     void EncodedType(pugi::xml_node node, const ValueType& type, const void* value) {
         std::string xsi_type;
         switch (type.kind) {
-            case Kind::String: xsi_type = "xsd:string"; break;
-            case Kind::Short: xsi_type = "xsd:short"; break;
-            case Kind::Int: xsi_type = "xsd:int"; break;
-            case Kind::Long: xsi_type = "xsd:long"; break;
-            case Kind::UnsignedByte: xsi_type = "xsd:unsignedByte"; break;
-            case Kind::Double: xsi_type = "xsd:double"; break;
-            case Kind::Boolean: xsi_type = "xsd:boolean"; break;
-            case Kind::Decimal: xsi_type = "xsd:decimal"; break;
-            case Kind::DateTime: xsi_type = "xsd:dateTime"; break;
-            case Kind::ByteArray: xsi_type = "xsd:base64Binary"; break;
-            case Kind::Enumeration: xsi_type = QualifiedInfoName(type.enumeration()); break;
+            case Kind::String:
+                xsi_type = "xsd:string";
+                break;
+            case Kind::Short:
+                xsi_type = "xsd:short";
+                break;
+            case Kind::Int:
+                xsi_type = "xsd:int";
+                break;
+            case Kind::Long:
+                xsi_type = "xsd:long";
+                break;
+            case Kind::UnsignedByte:
+                xsi_type = "xsd:unsignedByte";
+                break;
+            case Kind::Double:
+                xsi_type = "xsd:double";
+                break;
+            case Kind::Boolean:
+                xsi_type = "xsd:boolean";
+                break;
+            case Kind::Decimal:
+                xsi_type = "xsd:decimal";
+                break;
+            case Kind::DateTime:
+                xsi_type = "xsd:dateTime";
+                break;
+            case Kind::ByteArray:
+                xsi_type = "xsd:base64Binary";
+                break;
+            case Kind::Enumeration:
+                xsi_type = QualifiedInfoName(type.enumeration());
+                break;
             case Kind::Contract: {
                 const TRemotable* object = type.cls().load(value);
                 std::string ns, xml_name;
@@ -322,7 +351,8 @@ public:
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!xsi_type.empty()) node.append_attribute("xsi:type") = xsi_type.c_str();
     }
@@ -342,7 +372,8 @@ public:
 
     std::string ArrayNamespace(const ArrayInfo& array) {
         std::string ns, name;
-        if (!FTypes.InfoToURI(array, ns, name)) Fail(std::string("array type ") + array.type_name + " is not registered");
+        if (!FTypes.InfoToURI(array, ns, name))
+            Fail(std::string("array type ") + array.type_name + " is not registered");
         return FDocument ? ns : std::string();
     }
 
@@ -387,33 +418,55 @@ public:
             node.text().set(s.c_str());
         };
         switch (type.kind) {
-            case Kind::String: text(*static_cast<const std::string*>(value)); break;
-            case Kind::Short: text(std::to_string(*static_cast<const std::int16_t*>(value))); break;
-            case Kind::Int: text(std::to_string(*static_cast<const std::int32_t*>(value))); break;
-            case Kind::Long: text(std::to_string(*static_cast<const std::int64_t*>(value))); break;
-            case Kind::UnsignedByte: text(std::to_string(*static_cast<const std::uint8_t*>(value))); break;
-            case Kind::Double: text(DoubleText(*static_cast<const double*>(value))); break;
-            case Kind::Boolean: text(*static_cast<const bool*>(value) ? "true" : "false"); break;
+            case Kind::String:
+                text(*static_cast<const std::string*>(value));
+                break;
+            case Kind::Short:
+                text(std::to_string(*static_cast<const std::int16_t*>(value)));
+                break;
+            case Kind::Int:
+                text(std::to_string(*static_cast<const std::int32_t*>(value)));
+                break;
+            case Kind::Long:
+                text(std::to_string(*static_cast<const std::int64_t*>(value)));
+                break;
+            case Kind::UnsignedByte:
+                text(std::to_string(*static_cast<const std::uint8_t*>(value)));
+                break;
+            case Kind::Double:
+                text(DoubleText(*static_cast<const double*>(value)));
+                break;
+            case Kind::Boolean:
+                text(*static_cast<const bool*>(value) ? "true" : "false");
+                break;
             case Kind::Decimal: {
                 const TXSDecimal* d = *static_cast<TXSDecimal* const*>(value);
-                if (d) text(d->NativeToXS());
-                else if (flags & kNillable) Nil(node);
+                if (d)
+                    text(d->NativeToXS());
+                else if (flags & kNillable)
+                    Nil(node);
                 break;
             }
             case Kind::DateTime: {
                 const TXSDateTime* d = *static_cast<TXSDateTime* const*>(value);
-                if (d) text(d->NativeToXS());
-                else if (flags & kNillable) Nil(node);
+                if (d)
+                    text(d->NativeToXS());
+                else if (flags & kNillable)
+                    Nil(node);
                 break;
             }
             case Kind::AnyType: {
                 const AnyValue& v = *static_cast<const AnyValue*>(value);
                 const char* xsd_type = nullptr;
                 std::string s;
-                if (const auto* p = std::get_if<std::string>(&v)) xsd_type = "xsd:string", s = *p;
-                else if (const auto* p = std::get_if<std::int64_t>(&v)) xsd_type = "xsd:long", s = std::to_string(*p);
-                else if (const auto* p = std::get_if<double>(&v)) xsd_type = "xsd:double", s = DoubleText(*p);
-                else if (const auto* p = std::get_if<bool>(&v)) xsd_type = "xsd:boolean", s = *p ? "true" : "false";
+                if (const auto* p = std::get_if<std::string>(&v))
+                    xsd_type = "xsd:string", s = *p;
+                else if (const auto* p = std::get_if<std::int64_t>(&v))
+                    xsd_type = "xsd:long", s = std::to_string(*p);
+                else if (const auto* p = std::get_if<double>(&v))
+                    xsd_type = "xsd:double", s = DoubleText(*p);
+                else if (const auto* p = std::get_if<bool>(&v))
+                    xsd_type = "xsd:boolean", s = *p ? "true" : "false";
                 if (!xsd_type) {
                     Nil(node);
                 } else {
@@ -433,7 +486,9 @@ public:
                 for (pugi::xml_node child : fragment.children()) node.append_copy(child);
                 break;
             }
-            case Kind::ByteArray: text(Base64Encode(*static_cast<const TByteDynArray*>(value))); break;
+            case Kind::ByteArray:
+                text(Base64Encode(*static_cast<const TByteDynArray*>(value)));
+                break;
             case Kind::Enumeration: {
                 const EnumInfo& info = type.enumeration();
                 int ordinal = info.load(value);
@@ -676,7 +731,9 @@ private:
     const TRemotableTypeRegistry& FTypes;
 };
 
-bool IsDocument(const TInvokableClassRegistry::InterfaceEntry& port) { return port.invoke_options & ioDocument; }
+bool IsDocument(const TInvokableClassRegistry::InterfaceEntry& port) {
+    return port.invoke_options & ioDocument;
+}
 
 std::string OperationName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method) {
     const auto* m = port.FindMethod(method.name);

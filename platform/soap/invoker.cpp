@@ -24,7 +24,8 @@ void ReleaseResult(const ValueType& type, void* result) {
         case Kind::Array:
             if (type.array().item.kind == Kind::Contract) {
                 const ArrayInfo& array = type.array();
-                for (std::size_t i = 0, n = array.count(result); i < n; ++i) ReleaseResult(array.item, array.at(result, i));
+                for (std::size_t i = 0, n = array.count(result); i < n; ++i)
+                    ReleaseResult(array.item, array.at(result, i));
                 array.resize(result, 0);
             }
             break;
@@ -55,8 +56,7 @@ void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initial
     InvokeChecked(port, decl, values.data(), result);
 }
 
-void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values,
-                            void* result) {
+void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values, void* result) {
     const MethodDecl* decl = &decl_ref;
     const auto entry = FInterfaces.Find(port);
     if (!entry) throw Exception(std::string("interface ") + port.name + " is not registered");

@@ -21,8 +21,14 @@ RTL_EXCEPTION_CLASS(ESOAPHTTPException, Exception);
 namespace soap {
 
 namespace detail {
-template <class T> struct VectorItem { using type = void; };
-template <class T, class A> struct VectorItem<std::vector<T, A>> { using type = T; };
+template <class T>
+struct VectorItem {
+    using type = void;
+};
+template <class T, class A>
+struct VectorItem<std::vector<T, A>> {
+    using type = T;
+};
 
 // Whether a C++ value of type T is what a value of this type holds. A contract argument may be of a
 // subclass of the declared class (an element class, say); a contract result must be of the class itself.
@@ -51,16 +57,26 @@ bool Holds(const ValueType& t, bool result) {
         return t.kind == Kind::Array && Holds<typename VectorItem<U>::type>(t.array().item, true);
     } else {
         switch (t.kind) {
-            case Kind::String: return std::is_same_v<U, std::string>;
-            case Kind::Short: return std::is_same_v<U, std::int16_t>;
-            case Kind::Int: return std::is_same_v<U, std::int32_t>;
-            case Kind::Long: return std::is_same_v<U, std::int64_t>;
-            case Kind::UnsignedByte: return std::is_same_v<U, std::uint8_t>;
-            case Kind::Double: return std::is_same_v<U, double>;
-            case Kind::Boolean: return std::is_same_v<U, bool>;
-            case Kind::AnyType: return std::is_same_v<U, AnyValue>;
-            case Kind::XmlDocument: return std::is_same_v<U, IXMLDocument>;
-            default: return false;
+            case Kind::String:
+                return std::is_same_v<U, std::string>;
+            case Kind::Short:
+                return std::is_same_v<U, std::int16_t>;
+            case Kind::Int:
+                return std::is_same_v<U, std::int32_t>;
+            case Kind::Long:
+                return std::is_same_v<U, std::int64_t>;
+            case Kind::UnsignedByte:
+                return std::is_same_v<U, std::uint8_t>;
+            case Kind::Double:
+                return std::is_same_v<U, double>;
+            case Kind::Boolean:
+                return std::is_same_v<U, bool>;
+            case Kind::AnyType:
+                return std::is_same_v<U, AnyValue>;
+            case Kind::XmlDocument:
+                return std::is_same_v<U, IXMLDocument>;
+            default:
+                return false;
         }
     }
 }

@@ -9,13 +9,17 @@ const MethodDecl* PortInfo::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
-std::string NamespaceOption(const std::string& ns) { return ns.empty() ? std::string() : "[Namespace=\"" + ns + "\"]"; }
+std::string NamespaceOption(const std::string& ns) {
+    return ns.empty() ? std::string() : "[Namespace=\"" + ns + "\"]";
+}
 
 std::string ArrayOption(const std::string& ns, const std::string& item_name) {
     return "[Namespace=\"" + ns + "\", ArrayItemName=\"" + item_name + "\"]";
 }
 
-std::string ReturnNameOption(const std::string& method) { return "[ReturnName=\"" + method + "Result\"]"; }
+std::string ReturnNameOption(const std::string& method) {
+    return "[ReturnName=\"" + method + "Result\"]";
+}
 
 std::optional<std::string> OptionValue(std::string_view options, std::string_view key) {
     std::size_t pos = 0;

@@ -35,9 +35,9 @@ struct PortInfo {
 };
 
 // Options texts of parameter and result registrations.
-std::string NamespaceOption(const std::string& ns);                             // [Namespace="ns"]
+std::string NamespaceOption(const std::string& ns);                            // [Namespace="ns"]
 std::string ArrayOption(const std::string& ns, const std::string& item_name);  // [Namespace="ns", ArrayItemName="i"]
-std::string ReturnNameOption(const std::string& method);                        // [ReturnName="<method>Result"]
+std::string ReturnNameOption(const std::string& method);                       // [ReturnName="<method>Result"]
 
 // Reads one option of an options text such as [ReturnName="XResult"] or [Namespace="u", ArrayItemName="int"].
 std::optional<std::string> OptionValue(std::string_view options, std::string_view key);

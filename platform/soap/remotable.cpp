@@ -25,8 +25,10 @@ std::vector<std::string> SplitNames(std::string_view list) {
         std::size_t comma = list.find(',', start);
         if (comma == std::string_view::npos) comma = list.size();
         std::string_view part = list.substr(start, comma - start);
-        while (!part.empty() && (part.front() == ' ' || part.front() == '\n' || part.front() == '\t')) part.remove_prefix(1);
-        while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\t')) part.remove_suffix(1);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\n' || part.front() == '\t'))
+            part.remove_prefix(1);
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\t'))
+            part.remove_suffix(1);
         if (!part.empty()) names.emplace_back(part);
         start = comma + 1;
     }
@@ -84,7 +86,9 @@ void DestroyOwned(const ClassInfo& info, TRemotable* self) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void BadValue(const char* type, std::string_view text) {
     throw ESOAPDomConvertError("'" + std::string(text) + "' is not a valid " + type + " value");
@@ -113,8 +117,10 @@ int DaysInMonth(int year, int month) {
 
 void TXSDecimal::XSToNative(std::string_view text) {
     std::string_view t = text;
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r'))
+        t.remove_suffix(1);
     bool negative = false;
     std::size_t pos = 0;
     if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) negative = t[pos++] == '-';
@@ -137,8 +143,10 @@ void TXSDecimal::XSToNative(std::string_view text) {
 
 void TXSDateTime::XSToNative(std::string_view text) {
     std::string_view t = text;
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r')) t.remove_suffix(1);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r'))
+        t.remove_suffix(1);
     TXSDateTime v;
     std::size_t pos = 0;
     auto expect = [&](char c) { return pos < t.size() && t[pos++] == c; };

@@ -74,20 +74,58 @@ enum class Kind : std::uint8_t {
 };
 
 // The C++ type that holds a simple kind.
-template <Kind K> struct KindTypeOf;
-template <> struct KindTypeOf<Kind::String> { using type = std::string; };
-template <> struct KindTypeOf<Kind::Short> { using type = std::int16_t; };
-template <> struct KindTypeOf<Kind::Int> { using type = std::int32_t; };
-template <> struct KindTypeOf<Kind::Long> { using type = std::int64_t; };
-template <> struct KindTypeOf<Kind::UnsignedByte> { using type = std::uint8_t; };
-template <> struct KindTypeOf<Kind::Double> { using type = double; };
-template <> struct KindTypeOf<Kind::Boolean> { using type = bool; };
-template <> struct KindTypeOf<Kind::Decimal> { using type = TXSDecimal*; };
-template <> struct KindTypeOf<Kind::DateTime> { using type = TXSDateTime*; };
-template <> struct KindTypeOf<Kind::AnyType> { using type = AnyValue; };
-template <> struct KindTypeOf<Kind::XmlDocument> { using type = IXMLDocument; };
-template <> struct KindTypeOf<Kind::ByteArray> { using type = TByteDynArray; };
-template <Kind K> using KindType = typename KindTypeOf<K>::type;
+template <Kind K>
+struct KindTypeOf;
+template <>
+struct KindTypeOf<Kind::String> {
+    using type = std::string;
+};
+template <>
+struct KindTypeOf<Kind::Short> {
+    using type = std::int16_t;
+};
+template <>
+struct KindTypeOf<Kind::Int> {
+    using type = std::int32_t;
+};
+template <>
+struct KindTypeOf<Kind::Long> {
+    using type = std::int64_t;
+};
+template <>
+struct KindTypeOf<Kind::UnsignedByte> {
+    using type = std::uint8_t;
+};
+template <>
+struct KindTypeOf<Kind::Double> {
+    using type = double;
+};
+template <>
+struct KindTypeOf<Kind::Boolean> {
+    using type = bool;
+};
+template <>
+struct KindTypeOf<Kind::Decimal> {
+    using type = TXSDecimal*;
+};
+template <>
+struct KindTypeOf<Kind::DateTime> {
+    using type = TXSDateTime*;
+};
+template <>
+struct KindTypeOf<Kind::AnyType> {
+    using type = AnyValue;
+};
+template <>
+struct KindTypeOf<Kind::XmlDocument> {
+    using type = IXMLDocument;
+};
+template <>
+struct KindTypeOf<Kind::ByteArray> {
+    using type = TByteDynArray;
+};
+template <Kind K>
+using KindType = typename KindTypeOf<K>::type;
 
 struct ClassInfo;
 struct EnumInfo;
@@ -149,19 +187,43 @@ struct ClassInfo {
 void DestroyOwned(const ClassInfo& info, TRemotable* self);
 
 // Array operations for a std::vector of items.
-template <class Vec> std::size_t VectorCount(const void* v) { return static_cast<const Vec*>(v)->size(); }
-template <class Vec> void* VectorAt(void* v, std::size_t i) { return &(*static_cast<Vec*>(v))[i]; }
-template <class Vec> void VectorResize(void* v, std::size_t n) { static_cast<Vec*>(v)->resize(n); }
-template <class E> int EnumLoad(const void* f) { return static_cast<int>(*static_cast<const E*>(f)); }
-template <class E> void EnumStore(void* f, int ordinal) { *static_cast<E*>(f) = static_cast<E>(ordinal); }
+template <class Vec>
+std::size_t VectorCount(const void* v) {
+    return static_cast<const Vec*>(v)->size();
+}
+template <class Vec>
+void* VectorAt(void* v, std::size_t i) {
+    return &(*static_cast<Vec*>(v))[i];
+}
+template <class Vec>
+void VectorResize(void* v, std::size_t n) {
+    static_cast<Vec*>(v)->resize(n);
+}
+template <class E>
+int EnumLoad(const void* f) {
+    return static_cast<int>(*static_cast<const E*>(f));
+}
+template <class E>
+void EnumStore(void* f, int ordinal) {
+    *static_cast<E*>(f) = static_cast<E>(ordinal);
+}
 // Splits the stringized value list of an enumeration ("A, B, C") into its names.
 std::vector<std::string> SplitNames(std::string_view list);
 
 // Value types for parameter and result tables.
-inline ValueType SimpleType(Kind kind) { return ValueType{kind, nullptr, nullptr, nullptr}; }
-inline ValueType EnumType(const EnumInfo& (*info)()) { return ValueType{Kind::Enumeration, nullptr, info, nullptr}; }
-inline ValueType ArrayType(const ArrayInfo& (*info)()) { return ValueType{Kind::Array, nullptr, nullptr, info}; }
-template <class C> ValueType ContractType() { return ValueType{Kind::Contract, &C::StaticClassInfo, nullptr, nullptr}; }
+inline ValueType SimpleType(Kind kind) {
+    return ValueType{kind, nullptr, nullptr, nullptr};
+}
+inline ValueType EnumType(const EnumInfo& (*info)()) {
+    return ValueType{Kind::Enumeration, nullptr, info, nullptr};
+}
+inline ValueType ArrayType(const ArrayInfo& (*info)()) {
+    return ValueType{Kind::Array, nullptr, nullptr, info};
+}
+template <class C>
+ValueType ContractType() {
+    return ValueType{Kind::Contract, &C::StaticClassInfo, nullptr, nullptr};
+}
 
 }  // namespace soap
 

@@ -15,4 +15,6 @@ inline const std::string kTmsArraysNs = "http://schemas.microsoft.com/2003/10/Se
 inline const std::string kTmsMessageNs = "http://schemas.microsoft.com/Message";
 
 // The namespace of a path such as "Dominio.ObjetosDeValor.Embarcador.Carga".
-inline std::string TmsNs(const char* path) { return kTmsDataContractNs + path; }
+inline std::string TmsNs(const char* path) {
+    return kTmsDataContractNs + path;
+}

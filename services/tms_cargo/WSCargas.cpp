@@ -22,4 +22,6 @@ void WSCargas_Initialization() {
     RegisterWSCargas(*InvRegistry(), *RemClassRegistry());
 }
 
-void WSCargas_Finalization() { ++InitializationCounter; }
+void WSCargas_Finalization() {
+    ++InitializationCounter;
+}

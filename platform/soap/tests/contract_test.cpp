@@ -83,7 +83,8 @@ TEST_F(ContractTest, DestroyingFreesArraysFirstThenObjectsEachOnce) {
     Trace trace;
     auto p = std::make_unique<Pedido2>();
     p->SetItem(new TracedItem(trace, "Item"));
-    p->SetItens({new TracedItem(trace, "Itens[0]", p.get(), 0), nullptr, new TracedItem(trace, "Itens[2]", p.get(), 2)});
+    p->SetItens(
+        {new TracedItem(trace, "Itens[0]", p.get(), 0), nullptr, new TracedItem(trace, "Itens[2]", p.get(), 2)});
     p->SetPeso(new TXSDecimal("1.5"));
     p->SetData(new TXSDateTime("2024-01-01T00:00:00"));
     auto* nested = new TracedItem(trace, "Itens[0].Valor owner");
@@ -125,9 +126,9 @@ TEST_F(ContractTest, ItemNamesAreRegisteredRightAfterTheirClass) {
     for (const auto& p : props) {
         if (p.info == &Pedido2::StaticClassInfo()) pedido_props.push_back(p.prop + " " + p.options);
     }
-    EXPECT_EQ(pedido_props, (std::vector<std::string>{"Cores [ArrayItemName=\"Cor\"]", "Itens [ArrayItemName=\"Item\"]",
-                                                      "Numeros [ArrayItemName=\"int\"]",
-                                                      "Valores [ArrayItemName=\"anyType\"]"}));
+    EXPECT_EQ(pedido_props,
+              (std::vector<std::string>{"Cores [ArrayItemName=\"Cor\"]", "Itens [ArrayItemName=\"Item\"]",
+                                        "Numeros [ArrayItemName=\"int\"]", "Valores [ArrayItemName=\"anyType\"]"}));
     EXPECT_EQ(types.ArrayItemName(Pedido::StaticClassInfo(), "Itens"), "Item");
 }
 

@@ -92,8 +92,8 @@ std::unique_ptr<Pedido2> FullPedido() {
     p->SetSituacao(Situacao2::Pendente);
     p->SetTexto("");
     p->SetTotal(-9007199254740993LL);
-    p->SetValores({soap::AnyValue(std::string("x")), soap::AnyValue(std::int64_t(5)), soap::AnyValue(true),
-                   soap::AnyValue()});
+    p->SetValores(
+        {soap::AnyValue(std::string("x")), soap::AnyValue(std::int64_t(5)), soap::AnyValue(true), soap::AnyValue()});
     p->SetDocumento(std::make_shared<TXMLDocument>("<nota numero=\"1\">texto</nota>"));
     p->SetCurto(-32768);
     p->SetOcteto(255);
@@ -143,9 +143,18 @@ TEST_F(EnvelopeTest, RequestCarriesTheOperationsSoapActionAndNamespaces) {
     EXPECT_EQ(transport.last.content_type, "text/xml; charset=utf-8");
     EXPECT_EQ(transport.last.url, "http://service.test/Pedidos.svc");
     const std::vector<std::string> expected = {
-        "Enviar@" + kPortNs,   "pedido@" + kPortNs,    "Item@" + kFixtureNs, "Nome@" + kItemNs,
-        "Livre@",              "Numeros@" + kFixtureNs, "int@" + kArraysNs,   "Repetido@" + kFixtureNs,
-        "ids@" + kPortNs,      "int@" + kArraysNs,     "cor@" + kPortNs,     "quantidade@" + kPortNs,
+        "Enviar@" + kPortNs,
+        "pedido@" + kPortNs,
+        "Item@" + kFixtureNs,
+        "Nome@" + kItemNs,
+        "Livre@",
+        "Numeros@" + kFixtureNs,
+        "int@" + kArraysNs,
+        "Repetido@" + kFixtureNs,
+        "ids@" + kPortNs,
+        "int@" + kArraysNs,
+        "cor@" + kPortNs,
+        "quantidade@" + kPortNs,
         "nota@" + kPortNs,
     };
     EXPECT_EQ(NamespacesOf(transport.last.body), expected);
@@ -159,13 +168,15 @@ TEST_F(EnvelopeTest, RpcStyleLeavesParametersUnqualified) {
     RegisterFixturePort(rpc, false);
     ArrayOfint ids{1, 2};
     const void* args[] = {&ids};
-    std::string xml = soap::WriteRequest(*rpc.Find(IPedidos::Info()), *IPedidos::Info().FindMethod("Contar"), args,
-                                         types);
+    std::string xml =
+        soap::WriteRequest(*rpc.Find(IPedidos::Info()), *IPedidos::Info().FindMethod("Contar"), args, types);
     EXPECT_EQ(NamespacesOf(xml), (std::vector<std::string>{"Contar@" + kPortNs, "ids@", "int@", "int@"}));
     EXPECT_NE(xml.find("encodingStyle"), std::string::npos);
     // SOAP-encoded: each value names its type.
-    EXPECT_NE(xml.find("<ids SOAP-ENC:arrayType=\"xsd:int[2]\" xsi:type=\"SOAP-ENC:Array\"><int xsi:type=\"xsd:int\">1</int>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find(
+            "<ids SOAP-ENC:arrayType=\"xsd:int[2]\" xsi:type=\"SOAP-ENC:Array\"><int xsi:type=\"xsd:int\">1</int>"),
+        std::string::npos)
         << xml;
 }
 
@@ -179,11 +190,15 @@ TEST_F(EnvelopeTest, Latin1PortWritesLatin1AndReadsItBack) {
     transport.handler = [&](const soap::TransportRequest& r) {
         EXPECT_EQ(r.content_type, "text/xml; charset=ISO-8859-1");
         EXPECT_EQ(r.body.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
-        EXPECT_NE(r.body.find("Poupan\xE7" "a 10&#8364;"), std::string::npos);
+        EXPECT_NE(r.body.find("Poupan\xE7"
+                              "a 10&#8364;"),
+                  std::string::npos);
         // Answer in ISO-8859-1 too: the reader takes the declared encoding.
         return std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
                "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><EnviarResponse>"
-               "<EnviarResult><Mensagem>Poupan\xE7" "a</Mensagem><Objeto><Cor>Poupan\xE7" "a</Cor></Objeto>"
+               "<EnviarResult><Mensagem>Poupan\xE7"
+               "a</Mensagem><Objeto><Cor>Poupan\xE7"
+               "a</Cor></Objeto>"
                "</EnviarResult></EnviarResponse></s:Body></s:Envelope>";
     };
     ArrayOfint ids;
@@ -194,8 +209,8 @@ TEST_F(EnvelopeTest, Latin1PortWritesLatin1AndReadsItBack) {
 }
 
 TEST_F(EnvelopeTest, FaultsRaiseTheServicesMessage) {
-    const std::string fault = Answer(
-        "<s:Fault><faultcode>s:Client</faultcode><faultstring>Carga não encontrada</faultstring></s:Fault>");
+    const std::string fault =
+        Answer("<s:Fault><faultcode>s:Client</faultcode><faultstring>Carga não encontrada</faultstring></s:Fault>");
     for (int status : {200, 500}) {
         SCOPED_TRACE(status);
         transport.status = status;
@@ -233,14 +248,14 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
          "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>&b;</s:Body></s:Envelope>",
          "DOCTYPE"},
-        {"nesting beyond the limit",
-         Answer(ok_head + Repeat("<Item>", 200) + Repeat("</Item>", 200) + ok_tail),
+        {"nesting beyond the limit", Answer(ok_head + Repeat("<Item>", 200) + Repeat("</Item>", 200) + ok_tail),
          "nested deeper"},
         {"malformed XML", Answer("<EnviarResponse><EnviarResult>"), "malformed"},
         {"not an envelope", "<html/>", "not a SOAP envelope"},
-        {"a number that is not one", Answer(ok_head + "<Item><Valor>1,5</Valor></Item><Quantidade>12a</Quantidade>" + ok_tail),
-         "element Valor"},
-        {"an int out of range", Answer(ok_head + "<Quantidade>2147483648</Quantidade>" + ok_tail), "element Quantidade"},
+        {"a number that is not one",
+         Answer(ok_head + "<Item><Valor>1,5</Valor></Item><Quantidade>12a</Quantidade>" + ok_tail), "element Valor"},
+        {"an int out of range", Answer(ok_head + "<Quantidade>2147483648</Quantidade>" + ok_tail),
+         "element Quantidade"},
         {"a name outside the enumeration", Answer(ok_head + "<Cor>Azul</Cor>" + ok_tail), "enumeration Cor"},
         {"a name of another enumeration's spelling", Answer(ok_head + "<Situacao>todos</Situacao>" + ok_tail),
          "enumeration Situacao2"},
@@ -266,7 +281,8 @@ TEST_F(EnvelopeTest, TextXmlCannotCarryIsRefusedBeforeSending) {
     };
     const Case cases[] = {
         {"a control character", std::string("A\x01B")},
-        {"a byte that is not UTF-8", std::string("Poupan\xE7" "a")},
+        {"a byte that is not UTF-8", std::string("Poupan\xE7"
+                                                 "a")},
         {"a sequence cut short", std::string("a\xC3")},
     };
     for (const auto& c : cases) {

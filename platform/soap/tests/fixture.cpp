@@ -13,12 +13,14 @@ void RegisterFixtureTypes(TRemotableTypeRegistry& reg) {
 }
 
 const soap::PortInfo& IPedidos::Info() {
-    static const soap::PortInfo info{"IPedidos", "{00000000-0000-0000-0000-000000000001}", {
+    static const soap::PortInfo info{"IPedidos",
+                                     "{00000000-0000-0000-0000-000000000001}",
+                                     {
 #define SOAP_PHASE SOAP_PHASE_PORT_INFO
 #include "platform/soap/port_phase.h"
 #include "platform/soap/tests/fixture_port.def"
 #undef SOAP_PHASE
-    }};
+                                     }};
     return info;
 }
 

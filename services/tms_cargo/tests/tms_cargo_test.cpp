@@ -183,9 +183,9 @@ TEST_F(TmsWireTest, ValuesTravelAsTheirNamesInTheirOwnEnumeration) {
     EXPECT_EQ(p, ParametroRateioFormula::todos);
     for (const char* wrong : {"TODOS", "Todos"}) {
         SCOPED_TRACE(wrong);
-        EXPECT_THROW(soap::ReadResponse(Response("Componente", std::string("<ComponenteResult>") + wrong +
-                                                                   "</ComponenteResult>"),
-                                        entry, componente, &p, types),
+        EXPECT_THROW(soap::ReadResponse(
+                         Response("Componente", std::string("<ComponenteResult>") + wrong + "</ComponenteResult>"),
+                         entry, componente, &p, types),
                      ESOAPDomConvertError);
     }
     EXPECT_EQ(TypeInfo_StatusMDFe().Find("Pendente"), 2);
