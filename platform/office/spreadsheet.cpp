@@ -58,7 +58,7 @@ void Worksheet::Clear() {
 
 double Worksheet::ColumnWidth(int col) const {
     auto it = FWidths.find(col);
-    return it == FWidths.end() ? 0 : it->second;
+    return it == FWidths.end() ? kStandardWidth : it->second;
 }
 
 void Worksheet::SetColumnWidth(int col, double width) {

@@ -35,7 +35,8 @@ public:
     const Cell& At(int col, int row) const;
     void Clear();
 
-    // Column widths in characters; 0 (the default) leaves the program's width.
+    // Column widths in characters; a column never set has the program's standard width.
+    static constexpr double kStandardWidth = 8.43;
     double ColumnWidth(int col) const;
     void SetColumnWidth(int col, double width);
 

@@ -109,6 +109,7 @@ TEST(Spreadsheet, AutomationWritesCellsAndWidths) {
     auto& book = excel.AddWorkbook();
     auto& ws = book.Add();
     ws.SetAsString(0, 0, "Descrição do Produto");
+    EXPECT_DOUBLE_EQ(ws.ColumnWidth(0), office::Worksheet::kStandardWidth);
     ws.SetColumnWidth(0, 20 + 3);
     ws.SetAsFloat(0, 1, 10.5);
     excel.SaveAs(1, dir.Path("exportado.xlsx"));
@@ -118,6 +119,7 @@ TEST(Spreadsheet, AutomationWritesCellsAndWidths) {
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].Name, "Plan1");
     EXPECT_NEAR(sheets[0].Widths.at(0), 23, 1.0);
+    EXPECT_EQ(sheets[0].Widths.count(1), 0u);
     EXPECT_EQ(sheets[0].Cells.at({1, 0}).Value, "10.5");
 }
 
