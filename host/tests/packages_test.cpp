@@ -1,2 +1,111 @@
+// The stored packages' stand-ins, driven by the statements the framework sends.
+#include "host/packages/korva_packages.h"
+#include "host/schema/schema_loader.h"
+
 #include <gtest/gtest.h>
-TEST(HostPlaceholder, Builds) {}
+
+namespace {
+
+using dbengine::Value;
+
+class PackagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = host::NewProjectDatabase();
+        s = db->ConnectOwner();
+    }
+    std::unique_ptr<dbengine::Database> db;
+    std::unique_ptr<dbengine::Session> s;
+};
+
+TEST_F(PackagesTest, CompanyIsKeptPerSession) {
+    s->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Value::Number(3)}});
+    EXPECT_EQ(s->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").AsInteger(), 3);
+    s->Execute("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Frigorífico Três')");
+    EXPECT_EQ(s->QueryValue("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA").AsText(),
+              "Frigorífico Três");
+    auto other = db->ConnectOwner();
+    EXPECT_TRUE(other->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").IsNull());
+}
+
+TEST_F(PackagesTest, RightsAnswerForTheSessionsUserAndModule) {
+    const char* rights = "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+                         "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL";
+    s->Execute("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('KORVA', 7, 1, 0, 1)");
+    auto read = [&] {
+        auto q = s->Prepare(rights);
+        q->Open();
+        q->Next();
+        return q->Get(0).ToString() + q->Get(1).ToString() + q->Get(2).ToString();
+    };
+    EXPECT_EQ(read(), "000") << "no module: nothing denied";
+    s->Execute("BEGIN KORVA.PKG_KORVA.SET_MODULO(7); END;");
+    EXPECT_EQ(read(), "101");
+    s->Execute("BEGIN KORVA.PKG_KORVA.SET_MODULO(8); END;");
+    EXPECT_EQ(read(), "000");
+}
+
+struct MessageCase {
+    const char* name;
+    std::string in, out;
+};
+const MessageCase kMessages[] = {
+    {"application error gives its own text", "ORA-20001: Produto bloqueado\nORA-06512: at line 3", "Produto bloqueado"},
+    {"server error without its code", "ORA-00001: unique constraint (KORVA_MAT.PK_PRODUTO) violated",
+     "unique constraint (KORVA_MAT.PK_PRODUTO) violated"},
+    {"text without a code stays as it is", "Sequence SQ_X não existe!", "Sequence SQ_X não existe!"},
+};
+
+TEST_F(PackagesTest, ErrorMessageForTheUser) {
+    for (const auto& c : kMessages) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(s->QueryValue("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Value::Text(c.in)}}).AsText(), c.out);
+    }
+}
+
+TEST_F(PackagesTest, NlsParametersDecideHowBoundTextIsRead) {
+    s->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    s->Execute("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", Value::Integer(0)}});
+    s->Execute("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
+               {{"CHAVE", Value::Integer(0)}, {"DADOS", Value::Text("15/03/2024")}});
+    s->Execute("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+               {{"CHAVE", Value::Integer(0)}, {"DADOS", Value::Text("2,5")}});
+    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(DATA, 'YYYY-MM-DD') FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(), "2024-03-15");
+    EXPECT_EQ(s->QueryValue("SELECT NUMERO * 2 FROM KORVA.CLAUSULA_IN WHERE NUMERO IS NOT NULL").ToString(), "5");
+    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(DATA) FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(), "15/03/2024");
+}
+
+TEST_F(PackagesTest, InconsistenciesAreWrittenThenCleared) {
+    host::NotaInconsistencia(*s, {1, 45366, "NF 10", "NFE", "10", "Conta contábil não informada"});
+    s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(s->QueryValue("SELECT DESCRICAO_ERRO FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsText(), "Conta contábil não informada");
+    auto other = db->ConnectOwner();
+    EXPECT_EQ(other->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0)
+        << "the list belongs to the session that failed";
+    s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0);
+    s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0);
+}
+
+TEST_F(PackagesTest, SessionParametersAreReadAndDeletedByTheSameSession) {
+    s->Execute("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*USER NAME', 'joao', 2)");
+    s->Execute("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*SERVER NAME', 'ORCL', 1)");
+    auto q = s->Prepare("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+    q->Open();
+    std::vector<std::string> names;
+    while (q->Next()) names.push_back(q->Get(0).AsText());
+    EXPECT_EQ(names, (std::vector<std::string>{"*BDE*SERVER NAME", "*BDE*USER NAME"}));
+    EXPECT_EQ(s->Execute("delete korva.korva_session where name like '*BDE*%'"), 2);
+}
+
+TEST_F(PackagesTest, SchemaHasTheFrameworksObjects) {
+    for (const char* sql : {"SELECT COUNT(*) FROM KORVA.CONFIG_KORVA", "SELECT COUNT(*) FROM KORVA_VEN.ENTIDADE",
+                            "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_API", "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO",
+                            "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG", "SELECT KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL - 1 FROM DUAL"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(s->QueryValue(sql).AsInteger(), 0);
+    }
+}
+
+}  // namespace

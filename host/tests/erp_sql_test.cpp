@@ -1,0 +1,73 @@
+// The shell, run as people run it: a script in, one line per row out.
+#include "host/erp_sql/script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+std::string RunShell(const std::string& script) {
+    auto path = std::filesystem::temp_directory_path() / ("erp_sql_test_" + std::to_string(getpid()) + ".sql");
+    std::ofstream(path) << script;
+    std::string cmd = std::string(ERP_SQL_PATH) + " " + path.string() + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    std::filesystem::remove(path);
+    return out;
+}
+
+TEST(ErpSql, RunsAScriptAndGoesOnAfterErrors) {
+    std::string out = RunShell(
+        "-- a comment line\n"
+        "CREATE TABLE KORVA_MAT.T (ID NUMBER, NOME VARCHAR2(20), VALOR NUMBER(12,2), DIA DATE);\n"
+        "INSERT INTO KORVA_MAT.T VALUES (1, 'um', 0.5, TO_DATE('15/03/2024 08:09:10', 'DD/MM/YYYY HH24:MI:SS'));\n"
+        "INSERT INTO KORVA_MAT.T (ID, NOME)\n"
+        "  VALUES (2, NULL);\n"
+        "SELECT * FROM KORVA_MAT.NADA;\n"
+        "BEGIN\n"
+        "  UPDATE KORVA_MAT.T SET VALOR = 10 WHERE ID = 2;\n"
+        "END;\n"
+        "/\n"
+        "SELECT ID, NOME, VALOR, DIA FROM KORVA_MAT.T ORDER BY ID;\n"
+        "SELECT 1/3, 100, -0.25 FROM DUAL;\n");
+    EXPECT_EQ(out,
+              "ORA-00942: table or view does not exist\n"
+              "1|um|0.5|2024-03-15 08:09:10\n"
+              "2||10|\n"
+              "0.333333333333333|100|-0.25\n");
+}
+
+struct SplitCase {
+    const char* name;
+    std::string script;
+    std::vector<std::string> commands;
+};
+const SplitCase kSplitCases[] = {
+    {"a statement ends at a semicolon at the end of a line", "SELECT 1\nFROM DUAL;\nSELECT 2 FROM DUAL;",
+     {"SELECT 1\nFROM DUAL", "SELECT 2 FROM DUAL"}},
+    {"a semicolon inside a line does not end it", "SELECT ';' ||\n'x' FROM DUAL;", {"SELECT ';' ||\n'x' FROM DUAL"}},
+    {"a block ends at a slash line", "DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+     {"DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
+    {"comment lines are skipped", "-- SELECT 0 FROM DUAL;\nSELECT 1 FROM DUAL;", {"SELECT 1 FROM DUAL"}},
+    {"an unterminated last statement still runs", "SELECT 1 FROM DUAL", {"SELECT 1 FROM DUAL"}},
+};
+
+TEST(ScriptReader, SplitsAsTheServersShell) {
+    for (const auto& c : kSplitCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> got;
+        for (auto& cmd : host::SplitScript(c.script)) got.push_back(cmd.Text);
+        EXPECT_EQ(got, c.commands);
+    }
+}
+
+}  // namespace
