@@ -49,13 +49,6 @@ void Invoker::Mismatch(const PortInfo& port, const MethodDecl& decl, const std::
     throw Exception(std::string(port.name) + "." + decl.name + ": " + what + " is not of the operation's type");
 }
 
-void Invoker::Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args,
-                     void* result) {
-    const MethodDecl& decl = Check(port, method, args.size());
-    std::vector<const void*> values(args);
-    InvokeChecked(port, decl, values.data(), result);
-}
-
 void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values, void* result) {
     const MethodDecl* decl = &decl_ref;
     const auto entry = FInterfaces.Find(port);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,11 +92,7 @@ public:
             const TRemotableTypeRegistry& types = *RemClassRegistry())
         : FTransport(transport), FUrl(std::move(url)), FInterfaces(interfaces), FTypes(types) {}
 
-    // args point to the parameters' values in the operation's order; result points to a default-initialised
-    // value of the result type, which the caller owns afterwards (a contract result included).
-    void Invoke(const PortInfo& port, std::string_view method, std::initializer_list<const void*> args, void* result);
-
-    // The typed form for proxies: R is the result's type (a contract pointer, an int ...). The number and
+    // Calls an operation: R is the result's type (a contract pointer, an int ...). The number and
     // the C++ types of the arguments are checked against the operation before anything is sent.
     template <class R, class... A>
     R Call(const PortInfo& port, std::string_view method, const A&... args) {
