@@ -38,7 +38,6 @@ public:
     std::string DeviceType = "Screen";
     std::string TextFileName;
     bool ShowPrintDialog = true;
-    bool AllowPrintToFile = false;
     // Both passes give the same pages: the page count is always known when page numbers are drawn.
     TppPassSettingType PassSetting = psOnePass;
 

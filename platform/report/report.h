@@ -321,6 +321,7 @@ public:
     bool FirstPageHeader = true;
     bool LastPageFooter = true;
     int Columns = 1;  // detail rows side by side (a sub-report's photos in two columns)
+    bool AllowPrintToFile = false;  // the print dialog may send the pages to a PDF file instead
 
     // The bands, created once per kind except group bands; printed in the engine's order. A second band
     // of a kind raises EReportError.

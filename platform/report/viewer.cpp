@@ -31,7 +31,7 @@ void TppViewer::PrintToDevices() {
 bool TppViewer::Print() {
     if (!FReport) throw EReportError("O visualizador não tem relatório.");
     if (FDoc.PageCount() == 0) FDoc = FReport->Generate();
-    return report::PrintDocument(FDoc, FReport->Page, true, true);
+    return report::PrintDocument(FDoc, FReport->Page, true, FReport->AllowPrintToFile);
 }
 
 void TppViewer::GotoPage(int page) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    // REPORT_TEST_KEEP=1 keeps the files, to look at the pages while developing.
+    if (std::getenv("REPORT_TEST_KEEP")) return;
     std::error_code ec;
     std::filesystem::remove_all(FDir, ec);
 }
