@@ -336,6 +336,12 @@ TEST_F(EnvelopeTest, CallsThatDoNotFitTheOperationFailBeforeSending) {
     EXPECT_THROW(port.Enviar(element_class, ids, Cor::Verde, std::int64_t(1), text), Exception);
     EXPECT_THROW(invoker.Call<std::int64_t>(IPedidos::Info(), "Contar", ids), Exception);
     EXPECT_TRUE(transport.last.body.empty());
+    transport.handler = [&](const soap::TransportRequest&) {
+        return Answer("<PingResponse><PingResult>7</PingResult></PingResponse>");
+    };
+    EXPECT_EQ(port.Ping(), 7);
+    EXPECT_EQ(transport.last.soap_action, kPortNs + "IPedidos/Ping");
+    transport.handler = [this](const soap::TransportRequest& r) { return Echo(r); };
     // An element-class object passes where its type class is declared.
     auto answer = std::unique_ptr<RetornoOfPedido2>(port.Enviar(element_class, ids, Cor::Verde, wrong_int, text));
     EXPECT_EQ(answer->Objeto(), nullptr);
