@@ -39,7 +39,15 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
     // 27 result wrappers and 7 pages, each as type class and element class, all in RUZ.WebService.
     const auto classes = types.Classes();
     EXPECT_EQ(classes.size(), 2u * (27 + 7));
-    for (const auto& c : classes) EXPECT_EQ(c.ns, kRuz) << c.xml_name;
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        EXPECT_EQ(classes[i].ns, kRuz) << classes[i].xml_name;
+        // Each element class comes after its type class, so a look-up by name finds the type class.
+        if (classes[i].info->parent) {
+            bool type_class_before = false;
+            for (std::size_t j = 0; j < i; ++j) type_class_before |= classes[j].info == classes[i].info->parent;
+            EXPECT_TRUE(type_class_before) << classes[i].xml_name;
+        }
+    }
     // One item name per array element: Itens of each page, Objeto of the eight array-carrying results.
     EXPECT_EQ(types.ExternalPropNames().size(), 15u);
 }
