@@ -460,6 +460,10 @@ void EmitLines(const TextPrintable& p, const std::string& text, double x, double
 
 void TextPrintable::Emit(Engine& engine, double x, double y, double w, double h, std::vector<DrawItem>& out) {
     std::string text = GetText(engine);
+    if (AlignToBand && GetBand()) {
+        x = 0;
+        w = GetBand()->Width() * engine.Scale(*this);
+    }
     if (AutoSize && !WordWrap) {
         const double tw = TextWidth(text, Font);
         if (Alignment == taRightJustify) x += w - tw;
@@ -522,6 +526,10 @@ void SystemData::Emit(Engine& engine, double x, double y, double w, double h, st
         case SystemVariable::PageSetDesc: var = PageVar::PageSetDesc; break;
         case SystemVariable::PageNoDesc: var = PageVar::PageNoDesc; break;
         default: TextPrintable::Emit(engine, x, y, w, h, out); return;
+    }
+    if (AlignToBand && GetBand()) {
+        x = 0;
+        w = GetBand()->Width() * engine.Scale(*this);
     }
     Background(*this, x, y, w, h, out);
     DrawItem item = TextItem(x, y, w, std::max(h, LineHeight(Font)), Text);

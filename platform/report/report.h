@@ -92,6 +92,7 @@ public:
     report::Font Font;
     TAlignment Alignment = taLeftJustify;
     bool AutoSize = false;  // the width follows the text (right-justified text keeps its right edge)
+    bool AlignToBand = false;  // aligned across the whole band's width instead of its own box
     bool WordWrap = false;
     bool Transparent = true;
     std::uint32_t Color = 0xFFFFFF;  // background when not transparent

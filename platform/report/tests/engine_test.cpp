@@ -61,9 +61,10 @@ struct Listing {
         auto* page = Footer->Add<SystemData>("Pagina");
         page->VarType = SystemVariable::PageSetDesc;
         page->Left = 130;
-        page->Width = 60;
+        page->Width = 20;
         page->Height = 5;
         page->Alignment = taRightJustify;
+        page->AlignToBand = true;
     }
 };
 
@@ -102,6 +103,10 @@ TEST_F(EngineTest, ListingBreaksPagesAndNumbersThemWithTheCount) {
     const auto* title_end = pages[0].Find("Contabilização");
     ASSERT_NE(title_end, nullptr);
     EXPECT_NEAR(title_end->XMax, (210 - 10) * 72 / 25.4, 1.5);
+    // The page number is right-justified to the band: it ends at the right margin.
+    const auto* page_count = &pages[0].Words.back();
+    ASSERT_EQ(page_count->Text, "3");
+    EXPECT_NEAR(page_count->XMax, (210 - 10) * 72 / 25.4, 1.5);
     const auto* footer = pages[0].Find("Emissão:");
     ASSERT_NE(footer, nullptr);
     EXPECT_GT(footer->YMin, (297 - 10 - 8) * 72 / 25.4 - 1);
