@@ -168,7 +168,11 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
         auto it = Cache.find(sql);
         if (it != Cache.end()) return it->second;
     }
-    auto t = std::make_shared<const Translation>(Rewriter->Translate(sql));
+    Translation tr = Rewriter->Translate(sql);
+    tr.Occurrences = ScanParams(sql);
+    for (auto& n : tr.Occurrences)
+        if (std::find(tr.Names.begin(), tr.Names.end(), n) == tr.Names.end()) tr.Names.push_back(n);
+    auto t = std::make_shared<const Translation>(std::move(tr));
     std::lock_guard<std::recursive_mutex> g(Lock);
     if (Cache.size() > 20000) Cache.clear();
     Cache.emplace(sql, t);
@@ -529,12 +533,13 @@ void SessionImpl::EnsureObjects(const std::set<std::string>& names) {
 
 // Every change runs under its own savepoint, so a failing statement leaves nothing behind; outside a
 // transaction a change commits by itself unless auto-commit is off.
-int SessionImpl::BeginStmt() {
+int SessionImpl::BeginStmt(bool savepoint) {
     if (!InTx) {
         if (AutoCommit && BlockDepth == 0) return 0;
         Exec("BEGIN");
         InTx = true;
     }
+    if (!savepoint) return -1;
     int id = ++NextSavepoint;
     Exec("SAVEPOINT s" + std::to_string(id));
     Savepoints.push_back(id);
@@ -546,6 +551,7 @@ void SessionImpl::EndStmt(int id, bool ok) {
         if (ok) ClearOnCommit();
         return;
     }
+    if (id < 0) return;
     auto it = std::find(Savepoints.begin(), Savepoints.end(), id);
     if (it == Savepoints.end()) return;  // a COMMIT or ROLLBACK inside ended it
     Savepoints.erase(it, Savepoints.end());
@@ -639,6 +645,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     (void)oracle_sql;
     DatabaseImpl& d = Db->Impl();
     CommitNow();  // DDL commits what the session had pending, as on the server
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        for (Session* other : d.Sessions) other->Impl().Columns.clear();
+    }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
     auto qualify = [](const std::string& name) { return name.find('.') == std::string::npos ? "KORVA." + name : name; };
     auto schema_ok = [&](const std::string& qualified) {
@@ -807,10 +817,18 @@ struct StatementImpl {
     Session* S = nullptr;
     std::string Text;
     std::shared_ptr<const Translation> Tr;
-    std::vector<std::string> Occurrences;
-    std::vector<std::string> Names;
-    std::map<std::string, Value> Binds;
-    std::vector<ColumnKind> Conv;  // per SQLite parameter: the column kind it is written into
+    std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
+    std::vector<ColumnKind> Conv;
+    Value* Find(const std::string& name) {
+        for (auto& [n, v] : Binds)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    Value& Slot(const std::string& name) {
+        if (Value* v = Find(name)) return *v;
+        Binds.emplace_back(name, Value());
+        return Binds.back().second;
+    }  // per SQLite parameter: the column kind it is written into
     sqlite3_stmt* St = nullptr;
     bool IsOpen = false;
     bool Done = false;
@@ -858,9 +876,6 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     m.S = this;
     m.Text = oracle_sql;
     m.Tr = s.Db->Impl().Translate(oracle_sql);
-    m.Occurrences = ScanParams(oracle_sql);
-    for (auto& n : m.Occurrences)
-        if (std::find(m.Names.begin(), m.Names.end(), n) == m.Names.end()) m.Names.push_back(n);
     if (m.Tr->Kind == StmtKind::Query || m.Tr->Kind == StmtKind::Dml) {
         s.EnsureObjects(m.Tr->SessionObjects);
         m.St = s.Acquire(m.Tr->Sql);
@@ -870,23 +885,27 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
 }
 
 const std::string& Statement::Text() const { return FImpl->Text; }
-const std::vector<std::string>& Statement::ParamOccurrences() const { return FImpl->Occurrences; }
-const std::vector<std::string>& Statement::ParamNames() const { return FImpl->Names; }
-void Statement::Bind(const std::string& name, const Value& value) {
+const std::vector<std::string>& Statement::ParamOccurrences() const { return FImpl->Tr->Occurrences; }
+const std::vector<std::string>& Statement::ParamNames() const { return FImpl->Tr->Names; }
+static std::string BindName(const std::string& name) {
+    bool plain = !name.empty() && name[0] != ':';
+    for (char c : name)
+        if (c >= 'a' && c <= 'z') plain = false;
+    if (plain) return name;
     std::string n = name;
     if (!n.empty() && n[0] == ':') n.erase(0, 1);
-    FImpl->Binds[UpperAscii(n)] = value;
+    return UpperAscii(n);
 }
+void Statement::Bind(const std::string& name, const Value& value) { FImpl->Slot(BindName(name)) = value; }
+void Statement::Bind(const std::string& name, Value&& value) { FImpl->Slot(BindName(name)) = std::move(value); }
 void Statement::Bind(int position, const Value& value) {
-    if (position < 1 || position > int(FImpl->Names.size())) throw Error(1036, "illegal variable name/number");
-    FImpl->Binds[FImpl->Names[size_t(position - 1)]] = value;
+    if (position < 1 || position > int(FImpl->Tr->Names.size())) throw Error(1036, "illegal variable name/number");
+    FImpl->Slot(FImpl->Tr->Names[size_t(position - 1)]) = value;
 }
 void Statement::ClearBindings() { FImpl->Binds.clear(); }
 Value Statement::Param(const std::string& name) const {
-    std::string n = name;
-    if (!n.empty() && n[0] == ':') n.erase(0, 1);
-    auto it = FImpl->Binds.find(UpperAscii(n));
-    return it == FImpl->Binds.end() ? Value() : it->second;
+    Value* v = FImpl->Find(BindName(name));
+    return v ? *v : Value();
 }
 bool Statement::IsQuery() const { return FImpl->Tr->Kind == StmtKind::Query; }
 int64_t Statement::RowsAffected() const { return FImpl->Rows; }
@@ -902,8 +921,8 @@ void BindValue(sqlite3_stmt* st, int index, const Value& v) {
             break;
         }
         case ValueType::Text: {
-            std::string s = v.AsText();
-            sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+            const std::string* s = v.TextPtr();
+            sqlite3_bind_text(st, index, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
             break;
         }
         case ValueType::Blob:
@@ -937,9 +956,9 @@ static void Record(SessionImpl& s, StatementImpl& m) {
     if (!s.Rec.Recording()) return;
     RecordedStatement r;
     r.Text = Redacted(*m.Tr, m.Text);
-    for (auto& n : m.Names) {
-        auto it = m.Binds.find(n);
-        r.Binds.push_back({n, it == m.Binds.end() ? Value() : it->second});
+    for (auto& n : m.Tr->Names) {
+        Value* v = m.Find(n);
+        r.Binds.push_back({n, v ? *v : Value()});
     }
     s.Rec.Add(std::move(r));
 }
@@ -948,10 +967,14 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
     sqlite3_reset(m.St);
     const auto& names = m.Tr->ParamNames;
     for (size_t i = 0; i < names.size(); ++i) {
-        auto it = m.Binds.find(names[i]);
-        if (it == m.Binds.end()) throw Error(1008, "not all variables bound");
-        Value v = it->second;
+        Value* bound = m.Find(names[i]);
+        if (!bound) throw Error(1008, "not all variables bound");
         ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1] : ColumnKind::Unknown;
+        if (bound->Type() != ValueType::Text || (k != ColumnKind::Date && k != ColumnKind::Number)) {
+            BindValue(m.St, int(i + 1), *bound);
+            continue;
+        }
+        Value v = *bound;
         if (v.Type() == ValueType::Text && k == ColumnKind::Date) {
             double d;
             if (!IsoToDate(v.AsText(), d)) {
@@ -1043,7 +1066,12 @@ Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
 
 static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
     if (m.ColsKnown) return;
-    (void)s;
+    auto cached = s.Columns.find(m.Tr->Sql);
+    if (cached != s.Columns.end()) {
+        m.Cols = cached->second;
+        m.ColsKnown = true;
+        return;
+    }
     int n = sqlite3_column_count(m.St);
     bool stars = false;
     for (auto& name : m.Tr->ItemNames)
@@ -1063,6 +1091,7 @@ static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
         m.Cols.push_back(c);
     }
     m.ColsKnown = true;
+    s.Columns[m.Tr->Sql] = m.Cols;
 }
 
 int64_t Statement::Execute() {
@@ -1080,12 +1109,13 @@ int64_t Statement::Execute() {
         }
         case StmtKind::Dml: {
             bool outer = s.NowDepth == 0;
-            if (outer) s.StatementNow = s.Now();
+            if (outer) s.StatementNow = 0;
             ++s.NowDepth;
             int sp = 0;
             try {
                 BindAll(s, m);
-                sp = s.BeginStmt();
+                // One SQLite statement is atomic by itself: a failure backs out only its own changes.
+                sp = s.BeginStmt(false);
                 int rc = sqlite3_step(m.St);
                 if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                     sqlite3_reset(m.St);
@@ -1109,10 +1139,12 @@ int64_t Statement::Execute() {
         }
         case StmtKind::Block: {
             bool outer = s.NowDepth == 0;
-            if (outer) s.StatementNow = s.Now();
+            if (outer) s.StatementNow = 0;
             ++s.NowDepth;
             try {
-                s.RunBlock(m.Text, m.Binds);
+                std::map<std::string, Value> binds(m.Binds.begin(), m.Binds.end());
+                s.RunBlock(m.Text, binds);
+                for (auto& [n, v] : binds) m.Slot(n) = v;
             } catch (...) {
                 --s.NowDepth;
                 throw;
@@ -1124,7 +1156,7 @@ int64_t Statement::Execute() {
         case StmtKind::Rollback: s.RollbackNow(); return 0;
         case StmtKind::SetRole: m.S->SetRole(m.Tr->Target, m.Tr->Secret); return 0;
         case StmtKind::Lock: {
-            int sp = s.BeginStmt();
+            int sp = s.BeginStmt(false);
             try {
                 size_t b = 0;
                 const std::string& all = m.Tr->Sql;
@@ -1162,8 +1194,8 @@ void Statement::Open() {
         m.IsOpen = false;
         return;
     }
-    if (!s.Rec.Recording() || true) Record(s, m);
-    if (s.NowDepth == 0) s.StatementNow = s.Now();
+    Record(s, m);
+    if (s.NowDepth == 0) s.StatementNow = 0;
     BindAll(s, m);
     DescribeColumns(s, m);
     m.IsOpen = true;

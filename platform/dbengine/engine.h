@@ -57,6 +57,7 @@ public:
     double AsDate() const;
     std::string AsText() const;  // the shell's rendering (see ToString)
     const std::vector<uint8_t>& AsBlob() const;
+    const std::string* TextPtr() const { return std::get_if<std::string>(&FData); }  // Text values only
     // The shell's text: NULL as "", numbers in plain decimal with "." (no exponent, no trailing zeros),
     // dates as YYYY-MM-DD HH24:MI:SS, text as stored, blobs as their bytes.
     std::string ToString() const;
@@ -228,6 +229,7 @@ public:
 
     // Binding by name sets every occurrence of the name; by position sets the n-th distinct name (1-based).
     void Bind(const std::string& name, const Value& value);
+    void Bind(const std::string& name, Value&& value);
     void Bind(int position, const Value& value);
     void ClearBindings();
     // After a block ran: the value a bind variable holds (OUT binds of "BEGIN :x := f; END;").

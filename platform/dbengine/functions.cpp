@@ -206,7 +206,10 @@ ORA_FN(OraConcat) {
 ORA_FN(OraSysdate) {
     (void)argc;
     (void)argv;
-    ResultDate(ctx, Sess(ctx)->StatementNow ? Sess(ctx)->StatementNow : Sess(ctx)->Now());
+    // SYSDATE is read once per statement and then holds for all of it.
+    SessionImpl* s = Sess(ctx);
+    if (s->StatementNow == 0) s->StatementNow = s->Now();
+    ResultDate(ctx, s->StatementNow);
 }
 ORA_FN(OraUser) {
     (void)argc;

@@ -76,6 +76,8 @@ struct Translation {
     std::map<std::string, std::string> Options;
     std::string Secret;                   // a password given in the text (never logged)
     std::vector<std::string> IntoTargets; // SELECT ... INTO inside blocks
+    std::vector<std::string> Occurrences; // parameters as the client library counts them
+    std::vector<std::string> Names;       // ... and their distinct names
     std::vector<std::pair<int, std::string>> ParamTargets;  // ?N written into column "S.T.COL"
     std::string LimitParam;               // ROWNUM bound by a parameter
 };
@@ -165,9 +167,10 @@ struct SessionImpl {
     int BlockDepth = 0;
     std::set<std::string> CreatedInTx;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
+    std::unordered_map<std::string, std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     sqlite3_stmt* Acquire(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* st);
-    int BeginStmt();                      // returns the savepoint id (0 when none)
+    int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint
     void EndStmt(int id, bool ok);
     void ClearOnCommit();
 

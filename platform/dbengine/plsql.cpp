@@ -471,7 +471,7 @@ public:
 
     void RunSql(const Piece& p) {
         if (p.Kind == StmtKind::Lock) {
-            int sp = S.BeginStmt();
+            int sp = S.BeginStmt(false);
             try {
                 size_t b = 0;
                 while (b <= p.Sql.size()) {
@@ -506,7 +506,7 @@ public:
             for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
             return;
         }
-        int sp = S.BeginStmt();
+        int sp = S.BeginStmt(false);
         sqlite3_stmt* st = nullptr;
         try {
             st = Bound(p);
