@@ -196,6 +196,8 @@ void Engine::Place(Layout layout) {
             FFresh = false;
             return;
         }
+        if (FFresh && avail < 1.0)
+            throw EReportError("As margens, o cabeçalho e o rodapé não deixam espaço na página para o relatório.");
         double cut = FindCut(layout.Items, avail);
         if (cut <= kEps) {
             if (!FFresh) {

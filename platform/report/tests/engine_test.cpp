@@ -141,6 +141,12 @@ TEST_F(EngineTest, EmptyDataPrintsTheFrameOrNothing) {
     EXPECT_EQ(ReadPdf(pdf).size(), 1u);
 }
 
+TEST_F(EngineTest, APageWithoutRoomForTheDataIsRefused) {
+    Listing l(5);
+    l.Header->Height = 280;  // with the footer and the margins, nothing is left for a detail line
+    EXPECT_THROW(l.Rep.Generate(), EReportError);
+}
+
 TEST_F(EngineTest, SameReportGivesTheSameBytes) {
     Listing l(40);
     WritePdf(l.Rep.Generate(), Dir.Path("a.pdf"));
