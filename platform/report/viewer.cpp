@@ -30,7 +30,7 @@ void TppViewer::PrintToDevices() {
 
 bool TppViewer::Print() {
     if (!FReport) throw EReportError("O visualizador não tem relatório.");
-    if (FDoc.PageCount() == 0) FDoc = FReport->Generate();
+    if (FPage == 0) return report::PrintDocument(FReport->Generate(), FReport->Page, true, FReport->AllowPrintToFile);
     return report::PrintDocument(FDoc, FReport->Page, true, FReport->AllowPrintToFile);
 }
 
@@ -66,10 +66,8 @@ constexpr double kDefaultWidth = 595.28, kDefaultHeight = 841.89;
 }  // namespace
 
 double TppViewer::Zoom() const {
-    const double w = (PageCount() ? FDoc.Pages[static_cast<size_t>(std::max(FPage, 1) - 1)].Width : kDefaultWidth) *
-                     kPixelsPerPoint;
-    const double h = (PageCount() ? FDoc.Pages[static_cast<size_t>(std::max(FPage, 1) - 1)].Height : kDefaultHeight) *
-                     kPixelsPerPoint;
+    const double w = PageWidthPx(100);
+    const double h = PageHeightPx(100);
     const double fit_w = std::max(1.0, FClientWidth - 2.0 * DeadSpace) / w * 100;
     const double fit_h = std::max(1.0, FClientHeight - 2.0 * DeadSpace) / h * 100;
     switch (FZoomSetting) {
@@ -82,12 +80,12 @@ double TppViewer::Zoom() const {
 }
 
 double TppViewer::PageWidthPx(double zoom) const {
-    const double w = PageCount() ? FDoc.Pages[static_cast<size_t>(FPage - 1)].Width : kDefaultWidth;
+    const double w = FPage > 0 ? FDoc.Pages[static_cast<size_t>(FPage - 1)].Width : kDefaultWidth;
     return w * kPixelsPerPoint * zoom / 100;
 }
 
 double TppViewer::PageHeightPx(double zoom) const {
-    const double h = PageCount() ? FDoc.Pages[static_cast<size_t>(FPage - 1)].Height : kDefaultHeight;
+    const double h = FPage > 0 ? FDoc.Pages[static_cast<size_t>(FPage - 1)].Height : kDefaultHeight;
     return h * kPixelsPerPoint * zoom / 100;
 }
 

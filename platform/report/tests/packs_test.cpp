@@ -175,6 +175,9 @@ TEST_F(PacksTest, ViewerNavigatesZoomsAndScrolls) {
     viewer.SetReport(&rep);
     std::vector<int> changes;
     viewer.OnPageChange = [&](TObject*) { changes.push_back(viewer.AbsolutePageNo()); };
+    SetPrintDialogHandler([](PrintRequest& r) { return r.PageCount == 4 && false; });
+    EXPECT_FALSE(viewer.Print());  // printing before the pages are shown generates them for the print only
+    EXPECT_EQ(viewer.AbsolutePageNo(), 0);
     viewer.PrintToDevices();
     EXPECT_EQ(viewer.PageCount(), 4);
     EXPECT_EQ(viewer.AbsolutePageNo(), 1);
