@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "framework/U_DataModule_Library.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/rtl/datetime.h"
@@ -75,7 +76,7 @@ void TConexao::DataModuleCreate(TObject*) {
 void TConexao::ConexaoAfterConnect(TObject*) {
     // The role is enabled through the session rather than by a statement text, so the password never sits
     // in a statement that caches, recorders or error texts could show.
-    Conexao->Session().SetRole("KORVA_USER", ConexaoConfiguracao().SenhaRole);
+    Conexao->Session().SetRole("KORVA_USER", SenhaRoleKorva());
 }
 
 bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso) {

@@ -7,11 +7,10 @@
 #include "platform/net/json.h"
 #include "platform/vcl/forms.h"
 
-// What the installation configures for the webhook client. The role password is the same setting the
-// shared data module uses for a connection of its own; the CA file and the time-out belong to the HTTPS
-// client (an empty CA file means the system's trust store).
+// What the installation configures for the webhook client's HTTPS requests: the certificate authorities
+// that verify the APIs (empty: the system's trust store) and the time-out of one request. The role
+// password of the client's own connection is the shared data module's setting (SenhaRoleKorva).
 struct ConexaoSettings {
-    std::string SenhaRole;
     std::string CaFile;
     long TimeoutMs = net::HttpClient::kDefaultTimeoutMs;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,10 @@ protected:
         Host->Params().Add("DEFAULT COMPANY=1");
         Host->Open();
 
-        ConexaoConfiguracao() = ConexaoSettings{kSenhaRole, Pki->CaFile(), 5000};
+        // The installation's role password, as the shared data module reads it.
+        if (const char* antes = std::getenv("KORVA_ROLE_PASSWORD")) SenhaRoleAntes = antes;
+        setenv("KORVA_ROLE_PASSWORD", kSenhaRole, 1);
+        ConexaoConfiguracao() = ConexaoSettings{Pki->CaFile(), 5000};
         // The API's address ends with a slash, as people type it.
         AddApi(1, "BrolvaneWebhooks", Server.Url() + "/webhooks/");
         AddRecurso(10, 1, "Produtos", "produtos");
@@ -101,6 +105,9 @@ protected:
         db::UnregisterServer("KORVA_TESTE");
         Owner.reset();
         Db.reset();
+        ConexaoConfiguracao() = ConexaoSettings{};
+        if (SenhaRoleAntes) setenv("KORVA_ROLE_PASSWORD", SenhaRoleAntes->c_str(), 1);
+        else unsetenv("KORVA_ROLE_PASSWORD");
         std::error_code ignorado;
         std::filesystem::remove_all(Pasta, ignorado);
     }
@@ -180,6 +187,7 @@ protected:
     static std::unique_ptr<TestPki> Pki;
     HttpsTestServer Server;
     std::string Pasta;
+    std::optional<std::string> SenhaRoleAntes;
     std::unique_ptr<dbengine::Database> Db;
     std::unique_ptr<dbengine::Session> Owner;
     std::unique_ptr<TDatabase> Host;
