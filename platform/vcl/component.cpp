@@ -42,8 +42,6 @@ TComponent::~TComponent() {
 void TComponent::BeginDestroy() {
     if (FDestroying) return;
     FDestroying = true;
-    // Last-made first, so each owned component clears its references before those made earlier.
-    for (auto it = FComponents.rbegin(); it != FComponents.rend(); ++it) (*it)->BeginDestroy();
     for (auto* ref : std::vector<vcl::RefBase*>(FRefs)) ref->FTarget = nullptr;
     FRefs.clear();
     for (auto* other : std::vector<TComponent*>(FFreeNotifies)) {
@@ -63,6 +61,8 @@ void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         std::unique_ptr<TComponent> last = std::move(FComponents.back());
         FComponents.pop_back();
+        last->BeforeDestruction();
+        last->BeginDestroy();
         last->FOwner = nullptr;
         last.reset();
     }
@@ -137,6 +137,7 @@ std::unique_ptr<TComponent> TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::Free() {
+    if (!FDestroying) BeforeDestruction();
     BeginDestroy();
     if (FOwner) {
         std::unique_ptr<TComponent> self = FOwner->RemoveComponent(this);

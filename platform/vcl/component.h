@@ -97,7 +97,9 @@ public:
     // Hands the component out of this owner's list to the caller.
     std::unique_ptr<TComponent> RemoveComponent(TComponent* component);
 
-    // Frees the component: references to it are cleared first, then it and what it owns are destroyed.
+    // Frees the component: its destroy handlers run while it is whole, references to it are cleared, then
+    // it and what it owns are destroyed. Free (or the owner) is the way to free a form, so its OnDestroy
+    // sees the complete form; vcl::Owned holds one that has no owner.
     void Free();
     bool Destroying() const { return FDestroying; }
 
@@ -131,6 +133,8 @@ public:
     }
 
 protected:
+    // Runs before any destructor, while the object is complete (a form fires OnDestroy here).
+    virtual void BeforeDestruction() {}
     // Called when a component this one was linked to (owner's siblings, free notifications) is going away.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Marks the component as going away and clears every reference to it; runs once, before destruction.
@@ -148,3 +152,16 @@ private:
     std::vector<vcl::RefBase*> FRefs;
     bool FDestroying = false;
 };
+
+namespace vcl {
+
+// Frees through TComponent::Free, for std::unique_ptr.
+struct FreeDeleter {
+    void operator()(TComponent* c) const {
+        if (c) c->Free();
+    }
+};
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+}  // namespace vcl

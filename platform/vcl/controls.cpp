@@ -147,7 +147,7 @@ bool TWinControl::CanFocus() const {
 
 bool TWinControl::Focused() const {
     TCustomForm* form = ParentForm();
-    return form && form->FocusedControl() == this;
+    return form && form->FocusedControl() == this && form->ExitingControl() != this;
 }
 
 void TWinControl::SetFocus() {

@@ -18,23 +18,31 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomForm::~TCustomForm() {
     BeginDestroy();
-    if (!FDestroyFired) {
-        FDestroyFired = true;
-        try {
-            vcl::Fire(OnDestroy, this);
-        } catch (...) {
-            // A destructor must not throw: the application's handler reports the failure.
-            try {
-                Application->HandleException(this);
-            } catch (...) {
-            }
-        }
-    }
     if (FVisible) {
         FVisible = false;
         vcl::CurrentPresenter().FormHidden(*this);
     }
     vcl::ScreenInstance()->RemoveForm(this);
+}
+
+namespace {
+void FireDestroy(TComponent* c, const TNotifyEvent& handler) {
+    try {
+        vcl::Fire(handler, c);
+    } catch (...) {
+        // Freeing goes on: the application's handler reports the failure.
+        try {
+            Application->HandleException(c);
+        } catch (...) {
+        }
+    }
+}
+}  // namespace
+
+void TCustomForm::BeforeDestruction() {
+    if (FDestroyFired) return;
+    FDestroyFired = true;
+    FireDestroy(this, OnDestroy);
 }
 
 void TCustomForm::SetName(std::string_view name) {
@@ -262,7 +270,17 @@ void TCustomForm::FocusControl(TWinControl* control) {
     // (a validation keeping it) ends this change.
     while (FFocused && !FFocused->ContainsControl(control)) {
         TWinControl* leaving = FFocused;
-        leaving->DoExit();
+        // While its exit runs the control no longer counts as focused, as when the window system has
+        // already moved the focus.
+        TWinControl* outer_exiting = FExiting;
+        FExiting = leaving;
+        try {
+            leaving->DoExit();
+        } catch (...) {
+            FExiting = outer_exiting;
+            throw;
+        }
+        FExiting = outer_exiting;
         if (generation != FFocusGeneration || FFocused.get() != leaving) return;
         TWinControl* up = leaving->Parent();
         FFocused = (up == this) ? nullptr : up;
@@ -352,20 +370,12 @@ void TCustomForm::SendChar(char32_t ch) {
 
 // ---- TDataModule
 
-TDataModule::~TDataModule() {
-    BeginDestroy();
-    if (!FDestroyFired) {
-        FDestroyFired = true;
-        try {
-            vcl::Fire(OnDestroy, this);
-        } catch (...) {
-            // A destructor must not throw: the application's handler reports the failure.
-            try {
-                Application->HandleException(this);
-            } catch (...) {
-            }
-        }
-    }
+TDataModule::~TDataModule() { BeginDestroy(); }
+
+void TDataModule::BeforeDestruction() {
+    if (FDestroyFired) return;
+    FDestroyFired = true;
+    FireDestroy(this, OnDestroy);
 }
 
 void TDataModule::AfterConstruction() {

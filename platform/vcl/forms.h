@@ -85,6 +85,8 @@ public:
     void SetActiveControl(TWinControl* control);
     // The control that holds the focus now (nullptr when the form itself has it).
     TWinControl* FocusedControl() const { return FFocused; }
+    // The control whose exit handler is running, if any.
+    TWinControl* ExitingControl() const { return FExiting; }
 
     // A key as the user presses it on the focused control: shortcuts of the pop-up menus along the parent
     // chain and of the main menu, then dialog keys, then key-down (form first with key preview), then the
@@ -103,6 +105,7 @@ public:
     void DefocusControl(TWinControl* control, bool removing);
 
 protected:
+    void BeforeDestruction() override;
     void Activate();
     void Deactivate();
     void DoClose(TCloseAction& action);
@@ -116,6 +119,7 @@ private:
     bool FReleased = false;
     bool FDestroyFired = false;
     unsigned FFocusGeneration = 0;
+    TWinControl* FExiting = nullptr;
     vcl::Ref<TWinControl> FActiveControl;
     vcl::Ref<TWinControl> FFocused;
     TCustomForm* FPreviousActive = nullptr;
@@ -136,6 +140,9 @@ public:
     void AfterConstruction();
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
+
+protected:
+    void BeforeDestruction() override;
 
 private:
     bool FDestroyFired = false;

@@ -24,7 +24,7 @@ public:
 
 TEST(ScriptedUser, DrivesAModalFormAndRecordsIt) {
     testkit::ScriptedUser user;
-    std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+    vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
     user.In("F_Small").Type("Edit1", "abc").Click("B_OK");
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_EQ(f->Edit1->Text(), "abc");
@@ -38,7 +38,7 @@ TEST(ScriptedUser, DrivesAModalFormAndRecordsIt) {
 
 TEST(ScriptedUser, ARunOutScriptFailsWithTheFormsName) {
     testkit::ScriptedUser user;
-    std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+    vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
     user.Type("Edit1", "x");
     try {
         f->ShowModal();
@@ -65,25 +65,25 @@ TEST(ScriptedUser, StepsThatDoNotFitFailClearly) {
          [] { MessageDlg("Confirma?", mtConfirmation, mbYes | mbNo); }, "click B_OK"},
         {"a message answer where a form waits", [](testkit::ScriptedUser& u) { u.Answer(mrOk); },
          [] {
-             std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+             vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
              f->ShowModal();
          },
          "answer OK"},
         {"an act meant for another form", [](testkit::ScriptedUser& u) { u.In("F_Other").Click("B_OK"); },
          [] {
-             std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+             vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
              f->ShowModal();
          },
          "F_Other"},
         {"a control the form does not have", [](testkit::ScriptedUser& u) { u.Click("B_Missing"); },
          [] {
-             std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+             vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
              f->ShowModal();
          },
          "B_Missing"},
         {"a disabled control", [](testkit::ScriptedUser& u) { u.Click("B_OK"); },
          [] {
-             std::unique_ptr<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
+             vcl::Owned<TF_Small> f(vcl::CreateForm<TF_Small>(nullptr));
              f->B_OK->SetEnabled(false);
              f->ShowModal();
          },

@@ -131,7 +131,7 @@ struct DbControlsTest : ::testing::Test {
     std::unique_ptr<dbengine::Session> Host;
     std::unique_ptr<TComponent> Owner;
     TDatabase* Database = nullptr;
-    std::unique_ptr<TF_Prod> Form;
+    vcl::Owned<TF_Prod> Form;
 };
 
 TEST_F(DbControlsTest, ControlsShowTheCurrentRecordAndFollowTheGrid) {
@@ -207,6 +207,26 @@ TEST_F(DbControlsTest, CheckBoxComboAndLookupWriteTheirFields) {
     EXPECT_TRUE(Form->DBCheckBox1->Checked());
     EXPECT_EQ(Form->DBLookupComboBox1->Text(), "KG");
     EXPECT_THROW(Form->DBLookupComboBox1->UserSelect("LT"), vcl::ScriptFailure);
+}
+
+TEST_F(DbControlsTest, ComboBoxAndControlGridFollowTheRecord) {
+    auto* combo = Form->Own<TDBComboBox>("DBComboBox1", Form.get());
+    combo->Style = csDropDownList;
+    combo->Items.SetCommaText("S,N");
+    combo->SetDataSource(Form->DS_Prod);
+    combo->SetDataField("ATIVO");
+    auto* ctrl = Form->Own<TDBCtrlGrid>("DBCtrlGrid1", Form.get());
+    ctrl->SetDataSource(Form->DS_Prod);
+    Form->Show();
+    EXPECT_EQ(combo->Text(), "S");
+    user.Select("DBComboBox1", "N").ChooseRow("DBCtrlGrid1", 1);
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->Q_Prod->RecNo(), 2);  // moving off posted the changed record
+    EXPECT_EQ(ctrl->PanelIndex(), 1);
+    EXPECT_EQ(combo->Text(), "N");
+    Form->Q_Prod->First();
+    EXPECT_EQ(Field("ATIVO"), "N");
+    EXPECT_THROW(combo->UserSelect("X"), EInvalidOperation);
 }
 
 TEST_F(DbControlsTest, MemoTakesEnterAndWritesItsLines) {

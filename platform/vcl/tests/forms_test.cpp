@@ -57,7 +57,7 @@ struct FormsTest : ::testing::Test {
 };
 
 TEST_F(FormsTest, HandlersAreValuesReadSavedClearedAndRestored) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     int shows = 0;
     f->OnShow = [&](TObject*) { ++shows; };
     TNotifyEvent saved = f->OnShow;
@@ -100,7 +100,7 @@ TEST_F(FormsTest, FreeingAFormClearsWhatPointedAtItsControls) {
 }
 
 TEST_F(FormsTest, FocusRunsExitsInnerToOuterThenEntersOuterToInner) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->Show();  // the first control in tab order takes the focus
     EXPECT_EQ(f->Log, (std::vector<std::string>{"enter Panel1", "enter Edit1"}));
     f->Log.clear();
@@ -113,7 +113,7 @@ TEST_F(FormsTest, FocusRunsExitsInnerToOuterThenEntersOuterToInner) {
 }
 
 TEST_F(FormsTest, AnExitHandlerExceptionReachesWhoMovedTheFocusAndKeepsIt) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->Show();
     f->Edit1->OnExit = [](TObject*) { throw Exception("Código inválido"); };
     EXPECT_THROW(f->Edit2->SetFocus(), Exception);
@@ -128,7 +128,7 @@ TEST_F(FormsTest, AnExitHandlerExceptionReachesWhoMovedTheFocusAndKeepsIt) {
 }
 
 TEST_F(FormsTest, SelectNextFollowsTabOrderAndSkipsWhatCannotTakeTheFocus) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->Show();
     f->Memo1->SetTabOrder(0);  // the memo now comes before both panels
     f->Edit2->SetEnabled(false);
@@ -147,7 +147,7 @@ TEST_F(FormsTest, SelectNextFollowsTabOrderAndSkipsWhatCannotTakeTheFocus) {
 }
 
 TEST_F(FormsTest, ClickingAButtonLeavesTheEditFirstASpeedButtonDoesNot) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->B_OK->OnClick = [&](TObject*) { f->Log.push_back("click B_OK"); };
     f->B_Grava->OnClick = [&](TObject*) { f->Log.push_back("click B_Grava"); };
     f->B_OK->ModalResult = mrOk;
@@ -190,7 +190,7 @@ TEST_F(FormsTest, ModalLoopHonoursCloseHandlersAndReleases) {
 }
 
 TEST_F(FormsTest, PostedCloseRunsFromTheLoop) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->OnCreate = nullptr;
     f->PostClose();
     EXPECT_EQ(f->ShowModal(), mrCancel);  // no script step needed
@@ -203,7 +203,7 @@ TEST_F(FormsTest, PostedCloseRunsFromTheLoop) {
 }
 
 TEST_F(FormsTest, ExceptionsOfHandlersReachTheApplicationHandlerAbortPassesSilently) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     std::vector<std::string> handled;
     Application->OnException = [&](TObject*, const Exception& e) { handled.push_back(e.Message); };
     f->B_Grava->OnClick = [](TObject*) { Abort(); };
@@ -262,7 +262,7 @@ public:
 };
 
 TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndCanSwallowThem) {
-    std::unique_ptr<TF_Keys> f(vcl::CreateForm<TF_Keys>(nullptr));
+    vcl::Owned<TF_Keys> f(vcl::CreateForm<TF_Keys>(nullptr));
     f->Show();
     f->SendKey(VK_RETURN);  // swallowed by the form: the focus moves on
     EXPECT_EQ(f->FocusedControl(), f->Memo1);
@@ -297,7 +297,7 @@ TEST_F(FormsTest, ShortcutsFireAlongTheParentChainUnlessDisabled) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<TF_Keys> f(vcl::CreateForm<TF_Keys>(nullptr));
+        vcl::Owned<TF_Keys> f(vcl::CreateForm<TF_Keys>(nullptr));
         if (c.prepare) c.prepare(*f);
         f->Show();
         static_cast<TWinControl*>(f->FindComponent(c.focus))->SetFocus();
@@ -328,7 +328,7 @@ TEST(ShortCutText, RoundTrips) {
 }
 
 TEST_F(FormsTest, EditingTextCountsCharactersAndRespectsLimits) {
-    std::unique_ptr<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->Show();
     int changes = 0;
     f->Edit1->OnChange = [&](TObject*) { ++changes; };
@@ -360,7 +360,7 @@ TEST_F(FormsTest, EditingTextCountsCharactersAndRespectsLimits) {
 }
 
 TEST_F(FormsTest, ControlsOfAHiddenPageCannotTakeTheFocus) {
-    std::unique_ptr<TForm> f(vcl::CreateForm<TForm>(nullptr));
+    vcl::Owned<TForm> f(vcl::CreateForm<TForm>(nullptr));
     auto* pc = f->Own<TPageControl>("PageControl1", f.get());
     auto* tab1 = f->Own<TTabSheet>("TabSheet1", pc);
     auto* tab2 = f->Own<TTabSheet>("TabSheet2", pc);
@@ -399,6 +399,55 @@ TEST_F(FormsTest, MessageBoxesCarryKindButtonsAndCaptions) {
     EXPECT_EQ(user.Messages[2].kind, mtCustom);
     EXPECT_EQ(user.Messages[3].kind, mtError);
     EXPECT_EQ(user.Messages[3].caption, ".:: Advertência ::.");
+}
+
+}  // namespace
+
+namespace {
+
+class TF_Base : public TForm {
+    VCL_CLASS(TF_Base)
+public:
+    explicit TF_Base(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Base");
+        OnCreate = [this](TObject* s) { FormCreate(s); };
+        OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    }
+    virtual void FormCreate(TObject*) { Log.push_back("base create"); }
+    virtual void FormDestroy(TObject*) { (*Destroyed).push_back("base destroy"); }
+    std::vector<std::string> Log;
+    std::vector<std::string>* Destroyed = nullptr;
+};
+
+class TF_Derived : public TF_Base {
+    VCL_CLASS(TF_Derived)
+public:
+    explicit TF_Derived(TComponent* AOwner) : TF_Base(AOwner) { Edit1 = Own<TEdit>("Edit1", this); }
+    void FormCreate(TObject* s) override {
+        TF_Base::FormCreate(s);
+        Log.push_back("derived create " + Edit1->Name());
+    }
+    void FormDestroy(TObject* s) override {
+        TF_Base::FormDestroy(s);
+        (*Destroyed).push_back("derived destroy " + Edit1->Name());  // the form's components are still there
+    }
+    TEdit* Edit1 = nullptr;
+};
+
+TEST(FormLifecycle, CreateAndDestroyHandlersSeeTheWholeForm) {
+    std::vector<std::string> destroyed;
+    TF_Derived* f = nullptr;
+    Application->CreateForm(f);
+    EXPECT_EQ(f->Log, (std::vector<std::string>{"base create", "derived create Edit1"}));
+    EXPECT_STREQ(f->ClassName(), "TF_Derived");
+    f->Destroyed = &destroyed;
+    vcl::ResetApplication();  // the owner frees it
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"base destroy", "derived destroy Edit1"}));
+    destroyed.clear();
+    vcl::Owned<TF_Derived> g(vcl::CreateForm<TF_Derived>(nullptr));
+    g->Destroyed = &destroyed;
+    g.reset();
+    EXPECT_EQ(destroyed.size(), 2u);
 }
 
 }  // namespace

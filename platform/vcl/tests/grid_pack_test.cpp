@@ -1,0 +1,173 @@
+#include "platform/vcl/grid_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/dbengine/engine.h"
+#include "platform/vcl/forms.h"
+#include "testkit/scripted_user.h"
+
+namespace {
+
+class TF_Lista : public TForm {
+    VCL_CLASS(TF_Lista)
+public:
+    explicit TF_Lista(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Lista");
+        Q_Prod = Own<TQuery>("Q_Prod");
+        Q_Prod->SetDatabaseName("Data_Base");
+        Q_Prod->SetCachedUpdates(true);
+        Q_Prod->SQL().SetText("select id, nome, peso, ativo, validade from korva.prod order by id");
+        DS_Prod = Own<TDataSource>("DS_Prod");
+        DS_Prod->SetDataSet(Q_Prod);
+        grdMaterial = Own<TcxGrid>("grdMaterial", this);
+        View = Own<TcxGridDBBandedTableView>("View");
+        View->SetParent(grdMaterial);
+        View->DataController.DataSource = DS_Prod;
+        View->Bands.Add().Caption = "Produto";
+        View->Bands.Add().Caption = "Aprovação";
+        ColId = Own<TcxGridDBBandedColumn>("ColId");
+        ColId->SetParent(View);
+        ColId->Caption = "Código";
+        ColId->DataBinding.FieldName = "ID";
+        ColNome = Own<TcxGridDBBandedColumn>("ColNome");
+        ColNome->SetParent(View);
+        ColNome->Caption = "Descrição";
+        ColNome->DataBinding.FieldName = "NOME";
+        ColPeso = Own<TcxGridDBBandedColumn>("ColPeso");
+        ColPeso->SetParent(View);
+        ColPeso->DataBinding.FieldName = "PESO";
+        ColPeso->Position.BandIndex = 1;
+        View->DataController.Summary.FooterSummaryItems.push_back({skCount, ColId, "", "Total:,0"});
+        View->DataController.Summary.FooterSummaryItems.push_back({skSum, ColPeso, "", "0.00"});
+        View->OnColumnHeaderClick = [this](TcxGridDBTableView*, TcxGridDBColumn* c) { Clicked.push_back(c->Name()); };
+        // Blocked rows in red, the selected row white on dark blue.
+        View->OnCustomDrawCell = [](TcxGridDBTableView*, TCanvas* canvas, TcxGridTableDataCellViewInfo* info, bool&) {
+            if (info->Selected) {
+                canvas->Font.Color = clWhite;
+                canvas->Brush.Color = 6956042;
+            } else {
+                canvas->Font.Color = info->Values(3).AsString() == "B" ? clRed : clBlack;
+            }
+        };
+        ColAtivo = Own<TcxGridDBBandedColumn>("ColAtivo");
+        ColAtivo->SetParent(View);
+        ColAtivo->DataBinding.FieldName = "ATIVO";
+        ColAtivo->Visible = false;
+        Peso = Own<TcxDBSpinEdit>("Peso", this);
+        Peso->SetDataSource(DS_Prod);
+        Peso->SetDataField("PESO");
+        Peso->Properties.ValueType = vtFloat;
+        Peso->Properties.MinValue = 0;
+        Peso->Properties.MaxValue = 100;
+        Validade = Own<TcxDBDateEdit>("Validade", this);
+        Validade->SetDataSource(DS_Prod);
+        Validade->SetDataField("VALIDADE");
+    }
+    TQuery* Q_Prod = nullptr;
+    TDataSource* DS_Prod = nullptr;
+    TcxGrid* grdMaterial = nullptr;
+    TcxGridDBBandedTableView* View = nullptr;
+    TcxGridDBBandedColumn *ColId = nullptr, *ColNome = nullptr, *ColPeso = nullptr, *ColAtivo = nullptr;
+    TcxDBSpinEdit* Peso = nullptr;
+    TcxDBDateEdit* Validade = nullptr;
+    std::vector<std::string> Clicked;
+};
+
+struct GridPackTest : ::testing::Test {
+    void SetUp() override {
+        Engine = dbengine::Database::OpenMemory();
+        Host = Engine->ConnectOwner();
+        Host->Execute("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
+                      "peso number(10,2), ativo varchar2(1), validade date)");
+        Host->Execute("insert into korva.prod values (1, 'Picanha', 1.5, 'D', null)");
+        Host->Execute("insert into korva.prod values (2, 'Alcatra', 2.25, 'B', null)");
+        Host->Execute("insert into korva.prod values (3, 'Cupim', null, 'D', null)");
+        Owner = std::make_unique<TComponent>(nullptr);
+        auto* db = Owner->Own<TDatabase>("Database1");
+        db->SetDatabaseName("Data_Base");
+        db->LoginPrompt = false;
+        db->SetHandle(Host.get());
+        Form.reset(vcl::CreateForm<TF_Lista>(nullptr));
+        Form->Q_Prod->Open();
+        Form->Show();
+    }
+    void TearDown() override {
+        Form.reset();
+        Owner.reset();
+        vcl::ResetApplication();
+    }
+    testkit::ScriptedUser user;
+    std::unique_ptr<dbengine::Database> Engine;
+    std::unique_ptr<dbengine::Session> Host;
+    std::unique_ptr<TComponent> Owner;
+    vcl::Owned<TF_Lista> Form;
+};
+
+TEST_F(GridPackTest, ColumnsBindFieldsAndFootersSummarise) {
+    TcxGridDBBandedTableView* v = Form->View;
+    EXPECT_EQ(v->ColumnCount(), 4);
+    EXPECT_EQ(v->GetColumnByFieldName("nome"), Form->ColNome);
+    EXPECT_EQ(Form->ColNome->Field()->AsString(), "Picanha");
+    EXPECT_EQ(v->FooterSummaryText(0), "Total:3");
+    EXPECT_EQ(v->FooterSummaryText(1), "3,75");  // the empty weight is left out of the sum
+    EXPECT_TRUE(v->ColumnShown(Form->ColPeso));
+    v->Bands[1].Visible = false;
+    EXPECT_FALSE(v->ColumnShown(Form->ColPeso));
+    EXPECT_FALSE(v->ColumnShown(Form->ColAtivo));
+    Form->ColPeso->Free();  // a freed column leaves its view and its footer item
+    EXPECT_EQ(v->ColumnCount(), 3);
+    EXPECT_EQ(v->DataController.Summary.FooterSummaryItems[1].Column, nullptr);
+}
+
+TEST_F(GridPackTest, HeaderClicksTurnTheSortAndFocusMovesWithKeys) {
+    user.ClickTitle("grdMaterial", "Descrição").ClickTitle("grdMaterial", "NOME").ChooseRow("grdMaterial", 1);
+    user.ActOn(*Form);
+    EXPECT_EQ(Form->Clicked, (std::vector<std::string>{"ColNome", "ColNome"}));
+    EXPECT_EQ(Form->ColNome->SortOrder, soDescending);
+    EXPECT_EQ(Form->View->Controller.FocusedRowIndex(), 1);
+    Form->View->Controller.SetFocusedColumn(Form->ColId);
+    Form->grdMaterial->SetFocus();
+    Form->SendKey(VK_RIGHT);
+    EXPECT_EQ(Form->View->Controller.FocusedColumn(), Form->ColNome);
+    Form->SendKey(VK_DOWN);
+    EXPECT_EQ(Form->View->Controller.FocusedRowIndex(), 2);
+    EXPECT_THROW(Form->grdMaterial->UserClickTitle("XYZ"), vcl::ScriptFailure);
+}
+
+TEST_F(GridPackTest, CellsAreDrawnThroughTheCustomDrawHandler) {
+    auto selected = Form->View->DrawCell(0, 1);
+    EXPECT_EQ(selected->Font.Color, clWhite);
+    EXPECT_EQ(selected->Brush.Color, 6956042);
+    EXPECT_EQ(Form->View->DrawCell(1, 1)->Font.Color, clRed);  // blocked
+    EXPECT_EQ(Form->View->DrawCell(2, 1)->Font.Color, clBlack);
+}
+
+TEST_F(GridPackTest, SpinAndDateEditorsEditTheirFields) {
+    Form->Peso->SetFocus();
+    EXPECT_EQ(Form->Peso->Text(), "1,5");
+    Form->SendKey(VK_UP);  // one increment up
+    EXPECT_EQ(Form->Peso->Value(), 2.5);
+    Form->Peso->UserType("150");  // beyond the range: kept at the maximum
+    EXPECT_EQ(Form->Peso->Value(), 100);
+    Form->Peso->SelectAll();
+    Form->Peso->UserType("a");  // not a digit
+    EXPECT_EQ(user.Beeps, 1);
+    Form->Validade->SetFocus();
+    EXPECT_EQ(Form->Q_Prod->FieldByName("PESO")->AsFloat(), 100);
+
+    Form->Validade->UserType("31/02/2027");
+    EXPECT_EQ(Form->Validade->Date().Val, TcxDateEdit::NullDate);
+    EXPECT_ANY_THROW(Form->Peso->SetFocus());  // not a calendar date: the field refuses it
+    EXPECT_EQ(Form->FocusedControl(), Form->Validade);
+    EXPECT_EQ(Form->Validade->Text(), "31/02/2027");
+    Form->Validade->SelectAll();
+    Form->Validade->UserType("28/02/2027");
+    Form->Peso->SetFocus();
+    EXPECT_EQ(Form->Q_Prod->FieldByName("VALIDADE")->AsString(), "28/02/2027");
+}
+
+}  // namespace
