@@ -1,6 +1,7 @@
 #include "platform/soap/envelope.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 #include <pugixml.hpp>
+
+#include "platform/rtl/datetime.h"
 
 namespace soap {
 namespace {
@@ -167,6 +170,36 @@ void CheckText(std::string_view text) {
             Fail("the text holds control character " + std::to_string(c) + ", which XML cannot carry");
         }
         i += len;
+    }
+}
+
+// The schema type and text of a variant holding one simple value.
+std::pair<const char*, std::string> AnyText(const Variant& v) {
+    switch (v.VarType()) {
+        case varSmallint: return {"xsd:short", std::to_string(v.AsInteger())};
+        case varInteger: return {"xsd:int", std::to_string(v.AsInteger())};
+        case varByte: return {"xsd:unsignedByte", std::to_string(v.AsInteger())};
+        case varInt64: return {"xsd:long", std::to_string(v.AsInt64())};
+        case varSingle:
+        case varDouble: return {"xsd:double", DoubleText(v.AsDouble())};
+        case varCurrency: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.4f", v.AsCurrency());
+            return {"xsd:decimal", TXSDecimal(buf).NativeToXS()};
+        }
+        case varBoolean: return {"xsd:boolean", v.AsBoolean() ? "true" : "false"};
+        case varDate: {
+            Word year, month, day, hour, minute, second, msec;
+            DecodeDateTime(v.AsDateTime(), year, month, day, hour, minute, second, msec);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute,
+                          second, msec);
+            return {"xsd:dateTime", buf};
+        }
+        default:
+            if (v.IsString()) return {"xsd:string", v.AsString()};
+            Fail("an anyType element holds one simple value, not a value of variant type " +
+                 std::to_string(v.VarType()));
     }
 }
 
@@ -457,22 +490,13 @@ public:
             }
             case Kind::AnyType: {
                 const AnyValue& v = *static_cast<const AnyValue*>(value);
-                const char* xsd_type = nullptr;
-                std::string s;
-                if (const auto* p = std::get_if<std::string>(&v))
-                    xsd_type = "xsd:string", s = *p;
-                else if (const auto* p = std::get_if<std::int64_t>(&v))
-                    xsd_type = "xsd:long", s = std::to_string(*p);
-                else if (const auto* p = std::get_if<double>(&v))
-                    xsd_type = "xsd:double", s = DoubleText(*p);
-                else if (const auto* p = std::get_if<bool>(&v))
-                    xsd_type = "xsd:boolean", s = *p ? "true" : "false";
-                if (!xsd_type) {
+                if (v.IsEmpty() || v.IsNull()) {
                     Nil(node);
-                } else {
-                    node.append_attribute("xsi:type") = xsd_type;
-                    text(s);
+                    break;
                 }
+                auto [xsd_type, s] = AnyText(v);
+                node.append_attribute("xsi:type") = xsd_type;
+                text(s);
                 break;
             }
             case Kind::XmlDocument: {
@@ -658,19 +682,23 @@ private:
             case Kind::AnyType: {
                 AnyValue& v = *static_cast<AnyValue*>(value);
                 if (nil) {
-                    v = std::monostate();
+                    v = Variant();
                     return true;
                 }
+                // Numbers and booleans by their schema type; anything else (dates and decimals included)
+                // as its text, which keeps every digit and the zone.
                 auto [ns, local] = XsiType(node);
-                if (ns == kXsdNs && (local == "int" || local == "long" || local == "short" || local == "byte" ||
-                                     local == "integer" || local == "unsignedByte")) {
-                    v = ParseInteger<std::int64_t>(text, "integer");
-                } else if (ns == kXsdNs && (local == "double" || local == "float")) {
-                    v = ParseDouble(text);
-                } else if (ns == kXsdNs && local == "boolean") {
-                    v = ParseBoolean(text);
+                const bool xsd = ns == kXsdNs;
+                if (xsd && (local == "int" || local == "short" || local == "byte" || local == "unsignedByte")) {
+                    v = Variant(ParseInteger<std::int32_t>(text, local.c_str()));
+                } else if (xsd && (local == "long" || local == "integer")) {
+                    v = Variant::MakeInt64(ParseInteger<std::int64_t>(text, local.c_str()));
+                } else if (xsd && (local == "double" || local == "float")) {
+                    v = Variant(ParseDouble(text));
+                } else if (xsd && local == "boolean") {
+                    v = Variant(ParseBoolean(text));
                 } else {
-                    v = std::string(node.text().get());
+                    v = Variant(std::string(node.text().get()));
                 }
                 return true;
             }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant.h"
 
 // The remotable base class, the value classes of the XML Schema types and the metadata that every contract
 // class gives the SOAP runtime: its element list with names, types, flags and field accessors. Contract
@@ -45,8 +45,8 @@ using IXMLDocument = std::shared_ptr<TXMLDocument>;
 
 namespace soap {
 
-// The value of an anyType element: empty, or one simple value.
-using AnyValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
+// The value of an anyType element: a variant, empty or holding one simple value.
+using AnyValue = Variant;
 
 // Element flags, as the runtime's flag set numbers them.
 constexpr unsigned kOptional = 1;

@@ -93,7 +93,8 @@ std::unique_ptr<Pedido2> FullPedido() {
     p->SetTexto("");
     p->SetTotal(-9007199254740993LL);
     p->SetValores(
-        {soap::AnyValue(std::string("x")), soap::AnyValue(std::int64_t(5)), soap::AnyValue(true), soap::AnyValue()});
+        {Variant("x"), Variant(5), Variant(true), Variant(), Variant::MakeInt64(-9007199254740993LL), Variant(0.25),
+         Variant(EncodeDateTime(2024, 3, 10, 8, 15, 30, 500))});
     p->SetDocumento(std::make_shared<TXMLDocument>("<nota numero=\"1\">texto</nota>"));
     p->SetCurto(-32768);
     p->SetOcteto(255);
@@ -126,7 +127,15 @@ TEST_F(EnvelopeTest, ContractGraphTravelsAndComesBackUnchanged) {
     EXPECT_TRUE(back->Peso_Specified());
     EXPECT_EQ(back->Peso(), nullptr);
     EXPECT_TRUE(back->Texto_Specified());
-    EXPECT_EQ(back->Valores()[1], soap::AnyValue(std::int64_t(5)));
+    ASSERT_EQ(back->Valores().size(), 7u);
+    EXPECT_EQ(back->Valores()[0].VarType(), varString);
+    EXPECT_EQ(back->Valores()[1].VarType(), varInteger);
+    EXPECT_EQ(back->Valores()[1].AsInteger(), 5);
+    EXPECT_TRUE(back->Valores()[2].AsBoolean());
+    EXPECT_TRUE(back->Valores()[3].IsEmpty());
+    EXPECT_EQ(back->Valores()[4].AsInt64(), -9007199254740993LL);
+    EXPECT_EQ(back->Valores()[5].AsDouble(), 0.25);
+    EXPECT_EQ(back->Valores()[6].AsString(), "2024-03-10T08:15:30.500");
     EXPECT_EQ(back->Documento()->XML, "<nota numero=\"1\">texto</nota>");
     EXPECT_EQ(back->Quantidade(), 42);
 }
