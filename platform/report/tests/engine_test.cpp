@@ -302,6 +302,8 @@ TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     EXPECT_EQ(images, 3);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(ticked, 1);  // FLAG "1" on the first product
+    // The JPEG photo is embedded as it came, not re-encoded.
+    EXPECT_NE(report_test::ReadFile(pdf).find("/DCTDecode"), std::string::npos);
 
     // Hiding the region moves the frame, the memo and the photos up by the region's height.
     const double memo_top = pages[0].Find("Corte")->YMin;
