@@ -52,11 +52,22 @@ bool ShellOnly(const std::string& text) {
     return u.rfind("SPOOL", 0) == 0 || u.rfind("WHENEVER", 0) == 0;
 }
 
+bool gServerOutput = false;
+
+// What DBMS_OUTPUT gathered during the command, shown when the server output is on.
+void ShowServerOutput(dbengine::Session& s) {
+    dbengine::Value out = s.GetState("DBMS_OUTPUT");
+    if (out.IsNull()) return;
+    s.SetState("DBMS_OUTPUT", dbengine::Value());
+    if (gServerOutput) std::cout << out.AsText();
+}
+
 void Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
     try {
         auto st = s.Prepare(cmd.Text);
         if (!st->IsQuery()) {
             st->Execute();
+            ShowServerOutput(s);
             return;
         }
         st->Open();
@@ -73,6 +84,7 @@ void Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
     } catch (const dbengine::Error& e) {
         std::cout << e.what() << '\n';
     }
+    ShowServerOutput(s);
 }
 
 }  // namespace
@@ -137,6 +149,10 @@ int main(int argc, char** argv) {
             size_t b = u.find_first_not_of(' ');
             u = b == std::string::npos ? "" : u.substr(b);
             if (u == "EXIT" || u == "QUIT") break;
+            if (u.rfind("SET SERVEROUTPUT ", 0) == 0) {
+                gServerOutput = u.find(" ON", 16) != std::string::npos;
+                continue;
+            }
             if (ShellOnly(u)) continue;
             if (u.rfind("PROMPT", 0) == 0 && (u.size() == 6 || u[6] == ' ')) {
                 std::string rest = line.substr(line.find_first_not_of(' ') + 6);

@@ -46,6 +46,12 @@ TEST(ErpSql, RunsAScriptAndGoesOnAfterErrors) {
               "0.333333333333333|100|-0.25\n");
 }
 
+TEST(ErpSql, ShowsServerOutputWhenAskedFor) {
+    std::string block = "BEGIN\n  DBMS_OUTPUT.PUT_LINE('linha ' || 1);\nEND;\n/\n";
+    EXPECT_EQ(RunShell(block), "");
+    EXPECT_EQ(RunShell("SET SERVEROUTPUT ON\n" + block + "SELECT 2 FROM DUAL;\n"), "linha 1\n2\n");
+}
+
 struct SplitCase {
     const char* name;
     std::string script;

@@ -398,6 +398,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
         }
         if (m.rfind("CHECK constraint failed: ", 0) == 0) {
             std::string name = AfterColon(m);
+            if (name.rfind("ORA01438|", 0) == 0)
+                throw Error(1438, "value larger than specified precision allowed for this column");
             if (name.rfind("ORA12899|", 0) == 0)
                 throw Error(12899, "value too large for column \"" + Split(name, '|', 1) + "\" (maximum: " + Split(name, '|', 2) + ")");
             throw Error(2290, "check constraint (" + name + ") violated");
@@ -406,9 +408,22 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     }
     if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0) throw Error(942, "table or view does not exist");
     if (m.rfind("no such column: ", 0) == 0) {
-        std::string c = AfterColon(m);
-        throw Error(904, "\"" + UpperAscii(c) + "\": invalid identifier");
+        std::string c = UpperAscii(AfterColon(m)), quoted;
+        for (size_t i = 0;; ++i) {
+            std::string part = Split(c, '.', i);
+            if (part.empty()) break;
+            quoted += (quoted.empty() ? "\"" : ".\"") + part + "\"";
+        }
+        throw Error(904, quoted + ": invalid identifier");
     }
+    if (m.find("values were supplied") != std::string::npos) {
+        // "table T has 3 columns but 2 values were supplied"
+        int cols = std::atoi(m.c_str() + m.find(" has ") + 5);
+        int vals = std::atoi(m.c_str() + m.find(" but ") + 5);
+        if (vals < cols) throw Error(947, "not enough values");
+        throw Error(913, "too many values");
+    }
+    if (m.find("values for") != std::string::npos && m.find("columns") != std::string::npos) throw Error(913, "too many values");
     if (m.rfind("no such function: ", 0) == 0) throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
     if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
     if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");
@@ -818,7 +833,7 @@ struct StatementImpl {
     std::string Text;
     std::shared_ptr<const Translation> Tr;
     std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
-    std::vector<ColumnKind> Conv;
+    std::vector<ColumnInfo> Conv;  // per SQLite parameter: the column it is written into
     Value* Find(const std::string& name) {
         for (auto& [n, v] : Binds)
             if (n == name) return &v;
@@ -846,7 +861,7 @@ Statement::~Statement() {
 
 static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
     // Text written into DATE and NUMBER columns is converted in the session's formats, as the server does.
-    m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnKind::Unknown);
+    m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnInfo());
     for (auto& [index, target] : m.Tr->ParamTargets) {
         std::string schema = "KORVA", table = target, col;
         size_t a = target.rfind('.');
@@ -865,7 +880,7 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
             decl && index < int(m.Conv.size()))
-            m.Conv[size_t(index)] = ParseDeclaredType(col, decl).Kind;
+            m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
     }
 }
 
@@ -969,7 +984,16 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
     for (size_t i = 0; i < names.size(); ++i) {
         Value* bound = m.Find(names[i]);
         if (!bound) throw Error(1008, "not all variables bound");
-        ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1] : ColumnKind::Unknown;
+        ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1].Kind : ColumnKind::Unknown;
+        if (k == ColumnKind::Number && bound->Type() == ValueType::Number && m.Conv[i + 1].Scale >= 0) {
+            // A NUMBER(p,s) column keeps s decimals, rounded as the server rounds.
+            double v = bound->AsNumber(), scale = std::pow(10.0, m.Conv[i + 1].Scale);
+            double scaled = v * scale;
+            if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
+                BindValue(m.St, int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
+                continue;
+            }
+        }
         if (bound->Type() != ValueType::Text || (k != ColumnKind::Date && k != ColumnKind::Number)) {
             BindValue(m.St, int(i + 1), *bound);
             continue;

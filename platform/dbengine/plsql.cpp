@@ -541,9 +541,14 @@ public:
             if (code > -20000 || code < -20999) throw Error(21000, "error number argument to raise_application_error of " + std::to_string(code) + " is out of range");
             throw Error(int(-code), Eval(n.Exprs[1]).AsText());
         }
-        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT" || name == "DBMS_OUTPUT.ENABLE" ||
-            name == "DBMS_LOCK.SLEEP")
+        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
+            // Kept for the shell, which shows it when its server output is on.
+            std::string text = n.Exprs.empty() ? "" : Eval(n.Exprs[0]).AsText();
+            Value& buf = S.State["DBMS_OUTPUT"];
+            buf = Value::Text(buf.AsText() + text + (name == "DBMS_OUTPUT.PUT_LINE" ? "\n" : ""));
             return;
+        }
+        if (name == "DBMS_OUTPUT.ENABLE" || name == "DBMS_OUTPUT.DISABLE") return;
         const Routine* r = S.Db->FindRoutine(name);
         if (!r) throw Error(6550, "PLS-00201: identifier '" + name + "' must be declared");
         std::vector<Value> args;

@@ -514,6 +514,11 @@ public:
                 return {"row_number() OVER ()", ColumnKind::Number};
             }
             if (t.Text == "LEVEL") Unsupported("CONNECT BY");
+            if ((t.Text == "DATE" || t.Text == "TIMESTAMP") && Peek(1).Kind == Tok::String) {
+                std::string lit = Peek(1).Text;
+                P += 2;
+                return {"ora_to_date('" + lit + "', '" + (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')", ColumnKind::Date};
+            }
             if (t.Text == "SELECT") Fail(936, "missing expression near \"SELECT\"");
         }
         // A name chain: column, schema.table.column, sequence.NEXTVAL, package.function, variable.
@@ -1250,6 +1255,15 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 } else {
                     break;
                 }
+            }
+            if (base == "NUMBER" && length > 0) {
+                // NUMBER(p,s) holds p - s digits before the point.
+                size_t comma = type.find(',');
+                int scale = comma == std::string::npos ? 0 : std::atoi(type.c_str() + comma + 1);
+                int digits = length - scale;
+                if (digits >= 0 && digits < 19)
+                    def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (typeof(\"" + col + "\") NOT IN ('integer', 'real') OR abs(\"" +
+                           col + "\") < 1" + std::string(size_t(digits), '0') + ")";
             }
             if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") && length > 0)
                 def += " CONSTRAINT \"ORA12899|" + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +

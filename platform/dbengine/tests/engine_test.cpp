@@ -138,6 +138,9 @@ TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
               }),
               1722);
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM").AsInteger(), 1) << "a refused value writes nothing";
+    // a bound number keeps the column's decimals, rounded half away from zero
+    s->Execute("UPDATE KORVA_MAT.ITEM SET PRECO = :P", {{"P", Value::Number(2.345)}});
+    EXPECT_EQ(s->QueryValue("SELECT PRECO FROM KORVA_MAT.ITEM").ToString(), "2.35");
 }
 
 TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
