@@ -639,6 +639,7 @@ private:
         switch (type.kind) {
             case Kind::String:
                 if (nil) return false;
+                CheckText(text);  // a reply in another encoding than it declares is refused, not passed on
                 *static_cast<std::string*>(value) = std::string(node.text().get());
                 return true;
             case Kind::Short:

@@ -266,6 +266,9 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
         {"an int out of range", Answer(ok_head + "<Quantidade>2147483648</Quantidade>" + ok_tail),
          "element Quantidade"},
         {"a name outside the enumeration", Answer(ok_head + "<Cor>Azul</Cor>" + ok_tail), "enumeration Cor"},
+        {"text that is not the UTF-8 it declares",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Answer(ok_head + "<Texto>Poupan\xE7" "a</Texto>" + ok_tail).substr(21),
+         "not valid UTF-8"},
         {"a name of another enumeration's spelling", Answer(ok_head + "<Situacao>todos</Situacao>" + ok_tail),
          "enumeration Situacao2"},
     };
