@@ -1262,7 +1262,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 int scale = comma == std::string::npos ? 0 : std::atoi(type.c_str() + comma + 1);
                 int digits = length - scale;
                 if (digits >= 0 && digits < 19)
-                    def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (typeof(\"" + col + "\") NOT IN ('integer', 'real') OR abs(\"" +
+                    def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (abs(\"" +
                            col + "\") < 1" + std::string(size_t(digits), '0') + ")";
             }
             if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") && length > 0)
