@@ -187,7 +187,11 @@ ORA_FN(OraMul) {
 ORA_FN(OraDiv) {
     ANY_NULL_RETURNS GUARD_BEGIN double b = Num(ctx, argv[1]);
     if (b == 0) throw Error(1476, "divisor is equal to zero");
-    ResultNumber(ctx, Num(ctx, argv[0]) / b);
+    // A quotient keeps every binary digit, so 10/3*3 comes back as 10; results are rounded when read.
+    double q = Num(ctx, argv[0]) / b;
+    if (q == std::trunc(q) && std::fabs(q) < 9e15) return sqlite3_result_int64(ctx, int64_t(q));
+    if (!std::isfinite(q)) throw Error(1426, "numeric overflow");
+    sqlite3_result_double(ctx, q);
     GUARD_END
 }
 ORA_FN(OraNeg) {
