@@ -254,6 +254,65 @@ void TDBCheckBox::DoExit() {
     TWinControl::DoExit();
 }
 
+// ---- TDBRadioGroup
+
+TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TRadioGroup(AOwner), vcl::FieldControl(this) {
+    FLink.OnDataChange = [this](TObject*) { DataChange(); };
+    FLink.OnUpdateData = [this](TObject*) {
+        TField* f = FLink.Field();
+        if (!f) return;
+        std::string v = Value();
+        if (v.empty())
+            f->Clear();
+        else
+            f->SetText(v);
+    };
+}
+
+std::string TDBRadioGroup::ValueOf(int index) const {
+    if (index < 0 || index >= Items.Count()) return {};
+    return index < Values.Count() ? Values[index] : Items[index];
+}
+
+std::string TDBRadioGroup::Value() const { return ValueOf(ItemIndex()); }
+
+void TDBRadioGroup::DataChange() {
+    TField* f = FLink.Field();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        std::string text = f->Text();
+        for (int i = 0; i < Items.Count(); ++i)
+            if (ValueOf(i) == text) {
+                index = i;
+                break;
+            }
+    }
+    FShowing = true;
+    try {
+        TRadioGroup::SetItemIndex(index);
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+}
+
+void TDBRadioGroup::SetItemIndex(int index) {
+    if (FShowing || !FLink.Field()) {
+        TRadioGroup::SetItemIndex(index);
+        return;
+    }
+    if (index == ItemIndex()) return;
+    FLink.ReadOnly = ReadOnly;
+    if (!FLink.CanModify() || !FLink.Edit()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    TRadioGroup::SetItemIndex(index);
+    FLink.Modified();
+    FLink.UpdateRecord();
+}
+
 // ---- TDBComboBox
 
 TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner), vcl::FieldControl(this) {
@@ -382,16 +441,24 @@ TField* TColumn::Field() const {
 
 int TDBGridColumns::Count() const {
     if (!FColumns.empty()) return static_cast<int>(FColumns.size());
-    // Without columns of its own the grid shows the dataset's visible fields.
-    FDefault.clear();
+    // Without columns of its own the grid shows the dataset's visible fields; those columns are kept (and
+    // what the program set on them) until the field list changes.
+    std::vector<std::string> names;
     TDataSet* ds = FGrid ? FGrid->DataSet() : nullptr;
     if (ds && ds->Active()) {
         for (int i = 0; i < ds->FieldCount(); ++i) {
             TField* f = ds->Fields()[i];
-            if (!f->Visible) continue;
+            if (f->Visible) names.push_back(f->FieldName());
+        }
+    }
+    bool same = names.size() == FDefault.size();
+    for (size_t i = 0; same && i < names.size(); ++i) same = FDefault[i]->FieldName == names[i];
+    if (!same) {
+        FDefault.clear();
+        for (const auto& name : names) {
             auto c = std::make_unique<TColumn>();
-            c->FieldName = f->FieldName();
-            c->Title.Caption = f->DisplayLabel();
+            c->FieldName = name;
+            c->Title.Caption = ds->FieldByName(name)->DisplayLabel();
             c->FGrid = FGrid;
             FDefault.push_back(std::move(c));
         }

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/user_actions.h"
 
@@ -90,6 +91,25 @@ public:
 
 private:
     void DataChange();
+    bool FShowing = false;
+};
+
+// A radio group bound to a field: item i stands for Values[i] (or, without values, for its caption).
+class TDBRadioGroup : public TRadioGroup, public vcl::FieldControl {
+    VCL_CLASS(TDBRadioGroup)
+public:
+    explicit TDBRadioGroup(TComponent* AOwner);
+    TStringList Values;
+    bool ReadOnly = false;
+    // The value the field gets for the chosen item.
+    std::string Value() const;
+    // The user's choice writes the field at once while the record can be edited; a read-only group or a
+    // dataset that cannot edit refuses it with a beep.
+    void SetItemIndex(int index) override;
+
+private:
+    void DataChange();
+    std::string ValueOf(int index) const;
     bool FShowing = false;
 };
 

@@ -138,6 +138,7 @@ std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index)
     info.RecordIndex = row;
     info.GridView = this;
     info.Selected = row == Controller.FocusedRowIndex();
+    info.Bounds = TRect{0, row * 17, info.Item->Width, row * 17 + 17};
     canvas->Brush.Color = info.Selected ? static_cast<TColor>(0x6A240A) : clWindow;
     canvas->Font.Color = info.Selected ? clWhite : clWindowText;
     bool done = false;

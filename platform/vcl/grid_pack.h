@@ -78,6 +78,7 @@ struct TcxGridTableDataCellViewInfo {
     TcxGridDBColumn* Item = nullptr;
     int RecordIndex = 0;  // 0-based row of the dataset
     bool Selected = false;
+    TRect Bounds;  // the cell's rectangle
     TcxGridDBTableView* GridView = nullptr;
     // The value of any column of the cell's row.
     Variant Values(int column_index) const;
@@ -199,6 +200,19 @@ private:
     friend class TcxGridDBTableView;
     std::vector<TcxGridDBTableView*> FViews;
     vcl::Ref<TcxGridDBTableView> FActiveView;
+};
+
+// The pack's combo box; its settings live under Properties, as the pack arranges them.
+class TcxComboBox : public TCustomComboBox {
+    VCL_CLASS(TcxComboBox)
+public:
+    explicit TcxComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+    struct Properties_ {
+        TStringList& Items;
+        TNotifyEvent& OnChange;
+        TNotifyEvent& OnCloseUp;
+        TComboBoxStyle& DropDownListStyle;
+    } Properties{Items, OnChange, OnCloseUp, Style};
 };
 
 enum TcxSpinEditValueType { vtInt, vtFloat };

@@ -229,6 +229,41 @@ TEST_F(DbControlsTest, ComboBoxAndControlGridFollowTheRecord) {
     EXPECT_THROW(combo->UserSelect("X"), EInvalidOperation);
 }
 
+TEST_F(DbControlsTest, RadioGroupWritesTheValueOfTheChosenItem) {
+    auto* rg = Form->Own<TDBRadioGroup>("rgAtivo", Form.get());
+    rg->Items.SetCommaText("Ativo,Inativo");
+    rg->Values.SetCommaText("S,N");
+    rg->SetDataSource(Form->DS_Prod);
+    rg->SetDataField("ATIVO");
+    Form->Show();
+    EXPECT_EQ(rg->ItemIndex(), 0);
+    user.Select("rgAtivo", "Inativo");
+    user.ActOn(*Form);
+    EXPECT_EQ(Field("ATIVO"), "N");
+    Form->Q_Prod->Cancel();
+    EXPECT_EQ(rg->ItemIndex(), 0);
+    rg->Buttons(1)->SetEnabled(false);  // one item switched off by the form's rules
+    user.Select("rgAtivo", "Inativo");
+    EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure);
+    rg->ReadOnly = true;
+    rg->SetItemIndex(1);
+    EXPECT_EQ(Field("ATIVO"), "S");
+    EXPECT_EQ(user.Beeps, 1);
+}
+
+TEST_F(DbControlsTest, SettingsOnTheGridsOwnColumnsLastUntilTheFieldsChange) {
+    Form->Show();
+    Form->DBGrid1->Columns[1]->Visible = false;  // as a list hides its ROWID column after opening
+    EXPECT_FALSE(Form->DBGrid1->Columns[1]->Visible);
+    Form->Q_Prod->Next();
+    EXPECT_FALSE(Form->DBGrid1->Columns[1]->Visible);
+    Form->Q_Prod->Close();
+    Form->Q_Prod->SQL().SetText("select id, nome, ativo, obs, id_unidade, 1 extra from korva.prod");
+    Form->Q_Prod->Open();
+    ASSERT_EQ(Form->DBGrid1->Columns.Count(), 6);
+    EXPECT_TRUE(Form->DBGrid1->Columns[1]->Visible);
+}
+
 TEST_F(DbControlsTest, MemoTakesEnterAndWritesItsLines) {
     Form->Show();
     user.Type("DBMemo1", "a").Key(VK_RETURN).Do("type b", [](TCustomForm& f) {
