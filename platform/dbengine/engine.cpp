@@ -184,7 +184,6 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
 Database::Database() : FImpl(std::make_unique<DatabaseImpl>()) {}
 
 Database::~Database() {
-    for (Session* s : std::set<Session*>(FImpl->Sessions)) (void)s;
     for (sqlite3* h : FImpl->Holders) sqlite3_close_v2(h);
     if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
 }
@@ -203,6 +202,8 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
             sqlite3_close_v2(h);
             throw Error(1034, "ORACLE not available: cannot open schema " + s);
         }
+        // Rollback journals, so a commit that wrote several schema files is atomic across them.
+        if (!d.Folder.empty()) ExecRaw(h, "PRAGMA journal_mode = DELETE");
         if (s == "KORVA") {
             ExecRaw(h, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
                        "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
@@ -469,7 +470,14 @@ static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Da
     sqlite3_extended_result_codes(s.Conn, 1);
     for (const auto& schema : d.Schemas) {
         if (schema == "KORVA") continue;
-        ExecRaw(s.Conn, "ATTACH DATABASE '" + d.SchemaUri(schema) + "' AS " + schema);
+        // The file name is bound, so any folder name is taken as it is.
+        sqlite3_stmt* at = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS " + schema, uri = d.SchemaUri(schema);
+        sqlite3_prepare_v2(s.Conn, sql.c_str(), -1, &at, nullptr);
+        sqlite3_bind_text(at, 1, uri.c_str(), int(uri.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(at);
+        sqlite3_finalize(at);
+        if (rc != SQLITE_DONE) throw Error(1034, "ORACLE not available: cannot attach schema " + schema);
     }
     // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
     ExecRaw(s.Conn, "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF");

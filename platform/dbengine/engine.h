@@ -162,7 +162,8 @@ private:
 
 class Statement;
 
-// One login: its own SQLite connection, transaction, temporary tables and package state.
+// One login: its own SQLite connection, transaction, temporary tables and package state. A session
+// outlives its statements; sessions are used from one thread at a time.
 class DBENGINE_API Session {
 public:
     ~Session();
