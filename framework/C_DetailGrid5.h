@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/query.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/db_controls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/translation.h"
+
+// The user's rights in the module of the database session (true = denied), read with the one statement
+// every list and record editor runs when it opens.
+struct TDireitosUsuario {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+TDireitosUsuario LeDireitosUsuario();
+// The statement behind LeDireitosUsuario, as it reaches the database.
+extern const char* const kSQLDireitosUsuario;
+
+// Title-click sort of a data-aware grid: the query behind the column is cut at its last order marker
+// line (a statement without one gets the search marker line instead) and sorted ascending by the
+// column's field.
+void OrdenaPorTitulo(TColumn* Column);
+// A field name as an Oracle quoted identifier: "NOME", with an embedded double quote doubled.
+std::string NomeCampoSQL(const std::string& field_name);
+
+// Operation codes of OnCommit.
+constexpr int kOperacaoGrava = 0;
+constexpr int kOperacaoExclui = 1;
+using TCommitEvent = std::function<void(int Operacao)>;
+using TCancelEvent = std::function<void()>;
+
+// The state a view-only pass took from a control (entry 0 keeps the form's show handler).
+struct TSavedObject {
+    vcl::Ref<TComponent> SavedObject;
+    std::string SavedClass;
+    bool Enabled = false;
+    bool ReadOnly = false;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+};
+
+// What both record-edit bases share.
+namespace record_edit {
+// The save transaction: post, apply, commit hook, commit; on failure roll back, put the row back into
+// edit and raise again, keeping the change log so the user's values can be corrected and saved again.
+void Grava(TQuery& table, const TCommitEvent& on_commit);
+// The delete transaction; on failure roll back, undo the cached changes and raise again.
+void Exclui(TQuery& table, const TCommitEvent& on_commit);
+// Disables every speed button and menu item (but the two that close the form) and makes every
+// data-aware grid read-only, saving their states after the form's show handler in entry 0.
+void ArmaSomenteLeitura(TCustomForm& form, std::vector<TSavedObject>& saved, const TComponent* keep_button,
+                        const TComponent* keep_item);
+// Gives back what a view-only pass took; nothing when nothing was saved.
+void DesfazSomenteLeitura(TCustomForm& form, std::vector<TSavedObject>& saved);
+}  // namespace record_edit
+
+// Base of the modal record editors: the caller hands over one of its cached-updates queries, the editor
+// inserts, changes or deletes its current row and saves it in one transaction.
+class TF_DetailGrid5 : public TForm {
+    VCL_CLASS(TF_DetailGrid5)
+public:
+    explicit TF_DetailGrid5(TComponent* AOwner);
+
+    TPanel* Panel_ToolBar = nullptr;
+    TPanel* Panel_TopToolBar = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TSpeedButton* B_Novo = nullptr;
+    TSpeedButton* B_Grava = nullptr;
+    TToolButton* Template_Separator1 = nullptr;
+    TSpeedButton* B_Sair = nullptr;
+    TToolButton* Template_Separator2 = nullptr;
+    TBevel* Bevel_Panel = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Novo1 = nullptr;
+    TMenuItem* Grava1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* Sair1 = nullptr;
+    TPopupMenu* PopupMenu2 = nullptr;
+    TMenuItem* Adiciona1 = nullptr;
+    TMenuItem* Modifica1 = nullptr;
+    TMenuItem* Exclui1 = nullptr;
+    TsiLang* siLang_F_DetailGrid5 = nullptr;
+
+    vcl::Ref<TQuery> MainTable;
+    vcl::Ref<TWinControl> FirstTabField;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    TCommitEvent OnCommit;
+    TCancelEvent OnCancel;
+    std::vector<TSavedObject> SavedObjects;
+    int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
+    bool SaveObjectsNow = false;
+
+    // Entry operations of the query's owner.
+    void NovoRegistro(TQuery* MTable);
+    void AlteraRegistro(TQuery* MTable);
+    void ExcluiRegistro(TQuery* MTable, bool Pergunta, int Retorno);
+    void ConsultaRegistro(TQuery* MTable);
+
+    void Novo();
+    void Altera();
+    void Grava();
+    void Cancela();
+    void ExecutaOnExit();
+
+    virtual void FormCreate(TObject* Sender);
+    virtual void FormShow(TObject* Sender);
+    virtual void FormActivate(TObject* Sender);
+    virtual void FormClose(TObject* Sender, TCloseAction& Action);
+    virtual void FormKeyPress(TObject* Sender, char32_t& Key);
+    virtual void B_NovoClick(TObject* Sender);
+    virtual void B_GravaClick(TObject* Sender);
+    virtual void B_SairClick(TObject* Sender);
+    virtual void Novo1Click(TObject* Sender);
+    virtual void Grava1Click(TObject* Sender);
+    virtual void Sair1Click(TObject* Sender);
+    virtual void CliqueTitulo(TColumn* Column);
+
+private:
+    void ReadRights();
+    void ShowAndSettle(TQuery* MTable);
+};

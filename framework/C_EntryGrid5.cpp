@@ -1,0 +1,302 @@
+#include "framework/C_EntryGrid5.h"
+
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_Form5.h"
+#include "framework/U_DataModule_Library.h"
+
+namespace {
+
+TImprimeListagem& InstalledListagem() {
+    static TImprimeListagem imprime;
+    return imprime;
+}
+
+struct SQLWaitCursor {
+    SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
+    ~SQLWaitCursor() { Screen->SetCursor(crDefault); }
+    SQLWaitCursor(const SQLWaitCursor&) = delete;
+    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
+};
+
+// The list's sort: the previous order goes, the search marker is ensured before the order marker (so
+// the search dialogs can still place their clauses), then the new order.
+void OrdenaLista(TDataSet* dataset, const std::string& order_line) {
+    auto* query = dynamic_cast<TQuery*>(dataset);
+    if (!query) return;
+    SQLWaitCursor cursor;
+    TStringList& sql = query->SQL();
+    bool has_where = false;
+    for (int i = 0; i < sql.Count(); ++i)
+        if (sql[i] == "/* Clausula WHERE */") has_where = true;
+    int order = -1;
+    for (int i = sql.Count() - 1; i >= 0 && order < 0; --i)
+        if (sql[i].find("/* Clausula ORDER BY */") != std::string::npos) order = i;
+    if (order > 0)
+        while (sql.Count() > order) sql.Delete(sql.Count() - 1);
+    if (!has_where) sql.Add("/* Clausula WHERE */");
+    sql.Add("/* Clausula ORDER BY */");
+    sql.Add(order_line);
+    query->Open();
+}
+
+TSpeedButton* ToolButton(TComponent* form, TToolBar* bar, const char* name, const char* caption,
+                         const char* hint) {
+    auto* b = form->Own<TSpeedButton>(name, bar);
+    b->Caption = caption;
+    b->Hint = hint;
+    b->ShowHint = true;
+    b->Flat = true;
+    b->Width = 65;
+    b->Height = 26;
+    b->Layout = blGlyphTop;
+    b->Font.Style = {fsBold};
+    b->Font.Color = clNavy;
+    return b;
+}
+
+}  // namespace
+
+TImprimeListagem SetImprimeListagem(TImprimeListagem imprime) {
+    TImprimeListagem previous = std::move(InstalledListagem());
+    InstalledListagem() = std::move(imprime);
+    return previous;
+}
+
+void ImprimeListagem(const TPedidoListagem& pedido) {
+    TImprimeListagem imprime = InstalledListagem();
+    if (!imprime) throw Exception("A impressão da listagem não está disponível.");
+    imprime(pedido);
+}
+
+void CopiaCriterios(TQuery* Destino, TQuery* Origem) {
+    Destino->Close();
+    Destino->Open();
+    Origem->First();
+    while (!Origem->Eof()) {
+        Destino->Append();
+        for (int i = 0; i < Origem->FieldCount(); ++i) Destino->Fields()[i]->SetValue(Origem->Fields()[i]->Value());
+        Destino->Post();
+        Origem->Next();
+    }
+}
+
+TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_EntryGrid5");
+    Caption = "F_EntryGrid5";
+    Position = poScreenCenter;
+    KeyPreview = false;
+
+    Template_Panel1 = Own<TPanel>("Template_Panel1", this);
+    Template_Panel1->Align = alTop;
+    Template_Panel1->Color = clWhite;
+    Template_Panel1->BevelOuter = bvNone;
+    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", Template_Panel1);
+    Panel_ToolBar->Align = alClient;
+    Panel_ToolBar->Color = clWhite;
+    Panel_ToolBar->BevelOuter = bvNone;
+    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
+    Panel_TopToolBar->Align = alTop;
+    Panel_TopToolBar->Color = clWhite;
+    Panel_TopToolBar->Height = 5;
+    Panel_TopToolBar->BevelOuter = bvNone;
+    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
+    ToolBar1->ButtonWidth = 65;
+    ToolBar1->ButtonHeight = 26;
+    ToolBar1->Color = clWhite;
+    ToolBar1->Flat = true;
+    ToolBar1->ShowCaptions = true;
+
+    B_Novo = ToolButton(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = ToolButton(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
+    B_Exclui = ToolButton(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
+    B_Localiza = ToolButton(this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
+    B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
+    B_Pesquisa_Principal = ToolButton(this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    B_Pesquisa_Principal->SetVisible(false);
+    B_Filtro = ToolButton(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
+    B_Print = ToolButton(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
+    B_Sair = ToolButton(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
+    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
+    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
+    Bevel_Panel->Align = alBottom;
+    Bevel_Panel->Shape = bsBottomLine;
+
+    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
+    auto item = [this](const char* name, const char* caption, const char* shortcut) {
+        auto* m = Own<TMenuItem>(name, PopupMenu1);
+        m->Caption = caption;
+        m->ShortCut = TextToShortCut(shortcut);
+        return m;
+    };
+    Novo1 = item("Novo1", "&Novo", "Ins");
+    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
+    Altera1 = item("Altera1", "&Altera", "Alt+Enter");
+    Altera1->OnClick = [this](TObject* s) { Altera1Click(s); };
+    Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del");
+    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
+    N1 = item("N1", "-", "");
+    Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F");
+    Filtro1->OnClick = [this](TObject* s) { Filtro1Click(s); };
+    Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P");
+    Imprime1->OnClick = [this](TObject* s) { Imprime1Click(s); };
+    N2 = item("N2", "-", "");
+    Sair1 = item("Sair1", "&Sair", "Alt+F4");
+    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
+    PopupMenu = PopupMenu1;
+
+    MainTable = Own<TQuery>("MainTable");
+    MainTable->SetDatabaseName("Data_Base");
+    MainTable->SetCachedUpdates(true);
+    MainTable->AfterOpen = [this](TDataSet* d) { MainTableAfterOpen(d); };
+    MainTable->AfterPost = [this](TDataSet* d) { MainTableAfterPost(d); };
+    MainTable->AfterDelete = [this](TDataSet* d) { MainTableAfterDelete(d); };
+    DS_MainTable = Own<TDataSource>("DS_MainTable");
+    DS_MainTable->SetDataSet(MainTable);
+    UPD_MainTable = Own<TUpdateSQL>("UPD_MainTable");
+    MainTable->SetUpdateObject(UPD_MainTable);
+
+    Q_Criterio_Filtro2 = Own<TQuery>("Q_Criterio_Filtro2");
+    Upd_Criterio = Own<TUpdateSQL>("Upd_Criterio");
+    PreparaCriterios(*Q_Criterio_Filtro2, *Upd_Criterio);
+
+    siLang_F_EntryGrid5 = Own<TsiLang>("siLang_F_EntryGrid5");
+    TsiLang* t = siLang_F_EntryGrid5;
+    t->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
+    t->AddCaption("B_Altera", {"&Altera", "&Edita", "&Edit"});
+    t->AddCaption("B_Exclui", {"&Exclui", "&Borra", "&Delete"});
+    t->AddCaption("B_Localiza", {"&Localiza", "En&contra", "&Find"});
+    t->AddCaption("B_Filtro", {"&Filtro", "&Filtro", "&Filter"});
+    t->AddCaption("B_Print", {"&Imprime", "&Imprime", "&Print"});
+    t->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
+    t->AddCaption("Novo1", {"&Novo", "&Nuevo", "&New"});
+    t->AddCaption("Altera1", {"&Altera", "&Edita", "&Edit"});
+    t->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+    t->AddCaption("Filtro1", {"&Filtro", "&Filtro", "&Filter"});
+    t->AddCaption("Imprime1", {"&Imprime", "&Imprime", "&Print"});
+    t->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
+    t->AddString("IDS_0", {"Listagem ", "Listado", "Report"});
+    if (DataModule_Library && DataModule_Library->siLangDispatcher_Main)
+        t->SetLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+    // A button the descendant has hidden keeps its state.
+    auto set = [](TSpeedButton* b, bool enabled) {
+        if (b->Visible()) b->SetEnabled(enabled);
+    };
+    set(B_Novo, !NO_Insert);
+    bool has_rows = MainTable->Active() && !MainTable->IsEmpty();
+    set(B_Altera, has_rows);
+    set(B_Print, has_rows);
+    set(B_Exclui, has_rows && !NO_Delete);
+    Novo1->SetEnabled(B_Novo->Enabled());
+    Altera1->SetEnabled(B_Altera->Enabled());
+    Exclui1->SetEnabled(B_Exclui->Enabled());
+    Imprime1->SetEnabled(B_Print->Enabled());
+}
+
+void TF_EntryGrid5::FormCreate(TObject*) {}
+
+void TF_EntryGrid5::FormShow(TObject*) {
+    Q_Criterio_Filtro2->Open();
+    Application->ProcessMessages();
+    TDireitosUsuario d = LeDireitosUsuario();
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
+    MainTable->Open();
+    Ativa_Desativa_Botoes();
+}
+
+// The kept criteria go with the showing.
+void TF_EntryGrid5::FormClose(TObject*, TCloseAction&) { Q_Criterio_Filtro2->Close(); }
+
+void TF_EntryGrid5::FormDestroy(TObject*) { MainTable->Close(); }
+
+void TF_EntryGrid5::FormKeyPress(TObject*, char32_t& Key) {
+    EnterMovesFocus(*this, Key, EnterRule{.memos_take_enter = false, .lenient = false});
+}
+
+void TF_EntryGrid5::B_AlteraClick(TObject*) {}
+
+void TF_EntryGrid5::B_ExcluiClick(TObject*) {}
+
+void TF_EntryGrid5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
+
+void TF_EntryGrid5::B_FiltroClick(TObject*) {
+    F_FiltroGlobal2 = vcl::CreateForm<TF_FiltroGlobal2>(this);
+    vcl::Ref<TF_FiltroGlobal2> dialog = F_FiltroGlobal2;
+    struct ReleaseAlways {
+        vcl::Ref<TF_FiltroGlobal2>& d;
+        ~ReleaseAlways() {
+            if (d) d->Release();
+        }
+    } release{dialog};
+    if (!Q_Criterio_Filtro2->Active()) Q_Criterio_Filtro2->Open();
+    CopiaCriterios(dialog->Q_Criterio, Q_Criterio_Filtro2);
+    dialog->Filtro(MainTable);
+    if (dialog->OK) CopiaCriterios(Q_Criterio_Filtro2, dialog->Q_Criterio);
+}
+
+void TF_EntryGrid5::B_PrintClick(TObject*) {
+    TPedidoListagem pedido;
+    if (Grid)
+        pedido.Grid = Grid;
+    else if (cxGridTV)
+        pedido.cxGridTV = cxGridTV;
+    else if (cxGridBandTV)
+        pedido.cxGridBandTV = cxGridBandTV;
+    else
+        return;
+    // The Portuguese text ends in a blank; the Spanish and English ones do not.
+    pedido.Titulo = siLang_F_EntryGrid5->GetText("IDS_0") + Caption;
+    ImprimeListagem(pedido);
+}
+
+void TF_EntryGrid5::B_SairClick(TObject*) { Close(); }
+
+void TF_EntryGrid5::Novo1Click(TObject*) { B_Novo->Click(); }
+
+void TF_EntryGrid5::Altera1Click(TObject*) { B_Altera->Click(); }
+
+void TF_EntryGrid5::Exclui1Click(TObject*) { B_Exclui->Click(); }
+
+void TF_EntryGrid5::Filtro1Click(TObject*) { B_Filtro->Click(); }
+
+void TF_EntryGrid5::Imprime1Click(TObject*) { B_Print->Click(); }
+
+void TF_EntryGrid5::Sair1Click(TObject*) { B_Sair->Click(); }
+
+void TF_EntryGrid5::MainTableAfterOpen(TDataSet*) { Ativa_Desativa_Botoes(); }
+
+void TF_EntryGrid5::MainTableAfterPost(TDataSet*) { Ativa_Desativa_Botoes(); }
+
+void TF_EntryGrid5::MainTableAfterDelete(TDataSet*) { Ativa_Desativa_Botoes(); }
+
+void TF_EntryGrid5::CliqueTitulo(TColumn* Column) {
+    TField* field = Column ? Column->Field() : nullptr;
+    if (!field) return;
+    OrdenaLista(field->DataSet(), "ORDER BY " + NomeCampoSQL(Column->FieldName));
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, TcxGridDBColumn*) {
+    if (!pGrid) return;
+    // The view of this form that bears the grid's name, and its focused column.
+    auto* view = dynamic_cast<TcxGridDBTableView*>(FindComponent(pGrid->Name()));
+    if (!view) return;
+    TcxGridDBColumn* focused = view->Controller.FocusedColumn();
+    if (!focused) return;
+    std::string direction = focused->SortOrder == soAscending ? "DESC" : "ASC";
+    OrdenaLista(view->DataController.DataSet(),
+                "ORDER BY " + NomeCampoSQL(focused->DataBinding.FieldName) + " " + direction);
+}
