@@ -159,6 +159,8 @@ protected:
             .AsText();
     }
 
+    void EnviaDentroDaTransacao(const std::string& gravacao);
+
     static std::unique_ptr<TConexao> Cria() { return std::unique_ptr<TConexao>(vcl::CreateForm<TConexao>(nullptr)); }
 
     static TJSONObject Envelope() {
@@ -466,11 +468,12 @@ TEST_F(TConexaoTest, AnApiWithoutAddressSendsAndLogsNothing) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TConexaoTest, LogRowsSurviveTheRollbackOfTheCallersTransaction) {
-    // The caller saves its record on the host's connection and sends from inside that transaction.
+// The caller saves its record on the host's connection and sends from inside that transaction; the log
+// rows stay when the save is undone.
+void TConexaoTest::EnviaDentroDaTransacao(const std::string& gravacao) {
     TQuery grava(nullptr);
     grava.SetDatabaseName("Data_Base");
-    grava.SQL().Add("insert into korva_ven.entidade (id_entidade, nome) values (1, 'gravada e desfeita')");
+    grava.SQL().Add(gravacao);
     Host->StartTransaction();
     grava.ExecSQL();
 
@@ -484,7 +487,18 @@ TEST_F(TConexaoTest, LogRowsSurviveTheRollbackOfTheCallersTransaction) {
 
     EXPECT_EQ(Log().size(), 1u);
     EXPECT_EQ(UltimaMensagem(), "Integração com pendências");
+}
+
+TEST_F(TConexaoTest, LogRowsSurviveTheRollbackOfTheCallersTransaction) {
+    EnviaDentroDaTransacao("insert into korva_ven.entidade (id_entidade, nome) values (1, 'gravada e desfeita')");
     EXPECT_EQ(Owner->QueryValue("select count(*) from korva_ven.entidade").AsInteger(), 0);
+}
+
+// The product registry saves into the log's own schema before it sends. The engine keeps one writer per
+// schema file, so the log's write waits for the caller's transaction and times out (ORA-00054); enable this
+// once the log tables can be written beside an open transaction on their schema.
+TEST_F(TConexaoTest, DISABLED_LogRowsSurviveWhenTheCallerWroteTheLogsSchema) {
+    EnviaDentroDaTransacao("update korva_mat.integracao_api set nome = nome where id_integracao_api = 1");
 }
 
 }  // namespace
