@@ -131,11 +131,39 @@ static std::string SequencePayload(const Sequence& s) {
 }
 
 // Sequences live outside every transaction: a number once handed out is never handed out again.
+static Sequence ParseSequence(const std::string& payload) {
+    Sequence q;
+    q.Next = std::stoll(Split(payload, '|', 0));
+    q.Increment = std::stoll(Split(payload, '|', 1));
+    q.MinValue = std::stoll(Split(payload, '|', 2));
+    q.MaxValue = std::stoll(Split(payload, '|', 3));
+    q.Cycle = Split(payload, '|', 4) == "1";
+    return q;
+}
+
 int64_t DatabaseImpl::NextVal(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Sequences.find(name);
     if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
     Sequence& s = it->second;
+    // Another program may use the same folder: the number is taken under the catalog's write lock.
+    bool shared = !Folder.empty();
+    if (shared) {
+        if (sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) s = ParseSequence(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    struct Done {
+        sqlite3* K;
+        bool On;
+        ~Done() {
+            if (On) sqlite3_exec(K, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } done{Keeper, shared};
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
         if (!s.Cycle) throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") + " and cannot be instantiated");
@@ -193,6 +221,7 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
     std::string catalog = d.Folder.empty() ? ":memory:" : d.Folder + "/_catalog.db";
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         throw Error(1034, "ORACLE not available: cannot open " + catalog);
+    sqlite3_busy_timeout(d.Keeper, 5000);
     ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
     for (const char* s : kSchemas) d.Schemas.push_back(s);
     for (const auto& s : d.Schemas) {
@@ -218,13 +247,7 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
         std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         std::string payload = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
         if (kind == "sequence") {
-            Sequence q;
-            q.Next = std::stoll(Split(payload, '|', 0));
-            q.Increment = std::stoll(Split(payload, '|', 1));
-            q.MinValue = std::stoll(Split(payload, '|', 2));
-            q.MaxValue = std::stoll(Split(payload, '|', 3));
-            q.Cycle = Split(payload, '|', 4) == "1";
-            d.Sequences[name] = q;
+            d.Sequences[name] = ParseSequence(payload);
         } else if (kind == "object") {
             SessionObject o;
             o.Name = name;

@@ -249,6 +249,10 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         auto s = db->ConnectOwner();
         EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana");
         EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 3);
+        // a second program on the same folder never receives a number already handed out
+        auto second_program = Database::OpenFolder(dir.string());
+        EXPECT_EQ(second_program->ConnectOwner()->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 4);
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 5);
         EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA.LISTA").AsInteger(), 0);
         // A second connection writes another schema while the first keeps its transaction open.
         s->StartTransaction();
