@@ -1,0 +1,35 @@
+#pragma once
+// What a host needs to bind a plug-in library: the table of entry points with their names and
+// ordinals, and the shapes of the entry points. The host and both libraries include this header.
+
+namespace dbengine {
+class Session;
+}
+namespace vcl {
+class Presenter;
+}
+
+extern "C" {
+
+struct LibraryExport {
+    const char* Name;
+    int Ordinal;
+    void* Address;
+};
+
+// Every library exports ExportTable: its entry points, in ordinal order; count receives their number.
+using ExportTableFn = const LibraryExport* (*)(int* count);
+}
+
+// The host's database handle travels as the second argument; the first and third are not read.
+using DBSyncFn = void (*)(void* reserved, dbengine::Session* handle, void* reserved2);
+using LibExitFn = void (*)();
+// A module export: the first argument is not read, the second is the modal flag (0 = not modal).
+using ModuleExportFn = void (*)(void* reserved, unsigned char modal);
+
+// Each library carries its own copy of the form layer, so the host hands each one the presenter that
+// answers for the user (nullptr before unloading). Exported by name only; it has no ordinal.
+using SetHostPresenterFn = void (*)(vcl::Presenter* presenter);
+
+inline constexpr const char* kExportTableSymbol = "ExportTable";
+inline constexpr const char* kSetHostPresenterSymbol = "SetHostPresenter";

@@ -1,0 +1,28 @@
+// recvpatch: the receipt order, the supplier product-file import and the certificate and transit-guide
+// prints. Its entry points and their ordinals.
+
+#include "deliverables/exports.h"
+#include "deliverables/library_life.h"
+#include "framework/U_Biblioteca.h"
+#include "framework_recv/U_BibliotecaRecv.h"
+#include "platform/vcl/presenter.h"
+
+#define RECVPATCH_EXPORT extern "C" __attribute__((visibility("default")))
+
+RECVPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
+    deliverables::CheckStarted("recvpatch");
+    DBSyncBiblioteca(Handle);
+}
+
+RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliotecaRecv); }
+
+RECVPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
+
+RECVPATCH_EXPORT const LibraryExport* ExportTable(int* count) {
+    static const LibraryExport kTable[] = {
+        {"DBSync", 43, reinterpret_cast<void*>(&DBSync)},
+        {"LibExit", 44, reinterpret_cast<void*>(&LibExit)},
+    };
+    if (count) *count = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
+    return kTable;
+}

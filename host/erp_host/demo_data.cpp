@@ -1,0 +1,87 @@
+#include "host/erp_host/demo_data.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+std::vector<std::uint8_t> LogoBytes() {
+    // 4 x 4 pixels, 24 bits, rows of 12 bytes (already a multiple of 4): a dark red square with a white
+    // cross, the plant's mark.
+    const int w = 4, h = 4, row = 12, size = 54 + row * h;
+    std::vector<std::uint8_t> b;
+    b.push_back('B');
+    b.push_back('M');
+    Put32(b, size);
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, w);
+    Put32(b, h);
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, 0);
+    Put32(b, row * h);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool white = x == 1 || y == 2;
+            b.push_back(white ? 255 : 0x20);
+            b.push_back(white ? 255 : 0x20);
+            b.push_back(white ? 255 : 0x80);
+        }
+    return b;
+}
+
+}  // namespace
+
+std::string DemoLogo() {
+    auto bytes = LogoBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void LoadDemoData(dbengine::Database& db, const std::string& user, const std::string& user_password,
+                  const std::string& role_password) {
+    using dbengine::Value;
+    db.CreateUser(user, user_password);
+    db.CreateRole("KORVA_USER", role_password);
+    db.GrantRole(user, "KORVA_USER");
+
+    auto s = db.ConnectOwner();
+    s->StartTransaction();
+    s->Execute("UPDATE KORVA.USUARIO SET NOME = :NOME WHERE USUARIO = UPPER(:USUARIO)",
+               {{"NOME", Value::Text("Usuário de demonstração")}, {"USUARIO", Value::Text(user)}});
+    s->Execute("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
+               "INSCRICAO_ESTADUAL, LOGOTIPO) VALUES (1, :RAZAO, :FANTASIA, :CNPJ, :IE, :LOGO)",
+               {{"RAZAO", Value::Text("Frigorífico Modelo Ltda")},
+                {"FANTASIA", Value::Text("Frigorífico Modelo")},
+                {"CNPJ", Value::Text("12.345.678/0001-95")},
+                {"IE", Value::Text("123.456.789.110")},
+                {"LOGO", Value::Blob(LogoBytes())}});
+    s->Execute("INSERT INTO KORVA.CONFIG_KORVA (ATIVA_CAD_PRODUTO_SUPRIMENTO, VALIDAR_EAN_PRODUTO, "
+               "CODIGO_PAIS_EMPRESA, TIPO_DOCUMENTO_RECEPCAO) VALUES (1, 0, 1058, 'NFE')");
+    s->Execute("INSERT INTO KORVA.MODULO (CODIGO_MODULO, NOME) VALUES (1, 'Cadastro de Produtos')");
+    s->Execute("INSERT INTO KORVA.MODULO (CODIGO_MODULO, NOME) VALUES (2, 'Ordem de Recebimento')");
+    for (int modulo : {1, 2})
+        s->Execute("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                   "VALUES (UPPER(:USUARIO), :MODULO, 0, 0, 0)",
+                   {{"USUARIO", Value::Text(user)}, {"MODULO", Value::Integer(modulo)}});
+    s->Execute("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Fornecedor Modelo S.A.', 1)");
+    s->Commit();
+}
+
+}  // namespace host

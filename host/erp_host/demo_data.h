@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/dbengine/engine.h"
+
+namespace host {
+
+// The small demo data set: company 1 with its logo, the settings row, the two modules, a supplier
+// entity, and the user (with all rights) and the application role with the given passwords, which are
+// stored only as salted hashes.
+void LoadDemoData(dbengine::Database& db, const std::string& user, const std::string& user_password,
+                  const std::string& role_password);
+
+// The company logo of the demo data: a small Windows bitmap.
+std::string DemoLogo();
+
+}  // namespace host

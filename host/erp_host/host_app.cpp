@@ -1,0 +1,275 @@
+#include "host/erp_host/host_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "deliverables/exports.h"
+#include "host/erp_host/demo_data.h"
+#include "host/erp_host/plugin.h"
+#include "host/schema/schema_loader.h"
+#include "platform/dbengine/engine.h"
+#include "platform/vcl/console_presenter.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kMarker = "*BDE*";
+constexpr const char* kDemoServer = "KORVA_DEMO";
+
+struct Options {
+    std::optional<std::string> folder;
+    std::string user = "DEMO";
+    std::string language = "1";
+    std::optional<std::string> script;
+    double clock_offset_hours = 0;
+    std::vector<std::string> command;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options Parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (!o.command.empty()) {
+            o.command.push_back(a);
+        } else if (a == "--db") {
+            o.folder = value();
+        } else if (a == "--user") {
+            o.user = value();
+        } else if (a == "--language") {
+            o.language = value();
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--clock-offset") {
+            const std::string v = value();
+            char* end = nullptr;
+            o.clock_offset_hours = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end) throw UsageError("--clock-offset needs a number of hours, not '" + v + "'");
+        } else if (a.rfind("--", 0) == 0) {
+            throw UsageError("unknown option " + a);
+        } else {
+            o.command.push_back(a);
+        }
+    }
+    return o;
+}
+
+std::string RandomSecret() {
+    static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device rd;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(kChars)) - 2);
+    std::string s;
+    for (int i = 0; i < 24; ++i) s += kChars[pick(rd)];
+    return s;
+}
+
+std::string ProgramFolder() {
+    std::string buffer(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return "./";
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer.substr(0, buffer.rfind('/') + 1);
+}
+
+// The role password as the installation sets it, where the libraries read it too: the environment
+// variable KORVA_ROLE_PASSWORD, else ROLE_PASSWORD=... in korva.conf beside the program.
+std::optional<std::string> RolePasswordSetting() {
+    if (const char* env = std::getenv("KORVA_ROLE_PASSWORD"); env && *env) return std::string(env);
+    std::ifstream in(ProgramFolder() + "korva.conf");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        auto trim = [](std::string s) {
+            const auto a = s.find_first_not_of(" \t");
+            const auto b = s.find_last_not_of(" \t");
+            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+        };
+        if (trim(line.substr(0, eq)) == "ROLE_PASSWORD" && !trim(line.substr(eq + 1)).empty())
+            return trim(line.substr(eq + 1));
+    }
+    return std::nullopt;
+}
+
+std::string RequiredRolePassword() {
+    auto p = RolePasswordSetting();
+    if (!p)
+        throw UsageError("the password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
+                         "ROLE_PASSWORD in korva.conf beside erp-host");
+    return *p;
+}
+
+std::string RequiredUserPassword(const std::string& user) {
+    const char* env = std::getenv("KORVA_PASSWORD");
+    if (!env || !*env) throw UsageError("the password of " + user + " is read from KORVA_PASSWORD, which is not set");
+    return env;
+}
+
+struct Row {
+    std::string name;   // without the marker
+    std::string value;
+    bool secret = false;
+};
+
+// The connection parameters as the host leaves them. The password goes along because the webhook
+// client of the libraries opens a connection of its own from these parameters; the table is private
+// to this session and DBSync deletes the rows.
+std::vector<Row> SessionRows(const Options& o, const std::string& server, const std::string& password) {
+    return {
+        {"SERVER NAME", server, false},
+        {"USER NAME", o.user, false},
+        {"PASSWORD", password, true},
+        {"LANGUAGE", o.language, false},
+        {"DEFAULT COMPANY", "1", false},
+    };
+}
+
+void WriteRows(dbengine::Session& s, const std::vector<Row>& rows) {
+    using dbengine::Value;
+    int n = 1;
+    for (const auto& r : rows)
+        s.Execute("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :C_VALUE, :N_VALUE)",
+                  {{"NAME", Value::Text(std::string(kMarker) + r.name)},
+                   {"C_VALUE", Value::Text(r.value)},
+                   {"N_VALUE", Value::Integer(n++)}});
+}
+
+int64_t RowsLeft(dbengine::Session& s) {
+    return s.QueryValue("SELECT COUNT(*) FROM KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%'").AsInteger();
+}
+
+int Init(const Options& o, std::ostream& out) {
+    if (!o.folder) throw UsageError("init needs --db FOLDER");
+    const std::string role_password = RequiredRolePassword();
+    const std::string user_password = RequiredUserPassword(o.user);
+    auto db = dbengine::Database::OpenFolder(*o.folder);
+    RegisterProjectPackages(*db);
+    LoadProjectSchema(*db);
+    LoadDemoData(*db, o.user, user_password, role_password);
+    out << "created " << *o.folder << " with the schema and the demo data; user " << o.user << std::endl;
+    return 0;
+}
+
+int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<dbengine::Database> db;
+    std::string server, user_password, role_password;
+    if (o.folder) {
+        role_password = RequiredRolePassword();
+        user_password = RequiredUserPassword(o.user);
+        db = dbengine::Database::OpenFolder(*o.folder);
+        RegisterProjectPackages(*db);
+        server = *o.folder;
+    } else {
+        // A fresh demo database for this run; the passwords exist only while it runs. A role password the
+        // installation sets is used as it is; otherwise this run's one is set where the libraries read it.
+        auto configured = RolePasswordSetting();
+        role_password = configured ? *configured : RandomSecret();
+        if (!configured) setenv("KORVA_ROLE_PASSWORD", role_password.c_str(), 1);
+        user_password = RandomSecret();
+        db = NewProjectDatabase();
+        LoadDemoData(*db, o.user, user_password, role_password);
+        server = kDemoServer;
+    }
+
+    auto session = db->Connect(o.user, user_password);
+    session->SetRole("KORVA_USER", role_password);
+    session->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    session->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    session->SetClockOffset(o.clock_offset_hours / 24.0);
+
+    std::ifstream script;
+    if (o.script) {
+        script.open(*o.script);
+        if (!script) throw UsageError("cannot read the script " + *o.script);
+    }
+    vcl::ConsolePresenter presenter(o.script ? static_cast<std::istream&>(script) : in, out);
+
+    const std::string& command = o.command.front();
+    if (command != "sync") throw UsageError("unknown command " + command);
+
+    int status = 0;
+    {
+        std::vector<std::unique_ptr<Plugin>> plugins;
+        plugins.push_back(std::make_unique<Plugin>(PluginPath("libprodpatch.so")));
+        plugins.push_back(std::make_unique<Plugin>(PluginPath("librecvpatch.so")));
+        const auto rows = SessionRows(o, server, user_password);
+        try {
+            bool first = true;
+            for (auto& p : plugins) {
+                p->SetPresenter(&presenter);
+                // Each library consumes the rows, so they are left again for each hand-over.
+                WriteRows(*session, rows);
+                if (first) {
+                    for (const auto& r : rows) out << r.name << "=" << (r.secret ? "***" : r.value) << std::endl;
+                    first = false;
+                }
+                p->Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+            }
+            out << "rows left: " << RowsLeft(*session) << std::endl;
+        } catch (const std::exception& e) {
+            err << "erp-host: " << e.what() << std::endl;
+            status = 1;
+        }
+        for (auto& p : plugins) p->Get<LibExitFn>("LibExit")();
+        plugins.clear();
+    }
+    try {
+        session->QueryValue("SELECT 1 FROM DUAL");
+        out << "host connection: open" << std::endl;
+    } catch (const std::exception& e) {
+        err << "erp-host: the host's connection no longer answers: " << e.what() << std::endl;
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+std::string HostUsage() {
+    return "usage: erp-host init --db FOLDER\n"
+           "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE] [--clock-offset HOURS] "
+           "COMMAND\n"
+           "commands:\n"
+           "  sync    hands the connection to both libraries and shows the parameters they received\n"
+           "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
+           "KORVA_PASSWORD and the role password from KORVA_ROLE_PASSWORD or korva.conf beside erp-host.\n";
+}
+
+int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty()) {
+            out << HostUsage() << "\nrunning: erp-host sync" << std::endl;
+            return Run(Parse({"sync"}), in, out, err);
+        }
+        Options o = Parse(args);
+        if (o.command.empty()) throw UsageError("no command given");
+        if (o.command.front() == "init") return Init(o, out);
+        return Run(o, in, out, err);
+    } catch (const UsageError& e) {
+        err << "erp-host: " << e.what() << "\n" << HostUsage();
+        return 2;
+    } catch (const std::exception& e) {
+        err << "erp-host: " << e.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace host

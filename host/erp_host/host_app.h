@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// erp-host: logs in, leaves the connection parameters in KORVA.KORVA_SESSION, loads both libraries, hands
+// them its connection, runs the command, releases and unloads them, and checks that its connection still
+// answers. Arguments without the program name; in answers the dialogs when no --script is given, out gets
+// what the libraries show and the command's lines, err the errors. Returns the exit status.
+int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The usage text.
+std::string HostUsage();
+
+}  // namespace host

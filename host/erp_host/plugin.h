@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "deliverables/exports.h"
+
+namespace host {
+
+// A plug-in library loaded with dlopen: its table of entry points, found by name or by ordinal.
+class Plugin {
+public:
+    // Loads the library (which runs its start block); raises std::runtime_error naming the file.
+    explicit Plugin(const std::string& path);
+    // Hands the library a null presenter and unloads it.
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    const std::vector<LibraryExport>& Exports() const { return FExports; }
+    // nullptr when the library has no such entry point.
+    void* Find(const std::string& name) const;
+    void* Find(int ordinal) const;
+    template <class F>
+    F Get(const std::string& name) const {
+        void* p = Find(name);
+        if (!p) throw std::runtime_error(FPath + " has no entry point " + name);
+        return reinterpret_cast<F>(p);
+    }
+    void SetPresenter(vcl::Presenter* presenter);
+
+private:
+    std::string FPath;
+    void* FHandle = nullptr;
+    std::vector<LibraryExport> FExports;
+    SetHostPresenterFn FSetPresenter = nullptr;
+};
+
+// Where the libraries are: beside the running program, else where the build put them.
+std::string PluginPath(const std::string& file_name);
+
+}  // namespace host
