@@ -322,6 +322,11 @@ void TCustomForm::SendKey(WORD key, TShiftState shift) {
         if (c->PopupMenu && c->PopupMenu->IsShortCut(sc)) return;
     }
     if (Menu && Menu->IsShortCut(sc)) return;
+    // Alt+F4 that no menu took closes the window, as the window system does.
+    if (key == VK_F4 && shift == ssAlt) {
+        Close();
+        return;
+    }
     // Dialog keys, unless the control takes the key itself.
     if (!target->WantsKey(key, shift) || target == this) {
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {

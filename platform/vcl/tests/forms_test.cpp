@@ -163,7 +163,7 @@ TEST_F(FormsTest, ModalLoopHonoursCloseHandlersAndReleases) {
     f->OnClose = [&](TObject*, TCloseAction& action) {
         if (++asked == 1) action = caNone;  // the first close is refused: the form stays open
     };
-    user.In("F_Editor").Key(VK_ESCAPE).Key(VK_ESCAPE);
+    user.In("F_Editor").Key(VK_ESCAPE).Key("Alt+F4");  // the menu's Esc, then the window's own Alt+F4
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(f->Visible());
