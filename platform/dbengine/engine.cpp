@@ -910,7 +910,7 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         }
         if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
-            decl && index < int(m.Conv.size()))
+            decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown)
             m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
     }
 }

@@ -41,10 +41,19 @@ struct Ex {
     ColumnKind K = ColumnKind::Unknown;
     bool Column = false;      // a plain column reference
     std::string ColumnName;   // its last part, as Oracle names it
+    std::string Qualifier;    // the table or alias it names, if any
+    int Param = 0;            // a lone bind parameter ?N
+};
+
+// A bound parameter compared with a column: its text is read in the column's type.
+struct Compared {
+    int Param;
+    std::string Qualifier, Column;
 };
 
 struct FromItem {
     std::string Text;
+    std::string Table;  // "S.T" of a table reference, empty for an inline view
     std::string Alias;  // alias, or the table's own name
     std::vector<std::string> On;
     std::set<std::string> OnRefs;
@@ -202,6 +211,7 @@ public:
                 ++P;
                 if (IsKw("ANY") || IsKw("SOME") || IsKw("ALL")) Unsupported("comparison with ANY/ALL");
                 Ex r = Additive();
+                Note(l, r);
                 l = {l.S + " " + op + " " + r.S, ColumnKind::Number};
                 continue;
             }
@@ -241,6 +251,8 @@ public:
                 Ex a = Additive();
                 ExpectKw("AND");
                 Ex b = Additive();
+                Note(l, a);
+                Note(l, b);
                 l = {l.S + (neg ? " NOT BETWEEN " : " BETWEEN ") + a.S + " AND " + b.S, ColumnKind::Number};
                 continue;
             }
@@ -250,6 +262,23 @@ public:
         return l;
     }
     static bool IsDateKind(const Ex& e) { return e.K == ColumnKind::Date; }
+    std::vector<Compared> Comparisons;
+    void Note(const Ex& a, const Ex& b) {
+        if (a.Column && b.Param) Comparisons.push_back({b.Param, a.Qualifier, a.ColumnName});
+        if (b.Column && a.Param) Comparisons.push_back({a.Param, b.Qualifier, b.ColumnName});
+    }
+    // Comparisons noted since `from` are tied to the tables of the block that holds them.
+    void ResolveComparisons(size_t from, const std::vector<FromItem>& items) {
+        for (size_t i = from; i < Comparisons.size(); ++i) {
+            const Compared& c = Comparisons[i];
+            for (const auto& f : items) {
+                if (f.Table.empty()) continue;
+                if (!c.Qualifier.empty() && c.Qualifier != f.Alias) continue;
+                Tr.ParamTargets.emplace_back(c.Param, f.Table + "." + c.Column);
+            }
+        }
+        Comparisons.resize(from);
+    }
     Ex Additive() {
         Ex l = Mul();
         for (;;) {
@@ -469,7 +498,9 @@ public:
             }
             case Tok::Param: {
                 ++P;
-                return {Param(t.Text)};
+                Ex e{Param(t.Text)};
+                e.Param = std::stoi(e.S.substr(1));
+                return e;
             }
             case Tok::Op:
                 if (t.Text == "(") {
@@ -576,6 +607,7 @@ public:
             Marks->insert(qualifier);
         }
         Ex e{text, ColumnKind::Unknown, true, parts.back()->Text};
+        e.Qualifier = qualifier;
         return e;
     }
 
@@ -798,6 +830,7 @@ public:
             } while (AcceptOp(","));
         }
         ExpectKw("FROM");
+        size_t compared_from = Comparisons.size();
         std::vector<FromItem> from = FromList();
         std::vector<std::string> where;
         if (AcceptKw("WHERE")) {
@@ -861,6 +894,7 @@ public:
             limit.clear();
         }
         Aggregate = outer_aggregate;
+        ResolveComparisons(compared_from, from);
         s += " FROM " + from_text;
         if (!where.empty()) {
             s += " WHERE ";
@@ -963,7 +997,9 @@ public:
             ExpectOp(")");
         } else {
             std::string own;
+            size_t b = P;
             f.Text = TableRef(&own);
+            f.Table = TableQualified(b, P);
             f.Alias = own;
         }
         if (Peek().Kind == Tok::Quoted || (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text) &&
@@ -1038,7 +1074,9 @@ public:
         std::string table_text = TableRef(&own);
         std::string qualified = TableQualified(table_start, P);
         std::string s = "UPDATE " + table_text;
+        std::string alias;
         if (Peek().Kind == Tok::Ident && !IsKw("SET")) {
+            alias = Peek().Text;
             s += " AS " + Peek().Text;
             ++P;
         }
@@ -1077,20 +1115,37 @@ public:
             if (is_param) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + c);
             s += Quote(c) + " = " + e.S;
         } while (AcceptOp(","));
-        if (AcceptKw("WHERE")) s += " WHERE " + Expr().S;
+        if (AcceptKw("WHERE")) {
+            size_t from = Comparisons.size();
+            s += " WHERE " + Expr().S;
+            FromItem f;
+            f.Table = qualified;
+            f.Alias = alias.empty() ? own : alias;
+            ResolveComparisons(from, {f});
+        }
         if (IsKw("RETURNING")) Unsupported("RETURNING ... INTO");
         return s;
     }
 
     std::string Delete() {
         AcceptKw("FROM");
-        std::string own;
+        std::string own, alias;
+        size_t table_start = P;
         std::string s = "DELETE FROM " + TableRef(&own);
+        std::string qualified = TableQualified(table_start, P);
         if (Peek().Kind == Tok::Ident && !IsKw("WHERE")) {
+            alias = Peek().Text;
             s += " AS " + Peek().Text;
             ++P;
         }
-        if (AcceptKw("WHERE")) s += " WHERE " + Expr().S;
+        if (AcceptKw("WHERE")) {
+            size_t from = Comparisons.size();
+            s += " WHERE " + Expr().S;
+            FromItem f;
+            f.Table = qualified;
+            f.Alias = alias.empty() ? own : alias;
+            ResolveComparisons(from, {f});
+        }
         if (IsKw("RETURNING")) Unsupported("RETURNING ... INTO");
         return s;
     }

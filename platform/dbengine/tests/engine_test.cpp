@@ -129,6 +129,12 @@ TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
     s->Execute("UPDATE KORVA_MAT.ITEM SET CADASTRO = :D WHERE ID = 1", {{"D", Value::Text("16/03/2024 10:30:00")}});
     EXPECT_EQ(s->QueryValue("SELECT PRECO * 2 FROM KORVA_MAT.ITEM").ToString(), "5");
     EXPECT_EQ(s->QueryValue("SELECT CADASTRO FROM KORVA_MAT.ITEM").ToString(), "2024-03-16 10:30:00");
+    // and where it is compared with a column
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM I WHERE I.CADASTRO BETWEEN :A AND :B AND PRECO = :P",
+                            {{"A", Value::Text("16/03/2024")}, {"B", Value::Text("17/03/2024")}, {"P", Value::Text("2,5")}})
+                  .AsInteger(),
+              1);
+    EXPECT_EQ(s->Execute("DELETE KORVA_MAT.ITEM WHERE CADASTRO < :D", {{"D", Value::Text("16/03/2024")}}), 0);
     EXPECT_EQ(CodeOf([&] {
                   s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, CADASTRO) VALUES (2, 'b', :D)", {{"D", Value::Text("31/02/2024")}});
               }),
