@@ -128,6 +128,7 @@ void TDataSet::CloseCursor() {
     FFields.Clear();
     for (TField* f : persistent) FFields.Add(f);
     FOwnedFields.clear();
+    FBlobFieldsCount = -1;
     FColumnFields.clear();
     FColumns.clear();
 }
@@ -136,6 +137,7 @@ void TDataSet::ClearRecords() {
     FLog.clear();
     FDeleted.clear();
     FRecords.clear();
+    FPool.clear();
     FCurrent = -1;
     FBof = FEof = true;
 }
@@ -150,6 +152,7 @@ const std::vector<TField*>& TDataSet::SetColumns(std::vector<db::ColumnDef> colu
     }
     FColumns = std::move(columns);
     FColumnFields.assign(FColumns.size(), nullptr);
+    FBlobFieldsCount = -1;
     bool persistent = false;
     for (TField* f : FFields.FList) persistent = persistent || f->FPersistent;
     if (persistent) {
@@ -186,12 +189,12 @@ const std::vector<TField*>& TDataSet::SetColumns(std::vector<db::ColumnDef> colu
 }
 
 std::vector<Variant>& TDataSet::AddRow() {
-    auto record = std::make_unique<db::Record>();
-    record->Id = FNextId++;
-    record->Seq = static_cast<double>(FRecords.size());
-    record->Values.reserve(FColumns.size());
-    FRecords.push_back(std::move(record));
-    return FRecords.back()->Values;
+    db::Record& record = FPool.emplace_back();
+    record.Id = FNextId++;
+    record.Seq = static_cast<double>(FRecords.size());
+    record.Values.reserve(FColumns.size());
+    FRecords.push_back(&record);
+    return record.Values;
 }
 
 void TDataSet::ReserveRows(std::size_t count) { FRecords.reserve(count); }
@@ -361,7 +364,7 @@ bool TDataSet::BookmarkValid(TBookmark bookmark) const { return Active() && Inde
 
 db::Record* TDataSet::Current() const {
     if (FCurrent < 0 || FCurrent >= static_cast<int>(FRecords.size())) return nullptr;
-    return FRecords[static_cast<std::size_t>(FCurrent)].get();
+    return FRecords[static_cast<std::size_t>(FCurrent)];
 }
 
 void TDataSet::Edit() {
@@ -441,22 +444,18 @@ void TDataSet::Post() {
         if (f->Required && f->FColumn >= 0 && VarIsClear(FBuffer[static_cast<std::size_t>(f->FColumn)]))
             DatabaseError(db::FormatMessage(db::msg::kFieldRequired, f->DisplayLabel()));
     if (FState == dsInsert) {
-        auto record = std::make_unique<db::Record>();
+        if (ApplyOnPost()) InternalApply(ukInsert, FBuffer, std::vector<Variant>(FColumns.size(), Null()));
+        db::Record* record = &FPool.emplace_back();
         record->Values = FBuffer;
-        if (ApplyOnPost()) {
-            InternalApply(ukInsert, record->Values, std::vector<Variant>(FColumns.size(), Null()));
-        } else {
-            record->Status = usInserted;
-        }
+        if (!ApplyOnPost()) record->Status = usInserted;
         record->Id = FNextId++;
         int at = std::clamp(FInsertAt, 0, static_cast<int>(FRecords.size()));
         double before = at > 0 ? FRecords[static_cast<std::size_t>(at - 1)]->Seq : -1.0;
         double after = at < static_cast<int>(FRecords.size()) ? FRecords[static_cast<std::size_t>(at)]->Seq
                                                               : before + 2.0;
         record->Seq = (before + after) / 2.0;
-        db::Record* raw = record.get();
-        FRecords.insert(FRecords.begin() + at, std::move(record));
-        if (raw->Status == usInserted) LogChange(raw);
+        FRecords.insert(FRecords.begin() + at, record);
+        if (record->Status == usInserted) LogChange(record);
         FCurrent = at;
     } else {
         db::Record* record = Current();
@@ -506,7 +505,7 @@ void TDataSet::Delete() {
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     auto at = FRecords.begin() + FCurrent;
-    db::Record* record = at->get();
+    db::Record* record = *at;
     if (ApplyOnPost()) {
         InternalApply(ukDelete, record->Values, record->Original ? *record->Original : record->Values);
         FRecords.erase(at);
@@ -520,7 +519,7 @@ void TDataSet::Delete() {
             LogChange(record);
         }
         record->Status = usDeleted;
-        FDeleted.push_back(std::move(*at));
+        FDeleted.push_back(record);
         FRecords.erase(at);
     }
     FBuffer.clear();
@@ -591,17 +590,25 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 }
 
 void TDataSet::ClearBlobFlags() {
-    for (TField* f : FFields.FList)
-        if (auto* blob = dynamic_cast<TBlobField*>(f)) blob->Modified = false;
+    // Runs on every move: only the blob fields, found once per layout.
+    if (FBlobFieldsCount != FFields.Count()) {
+        FBlobFields.clear();
+        for (TField* f : FFields.FList)
+            if (auto* blob = dynamic_cast<TBlobField*>(f)) FBlobFields.push_back(blob);
+        FBlobFieldsCount = FFields.Count();
+    }
+    for (TBlobField* blob : FBlobFields) blob->Modified = false;
 }
 
 void TDataSet::AddPersistentField(TField* field) {
     field->FDataSet = this;
     FFields.Add(field);
+    FBlobFieldsCount = -1;
 }
 
 void TDataSet::RemoveField(TField* field) {
     FFields.Remove(field);
+    FBlobFieldsCount = -1;
     for (auto& f : FColumnFields)
         if (f == field) f = nullptr;
     field->FDataSet = nullptr;
@@ -643,8 +650,7 @@ void TDataSet::CancelLog() {
     TBookmark keep = GetBookmark();
     for (db::Record* record : FLog) {
         if (record->Status == usInserted) {
-            auto it = std::find_if(FRecords.begin(), FRecords.end(),
-                                   [&](const std::unique_ptr<db::Record>& r) { return r.get() == record; });
+            auto it = std::find(FRecords.begin(), FRecords.end(), record);
             if (it != FRecords.end()) FRecords.erase(it);
             continue;
         }
@@ -652,13 +658,11 @@ void TDataSet::CancelLog() {
         record->Original.reset();
         record->Status = usUnmodified;
     }
-    for (auto& deleted : FDeleted) FRecords.push_back(std::move(deleted));
+    for (db::Record* deleted : FDeleted) FRecords.push_back(deleted);
     FDeleted.clear();
     FLog.clear();
     std::stable_sort(FRecords.begin(), FRecords.end(),
-                     [](const std::unique_ptr<db::Record>& a, const std::unique_ptr<db::Record>& b) {
-                         return a->Seq < b->Seq;
-                     });
+                     [](const db::Record* a, const db::Record* b) { return a->Seq < b->Seq; });
     int index = IndexOfId(keep);
     FCurrent = index >= 0 ? index : (FRecords.empty() ? -1 : 0);
     FBof = FEof = FRecords.empty();

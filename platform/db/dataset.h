@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -184,8 +185,11 @@ private:
     TFields FFields;
     std::vector<TField*> FColumnFields;     // field of each column, in column order
     std::vector<db::ColumnDef> FColumns;
-    std::vector<std::unique_ptr<db::Record>> FRecords;  // the visible rows
-    std::vector<std::unique_ptr<db::Record>> FDeleted;  // deleted rows waiting for apply
+    // Records live in a pool for as long as the dataset is open (one allocation per block of rows, not
+    // per row); the lists hold pointers into it.
+    std::deque<db::Record> FPool;
+    std::vector<db::Record*> FRecords;  // the visible rows
+    std::vector<db::Record*> FDeleted;  // deleted rows waiting for apply
     std::vector<db::Record*> FLog;                      // changed records, in order of first change
     std::vector<Variant> FBuffer;                       // the record being edited or inserted
     std::vector<TDataSource*> FDataSources;
@@ -201,5 +205,7 @@ private:
     TDataSetState FDisabledState = dsInactive;
     bool FReloading = false;
     std::vector<std::unique_ptr<TField>> FOwnedFields;  // fields made for the columns, while open
+    std::vector<TBlobField*> FBlobFields;
+    int FBlobFieldsCount = -1;  // the field count FBlobFields was found for; -1 to find again
     std::int64_t FNextId = 1;
 };
