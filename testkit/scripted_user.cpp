@@ -197,10 +197,16 @@ void ScriptedUser::FormShown(TCustomForm& form, bool modal) {
 
 void ScriptedUser::FormHidden(TCustomForm&) {}
 
-void ScriptedUser::ModalStep(TCustomForm& form) {
+vcl::UserAct ScriptedUser::ModalStep(TCustomForm& form) {
     std::string what = "the modal form " + form.Name() + " (\"" + form.Caption + "\")";
     Step s = Take(Kind::Act, what);
-    RunAct(s, form);
+    if (!s.form.empty() && s.form != form.Name())
+        throw vcl::ScriptFailure("the step \"" + s.description + "\" is meant for " + s.form + ", but " +
+                                 form.Name() + " is the form in front");
+    vcl::UserAct act;
+    act.verb = "custom";
+    act.custom = std::move(s.act);
+    return act;
 }
 
 void ScriptedUser::ActOn(TCustomForm& form) {

@@ -98,7 +98,7 @@ public:
                                         const std::string& default_value) override;
     void FormShown(TCustomForm& form, bool modal) override;
     void FormHidden(TCustomForm& form) override;
-    void ModalStep(TCustomForm& form) override;
+    vcl::UserAct ModalStep(TCustomForm& form) override;
     std::optional<std::string> FileDialog(const vcl::FileDialogRequest& request) override;
     bool PrintDialog(vcl::PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;

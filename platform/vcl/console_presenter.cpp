@@ -7,7 +7,6 @@
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
-#include "platform/vcl/user_actions.h"
 
 namespace vcl {
 
@@ -86,42 +85,48 @@ void ConsolePresenter::FormShown(TCustomForm& form, bool modal) {
 
 void ConsolePresenter::FormHidden(TCustomForm&) {}
 
-void ConsolePresenter::ModalStep(TCustomForm& form) {
-    auto [word, rest] = Next("the modal form " + form.Name());
-    auto [name, arg] = SplitWord(rest);
-    try {
-        if (SameText(word, "click"))
-            UserClick(form, rest);
-        else if (SameText(word, "dblclick"))
-            UserDblClick(form, rest);
-        else if (SameText(word, "focus"))
-            UserFocus(form, rest);
-        else if (SameText(word, "type"))
-            UserType(form, name, arg);
-        else if (SameText(word, "select"))
-            UserSelect(form, name, arg);
-        else if (SameText(word, "row"))
-            UserChooseRow(form, name, std::atoi(arg.c_str()));
-        else if (SameText(word, "close"))
-            UserClose(form);
-        else if (SameText(word, "key")) {
+UserAct ConsolePresenter::ModalStep(TCustomForm& form) {
+    for (;;) {
+        auto [word, rest] = Next("the modal form " + form.Name());
+        auto [name, arg] = SplitWord(rest);
+        UserAct act;
+        act.tolerant = true;
+        std::string verb = LowerCase(word);
+        if (verb == "click" || verb == "dblclick" || verb == "focus") {
+            act.verb = verb;
+            act.name = rest;
+        } else if (verb == "type" || verb == "select" || verb == "title") {
+            act.verb = verb;
+            act.name = name;
+            act.text = arg;
+        } else if (verb == "row") {
+            act.verb = verb;
+            act.name = name;
+            act.row = std::atoi(arg.c_str());
+        } else if (verb == "close") {
+            act.verb = verb;
+        } else if (verb == "key") {
             TShortCut sc = TextToShortCut(rest);
             if (!sc) {
                 FOut << "unknown key: " << rest << std::endl;
-                return;
+                continue;
             }
-            TShiftState shift = 0;
-            if (sc & scShift) shift |= ssShift;
-            if (sc & scCtrl) shift |= ssCtrl;
-            if (sc & scAlt) shift |= ssAlt;
-            UserKey(form, static_cast<WORD>(sc & 0xFF), shift);
+            act.verb = verb;
+            act.key = static_cast<WORD>(sc & 0xFF);
+            if (sc & scShift) act.shift |= ssShift;
+            if (sc & scCtrl) act.shift |= ssCtrl;
+            if (sc & scAlt) act.shift |= ssAlt;
         } else {
             FOut << "unknown command: " << word << std::endl;
+            continue;
         }
-    } catch (const ScriptFailure& e) {
-        // At the terminal a mistyped step is reported and the user tries again.
-        FOut << "cannot: " << e.what() << std::endl;
+        return act;
     }
+}
+
+void ConsolePresenter::ActRefused(TCustomForm&, const std::string& why) {
+    // At the terminal a mistyped step is reported and the user tries again.
+    FOut << "cannot: " << why << std::endl;
 }
 
 std::optional<std::string> ConsolePresenter::FileDialog(const FileDialogRequest& request) {

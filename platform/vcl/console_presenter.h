@@ -13,6 +13,7 @@ namespace vcl {
 //   file PATH | file-cancel                         print ok|cancel      setup ok|cancel
 //   click NAME   dblclick NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter, Esc, Ctrl+S ...)
 //   select NAME ITEM   row NAME N   close
+// The acts are handed back as data and carried out by the layer of the library that owns the form.
 // Blank lines and lines starting with '#' are skipped. At the end of the input a question fails with
 // ScriptFailure (the host reports it and stops) instead of waiting.
 class ConsolePresenter : public Presenter {
@@ -24,7 +25,8 @@ public:
                                         const std::string& default_value) override;
     void FormShown(TCustomForm& form, bool modal) override;
     void FormHidden(TCustomForm& form) override;
-    void ModalStep(TCustomForm& form) override;
+    UserAct ModalStep(TCustomForm& form) override;
+    void ActRefused(TCustomForm& form, const std::string& why) override;
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
     bool PrintDialog(PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;

@@ -7,6 +7,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/user_actions.h"
 
 // ---- TCustomForm
 
@@ -162,7 +163,16 @@ TModalResult TCustomForm::ShowModal() {
             break;
         }
         try {
-            vcl::CurrentPresenter().ModalStep(*this);
+            vcl::UserAct act = vcl::CurrentPresenter().ModalStep(*this);
+            if (act.tolerant) {
+                try {
+                    vcl::PerformAct(*this, act);
+                } catch (const vcl::ScriptFailure& refused) {
+                    if (self) vcl::CurrentPresenter().ActRefused(*this, refused.what());
+                }
+            } else {
+                vcl::PerformAct(*this, act);
+            }
         } catch (const vcl::ScriptFailure&) {
             throw;
         } catch (...) {

@@ -72,7 +72,7 @@ public:
     }
     void FormShown(TCustomForm&, bool) override {}
     void FormHidden(TCustomForm&) override {}
-    void ModalStep(TCustomForm& form) override {
+    UserAct ModalStep(TCustomForm& form) override {
         throw ScriptFailure("no presenter to act in the modal form " + form.Name());
     }
     std::optional<std::string> FileDialog(const FileDialogRequest&) override {
@@ -100,6 +100,8 @@ RefusingPresenter& Refusing() {
 Presenter* g_presenter = nullptr;
 
 }  // namespace
+
+void Presenter::ActRefused(TCustomForm&, const std::string& why) { throw ScriptFailure(why); }
 
 Presenter& CurrentPresenter() { return g_presenter ? *g_presenter : Refusing(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One act of the user inside a modal form, as data, so the form layer of the library that owns the form
+// carries it out (a presenter may live in another shared library, whose copy of this layer must not
+// touch the form). Verbs: "click", "dblclick", "focus", "type" (name, text), "key" (key, shift),
+// "select" (name, item), "row" (name, row), "title" (name, column), "close", and "custom" (run act).
+struct UserAct {
+    std::string verb;
+    std::string name;
+    std::string text;
+    int row = 0;
+    WORD key = 0;
+    TShiftState shift = 0;
+    std::function<void(TCustomForm&)> custom;
+    // A step the user may get wrong at a terminal: a refusal is reported through ActRefused and the
+    // form waits for the next act, instead of ending the session.
+    bool tolerant = false;
+};
+
 // Everything the user sees or answers goes through here: message and input boxes, forms shown (and the
 // user's acts inside a modal one), file, print and printer set-up dialogs, the cursor, the clipboard,
 // the beep. The scripted user of the tests, the host's console presenter and a desktop presenter
@@ -84,9 +102,11 @@ public:
 
     virtual void FormShown(TCustomForm& form, bool modal) = 0;
     virtual void FormHidden(TCustomForm& form) = 0;
-    // One act of the user inside the modal form (type, press a key, click, choose a row, close). Raises
-    // ScriptFailure naming the form when there is nothing left to do, instead of waiting for ever.
-    virtual void ModalStep(TCustomForm& form) = 0;
+    // The next act of the user inside the modal form (type, press a key, click, choose a row, close).
+    // Raises ScriptFailure naming the form when there is nothing left to do, instead of waiting for ever.
+    virtual UserAct ModalStep(TCustomForm& form) = 0;
+    // A tolerant act could not be taken (no such control, a disabled one ...).
+    virtual void ActRefused(TCustomForm& form, const std::string& why);
 
     // The chosen path, or nothing when cancelled.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;

@@ -163,4 +163,30 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
 
 void UserClose(TCustomForm& form) { form.Close(); }
 
+void PerformAct(TCustomForm& form, const UserAct& act) {
+    const std::string& v = act.verb;
+    if (v == "click")
+        UserClick(form, act.name);
+    else if (v == "dblclick")
+        UserDblClick(form, act.name);
+    else if (v == "focus")
+        UserFocus(form, act.name);
+    else if (v == "type")
+        UserType(form, act.name, act.text);
+    else if (v == "key")
+        UserKey(form, act.key, act.shift);
+    else if (v == "select")
+        UserSelect(form, act.name, act.text);
+    else if (v == "row")
+        UserChooseRow(form, act.name, act.row);
+    else if (v == "title")
+        UserClickTitle(form, act.name, act.text);
+    else if (v == "close")
+        UserClose(form);
+    else if (v == "custom" && act.custom)
+        act.custom(form);
+    else
+        throw ScriptFailure("unknown act \"" + v + "\" in " + form.Name());
+}
+
 }  // namespace vcl

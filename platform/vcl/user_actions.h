@@ -51,5 +51,7 @@ void UserSelect(TCustomForm& form, std::string_view name, std::string_view item)
 void UserChooseRow(TCustomForm& form, std::string_view name, int row);
 void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column);
 void UserClose(TCustomForm& form);
+// Carries out an act that a presenter handed back.
+void PerformAct(TCustomForm& form, const UserAct& act);
 
 }  // namespace vcl
