@@ -693,7 +693,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     CommitNow();  // DDL commits what the session had pending, as on the server
     {
         std::lock_guard<std::recursive_mutex> g(d.Lock);
-        for (Session* other : d.Sessions) other->Impl().Columns.clear();
+        for (Session* other : d.Sessions) {
+            other->Impl().Columns.clear();
+            other->Impl().ParamColumns.clear();
+        }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
     auto qualify = [](const std::string& name) { return name.find('.') == std::string::npos ? "KORVA." + name : name; };
@@ -892,8 +895,15 @@ Statement::~Statement() {
 
 static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
     // Text written into DATE and NUMBER columns is converted in the session's formats, as the server does.
+    auto cached = s.ParamColumns.find(m.Tr->Sql);
+    if (cached != s.ParamColumns.end()) {
+        m.Conv = cached->second;
+        return;
+    }
     m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnInfo());
-    for (auto& [index, target] : m.Tr->ParamTargets) {
+    for (auto& [index, target_text] : m.Tr->ParamTargets) {
+        bool compared = !target_text.empty() && target_text[0] == '=';
+        std::string target = compared ? target_text.substr(1) : target_text;
         std::string schema = "KORVA", table = target, col;
         size_t a = target.rfind('.');
         col = target.substr(a + 1);
@@ -910,9 +920,12 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         }
         if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
-            decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown)
+            decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown) {
             m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
+            if (compared) m.Conv[size_t(index)].Scale = -1;  // a compared value is never rounded
+        }
     }
+    s.ParamColumns[m.Tr->Sql] = m.Conv;
 }
 
 std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {

@@ -168,6 +168,7 @@ struct SessionImpl {
     std::set<std::string> CreatedInTx;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     std::unordered_map<std::string, std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
+    std::unordered_map<std::string, std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet
     sqlite3_stmt* Acquire(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* st);
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint

@@ -274,7 +274,7 @@ public:
             for (const auto& f : items) {
                 if (f.Table.empty()) continue;
                 if (!c.Qualifier.empty() && c.Qualifier != f.Alias) continue;
-                Tr.ParamTargets.emplace_back(c.Param, f.Table + "." + c.Column);
+                Tr.ParamTargets.emplace_back(c.Param, "=" + f.Table + "." + c.Column);  // "=": compared, not written
             }
         }
         Comparisons.resize(from);

@@ -147,6 +147,8 @@ TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
     // a bound number keeps the column's decimals, rounded half away from zero
     s->Execute("UPDATE KORVA_MAT.ITEM SET PRECO = :P", {{"P", Value::Number(2.345)}});
     EXPECT_EQ(s->QueryValue("SELECT PRECO FROM KORVA_MAT.ITEM").ToString(), "2.35");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE PRECO = :P", {{"P", Value::Number(2.345)}}).AsInteger(), 0)
+        << "a compared value is not rounded";
 }
 
 TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
