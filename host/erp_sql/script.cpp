@@ -20,6 +20,24 @@ static bool StartsWord(const std::string& s, const char* word) {
     return s.size() == n || !(std::isalnum((unsigned char)s[n]) || s[n] == '_');
 }
 
+// CREATE PACKAGE, PROCEDURE, FUNCTION, TRIGGER and TYPE also end at a slash line, as on the server.
+static bool StoredCode(const std::string& t) {
+    if (!StartsWord(t, "CREATE")) return false;
+    std::string rest = t.substr(6);
+    size_t b = rest.find_first_not_of(" \t");
+    rest = b == std::string::npos ? "" : rest.substr(b);
+    if (StartsWord(rest, "OR")) {
+        size_t r = rest.find("REPLACE");
+        if (r == std::string::npos) return false;
+        rest = rest.substr(r + 7);
+        b = rest.find_first_not_of(" \t");
+        rest = b == std::string::npos ? "" : rest.substr(b);
+    }
+    for (const char* w : {"PACKAGE", "PROCEDURE", "FUNCTION", "TRIGGER", "TYPE"})
+        if (StartsWord(rest, w)) return true;
+    return false;
+}
+
 bool ScriptReader::Feed(const std::string& raw) {
     ++FLine;
     std::string line = raw;
@@ -27,7 +45,7 @@ bool ScriptReader::Feed(const std::string& raw) {
     std::string t = Trim(line);
     if (FLines.empty()) {
         if (t.empty() || t.rfind("--", 0) == 0) return false;
-        FBlock = StartsWord(t, "BEGIN") || StartsWord(t, "DECLARE");
+        FBlock = StartsWord(t, "BEGIN") || StartsWord(t, "DECLARE") || StoredCode(t);
         FStart = FLine;
     } else if (t.rfind("--", 0) == 0) {
         return false;

@@ -63,6 +63,8 @@ const SplitCase kSplitCases[] = {
     {"a semicolon inside a line does not end it", "SELECT ';' ||\n'x' FROM DUAL;", {"SELECT ';' ||\n'x' FROM DUAL"}},
     {"a block ends at a slash line", "DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
      {"DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
+    {"stored code ends at a slash line", "CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+     {"CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
     {"comment lines are skipped", "-- SELECT 0 FROM DUAL;\nSELECT 1 FROM DUAL;", {"SELECT 1 FROM DUAL"}},
     {"an unterminated last statement still runs", "SELECT 1 FROM DUAL", {"SELECT 1 FROM DUAL"}},
 };

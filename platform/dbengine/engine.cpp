@@ -1165,7 +1165,7 @@ static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
 int64_t Statement::Execute() {
     StatementImpl& m = *FImpl;
     SessionImpl& s = FImpl->S->Impl();
-    Record(s, m);
+    if (m.Tr->Kind != StmtKind::Query) Record(s, m);  // a query records itself when it opens
     m.Rows = 0;
     switch (m.Tr->Kind) {
         case StmtKind::Query: {

@@ -207,8 +207,9 @@ TEST_F(EngineTest, RecorderKeepsTextAndBinds) {
     s->StatementRecorder().Start();
     s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)", {{"ID", Value::Integer(7)}, {"NOME", Value::Text("x")}});
     s->QueryValue("SELECT NOME FROM KORVA_MAT.ITEM WHERE ID = :ID", {{"ID", Value::Number(7)}});
+    s->Prepare("SELECT COUNT(*) FROM KORVA_MAT.ITEM")->Execute();
     const auto& e = s->StatementRecorder().Entries();
-    ASSERT_EQ(e.size(), 2u);
+    ASSERT_EQ(e.size(), 3u) << "each statement once";
     EXPECT_EQ(e[0].Text, "INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)");
     ASSERT_EQ(e[0].Binds.size(), 2u);
     EXPECT_EQ(e[0].Binds[0].Name, "ID");
