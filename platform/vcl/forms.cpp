@@ -123,8 +123,16 @@ void TCustomForm::Deactivate() {
         FPreviousActive = nullptr;
         screen->FActiveForm = nullptr;
         if (back && back->Visible() && !back->Destroying()) {
+            // The form under a closed modal one becomes active again and hears of it.
             screen->FActiveForm = back;
             back->FActive = true;
+            try {
+                vcl::Fire(back->OnActivate, back);
+            } catch (const vcl::ScriptFailure&) {
+                throw;
+            } catch (...) {
+                Application->HandleException(back);
+            }
         }
     }
 }

@@ -434,6 +434,25 @@ public:
     TEdit* Edit1 = nullptr;
 };
 
+TEST(FormLifecycle, TheFormUnderAClosedModalOneIsActiveAgain) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_Editor> list(vcl::CreateForm<TF_Editor>(nullptr));
+    vcl::Owned<TF_Editor> editor(vcl::CreateForm<TF_Editor>(nullptr));
+    editor->SetName("F_Detalhe");
+    int activations = 0;
+    list->OnActivate = [&](TObject*) { ++activations; };
+    list->Show();
+    EXPECT_EQ(Screen->ActiveForm(), list.get());
+    user.In("F_Detalhe").Do("check the active form", [&](TCustomForm& f) {
+        EXPECT_EQ(Screen->ActiveForm(), &f);
+        EXPECT_FALSE(list->Active());
+    }).Close();
+    editor->ShowModal();
+    EXPECT_EQ(Screen->ActiveForm(), list.get());
+    EXPECT_TRUE(list->Active());
+    EXPECT_EQ(activations, 2);
+}
+
 TEST(FormLifecycle, CreateAndDestroyHandlersSeeTheWholeForm) {
     std::vector<std::string> destroyed;
     TF_Derived* f = nullptr;
