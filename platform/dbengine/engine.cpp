@@ -918,11 +918,22 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
             db = "temp";
             table = o->TempName;
         }
+        if (!col.empty() && col[0] == '#') {
+            sqlite3_stmt* info = nullptr;
+            sqlite3_prepare_v2(s.Conn, "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3", -1, &info, nullptr);
+            sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(info, 3, std::atoi(col.c_str() + 1));
+            col = sqlite3_step(info) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) : "";
+            sqlite3_finalize(info);
+            if (col.empty()) continue;
+        }
         if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
             decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown) {
             m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
-            if (compared) m.Conv[size_t(index)].Scale = -1;  // a compared value is never rounded
+            if (compared) m.Conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
+            else if (m.Conv[size_t(index)].Kind == ColumnKind::Char) m.Conv[size_t(index)].Scale = 0;
         }
     }
     s.ParamColumns[m.Tr->Sql] = m.Conv;
@@ -1035,6 +1046,16 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
             double scaled = v * scale;
             if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
                 BindValue(m.St, int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
+                continue;
+            }
+        }
+        if (k == ColumnKind::Char && bound->Type() == ValueType::Text && m.Conv[i + 1].Scale == 0) {
+            // CHAR(n) keeps its value padded with blanks to n characters.
+            const std::string& t = *bound->TextPtr();
+            size_t chars = 0;
+            for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
+            if (chars < size_t(m.Conv[i + 1].Length)) {
+                BindValue(m.St, int(i + 1), Value::Text(t + std::string(size_t(m.Conv[i + 1].Length) - chars, ' ')));
                 continue;
             }
         }

@@ -1049,6 +1049,8 @@ public:
                 bool is_param = Peek().Kind == Tok::Param && (IsOp(",", 1) || IsOp(")", 1));
                 Ex e = Expr();
                 if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
+                // Without a column list the values go to the table's columns in order.
+                if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
                 s += (i ? ", " : "") + e.S;
                 ++i;
             } while (AcceptOp(","));
@@ -1279,6 +1281,8 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             std::string base;
             std::string type = TypeText(p, length, base);
             std::string def = "\"" + col + "\" " + type;
+            // CHAR values compare without their trailing blanks, as Oracle compares blank-padded text.
+            if (base == "CHAR" || base == "NCHAR") def += " COLLATE RTRIM";
             for (;;) {
                 std::string ccname;
                 if (p.AcceptKw("CONSTRAINT")) {

@@ -151,6 +151,13 @@ TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
         << "a compared value is not rounded";
 }
 
+TEST_F(EngineTest, CharColumnsArePaddedAndCompareWithoutBlanks) {
+    s->Execute("CREATE TABLE KORVA_MAT.UF (SIGLA CHAR(4), NOME VARCHAR2(20))");
+    s->Execute("INSERT INTO KORVA_MAT.UF VALUES (:S, 'Rio Grande do Sul')", {{"S", Value::Text("RS")}});
+    EXPECT_EQ(s->QueryValue("SELECT SIGLA || '|' FROM KORVA_MAT.UF").AsText(), "RS  |");
+    EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.UF WHERE SIGLA = :S", {{"S", Value::Text("RS")}}).AsText(), "Rio Grande do Sul");
+}
+
 TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
     for (int i = 1; i <= 3; ++i)
         s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:I, 'x')", {{"I", Value::Integer(i)}});
