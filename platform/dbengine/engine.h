@@ -136,7 +136,9 @@ public:
     void AddSchema(const std::string& name);
     bool HasSchema(const std::string& name) const;
 
-    // Logs in against KORVA.USUARIO (salted hashes); a wrong user or password raises ORA-01017.
+    // Logs in against KORVA.USUARIO (USUARIO, SENHA_HASH, SENHA_SAL: salted PBKDF2 hashes); a wrong user or
+    // password raises ORA-01017. Roles live in KORVA.PAPEL (PAPEL, SENHA_HASH, SENHA_SAL) and grants in
+    // KORVA.USUARIO_PAPEL (USUARIO, PAPEL); the schema that holds the engine's data creates these tables.
     std::unique_ptr<Session> Connect(const std::string& user, const std::string& password);
     // The schema owner's session, without a password: loads DDL and data (host set-up, tests).
     std::unique_ptr<Session> ConnectOwner();
