@@ -62,6 +62,19 @@ bool ScriptReader::Feed(const std::string& raw) {
         return false;
     }
     if (t == "/" && FLines.empty()) return false;
+    // A "--" comment after the statement's end does not hide the ";".
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] == '\'') quoted = !quoted;
+        if (!quoted && t[i] == '-' && t[i + 1] == '-') {
+            std::string head = Trim(t.substr(0, i));
+            if (!head.empty() && head.back() == ';') {
+                t = head;
+                line = t;
+            }
+            break;
+        }
+    }
     if (!t.empty() && t.back() == ';') {
         std::string last = line.substr(0, line.find_last_of(';'));
         FLines.push_back(last);

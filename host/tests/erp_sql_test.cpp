@@ -65,6 +65,7 @@ const SplitCase kSplitCases[] = {
      {"DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
     {"stored code ends at a slash line", "CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
      {"CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
+    {"a comment after the semicolon", "SELECT 1 FROM DUAL; -- one\nSELECT 2 FROM DUAL;", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
     {"comment lines are skipped", "-- SELECT 0 FROM DUAL;\nSELECT 1 FROM DUAL;", {"SELECT 1 FROM DUAL"}},
     {"an unterminated last statement still runs", "SELECT 1 FROM DUAL", {"SELECT 1 FROM DUAL"}},
 };

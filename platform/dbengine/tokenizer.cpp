@@ -28,6 +28,20 @@ std::vector<Token> Tokenize(const std::string& s) {
         }
         Token t;
         t.Pos = i;
+        if ((c == 'q' || c == 'Q') && i + 2 < n && s[i + 1] == '\'') {
+            // q'[...]': the text runs to the closing delimiter followed by a quote.
+            char open = s[i + 2];
+            char close = open == '[' ? ']' : open == '(' ? ')' : open == '{' ? '}' : open == '<' ? '>' : open;
+            size_t e = i + 3;
+            while (e + 1 < n && !(s[e] == close && s[e + 1] == '\'')) ++e;
+            if (e + 1 >= n) throw Error(1756, "quoted string not properly terminated");
+            t.Kind = Tok::String;
+            t.Text = s.substr(i + 3, e - i - 3);
+            i = e + 2;
+            t.EndPos = i;
+            out.push_back(std::move(t));
+            continue;
+        }
         if (c == '\'') {
             t.Kind = Tok::String;
             ++i;
