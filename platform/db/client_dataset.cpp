@@ -71,12 +71,12 @@ void TClientDataSet::InternalOpen() {
         int rows = source->RecordCount();
         ReserveRows(static_cast<std::size_t>(rows));
         for (int r = 0; r < rows; ++r) {
-            std::vector<Variant>& row = AddRow();
+            Variant* row = AddRow();
             for (std::size_t c = 0; c < from.size(); ++c) {
                 const Variant& v = source->RowValue(r, from[c]);
-                row.push_back(fields[c] && fields[c]->DataType() != source->Fields()[static_cast<int>(c)]->DataType()
-                                  ? fields[c]->Coerce(v)
-                                  : v);
+                row[c] = fields[c] && fields[c]->DataType() != source->Fields()[static_cast<int>(c)]->DataType()
+                             ? fields[c]->Coerce(v)
+                             : v;
             }
         }
     } catch (...) {

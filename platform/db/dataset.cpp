@@ -138,6 +138,8 @@ void TDataSet::ClearRecords() {
     FDeleted.clear();
     FRecords.clear();
     FPool.clear();
+    FCellBlocks.clear();
+    FCellBlockSize = FCellsFree = 0;
     FCurrent = -1;
     FBof = FEof = true;
 }
@@ -188,13 +190,30 @@ const std::vector<TField*>& TDataSet::SetColumns(std::vector<db::ColumnDef> colu
     return FColumnFields;
 }
 
-std::vector<Variant>& TDataSet::AddRow() {
+const Variant& db::Cells::at(std::size_t i) const {
+    if (i >= FCount) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+    return FData[i];
+}
+
+Variant* TDataSet::AddRow() {
+    std::size_t width = FColumns.size();
+    if (FCellsFree < width || FCellBlocks.empty()) {
+        // Cells for a block of rows at once: loading a large result allocates per block, not per row. A
+        // block stays under the allocator's mapping threshold, so reopening reuses the heap's pages.
+        constexpr std::size_t kBlockBytes = 96 * 1024;
+        std::size_t rows = std::max<std::size_t>(1, kBlockBytes / (sizeof(Variant) * std::max<std::size_t>(width, 1)));
+        std::size_t cells = std::max<std::size_t>(width, 1) * rows;
+        FCellBlocks.push_back(std::make_unique<Variant[]>(cells));
+        FCellBlockSize = FCellsFree = cells;
+    }
+    Variant* row = FCellBlocks.back().get() + (FCellBlockSize - FCellsFree);
+    FCellsFree -= width;
     db::Record& record = FPool.emplace_back();
     record.Id = FNextId++;
     record.Seq = static_cast<double>(FRecords.size());
-    record.Values.reserve(FColumns.size());
+    record.Values.Bind(row, width);
     FRecords.push_back(&record);
-    return record.Values;
+    return row;
 }
 
 void TDataSet::ReserveRows(std::size_t count) { FRecords.reserve(count); }
@@ -376,7 +395,7 @@ void TDataSet::Edit() {
     }
     if (!CanModify()) DatabaseError(db::msg::kDataSetReadOnly, this);
     Fire(BeforeEdit);
-    FBuffer = Current()->Values;
+    FBuffer = Current()->Values.ToVector();
     FModified = false;
     SetState(dsEdit);
     DataEvent(deRecordChange);
@@ -462,7 +481,7 @@ void TDataSet::Post() {
         if (ApplyOnPost()) {
             InternalApply(ukModify, FBuffer, record->Values);
         } else if (record->Status == usUnmodified) {
-            record->Original = std::make_unique<std::vector<Variant>>(record->Values);
+            record->Original = std::make_unique<std::vector<Variant>>(record->Values.ToVector());
             record->Status = usModified;
             LogChange(record);
         }
@@ -507,7 +526,7 @@ void TDataSet::Delete() {
     auto at = FRecords.begin() + FCurrent;
     db::Record* record = *at;
     if (ApplyOnPost()) {
-        InternalApply(ukDelete, record->Values, record->Original ? *record->Original : record->Values);
+        InternalApply(ukDelete, record->Values, record->Original ? *record->Original : record->Values.ToVector());
         FRecords.erase(at);
     } else if (record->Status == usInserted) {
         // Inserted and deleted before any apply: there is nothing to tell the database.
@@ -515,7 +534,7 @@ void TDataSet::Delete() {
         FRecords.erase(at);
     } else {
         if (record->Status == usUnmodified) {
-            record->Original = std::make_unique<std::vector<Variant>>(record->Values);
+            record->Original = std::make_unique<std::vector<Variant>>(record->Values.ToVector());
             LogChange(record);
         }
         record->Status = usDeleted;
@@ -572,9 +591,9 @@ Variant TDataSet::FieldOldValue(int column) const {
     if (FState == dsInsert) return Null();
     const db::Record* record = Current();
     if (!record || record->Status == usInserted) return Null();
-    const auto& values = record->Original ? *record->Original : record->Values;
     auto c = static_cast<std::size_t>(column);
-    return c < values.size() ? values[c] : Null();
+    if (record->Original) return c < record->Original->size() ? (*record->Original)[c] : Null();
+    return c < record->Values.size() ? record->Values[c] : Null();
 }
 
 const Variant& TDataSet::RowValue(int row, int column) const {
@@ -654,7 +673,7 @@ void TDataSet::CancelLog() {
             if (it != FRecords.end()) FRecords.erase(it);
             continue;
         }
-        record->Values = std::move(*record->Original);
+        record->Values = *record->Original;
         record->Original.reset();
         record->Status = usUnmodified;
     }
@@ -681,7 +700,7 @@ void TDataSet::RevertCurrent() {
         if (FCurrent >= static_cast<int>(FRecords.size())) FCurrent = static_cast<int>(FRecords.size()) - 1;
         FBof = FEof = FRecords.empty();
     } else {
-        record->Values = std::move(*record->Original);
+        record->Values = *record->Original;
         record->Original.reset();
         record->Status = usUnmodified;
     }

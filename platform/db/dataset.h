@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,10 +20,44 @@ class Statement;
 }
 
 namespace db {
+// The values of one record: cells in a block the dataset allocates for many loaded rows at once, or the
+// record's own storage (rows inserted later).
+class Cells {
+public:
+    Cells() = default;
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    void Bind(Variant* data, std::size_t count) {
+        FData = data;
+        FCount = count;
+    }
+    Cells& operator=(const std::vector<Variant>& values) {
+        if (FData && FCount == values.size()) {
+            std::copy(values.begin(), values.end(), FData);
+        } else {
+            FOwn = values;
+            FData = FOwn.data();
+            FCount = FOwn.size();
+        }
+        return *this;
+    }
+    std::size_t size() const { return FCount; }
+    const Variant& operator[](std::size_t i) const { return FData[i]; }
+    Variant& operator[](std::size_t i) { return FData[i]; }
+    const Variant& at(std::size_t i) const;
+    std::vector<Variant> ToVector() const { return std::vector<Variant>(FData, FData + FCount); }
+    operator std::vector<Variant>() const { return ToVector(); }  // NOLINT: update statements take vectors
+
+private:
+    Variant* FData = nullptr;
+    std::size_t FCount = 0;
+    std::vector<Variant> FOwn;
+};
+
 // One record of a dataset: its current values, and its values before the first change while that change
 // waits in the change log.
 struct Record {
-    std::vector<Variant> Values;
+    Cells Values;
     std::unique_ptr<std::vector<Variant>> Original;
     TUpdateStatus Status = usUnmodified;
     std::int64_t Id = 0;   // the bookmark
@@ -136,8 +171,9 @@ protected:
     // Column definitions; fields are bound (persistent ones) or created here. Returns the fields in column
     // order, so the loader can convert values to each field's kind.
     const std::vector<TField*>& SetColumns(std::vector<db::ColumnDef> columns);
-    // A new row: push one value per column, in column order, already in each column field's kind.
-    std::vector<Variant>& AddRow();
+    // A new row: one cell per column, to be set in column order to values already in each column field's
+    // kind.
+    Variant* AddRow();
     void ReserveRows(std::size_t count);
     // Runs an opened-and-bound query of the engine to its end: columns, fields and every row.
     void LoadFromStatement(dbengine::Statement& statement);
@@ -188,6 +224,9 @@ private:
     // Records live in a pool for as long as the dataset is open (one allocation per block of rows, not
     // per row); the lists hold pointers into it.
     std::deque<db::Record> FPool;
+    std::vector<std::unique_ptr<Variant[]>> FCellBlocks;
+    std::size_t FCellBlockSize = 0;  // cells of the last block
+    std::size_t FCellsFree = 0;      // cells left in the last block
     std::vector<db::Record*> FRecords;  // the visible rows
     std::vector<db::Record*> FDeleted;  // deleted rows waiting for apply
     std::vector<db::Record*> FLog;                      // changed records, in order of first change

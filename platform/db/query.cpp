@@ -157,9 +157,9 @@ void TDataSet::LoadFromStatement(dbengine::Statement& statement) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i]) kinds[i] = fields[i]->DataType();
         while (statement.Next()) {
-            std::vector<Variant>& row = AddRow();
+            Variant* row = AddRow();
             for (int i = 0; i < count; ++i)
-                row.push_back(db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]));
+                row[i] = db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]);
         }
         statement.Close();
     });

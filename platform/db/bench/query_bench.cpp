@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -90,7 +91,11 @@ void BM_OpenAndReadEveryField(benchmark::State& state) {
     state.counters["engine_s"] = engine_time / static_cast<double>(state.iterations());
     state.counters["query_s"] = query_time / static_cast<double>(state.iterations());
     state.counters["ratio"] = ratio;
-    if (ratio > 3.0) state.SkipWithError("the query walk costs more than three times the engine's cursor");
+    if (ratio > 3.0) {
+        static std::string message;
+        message = "the query walk costs " + std::to_string(ratio) + " times the engine's cursor, above 3";
+        state.SkipWithError(message.c_str());
+    }
 }
 BENCHMARK(BM_OpenAndReadEveryField)->Unit(benchmark::kMillisecond)->Iterations(5);
 
