@@ -45,6 +45,14 @@ protected:
                     {"V", dbengine::Value::Number(valor)}});
     }
     std::string Scalar(const std::string& sql) { return fresh.Value(sql).ToString(); }
+    // The first column of every row, joined by "|".
+    std::string Rows(const std::string& sql) {
+        auto st = fresh.Session().Prepare(sql);
+        st->Open();
+        std::string out;
+        for (bool first = true; st->Next(); first = false) out += (first ? "" : "|") + st->Get(0).ToString();
+        return out;
+    }
 
     // The statements the database received while f ran.
     template <class F>
