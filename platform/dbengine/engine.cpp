@@ -207,11 +207,52 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
     return t;
 }
 
+struct StatementImpl {
+    Session* S = nullptr;
+    std::string Text;
+    std::shared_ptr<const Translation> Tr;
+    std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
+    std::vector<ColumnInfo> Conv;  // per SQLite parameter: the column it is written into
+    Value* Find(const std::string& name) {
+        for (auto& [n, v] : Binds)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    Value& Slot(const std::string& name) {
+        if (Value* v = Find(name)) return *v;
+        Binds.emplace_back(name, Value());
+        return Binds.back().second;
+    }  // per SQLite parameter: the column kind it is written into
+    sqlite3_stmt* St = nullptr;
+    bool IsOpen = false;
+    bool Done = false;
+    int Savepoint = 0;
+    std::vector<ColumnInfo> Cols;
+    bool ColsKnown = false;
+    int64_t Rows = 0;
+};
+
 // ---- Database ----
 
 Database::Database() : FImpl(std::make_unique<DatabaseImpl>()) {}
 
 Database::~Database() {
+    // Sessions left open lose their database: they close with it instead of reaching into freed memory.
+    for (Session* s : FImpl->Sessions) {
+        SessionImpl& si = s->Impl();
+        for (StatementImpl* m : si.Live) {
+            if (m->St) sqlite3_finalize(m->St);
+            m->St = nullptr;
+            m->S = nullptr;
+        }
+        si.Live.clear();
+        for (auto& [sql, list] : si.Idle)
+            for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+        si.Idle.clear();
+        if (si.Conn) sqlite3_close_v2(si.Conn);
+        si.Conn = nullptr;
+        si.Db = nullptr;
+    }
     for (sqlite3* h : FImpl->Holders) sqlite3_close_v2(h);
     if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
 }
@@ -468,6 +509,13 @@ Session::Session() : FImpl(std::make_unique<SessionImpl>()) {}
 
 Session::~Session() {
     SessionImpl& s = *FImpl;
+    for (StatementImpl* m : s.Live) {
+        // A statement that outlives its session keeps nothing of it.
+        if (m->St) sqlite3_finalize(m->St);
+        m->St = nullptr;
+        m->S = nullptr;
+    }
+    if (!s.Db) return;
     try {
         if (s.InTx) s.RollbackNow();  // an open transaction does not survive its session, as on the server
     } catch (...) {
@@ -862,34 +910,12 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
 
 // ---- statements ----
 
-struct StatementImpl {
-    Session* S = nullptr;
-    std::string Text;
-    std::shared_ptr<const Translation> Tr;
-    std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
-    std::vector<ColumnInfo> Conv;  // per SQLite parameter: the column it is written into
-    Value* Find(const std::string& name) {
-        for (auto& [n, v] : Binds)
-            if (n == name) return &v;
-        return nullptr;
-    }
-    Value& Slot(const std::string& name) {
-        if (Value* v = Find(name)) return *v;
-        Binds.emplace_back(name, Value());
-        return Binds.back().second;
-    }  // per SQLite parameter: the column kind it is written into
-    sqlite3_stmt* St = nullptr;
-    bool IsOpen = false;
-    bool Done = false;
-    int Savepoint = 0;
-    std::vector<ColumnInfo> Cols;
-    bool ColsKnown = false;
-    int64_t Rows = 0;
-};
 
 Statement::Statement() : FImpl(std::make_unique<StatementImpl>()) {}
 Statement::~Statement() {
     StatementImpl& m = *FImpl;
+    if (!m.S) return;
+    m.S->Impl().Live.erase(&m);
     if (m.St) m.S->Impl().Release(m.Tr->Sql, m.St);
 }
 
@@ -943,7 +969,9 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     SessionImpl& s = *FImpl;
     std::unique_ptr<Statement> st(new Statement());
     StatementImpl& m = st->Impl();
+    if (!s.Db || !s.Conn) throw Error(3114, "not connected to ORACLE");
     m.S = this;
+    s.Live.insert(&m);
     m.Text = oracle_sql;
     m.Tr = s.Db->Impl().Translate(oracle_sql);
     if (m.Tr->Kind == StmtKind::Query || m.Tr->Kind == StmtKind::Dml) {

@@ -166,6 +166,7 @@ struct SessionImpl {
     int NextSavepoint = 0;
     int BlockDepth = 0;
     std::set<std::string> CreatedInTx;
+    std::set<StatementImpl*> Live;        // statements still open on this session
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     std::unordered_map<std::string, std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     std::unordered_map<std::string, std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet

@@ -282,6 +282,20 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Lifetimes, StatementsAndSessionsMayOutliveWhatTheyCameFrom) {
+    std::unique_ptr<dbengine::Statement> st;
+    std::unique_ptr<Session> orphan;
+    {
+        auto db = Database::OpenMemory();
+        auto s = db->ConnectOwner();
+        st = s->Prepare("SELECT 1 FROM DUAL");
+        orphan = db->ConnectOwner();
+    }
+    EXPECT_EQ(CodeOf([&] { orphan->Prepare("SELECT 1 FROM DUAL"); }), 3114);
+    st.reset();
+    orphan.reset();
+}
+
 TEST(ValueText, IsTheShellsFormat) {
     EXPECT_EQ(Value::Number(0.5).ToString(), "0.5");
     EXPECT_EQ(Value::Number(-1234.5000).ToString(), "-1234.5");
