@@ -268,3 +268,26 @@ TEST_F(DataSetTest, PersistentFieldsStayAndAreBoundByName) {
     Q->Open();
     EXPECT_EQ(preco->AsFloat(), 35.9);
 }
+
+TEST_F(DataSetTest, RefreshKeepsTheFieldsAndThePositionAndBlobsRoundTrip) {
+    auto* upd = Form->Own<TUpdateSQL>("UPD_Prod");
+    upd->ModifySQL().SetText("update korva.prod set foto = :foto, obs = :obs where id = :old_id");
+    Q->SetUpdateObject(upd);
+    Q->Open();
+    Q->Next();
+    TField* foto = Q->FieldByName("FOTO");
+    const std::string bytes("\x00\x01\xff\x89PNG", 7);
+    Q->Edit();
+    static_cast<TBlobField*>(foto)->SetAsBytes(bytes);
+    Q->FieldByName("OBS")->SetAsString("linha 1\r\nlinha 2");
+    Q->Post();
+    EXPECT_EQ(ErrorOf([&] { Q->Refresh(); }), "Q_Prod: Cannot refresh while cached updates are pending");
+    Q->ApplyUpdates();
+    Q->CommitUpdates();
+    Q->Refresh();
+    EXPECT_EQ(Q->FieldByName("FOTO"), foto);
+    EXPECT_EQ(Q->RecNo(), 2);
+    EXPECT_EQ(static_cast<TBlobField*>(foto)->AsBytes(), bytes);
+    EXPECT_EQ(Q->FieldByName("OBS")->AsString(), "linha 1\r\nlinha 2");
+    EXPECT_EQ(Q->FieldByName("OBS")->DisplayText(), "(MEMO)");
+}
