@@ -1,0 +1,293 @@
+#include "framework/C_EntryGrid2.h"
+
+#include <memory>
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/rtl/strutils.h"
+
+namespace {
+
+struct SQLWaitCursor {
+    SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
+    ~SQLWaitCursor() { Screen->SetCursor(crDefault); }
+    SQLWaitCursor(const SQLWaitCursor&) = delete;
+    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
+};
+
+TQuery* QueryOf(TColumn* Column) {
+    TField* field = Column ? Column->Field() : nullptr;
+    return field ? dynamic_cast<TQuery*>(field->DataSet()) : nullptr;
+}
+
+// The statement before its order marker, or the whole statement wrapped once so an order can follow it.
+std::string SemOrdem(const std::string& text) {
+    size_t marker = text.find("/* Clausula ORDER BY */");
+    if (marker != std::string::npos) return text.substr(0, marker);
+    return "SELECT * FROM (" + text + ") X";
+}
+
+void Ordena(TQuery* query, const std::string& order_line) {
+    query->SQL().SetText(SemOrdem(query->SQL().Text()));
+    query->SQL().Add("/* Clausula ORDER BY */");
+    query->SQL().Add(order_line);
+    query->Open();
+}
+
+TSpeedButton* ToolButton(TComponent* form, TToolBar* bar, const char* name, const char* caption,
+                         const char* hint) {
+    auto* b = form->Own<TSpeedButton>(name, bar);
+    b->Caption = caption;
+    b->Hint = hint;
+    b->ShowHint = true;
+    b->Flat = true;
+    b->Width = 65;
+    b->Height = 26;
+    b->Layout = blGlyphTop;
+    b->Font.Style = {fsBold};
+    b->Font.Color = clNavy;
+    return b;
+}
+
+}  // namespace
+
+void OrdenaColunaEntryGrid(TDBGrid*, TColumn* Column) {
+    TQuery* query = QueryOf(Column);
+    if (!query) return;
+    SQLWaitCursor cursor;
+    std::string q = NomeCampoSQL(Column->FieldName);
+    Ordena(query, "ORDER BY " + q);
+    if (auto* list = dynamic_cast<TF_EntryGrid2*>(query->Owner()); list && list->MainTableFiltro.get() == query)
+        list->ULTIMO_ORDER_BY_Filtro = q;
+}
+
+TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_EntryGrid2");
+    Caption = "F_EntryGrid2";
+    Position = poScreenCenter;
+    KeyPreview = true;
+
+    Template_Panel1 = Own<TPanel>("Template_Panel1", this);
+    Template_Panel1->Align = alTop;
+    Template_Panel1->Color = clWhite;
+    Template_Panel1->BevelOuter = bvNone;
+    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", Template_Panel1);
+    Panel_ToolBar->Align = alClient;
+    Panel_ToolBar->Color = clWhite;
+    Panel_ToolBar->BevelOuter = bvNone;
+    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
+    Panel_TopToolBar->Align = alTop;
+    Panel_TopToolBar->Color = clWhite;
+    Panel_TopToolBar->Height = 5;
+    Panel_TopToolBar->BevelOuter = bvNone;
+    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
+    ToolBar1->ButtonWidth = 65;
+    ToolBar1->ButtonHeight = 26;
+    ToolBar1->Color = clWhite;
+    ToolBar1->Flat = true;
+    ToolBar1->ShowCaptions = true;
+
+    B_Novo = ToolButton(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = ToolButton(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
+    B_Exclui = ToolButton(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
+    B_Filtro = ToolButton(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
+    B_Print = ToolButton(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
+    B_Print->SetEnabled(false);
+    B_Sair = ToolButton(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
+    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
+    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
+    Bevel_Panel->Align = alBottom;
+    Bevel_Panel->Shape = bsBottomLine;
+
+    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
+    auto item = [this](const char* name, const char* caption, const char* shortcut) {
+        auto* m = Own<TMenuItem>(name, PopupMenu1);
+        m->Caption = caption;
+        m->ShortCut = TextToShortCut(shortcut);
+        return m;
+    };
+    Novo1 = item("Novo1", "&Novo", "Ins");
+    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
+    Altera1 = item("Altera1", "&Altera", "Alt+Enter");
+    Altera1->OnClick = [this](TObject* s) { Altera1Click(s); };
+    Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del");
+    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
+    N1 = item("N1", "-", "");
+    Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F");
+    Filtro1->OnClick = [this](TObject* s) { Filtro1Click(s); };
+    Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P");
+    Imprime1->OnClick = [this](TObject* s) { Imprime1Click(s); };
+    N2 = item("N2", "-", "");
+    Sair1 = item("Sair1", "&Sair", "Alt+F4");
+    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
+    N3 = item("N3", "-", "");
+    Permissoes1 = item("Permissoes1", "Permissões", "");
+    PopupMenu = PopupMenu1;
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_EntryGrid2::SetMaintableFiltro(TQuery* Query) { MainTableFiltro = Query; }
+
+void TF_EntryGrid2::FormCreate(TObject*) {}
+
+void TF_EntryGrid2::FormShow(TObject*) {
+    if (!MainTableFiltro) MainTableFiltro = MainTable.get();
+    SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
+    Application->ProcessMessages();
+    TDireitosUsuario d = LeDireitosUsuario();
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
+    B_Novo->SetEnabled(!NO_Insert);
+    B_Altera->Caption = NO_Update ? "&Visualiza" : "&Altera";
+    B_Exclui->SetEnabled(!NO_Delete);
+    Novo1->SetEnabled(B_Novo->Enabled());
+    Altera1->SetEnabled(B_Altera->Enabled());
+    Exclui1->SetEnabled(B_Exclui->Enabled());
+    MainTable->Open();
+}
+
+void TF_EntryGrid2::FormDestroy(TObject*) {
+    if (MainTable) MainTable->Close();
+}
+
+// Here Enter moves on from every control, grids included.
+void TF_EntryGrid2::FormKeyPress(TObject*, char32_t& Key) {
+    if (Key != U'\r') return;
+    Key = 0;
+    SelectNext(ActiveControl(), true, true);
+}
+
+void TF_EntryGrid2::B_AlteraClick(TObject*) {}
+
+void TF_EntryGrid2::B_ExcluiClick(TObject*) {}
+
+bool TF_EntryGrid2::Filtra(const std::string& condicao_extra, bool oculto) {
+    std::string remembered = MainTableFiltro->SQL().Text();
+    std::string sql;
+    std::vector<TParametroFiltro> parametros;
+    std::string criterio, ordem;
+    {
+        std::unique_ptr<TF_FiltroGlobal, vcl::FreeDeleter> dialog(vcl::CreateForm<TF_FiltroGlobal>(Application));
+        dialog->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialog->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+        dialog->CONDICAO_EXTRA = condicao_extra;
+        dialog->ListFieldOrderSelect->Items.SetCommaText(ULTIMO_ORDER_BY_Filtro);
+        sql = dialog->Filtro(MainTableFiltro, oculto);
+        parametros = dialog->ParametersValues;
+        criterio = dialog->MemoWhere->Text();
+        ordem = dialog->ListFieldOrderSelect->Items.CommaText();
+    }
+    // The query's text carries a final line break that the dialog's statement does not.
+    bool same = SameText(TrimRight(sql), TrimRight(remembered));
+    for (const auto& p : parametros) {
+        TParam* current = MainTableFiltro->Params().FindParam(p.Nome);
+        if (!current || current->Value() != p.Valor) same = false;
+    }
+    if (same) return false;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    SQLWaitCursor cursor;
+    MainTableFiltro->Close();
+    MainTableFiltro->SQL().Clear();
+    MainTableFiltro->SQL().Add(sql);
+    for (const auto& p : parametros) {
+        if (TParam* q = MainTableFiltro->Params().FindParam(p.Nome)) {
+            q->DataType = p.Tipo;
+            q->SetValue(p.Valor);
+        }
+    }
+    MainTableFiltro->Open();
+    return true;
+}
+
+void TF_EntryGrid2::B_FiltroClick(TObject*) { Filtra(ULTIMA_CONDICAO_EXTRA, false); }
+
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
+    if (Filtra(Condicao, true)) ULTIMA_CONDICAO_EXTRA = Condicao;
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+    auto q = std::make_unique<TQuery>(nullptr);
+    q->SetDatabaseName("Data_Base");
+    q->SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+    q->SQL().Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+    for (int i = 0; i < q->ParamCount(); ++i) {
+        TParam* p = q->Params()[i];
+        if (SameText(p->Name, "pChaveUnica")) {
+            p->AssignField(MainTable->FieldByName(pChaveUnica));
+        } else if (i < MainTable->ParamCount()) {
+            p->DataType = MainTable->Params()[i]->DataType;
+            p->SetValue(MainTable->Params()[i]->Value());
+        }
+    }
+    q->Open();
+    if (q->IsEmpty()) return;
+    TUpdateSQL* update = MainTable->UpdateObject();
+    std::string modify = update->ModifySQL().Text();
+    // The refreshed values only replace the cached row; nothing is written back.
+    update->ModifySQL().SetText("UPDATE DUAL SET DUMMY = DUMMY");
+    try {
+        MainTable->Edit();
+        for (int i = 0; i < MainTable->FieldCount() && i < q->FieldCount(); ++i)
+            MainTable->Fields()[i]->SetValue(q->Fields()[i]->Value());
+        MainTable->Post();
+        MainTable->ApplyUpdates();
+        MainTable->CommitUpdates();
+    } catch (...) {
+        update->ModifySQL().SetText(modify);
+        throw;
+    }
+    update->ModifySQL().SetText(modify);
+}
+
+void TF_EntryGrid2::B_PrintClick(TObject*) {
+    TPedidoListagem pedido;
+    if (Grid) {
+        pedido.Relatorio = TRelatorioListagem::Listagem;
+        pedido.Grid = Grid;
+    } else if (cxGridTV) {
+        pedido.cxGridTV = cxGridTV;
+    } else if (cxGridBandTV) {
+        pedido.cxGridBandTV = cxGridBandTV;
+    } else {
+        return;
+    }
+    pedido.Titulo = "Listagem " + Caption;
+    ImprimeListagem(pedido);
+}
+
+void TF_EntryGrid2::B_SairClick(TObject*) { Close(); }
+
+void TF_EntryGrid2::Novo1Click(TObject*) { B_Novo->Click(); }
+
+void TF_EntryGrid2::Altera1Click(TObject*) { B_Altera->Click(); }
+
+void TF_EntryGrid2::Exclui1Click(TObject*) { B_Exclui->Click(); }
+
+void TF_EntryGrid2::Filtro1Click(TObject*) { B_Filtro->Click(); }
+
+void TF_EntryGrid2::Imprime1Click(TObject*) { B_Print->Click(); }
+
+void TF_EntryGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
+
+void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
+    TQuery* query = QueryOf(Column);
+    if (!query) return;
+    SQLWaitCursor cursor;
+    std::string q = NomeCampoSQL(Column->FieldName);
+    std::string direction = query->SQL().Text().find("ORDER BY " + q + " ASC /* ORDER ASC */") != std::string::npos
+                                ? " DESC /* ORDER DESC */"
+                                : " ASC /* ORDER ASC */";
+    Ordena(query, "ORDER BY " + q + direction);
+    // The next filter keeps this order.
+    if (auto* list = dynamic_cast<TF_EntryGrid2*>(query->Owner()); list && list->MainTableFiltro.get() == query)
+        list->ULTIMO_ORDER_BY_Filtro = q;
+}
