@@ -1,5 +1,226 @@
 #include "framework/U_PesquisaGlobal.h"
 
+#include <memory>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+#include "platform/vcl/dialogs.h"
+
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) { SetName("F_PesquisaGlobal"); }
+TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_PesquisaGlobal");
+    Caption = "Pesquisa ";
+    ClientWidth = 540;
+    ClientHeight = 438;
+    BorderStyle = bsDialog;
+    Position = poScreenCenter;
+    OnShow = [this](TObject* s) { FormShow(s); };
+
+    ToolBar1 = Own<TToolBar>("ToolBar1", this);
+    ToolBar1->ShowCaptions = true;
+
+    B_OK = Own<TSpeedButton>("B_OK", ToolBar1);
+    B_OK->Caption = "&OK";
+    B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
+
+    B_Cancela = Own<TSpeedButton>("B_Cancela", ToolBar1);
+    B_Cancela->Caption = "&Cancela";
+    B_Cancela->OnClick = [this](TObject* s) { B_CancelaClick(s); };
+
+    Panel1 = Own<TPanel>("Panel1", this);
+    Panel1->Align = alTop;
+    Panel1->Height = 65;
+
+    Label1 = Own<TLabel>("Label1", Panel1);
+    Label1->Caption = "Pesquisar:";
+
+    Word_Search = Own<TEdit>("Word_Search", Panel1);
+    Word_Search->SetTabOrder(0);
+
+    B_Pesquisa = Own<TButton>("B_Pesquisa", Panel1);
+    B_Pesquisa->Caption = "&Pesquisar";
+    B_Pesquisa->SetTabOrder(1);
+    B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
+
+    RadioGroup1 = Own<TRadioGroup>("RadioGroup1", Panel1);
+    RadioGroup1->Caption = "Modo de Pesquisa:";
+    RadioGroup1->Columns = 3;
+    RadioGroup1->Items.Add("Conteúdo");
+    RadioGroup1->Items.Add("Iniciado por");
+    RadioGroup1->Items.Add("Finalizado por");
+    RadioGroup1->SetItemIndex(0);
+
+    Query = Own<TQuery>("Query");
+    Query->SetDatabaseName("Data_Base");
+
+    DataSource1 = Own<TDataSource>("DataSource1");
+    DataSource1->SetDataSet(Query);
+    DataSource1->AutoEdit = false;
+
+    DBGrid1 = Own<TDBGrid>("DBGrid1", this);
+    DBGrid1->Align = alClient;
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->ReadOnly = true;
+    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
+                       dgAlwaysShowSelection;
+    DBGrid1->TitleFont.Style = {fsBold};
+    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
+
+    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
+    Pesquisar1 = Own<TMenuItem>("Pesquisar1");
+    Pesquisar1->SetParent(PopupMenu1);
+    Pesquisar1->Caption = "&Localizar";
+    Pesquisar1->ShortCut = TextToShortCut("F3");
+    Pesquisar1->OnClick = [this](TObject* s) { Pesquisar1Click(s); };
+    OK1 = Own<TMenuItem>("OK1");
+    OK1->SetParent(PopupMenu1);
+    OK1->Caption = "OK";
+    OK1->ShortCut = TextToShortCut("Enter");
+    OK1->OnClick = [this](TObject* s) { OK1Click(s); };
+    Cancela1 = Own<TMenuItem>("Cancela1");
+    Cancela1->SetParent(PopupMenu1);
+    Cancela1->Caption = "Cancela";
+    Cancela1->ShortCut = TextToShortCut("Esc");
+    Cancela1->OnClick = [this](TObject* s) { Cancela1Click(s); };
+
+    PopupMenu2 = Own<TPopupMenu>("PopupMenu2");
+    Localizar1 = Own<TMenuItem>("Localizar1");
+    Localizar1->SetParent(PopupMenu2);
+    Localizar1->Caption = "Localizar";
+    Localizar1->ShortCut = TextToShortCut("Enter");
+    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
+
+    PopupMenu = PopupMenu1;
+    DBGrid1->PopupMenu = PopupMenu1;
+    Word_Search->PopupMenu = PopupMenu2;
+}
+
+void TF_PesquisaGlobal::LigaWordSearch() {
+    TParam* parametro = Query->Params().FindParam("WordSearch");
+    if (!parametro) return;
+    const std::string texto = Trim(AnsiUpperCase(Word_Search->Text()));
+    switch (RadioGroup1->ItemIndex()) {
+        case 1: parametro->SetAsString(texto + "%"); break;
+        case 2: parametro->SetAsString("%" + texto); break;
+        default: parametro->SetAsString("%" + texto + "%"); break;
+    }
+}
+
+Variant TF_PesquisaGlobal::Open() {
+    Variant result = Null();
+    try {
+        Pesquisar1->SetEnabled(WordSearch);
+        Word_Search->Clear();
+        Panel1->SetVisible(WordSearch);
+        // An empty text lists every row.
+        if (WordSearch) LigaWordSearch();
+        Query->Close();
+        Query->Open();
+
+        // A cancelled look-up chose no row, so nothing of an earlier one is left to read.
+        Results.clear();
+        ModalResult = mrNone;
+        if (ShowModal() == mrOk) {
+            for (TField* campo : Query->Fields()) Results.push_back(campo->Value());
+            result = Query->Fields()[ResultField - 1]->Value();
+        }
+    } catch (...) {
+        Query->Close();
+        throw;
+    }
+    Query->Close();
+    return result;
+}
+
+Variant TF_PesquisaGlobal::GetResults(int index) const {
+    if (index < 1 || index > static_cast<int>(Results.size()))
+        throw ERangeError("Coluna " + std::to_string(index) + " fora do resultado da pesquisa");
+    return Results[static_cast<std::size_t>(index - 1)];
+}
+
+void TF_PesquisaGlobal::FormShow(TObject*) {
+    if (WordSearch) {
+        Word_Search->SetFocus();
+        Word_Search->SelectAll();
+    } else {
+        DBGrid1->SetFocus();
+    }
+}
+
+void TF_PesquisaGlobal::B_OKClick(TObject*) { ModalResult = mrOk; }
+
+void TF_PesquisaGlobal::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+
+void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
+    pesquisa::CursorAmpulheta ampulheta;
+    Query->Close();
+    LigaWordSearch();
+    Query->Open();
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick(TObject*) { B_OK->Click(); }
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* Column) { OrdenaGridPorColuna(DBGrid1, Column); }
+
+void TF_PesquisaGlobal::Pesquisar1Click(TObject*) { B_PesquisaClick(B_Pesquisa); }
+
+void TF_PesquisaGlobal::OK1Click(TObject*) { B_OK->Click(); }
+
+void TF_PesquisaGlobal::Cancela1Click(TObject*) { B_Cancela->Click(); }
+
+void TF_PesquisaGlobal::Localizar1Click(TObject*) {
+    B_PesquisaClick(B_Pesquisa);
+    DBGrid1->SetFocus();
+}
+
+void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column) {
+    auto* query = Grid ? dynamic_cast<TQuery*>(Grid->DataSet()) : nullptr;
+    if (!query || !Column) return;
+    pesquisa::CursorAmpulheta ampulheta;
+    const TParams parametros = query->Params();
+    const TStringList anterior = query->SQL();
+
+    const std::string texto = query->SQL().Text();
+    std::string corpo = texto;  // without the trailing line break
+    if (corpo.size() >= 2 && corpo.compare(corpo.size() - 2, 2, "\r\n") == 0) corpo.resize(corpo.size() - 2);
+    const std::string minusculo = LowerCase(texto);
+    const auto pos_where = minusculo.find("where");
+    const auto pos_order = minusculo.find("order by");
+    const bool tem_where = pos_where != std::string::npos;
+    const bool tem_order = pos_order != std::string::npos && (!tem_where || pos_order > pos_where);
+
+    std::string cabeca, condicao, ordem;
+    if (tem_where) cabeca = texto.substr(0, pos_where);
+    else if (tem_order) cabeca = texto.substr(0, pos_order);
+    else cabeca = corpo;
+    if (tem_where) {
+        const auto inicio = std::min(pos_where + 6, corpo.size());
+        condicao = tem_order ? texto.substr(inicio, pos_order - std::min(inicio, pos_order)) : corpo.substr(inicio);
+    }
+    if (tem_order) ordem = corpo.substr(std::min(pos_order + 9, corpo.size()));
+
+    const std::string coluna = pesquisa::NomeEntreAspas(Column->FieldName);
+    std::string novo = cabeca;
+    if (tem_where) novo += " where " + Trim(condicao);
+    const std::string direcao = texto.find(" order by " + coluna + " ASC /* ORDER ASC */") != std::string::npos
+                                    ? " DESC /* ORDER DESC */"
+                                    : " ASC /* ORDER ASC */";
+    if (ordem != coluna) novo += " order by " + coluna + direcao;
+
+    query->SQL().Clear();
+    query->SQL().Add(novo);
+    query->Params().AssignValues(parametros);
+    try {
+        query->Close();
+        query->Open();
+    } catch (const Exception&) {
+        MessageDlg("Erro no filtro!", mtError, mbOK);
+        query->SQL().Assign(anterior);
+        query->Params().AssignValues(parametros);
+        query->Close();
+        query->Open();
+        Abort();
+    }
+}
