@@ -47,9 +47,7 @@ Options Parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
             return args[++i];
         };
-        if (!o.command.empty()) {
-            o.command.push_back(a);
-        } else if (a == "--db") {
+        if (a == "--db") {
             o.folder = value();
         } else if (a == "--user") {
             o.user = value();

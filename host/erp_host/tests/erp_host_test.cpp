@@ -1,2 +1,95 @@
+// erp-host run as a program, as the README's run command and a person at the terminal run it.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
-TEST(ErpHost, Placeholder) {}
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Outcome ErpHost(const std::string& env_and_args) {
+    // The settings come only from what each case passes.
+    const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env_and_args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) r.output.append(buffer.data(), n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kHost = ERP_HOST_PATH;
+
+TEST(ErpHost, SyncShowsTheRowsItLeftWithThePasswordHidden) {
+    struct Case { const char* name; std::string args; std::string language; };
+    const Case kCases[] = {
+        {"English", " --language 3 sync", "3"},
+        {"default language", " sync", "1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = ErpHost(kHost + c.args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output, "SERVER NAME=KORVA_DEMO\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=" + c.language +
+                                "\nDEFAULT COMPANY=1\nrows left: 0\nhost connection: open\n");
+    }
+}
+
+TEST(ErpHost, WithoutArgumentsShowsTheUsageAndSyncsTheDemoDatabase) {
+    Outcome r = ErpHost(kHost);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("usage: erp-host init --db FOLDER\n", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("running: erp-host sync\nSERVER NAME=KORVA_DEMO\n"), std::string::npos);
+    EXPECT_NE(r.output.find("rows left: 0\nhost connection: open\n"), std::string::npos);
+}
+
+TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_host_test_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string secrets = "KORVA_ROLE_PASSWORD=role-secret KORVA_PASSWORD=user-secret ";
+
+    Outcome missing = ErpHost(kHost + " init --db " + folder.string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("KORVA_ROLE_PASSWORD"), std::string::npos) << missing.output;
+
+    Outcome init = ErpHost(secrets + kHost + " init --db " + folder.string());
+    EXPECT_EQ(init.status, 0) << init.output;
+    Outcome sync = ErpHost(secrets + kHost + " --db " + folder.string() + " --language 2 sync");
+    EXPECT_EQ(sync.status, 0) << sync.output;
+    EXPECT_EQ(sync.output, "SERVER NAME=" + folder.string() +
+                               "\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=2\nDEFAULT COMPANY=1\nrows left: 0\n"
+                               "host connection: open\n");
+    EXPECT_EQ(sync.output.find("user-secret"), std::string::npos);
+
+    Outcome wrong = ErpHost("KORVA_ROLE_PASSWORD=role-secret KORVA_PASSWORD=wrong " + kHost + " --db " + folder.string() +
+                        " sync");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.output.find("ORA-01017"), std::string::npos) << wrong.output;
+
+    Outcome again = ErpHost(secrets + kHost + " init --db " + folder.string());
+    EXPECT_EQ(again.status, 1) << "a folder that holds a database is not overwritten";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ErpHost, BadArgumentsGetTheUsage) {
+    for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync"}) {
+        SCOPED_TRACE(args);
+        Outcome r = ErpHost(kHost + args);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("usage: erp-host"), std::string::npos);
+    }
+}
+
+}  // namespace
