@@ -1,0 +1,189 @@
+#include "framework/U_Preview.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/tests/RelatorioFixture.h"
+#include "platform/report/devices.h"
+#include "platform/report/ppreport.h"
+#include "platform/report/quickrep.h"
+
+namespace {
+
+// A report of three pages, 20 lines a page, counting how often it is generated.
+class PreviewTest : public RelatorioTest {
+protected:
+    PreviewTest() {
+        Linhas.AddField("NOME");
+        for (int i = 1; i <= 60; ++i) Linhas.AddRow({report::FieldValue::OfText("Linha " + std::to_string(i))});
+        Rel.Pipeline = &Linhas;
+        Rel.BeforePrint = [this](TObject*) { ++Geracoes; };
+        report::Band* detail = Rel.AddBand(report::BandKind::Detail);
+        detail->Height = (11.69 - 0.8) / 20.0;
+        auto* t = detail->Add<TppDBText>("Nome");
+        t->DataField = "NOME";
+        t->Width = 3;
+        t->Height = 0.2;
+        Preview.reset(vcl::CreateForm<TF_Preview>(Application));
+    }
+    ~PreviewTest() override { report::SetPrintDialogHandler({}); }
+
+    // What the viewer shows, read inside the modal form.
+    struct Estado {
+        int pagina = 0;
+        double caixa = 0;
+        int vertical = 0;
+        std::string status;
+    };
+    std::function<void(TCustomForm&)> Le(Estado& e) {
+        return [this, &e](TCustomForm&) {
+            e = {Preview->ppViewer1->AbsolutePageNo(), Preview->NumEdit1->Value(), Preview->ppViewer1->VertPosition(),
+                 Preview->L_Status->Caption};
+        };
+    }
+    int Fim() const { return Preview->ppViewer1->VertRange() - Preview->ppViewer1->ClientHeight(); }
+
+    report::MemoryPipeline Linhas;
+    TppReport Rel;
+    int Geracoes = 0;
+    vcl::Owned<TF_Preview> Preview;
+};
+
+TEST_F(PreviewTest, OpensOnceAndGoesToTheTypedPage) {
+    Estado aberto, digitado, primeiro;
+    User.In("F_Preview")
+        .Do("reads", Le(aberto))
+        .Focus("AdrockComboBox1")
+        .Focus("NumEdit1")
+        .Type("NumEdit1", "3")
+        .Key("Enter")
+        .Do("reads", Le(digitado))
+        .Click("SpeedButton3")
+        .Do("reads", Le(primeiro))
+        .Key("Esc");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(Geracoes, 1);  // focusing the page box again does not render again
+    EXPECT_EQ(aberto.pagina, 1);
+    EXPECT_EQ(aberto.status, "Página 1 de 3");
+    EXPECT_EQ(digitado.pagina, 3);
+    EXPECT_EQ(digitado.caixa, 3);
+    EXPECT_EQ(digitado.status, "Página 3 de 3");
+    EXPECT_EQ(primeiro.pagina, 1);
+    EXPECT_EQ(primeiro.caixa, 1);
+    EXPECT_EQ(Preview->AdrockComboBox1->ItemIndex(), 0);
+}
+
+TEST_F(PreviewTest, ScrollingKeysMoveWithinAndAcrossPages) {
+    struct Passo {
+        const char* name;
+        std::string keys;
+        int pagina;
+        int vertical;  // -1: the page's bottom
+    };
+    const Passo passos[] = {
+        {"Page Down scrolls ten increments", "PgDn", 1, 80},
+        {"Down scrolls one increment", "Down", 1, 88},
+        {"End goes to the bottom", "End", 1, -1},
+        {"Page Down at the bottom goes to the next page's top", "PgDn", 2, 0},
+        {"Page Up at the top goes to the prior page's bottom", "PgUp", 1, -1},
+        {"Home goes to the top", "Home", 1, 0},
+        {"Ctrl+End goes to the last page", "Ctrl+End", 3, 0},
+        {"Page Down at the bottom of the last page goes back to its top", "End PgDn", 3, 0},
+        {"Ctrl+Home goes to the first page", "Ctrl+Home", 1, 0},
+    };
+    std::vector<Estado> lidos(std::size(passos));
+    User.In("F_Preview");
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        std::string keys = passos[i].keys;
+        for (size_t p = 0; p != std::string::npos;) {
+            size_t q = keys.find(' ', p);
+            User.Key(keys.substr(p, q == std::string::npos ? q : q - p));
+            p = q == std::string::npos ? q : q + 1;
+        }
+        User.Do("reads", Le(lidos[i]));
+    }
+    User.Key("Esc");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        SCOPED_TRACE(passos[i].name);
+        EXPECT_EQ(lidos[i].pagina, passos[i].pagina);
+        EXPECT_EQ(lidos[i].vertical, passos[i].vertical < 0 ? Fim() : passos[i].vertical);
+    }
+}
+
+TEST_F(PreviewTest, PageDownTurnsPagesWhenTheWholePageFits) {
+    // The whole page stands in the viewer: no scrolling, so it is at its bottom and Page Down turns it.
+    Estado lido;
+    User.In("F_Preview").Select("AdrockComboBox1", "Página Inteira").Key("PgDn").Do("reads", Le(lido)).Key("Esc");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(lido.pagina, 2);
+    EXPECT_EQ(lido.vertical, 0);
+}
+
+TEST_F(PreviewTest, ZoomListSetsTheViewersZoomAndReturnsToThePageBox) {
+    struct Zoom {
+        const char* item;
+        TppZoomSettingType setting;
+        int percent;
+    };
+    const Zoom zooms[] = {
+        {"Tamanho Normal", zs100Percent, 100}, {"100%", zsPercentage, 100}, {"50%", zsPercentage, 50},
+        {"Página Inteira", zsWholePage, 0},    {"Largura da Página", zsPageWidth, 0},
+    };
+    std::vector<std::pair<TppZoomSettingType, double>> lidos;
+    std::vector<bool> foco;
+    User.In("F_Preview");
+    for (const auto& z : zooms)
+        User.Select("AdrockComboBox1", z.item).Do("reads", [&](TCustomForm&) {
+            lidos.emplace_back(Preview->ppViewer1->ZoomSetting(), Preview->ppViewer1->Zoom());
+            foco.push_back(Preview->FocusedControl() == Preview->NumEdit1);
+        });
+    User.Key("Ctrl+Z").Do("reads", [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->AdrockComboBox1); });
+    User.Key("Ctrl+G").Do("reads", [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->NumEdit1); });
+    User.Click("B_Sair");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    ASSERT_EQ(lidos.size(), std::size(zooms));
+    for (size_t i = 0; i < std::size(zooms); ++i) {
+        SCOPED_TRACE(zooms[i].item);
+        EXPECT_EQ(lidos[i].first, zooms[i].setting);
+        if (zooms[i].percent) {
+            EXPECT_DOUBLE_EQ(lidos[i].second, zooms[i].percent);
+        }
+    }
+    EXPECT_DOUBLE_EQ(lidos[0].second, lidos[1].second);  // "Tamanho Normal" and "100%" are the same zoom
+    EXPECT_LT(lidos[3].second, lidos[4].second);
+    EXPECT_EQ(foco, std::vector<bool>(std::size(zooms) + 2, true));
+}
+
+TEST_F(PreviewTest, PrintsThroughTheDialogAndShowsTheBandReportsPreviews) {
+    const std::string impressora = Dir.Path("impressora.pdf");
+    report::SetPrintDialogHandler([&](report::PrintRequest& r) {
+        r.PrinterName = impressora;
+        return true;
+    });
+    User.In("F_Preview").Key("Ctrl+P").Key("Esc");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    auto pages = report_test::ReadPdf(impressora);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[2].Find("60"), nullptr);
+
+    // The band reports' previews come up in a viewer of their own.
+    Preview.reset();
+    InstalaVisualizador();
+    TQuickRep listagem;
+    listagem.AddBand(rbTitle)->Add<TQRLabel>()->Caption = "Listagem";
+    std::string status;
+    User.In("F_Preview").Do("reads", [&](TCustomForm& f) { status = static_cast<TF_Preview&>(f).L_Status->Caption; }).Close();
+    listagem.Preview();
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    ASSERT_FALSE(User.Forms.empty());
+    EXPECT_EQ(User.Forms.back().class_name, "TF_Preview");
+    EXPECT_EQ(User.Forms.back().caption, "Visualização");
+    EXPECT_EQ(status, "Página 1 de 1");
+}
+
+}  // namespace
