@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/query.h"
 #include "platform/vcl/clipbrd.h"
 
@@ -57,6 +58,9 @@ TF_Erro::TF_Erro(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TF_Erro::Translate(TObject*, const Exception& E) {
+    // The online accounting posting's errors become the list of its inconsistencies. When it left none
+    // to list, the user still hears that the operation failed, through the dialog below.
+    if (E.Message.find("CTB_ONLINE") != std::string::npos && ProcessaInconsistenciaContabilizacao()) return;
     sMensagemTecnica = E.Message;
     std::string mensagem;
     try {

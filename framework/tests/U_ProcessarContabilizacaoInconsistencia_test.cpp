@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/U_Erro.h"
 #include "framework/tests/RelatorioFixture.h"
 #include "host/packages/korva_packages.h"
 #include "platform/report/devices.h"
@@ -91,6 +92,43 @@ TEST_F(InconsistenciaTest, WithoutNotesNothingShowsAndAFailedListStillClears) {
     EXPECT_EQ(Linhas(), 0);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     Application->ProcessMessages();
+}
+
+TEST_F(InconsistenciaTest, TheErrorHandlerTurnsPostingErrorsIntoTheList) {
+    vcl::Owned<TF_Erro> erro(vcl::CreateForm<TF_Erro>(nullptr));
+    erro->sMensagemTecnica = "anterior";
+    auto mostrados = [&] {
+        std::vector<std::string> nomes;
+        for (const auto& f : User.Forms) nomes.push_back(f.name);
+        User.Forms.clear();
+        return nomes;
+    };
+
+    // Anywhere in the message: the list instead of the error dialog, and the technical text is kept.
+    Notas();
+    User.In("F_ProcessarContabilizacaoInconsistencia").Key("Esc");
+    erro->Translate(nullptr, Exception("ORA-20100: Falha na contabilização online (CTB_ONLINE)"));
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(mostrados(), std::vector<std::string>{"F_ProcessarContabilizacaoInconsistencia"});
+    EXPECT_EQ(erro->sMensagemTecnica, "anterior");
+    EXPECT_EQ(Linhas(), 0);
+    Application->ProcessMessages();
+
+    // Nothing to list: the user is still told that the posting failed.
+    User.In("F_Erro").Click("SpeedButton1");
+    erro->Translate(nullptr, Exception("ORA-20100: CTB_ONLINE sem lançamentos"));
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(mostrados(), std::vector<std::string>{"F_Erro"});
+    EXPECT_EQ(Trim(erro->Memo1->Lines().Text()), "CTB_ONLINE sem lançamentos");
+
+    // Only the exact text counts: in lower case it is an ordinary error and the notes stay unwritten.
+    Notas();
+    User.In("F_Erro").Click("SpeedButton1");
+    erro->Translate(nullptr, Exception("ORA-20100: ctb_online"));
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(mostrados(), std::vector<std::string>{"F_Erro"});
+    EXPECT_EQ(erro->sMensagemTecnica, "ORA-20100: ctb_online");
+    EXPECT_EQ(Linhas(), 0);
 }
 
 }  // namespace
