@@ -237,6 +237,20 @@ TEST_F(Libraries, ErrorDialogShowsTheDatabasesTextAndCopiesTheTechnicalOne) {
               "ORA-00001: unique constraint (KORVA_MAT.PK_PRODUTO) violated\r\n");
 }
 
+TEST_F(Libraries, AFailingHandOverReachesTheHost) {
+    testkit::FreshDatabase fresh;
+    fresh.Exec("DROP TABLE KORVA.KORVA_SESSION");
+    try {
+        recv->DBSync(&fresh.Session());
+        FAIL() << "DBSync returned";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-00942"), std::string::npos) << e.what();
+    }
+    TDataModule_Library* dm = *recv->Global<TDataModule_Library*>("DataModule_Library");
+    EXPECT_EQ(dm->Database1->Handle(), &fresh.Session()) << "the handle adopted before the failing query";
+    dm->Database1->SetHandle(nullptr);
+}
+
 // Runs last in this suite: after LibExit the libraries stay released.
 TEST_F(Libraries, ZZ_LibExitClearsTheGlobalsAndLeavesTheHostsConnectionOpen) {
     testkit::FreshDatabase fresh;

@@ -146,6 +146,7 @@ TEST_F(KorvaDb, ClausulaInStoresEachKindInItsColumn) {
         {"integer", Variant(42), "NUMERO", "42"},
         {"double with the local decimal comma", Variant(1.5), "NUMERO", "1.5"},
         {"date", Variant(EncodeDate(2026, 3, 9)), "DATA", "2026-03-09 00:00:00"},
+        {"date and time", Variant(EncodeDateTime(2026, 3, 9, 10, 30, 0, 0)), "DATA", "2026-03-09 10:30:00"},
         {"text", Variant("abc"), "CARACTER", "abc"},
     };
     for (const auto& c : kCases) {
