@@ -115,6 +115,13 @@ TEST_F(NumEditTest, EditedPlainAndPaintedWithSeparatorsWhenUnfocused) {
     EXPECT_EQ(N().Text(), "1234567,50");  // painting leaves the text alone
     N().SetShowSeparator(false);
     EXPECT_EQ(N().Canvas().Drawn().back().text, "1234567,50");
+
+    // A click that brings the focus selects the whole text, and stray characters are dropped on entry.
+    N().SetText("1x2,5");
+    User.Click("NumEdit1");
+    User.ActOn(*F);
+    EXPECT_EQ(N().Text(), "12,50");
+    EXPECT_EQ(N().SelLength(), 5);
 }
 
 TEST_F(NumEditTest, LeavingOutsideTheBoundsThatAreSetKeepsTheFocus) {
