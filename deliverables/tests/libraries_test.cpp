@@ -187,6 +187,7 @@ const SyncCase kSyncCases[] = {
      {"SERVER NAME=KORVA", "USER NAME=DEMO", "LANGUAGE=3"}, 3},
     {"Spanish", {{"*BDE*LANGUAGE", "2", 1}}, {"LANGUAGE=2"}, 2},
     {"a language that is not a number gives Portuguese", {{"*BDE*LANGUAGE", "x", 1}}, {"LANGUAGE=x"}, 1},
+    {"a language the dispatcher lacks gives Portuguese", {{"*BDE*LANGUAGE", "9", 1}}, {"LANGUAGE=9"}, 1},
     {"no rows give an empty list and Portuguese", {}, {}, 1},
 };
 
