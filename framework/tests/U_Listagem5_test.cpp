@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
+#include "framework/U_Preview.h"
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -228,6 +230,55 @@ TEST_F(ListagemTest, TheListFormsPrintThroughTheInstalledListing) {
     SetImprimeListagem(anterior);
     ASSERT_EQ(Previews.size(), 1u);
     EXPECT_NE(Pdf(Previews[0])[0].Find("Charqueada"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A list form of companies, as the modules write them on the list base.
+class TF_Empresas : public TF_EntryGrid5 {
+    VCL_CLASS(TF_Empresas)
+public:
+    explicit TF_Empresas(TComponent* AOwner) : TF_EntryGrid5(AOwner) {
+        SetName("F_Empresas");
+        Caption = "de Empresas";
+        MainTable->SQL().SetText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA ORDER BY 1");
+        DBGrid1 = Own<TDBGrid>("DBGrid1", this);
+        DBGrid1->SetDataSource(DS_MainTable);
+        for (auto [campo, titulo, largura] : {std::tuple{"CODIGO_EMPRESA", "Código", 60},
+                                              std::tuple{"RAZAO_SOCIAL", "Razão Social", 300}}) {
+            TColumn* c = DBGrid1->Columns.Add();
+            c->FieldName = campo;
+            c->Title.Caption = titulo;
+            c->Width = largura;
+        }
+    }
+    void B_PrintClick(TObject* Sender) override {
+        Grid = DBGrid1;
+        TF_EntryGrid5::B_PrintClick(Sender);
+    }
+    TDBGrid* DBGrid1 = nullptr;
+};
+
+TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
+    TImprimeListagem anterior = SetImprimeListagem({});
+    InstalaImpressaoListagem5();
+    InstalaVisualizador();
+    vcl::Owned<TF_Empresas> lista(vcl::CreateForm<TF_Empresas>(nullptr));
+    lista->Show();
+    report::Document mostrado;
+    User.Click("B_Print").In("F_Preview").Do("reads the pages", [&](TCustomForm& f) {
+        mostrado = static_cast<TF_Preview&>(f).ppViewer1->Document();
+    }).Key("Esc");
+    User.ActOn(*lista);
+    SetImprimeListagem(anterior);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    auto pages = Pdf(mostrado);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string texto = pages[0].Text();
+    for (const char* t : {"Listagem de Empresas", "Código Razão Social", "1 Frigorífico São João", "2 Charqueada Ação"})
+        EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 }
 
 }  // namespace
