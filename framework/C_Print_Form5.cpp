@@ -1,5 +1,6 @@
 #include "framework/C_Print_Form5.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/C_Form5.h"
@@ -188,7 +189,9 @@ void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const std::string& camin
     if (!ExcelApp) ExcelApp = std::make_unique<TExcelApplication>();
     office::Worksheet& planilha = ExcelApp->WorkbookCount() > 0 ? ExcelApp->Workbook(1).Add()
                                                                  : ExcelApp->AddWorkbook().Add();
-    const int colunas = NumeroTotalColunas == 0 ? Q_Registro->FieldCount() : NumeroTotalColunas;
+    // 0 means every field; a count beyond the query's fields stops at its last one.
+    const int colunas = NumeroTotalColunas <= 0 ? Q_Registro->FieldCount()
+                                                : std::min(NumeroTotalColunas, Q_Registro->FieldCount());
     Cursor = crHourGlass;
     struct Cursor_ {
         TCursor& cursor;

@@ -175,6 +175,10 @@ TEST_F(PrintFormTest, TheSpreadsheetProgramWidensColumnsAndReadsNumbersFromTheTe
     EXPECT_EQ(s.Cells.at({1, 1}).Type, "n");  // the date
     EXPECT_NEAR(s.Widths.at(1), 10 + 5, 0.75);  // "09/12/2025" is wider than the column
     EXPECT_EQ(Form->Cursor, crDefault);
+
+    User.Answer(mrYes).Answer(mrOk);  // overwrite; more columns asked for than the query has
+    Form->exportar_excel(Q, arquivo, 9);
+    EXPECT_EQ(office_test::ReadXlsx(arquivo).at(0).Cells.at({0, 4}).Value, "DESCRICAO_ERRO");
 }
 
 }  // namespace
