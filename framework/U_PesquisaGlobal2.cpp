@@ -161,21 +161,13 @@ void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
     pesquisa::CursorAmpulheta ampulheta;
     const std::string coluna = ComboBox1->Text();
     if (coluna.empty()) Abort();
-    std::string expressao, texto;
-    if (RadioMaiuscula->Checked()) {
-        expressao = "Upper(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiUpperCase(Word_Search->Text());
-    } else if (RadioMinuscula->Checked()) {
-        expressao = "Lower(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiLowerCase(Word_Search->Text());
-    } else {
-        expressao = pesquisa::NomeEntreAspas(coluna);
-        texto = Word_Search->Text();
-    }
+    const pesquisa::Caixa caixa = RadioMaiuscula->Checked()   ? pesquisa::Caixa::Maiuscula
+                                  : RadioMinuscula->Checked() ? pesquisa::Caixa::Minuscula
+                                                              : pesquisa::Caixa::Identico;
     std::string valor;
-    const std::string comparacao = Predicado(ComboBox2->Text(), texto, valor);
+    const std::string condicao = pesquisa::Condicao(coluna, caixa, ComboBox2->Text(), Word_Search->Text(), valor);
     Query->Close();
-    pesquisa::TrocaCondicao(Query->SQL(), "WHERE " + expressao + " " + comparacao);
+    pesquisa::TrocaCondicao(Query->SQL(), condicao);
     Query->ParamByName(pesquisa::kParametroPesquisa)->SetAsString(valor);
     Query->Open();
 }

@@ -53,6 +53,19 @@ std::string Predicado(const std::string& operador, const std::string& valor, std
     throw Exception("Operador de pesquisa desconhecido: \"" + operador + "\"");
 }
 
+std::string Condicao(const std::string& coluna, Caixa caixa, const std::string& operador, const std::string& texto,
+                     std::string& valor_ligado) {
+    std::string expressao = NomeEntreAspas(coluna), valor = texto;
+    if (caixa == Caixa::Maiuscula) {
+        expressao = "Upper(" + expressao + ")";
+        valor = AnsiUpperCase(texto);
+    } else if (caixa == Caixa::Minuscula) {
+        expressao = "Lower(" + expressao + ")";
+        valor = AnsiLowerCase(texto);
+    }
+    return "WHERE " + expressao + " " + Predicado(operador, valor, valor_ligado);
+}
+
 namespace {
 
 int UltimaLinhaCom(const TStrings& sql, std::string_view marcador) {
@@ -275,21 +288,13 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
     pesquisa::CursorAmpulheta ampulheta;
     const std::string coluna = ComboBox1->Text();
     if (coluna.empty()) Abort();
-    std::string expressao, texto;
-    if (RadioMaiuscula->Checked()) {
-        expressao = "Upper(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiUpperCase(Word_Search->Text());
-    } else if (RadioMinuscula->Checked()) {
-        expressao = "Lower(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiLowerCase(Word_Search->Text());
-    } else {
-        expressao = pesquisa::NomeEntreAspas(coluna);
-        texto = Word_Search->Text();
-    }
+    const pesquisa::Caixa caixa = RadioMaiuscula->Checked()   ? pesquisa::Caixa::Maiuscula
+                                  : RadioMinuscula->Checked() ? pesquisa::Caixa::Minuscula
+                                                              : pesquisa::Caixa::Identico;
     std::string valor;
-    const std::string comparacao = Predicado(ComboBox2->Text(), texto, valor);
+    const std::string condicao = pesquisa::Condicao(coluna, caixa, ComboBox2->Text(), Word_Search->Text(), valor);
     Query->Close();
-    pesquisa::TrocaCondicao(Query->SQL(), "WHERE " + expressao + " " + comparacao);
+    pesquisa::TrocaCondicao(Query->SQL(), condicao);
     Query->ParamByName(pesquisa::kParametroPesquisa)->SetAsString(valor);
     Query->Open();
 

@@ -39,6 +39,14 @@ void MontaTexto(TStrings& sql, const std::string& SQL, const std::string& OrderF
 // operator that is not in the list.
 std::string Predicado(const std::string& operador, const std::string& valor, std::string& valor_ligado);
 
+// The letter-case options of the search panel.
+enum class Caixa { Maiuscula, Minuscula, Identico };
+
+// The search condition on the column: "WHERE ", the column in the chosen letter case, a blank and the
+// comparison of the operator; valor_ligado gets the typed text in that case, as Predicado binds it.
+std::string Condicao(const std::string& coluna, Caixa caixa, const std::string& operador, const std::string& texto,
+                     std::string& valor_ligado);
+
 // Replaces what stands between the last WHERE marker and the last ORDER BY marker by the condition (an
 // empty condition just clears the previous one).
 void TrocaCondicao(TStrings& sql, const std::string& condicao);

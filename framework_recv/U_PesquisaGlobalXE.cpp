@@ -181,21 +181,13 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(TObject*) {
     pesquisa::CursorAmpulheta ampulheta;
     const std::string coluna = ComboBox1->Text();
     if (coluna.empty()) Abort();
-    std::string expressao, texto;
-    if (RadioMaiuscula->Checked()) {
-        expressao = "Upper(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiUpperCase(Word_Search->Text());
-    } else if (RadioMinuscula->Checked()) {
-        expressao = "Lower(" + pesquisa::NomeEntreAspas(coluna) + ")";
-        texto = AnsiLowerCase(Word_Search->Text());
-    } else {
-        expressao = pesquisa::NomeEntreAspas(coluna);
-        texto = Word_Search->Text();
-    }
+    const pesquisa::Caixa caixa = RadioMaiuscula->Checked()   ? pesquisa::Caixa::Maiuscula
+                                  : RadioMinuscula->Checked() ? pesquisa::Caixa::Minuscula
+                                                              : pesquisa::Caixa::Identico;
     std::string valor;
-    const std::string comparacao = Predicado(ComboBox2->Text(), texto, valor);
+    const std::string condicao = pesquisa::Condicao(coluna, caixa, ComboBox2->Text(), Word_Search->Text(), valor);
     cdsMain->Close();
-    pesquisa::TrocaCondicao(query->SQL(), "WHERE " + expressao + " " + comparacao);
+    pesquisa::TrocaCondicao(query->SQL(), condicao);
     query->ParamByName(pesquisa::kParametroPesquisa)->SetAsString(valor);
     cdsMain->Open();
 
