@@ -81,6 +81,22 @@ TEST_F(PesquisaGlobalTest, ModesBindTheTextAndTheChosenRowFillsResults) {
     EXPECT_TRUE(User.Finished()) << User.Pending();
 }
 
+TEST_F(PesquisaGlobalTest, WithoutWordSearchItIsAPickListOverTheCallersStatement) {
+    TWinControl* foco = nullptr;
+    User.In("F_PesquisaGlobal")
+        .Do("looks", [&](TCustomForm&) { foco = F->FocusedControl(); })
+        .ChooseRow("DBGrid1", 2)
+        .DblClick("DBGrid1");
+    F->Query->SQL().SetText("SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE ORDER BY ID_ENTIDADE");
+    F->ResultField = 1;
+    F->WordSearch = false;
+    EXPECT_EQ(F->Open().AsInteger(), 3);
+    EXPECT_EQ(foco, F->DBGrid1);
+    EXPECT_FALSE(F->Panel1->Visible());
+    EXPECT_FALSE(F->Pesquisar1->Enabled());
+    EXPECT_FALSE(F->Query->Active());
+}
+
 TEST_F(PesquisaGlobalTest, TwoTitleClicksSortAscendingThenDescending) {
     std::string primeiro, segundo;
     std::vector<std::string> asc, desc;
