@@ -71,8 +71,6 @@ void ExecRaw(sqlite3* db, const std::string& sql) {
     }
 }
 
-std::atomic<int> gMemCounter{0};
-
 std::string Split(const std::string& s, char sep, size_t index) {
     size_t b = 0;
     for (size_t i = 0; i < index; ++i) {
@@ -100,9 +98,28 @@ bool DatabaseImpl::IsRoutine(const std::string& qualified) const {
     return Routines.count(UpperAscii(qualified)) > 0;
 }
 
-std::string DatabaseImpl::SchemaUri(const std::string& schema) const {
-    if (Folder.empty()) return "file:/" + MemPrefix + "_" + schema + "?vfs=memdb";
-    return "file:" + Folder + "/" + schema + ".db";
+std::string DatabaseImpl::StorageOf(const std::string& schema, const std::string& table) const {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    if (!Placement.empty()) {
+        auto it = Placement.find(schema + "." + table);
+        if (it != Placement.end()) return it->second;
+    }
+    return SqliteSchema(schema);
+}
+
+std::string DatabaseImpl::FileUri(const std::string& storage) const {
+    return "file:" + Folder + "/" + (storage == "main" ? std::string("KORVA") : storage) + ".db";
+}
+
+void DatabaseImpl::UseFile(const std::string& storage) {
+    std::lock_guard<std::recursive_mutex> g(Lock);
+    if (storage == "main" || std::find(Files.begin(), Files.end(), storage) != Files.end()) return;
+    if (Files.size() >= kMaxSchemas - 1)
+        throw Error(3001, "unimplemented feature: a database holds at most " + std::to_string(kMaxSchemas) +
+                              " schema and tablespace files; " + storage +
+                              " would be one more (place the tables of small schemas in a shared TABLESPACE)");
+    Files.push_back(storage);
+    ++FilesGeneration;
 }
 
 void DatabaseImpl::Persist(const std::string& kind, const std::string& name, const std::string& payload) {
@@ -147,7 +164,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
     Sequence& s = it->second;
     // Another program may use the same folder: the number is taken under the catalog's write lock.
-    bool shared = !Folder.empty();
+    bool shared = !Temporary;
     if (shared) {
         if (sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
@@ -253,33 +270,43 @@ Database::~Database() {
         si.Conn = nullptr;
         si.Db = nullptr;
     }
-    for (sqlite3* h : FImpl->Holders) sqlite3_close_v2(h);
     if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
+    if (FImpl->Temporary) {
+        std::error_code ec;
+        std::filesystem::remove_all(FImpl->Folder, ec);
+    }
 }
 
 static void InitDatabase(Database& db, DatabaseImpl& d) {
     d.Rewriter = std::make_unique<DialectRewriter>(d);
-    std::string catalog = d.Folder.empty() ? ":memory:" : d.Folder + "/_catalog.db";
+    std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         throw Error(1034, "ORACLE not available: cannot open " + catalog);
     sqlite3_busy_timeout(d.Keeper, 5000);
     ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
     for (const char* s : kSchemas) d.Schemas.push_back(s);
-    for (const auto& s : d.Schemas) {
+    {
         sqlite3* h = nullptr;
-        std::string uri = d.SchemaUri(s);
+        std::string uri = d.FileUri("main");
         if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(h);
-            throw Error(1034, "ORACLE not available: cannot open schema " + s);
+            throw Error(1034, "ORACLE not available: cannot open schema KORVA");
         }
-        // Rollback journals, so a commit that wrote several schema files is atomic across them.
-        if (!d.Folder.empty()) ExecRaw(h, "PRAGMA journal_mode = DELETE");
-        if (s == "KORVA") {
+        sqlite3_busy_timeout(h, 5000);
+        try {
             ExecRaw(h, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
                        "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+        } catch (...) {
+            sqlite3_close_v2(h);
+            throw;
         }
-        if (d.Folder.empty()) d.Holders.push_back(h);
-        else sqlite3_close_v2(h);
+        sqlite3_close_v2(h);
+    }
+    // A schema's file takes part once it holds a table.
+    for (const auto& schema : d.Schemas) {
+        std::error_code ec;
+        if (schema != "KORVA" && std::filesystem::file_size(d.Folder + "/" + schema + ".db", ec) > 0 && !ec)
+            d.Files.push_back(schema);
     }
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
@@ -303,6 +330,9 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
             }
             o.CreateSql = Split(payload, '\x1f', 4);
             d.Objects[name] = o;
+        } else if (kind == "placement") {
+            d.Placement[name] = payload;
+            if (std::find(d.Files.begin(), d.Files.end(), payload) == d.Files.end()) d.Files.push_back(payload);
         } else if (kind == "constraint") {
             d.Constraints.push_back({name, Split(payload, '|', 0), {}});
             std::string cols = Split(payload, '|', 1);
@@ -314,6 +344,9 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
         }
     }
     sqlite3_finalize(st);
+    if (d.Files.size() > kMaxSchemas - 1)
+        throw Error(3001, "unimplemented feature: the database in " + d.Folder + " holds more than " +
+                              std::to_string(kMaxSchemas) + " schema and tablespace files");
     (void)db;
 }
 
@@ -327,9 +360,20 @@ std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
     return db;
 }
 
+// An in-memory database keeps its files in a private temporary folder, removed when it closes, so a
+// second session locks as it does on a folder database (one writer per file, readers beside it). Its
+// journals stay in memory and nothing is synced: the data does not outlive the process anyway.
 std::unique_ptr<Database> Database::OpenMemory() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "dbengine-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw Error(1034, "ORACLE not available: cannot create a temporary folder in " + base.string());
     std::unique_ptr<Database> db(new Database());
-    db->FImpl->MemPrefix = "dbengine_" + std::to_string(getpid()) + "_" + std::to_string(++gMemCounter);
+    db->FImpl->Folder = buf.data();
+    db->FImpl->Temporary = true;
     InitDatabase(*db, *db->FImpl);
     return db;
 }
@@ -490,6 +534,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     }
     if (m.find("values for") != std::string::npos && m.find("columns") != std::string::npos) throw Error(913, "too many values");
     if (m.rfind("no such function: ", 0) == 0) throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
+    if (m.rfind("no such index", 0) == 0) throw Error(1418, "specified index does not exist");
     if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
     if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");
     if (m.find("unknown database") != std::string::npos) throw Error(942, "table or view does not exist");
@@ -534,22 +579,14 @@ static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Da
     s.Self = session.get();
     s.User = user;
     s.Owner = owner;
-    std::string main = d.SchemaUri("KORVA");
+    std::string main = d.FileUri("main");
     if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         throw Error(1034, "ORACLE not available");
     sqlite3_busy_timeout(s.Conn, d.BusyTimeout);
     sqlite3_extended_result_codes(s.Conn, 1);
-    for (const auto& schema : d.Schemas) {
-        if (schema == "KORVA") continue;
-        // The file name is bound, so any folder name is taken as it is.
-        sqlite3_stmt* at = nullptr;
-        std::string sql = "ATTACH DATABASE ?1 AS " + schema, uri = d.SchemaUri(schema);
-        sqlite3_prepare_v2(s.Conn, sql.c_str(), -1, &at, nullptr);
-        sqlite3_bind_text(at, 1, uri.c_str(), int(uri.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(at);
-        sqlite3_finalize(at);
-        if (rc != SQLITE_DONE) throw Error(1034, "ORACLE not available: cannot attach schema " + schema);
-    }
+    if (d.Temporary) ExecRaw(s.Conn, "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF");
+    s.AttachFiles();
+    if (s.AttachedGeneration < 0) throw Error(1034, "ORACLE not available: cannot attach the schema files");
     // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
     ExecRaw(s.Conn, "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF");
     RegisterFunctions(s.Conn, &s);
@@ -558,6 +595,34 @@ static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Da
     std::lock_guard<std::recursive_mutex> g(d.Lock);
     d.Sessions.insert(session.get());
     return session;
+}
+
+// Files are attached between transactions only (SQLite refuses it inside one); a file that another
+// session brought in meanwhile is attached before this session's next statement outside a transaction.
+void SessionImpl::AttachFiles() {
+    if (InTx) return;
+    DatabaseImpl& d = Db->Impl();
+    std::vector<std::string> files;
+    int generation;
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        files = d.Files;
+        generation = d.FilesGeneration;
+    }
+    for (const auto& f : files) {
+        if (Attached.count(f)) continue;
+        // The file name is bound, so any folder name is taken as it is.
+        sqlite3_stmt* at = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS \"" + f + "\"", uri = d.FileUri(f);
+        sqlite3_prepare_v2(Conn, sql.c_str(), -1, &at, nullptr);
+        sqlite3_bind_text(at, 1, uri.c_str(), int(uri.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(at);
+        sqlite3_finalize(at);
+        if (rc != SQLITE_DONE) return;
+        if (d.Temporary) ExecRaw(Conn, "PRAGMA \"" + f + "\".journal_mode = MEMORY; PRAGMA \"" + f + "\".synchronous = OFF");
+        Attached.insert(f);
+    }
+    AttachedGeneration = generation;
 }
 
 Database& Session::Db() { return *FImpl->Db; }
@@ -776,7 +841,54 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             d.Persist("object", name, o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
             EnsureObjects({name});
         } else {
-            Exec("CREATE TABLE " + SqliteSchema(schema) + ".\"" + table + "\" (" + t.Sql + ")");
+            std::string storage = SqliteSchema(schema);
+            std::string space = t.Options.count("tablespace") ? t.Options.at("tablespace") : "";
+            if (space == schema) space.clear();
+            if (!space.empty()) {
+                // A tablespace is a file of its own: a second session writes it while another session's
+                // transaction holds the schema's file.
+                bool plain = space.size() <= 30;
+                for (char c : space)
+                    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#')) plain = false;
+                if (!plain || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" || space == "SYSTEM")
+                    throw Error(959, "tablespace '" + space + "' does not exist (a tablespace is named with letters, digits and _ and not as a schema)");
+                storage = space;
+            }
+            if (std::string where = d.StorageOf(schema, table); where != storage) {
+                // Already a table of the schema in another file: the name is taken.
+                if (where == "main" || Attached.count(where)) {
+                    sqlite3_stmt* q = nullptr;
+                    std::string sql = "SELECT 1 FROM \"" + where + "\".sqlite_master WHERE type = 'table' AND name = ?1";
+                    sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
+                    sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                    bool taken = sqlite3_step(q) == SQLITE_ROW;
+                    sqlite3_finalize(q);
+                    if (taken) throw Error(955, "name is already used by an existing object");
+                }
+            }
+            if (storage != "main" && !Attached.count(storage)) {
+                d.UseFile(storage);
+                // The DDL committed above; a block goes on in a fresh transaction after the file is attached.
+                bool reopen = InTx;
+                if (reopen) {
+                    Exec("COMMIT");
+                    InTx = false;
+                }
+                AttachFiles();
+                if (reopen) {
+                    Exec("BEGIN");
+                    InTx = true;
+                }
+                if (!Attached.count(storage)) throw Error(1034, "ORACLE not available: cannot attach " + storage);
+            }
+            Exec("CREATE TABLE \"" + storage + "\".\"" + table + "\" (" + t.Sql + ")");
+            if (!space.empty()) {
+                std::lock_guard<std::recursive_mutex> g(d.Lock);
+                d.Placement[name] = space;
+                d.Persist("placement", name, space);
+                d.Cache.clear();
+                d.Blocks.clear();
+            }
         }
         for (auto& [k, v] : t.Options) {
             if (k.rfind("constraint:", 0) != 0) continue;
@@ -882,13 +994,43 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 return;
             }
             if (what == "VIEW") throw Error(942, "table or view does not exist");
-            std::string schema = name.substr(0, name.find('.'));
-            Exec("DROP TABLE " + SqliteSchema(schema) + ".\"" + name.substr(name.find('.') + 1) + "\"");
+            std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
+            std::string storage = d.StorageOf(schema, table);
+            if (storage != "main" && !Attached.count(storage)) throw Error(942, "table or view does not exist");
+            Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
+            if (d.Placement.erase(name)) {
+                d.Unpersist("placement", name);
+                d.Cache.clear();
+                d.Blocks.clear();
+            }
             return;
         }
         if (what == "INDEX") {
-            std::string schema = name.substr(0, name.find('.'));
-            Exec("DROP INDEX " + SqliteSchema(schema) + ".\"" + name.substr(name.find('.') + 1) + "\"");
+            // An index lives in its table's file: the schema's own, or a tablespace's.
+            std::string schema = name.substr(0, name.find('.')), index = name.substr(name.find('.') + 1);
+            std::vector<std::string> candidates = {SqliteSchema(schema)};
+            {
+                std::lock_guard<std::recursive_mutex> g(d.Lock);
+                for (auto& [table, space] : d.Placement)
+                    if (table.rfind(schema + ".", 0) == 0 && std::find(candidates.begin(), candidates.end(), space) == candidates.end())
+                        candidates.push_back(space);
+            }
+            std::string storage = candidates[0];
+            for (const auto& c : candidates) {
+                if (c != "main" && !Attached.count(c)) continue;
+                sqlite3_stmt* q = nullptr;
+                std::string sql = "SELECT 1 FROM \"" + c + "\".sqlite_master WHERE type = 'index' AND name = ?1";
+                sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
+                sqlite3_bind_text(q, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+                bool found = sqlite3_step(q) == SQLITE_ROW;
+                sqlite3_finalize(q);
+                if (found) {
+                    storage = c;
+                    break;
+                }
+            }
+            if (storage != "main" && !Attached.count(storage)) throw Error(1418, "specified index does not exist");
+            Exec("DROP INDEX \"" + storage + "\".\"" + index + "\"");
             return;
         }
         throw Error(3001, "unimplemented feature: DROP " + what + " is not understood by this database");
@@ -934,27 +1076,33 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         size_t a = target.rfind('.');
         col = target.substr(a + 1);
         table = target.substr(0, a);
-        if (table.find('.') != std::string::npos) {
+        bool qualified = table.find('.') != std::string::npos;
+        if (qualified) {
             schema = table.substr(0, table.find('.'));
             table = table.substr(table.find('.') + 1);
         }
         const char* decl = nullptr;
-        std::string db = SqliteSchema(schema);
+        std::string db = s.Db->Impl().StorageOf(schema, table);
+        bool any_file = !qualified;  // an unqualified table is found where SQLite finds it
         if (const SessionObject* o = s.Db->Impl().FindSessionObject(schema + "." + table)) {
             db = "temp";
             table = o->TempName;
+            any_file = false;
         }
         if (!col.empty() && col[0] == '#') {
             sqlite3_stmt* info = nullptr;
-            sqlite3_prepare_v2(s.Conn, "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3", -1, &info, nullptr);
+            sqlite3_prepare_v2(s.Conn,
+                               any_file ? "SELECT name FROM pragma_table_info(?1) WHERE ?2 IS NULL LIMIT 1 OFFSET ?3"
+                                        : "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3",
+                               -1, &info, nullptr);
             sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
+            if (!any_file) sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(info, 3, std::atoi(col.c_str() + 1));
             col = sqlite3_step(info) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) : "";
             sqlite3_finalize(info);
             if (col.empty()) continue;
         }
-        if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
+        if (sqlite3_table_column_metadata(s.Conn, any_file ? nullptr : db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
             decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown) {
             m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
@@ -970,6 +1118,7 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     std::unique_ptr<Statement> st(new Statement());
     StatementImpl& m = st->Impl();
     if (!s.Db || !s.Conn) throw Error(3114, "not connected to ORACLE");
+    if (s.AttachedGeneration != s.Db->Impl().FilesGeneration) s.AttachFiles();
     m.S = this;
     s.Live.insert(&m);
     m.Text = oracle_sql;

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -55,6 +56,9 @@ struct Catalog {
     virtual ~Catalog() = default;
     virtual const SessionObject* FindSessionObject(const std::string& qualified) const = 0;
     virtual bool IsRoutine(const std::string& qualified) const = 0;
+    // The SQLite database a table of a schema lives in: the schema's own file ("main" for KORVA), or the
+    // file of the tablespace its CREATE TABLE named.
+    virtual std::string StorageOf(const std::string& schema, const std::string& table) const = 0;
 };
 
 // Resolves PL/SQL names while a block is translated; null outside blocks.
@@ -117,12 +121,16 @@ struct ConstraintInfo {
 struct CachedPlan;  // a compiled PL/SQL block (plsql.cpp)
 
 struct DatabaseImpl : Catalog {
-    std::string Folder;          // empty: in memory
-    std::string MemPrefix;       // memdb name prefix
+    std::string Folder;          // one file per schema or tablespace
+    bool Temporary = false;      // an in-memory database: a private folder, removed at close
     std::vector<std::string> Schemas;
-    sqlite3* Keeper = nullptr;   // holds the catalog and keeps in-memory schemas alive
+    sqlite3* Keeper = nullptr;   // holds the catalog
     mutable std::recursive_mutex Lock;
-    std::vector<sqlite3*> Holders;  // keep in-memory schemas alive
+    // Storage files besides KORVA's that hold tables, attached by every session in this order. Files are
+    // attached only once they hold something, since a connection attaches at most ten.
+    std::vector<std::string> Files;
+    std::atomic<int> FilesGeneration{0};
+    std::map<std::string, std::string> Placement;  // "SCHEMA.TABLE" -> tablespace, for tables placed apart
     std::map<std::string, Sequence> Sequences;
     std::map<std::string, SessionObject> Objects;
     std::vector<ConstraintInfo> Constraints;
@@ -135,7 +143,9 @@ struct DatabaseImpl : Catalog {
 
     const SessionObject* FindSessionObject(const std::string& qualified) const override;
     bool IsRoutine(const std::string& qualified) const override;
-    std::string SchemaUri(const std::string& schema) const;
+    std::string StorageOf(const std::string& schema, const std::string& table) const override;
+    std::string FileUri(const std::string& storage) const;
+    void UseFile(const std::string& storage);  // counts it among the attached files (limit checked)
     void Persist(const std::string& kind, const std::string& name, const std::string& payload);
     void Unpersist(const std::string& kind, const std::string& name);
     int64_t NextVal(const std::string& name);
@@ -167,6 +177,9 @@ struct SessionImpl {
     int BlockDepth = 0;
     std::set<std::string> CreatedInTx;
     std::set<StatementImpl*> Live;        // statements still open on this session
+    std::set<std::string> Attached;       // storage files attached to Conn
+    int AttachedGeneration = -1;
+    void AttachFiles();                   // attaches the database's files this connection lacks
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     std::unordered_map<std::string, std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     std::unordered_map<std::string, std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet

@@ -156,11 +156,15 @@ public:
             Tr.SessionObjects.insert(so->Name);
             return "temp." + Quote(so->TempName);
         }
-        if (parts.size() == 2) return SchemaPart(*parts[0]) + "." + NamePart(*parts[1]);
+        if (parts.size() == 2) return Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]);
         return NamePart(*parts[0]);
     }
-    // The KORVA schema is each connection's main database (SQLite attaches at most ten more).
-    std::string SchemaPart(const Token& t) const { return t.Kind == Tok::Ident && t.Text == "KORVA" ? "main" : NamePart(t); }
+    // The file that holds SCHEMA.TABLE: KORVA is each connection's main database, a table placed in a
+    // tablespace lives in the tablespace's file, any other table in its schema's file.
+    std::string Storage(const Token& schema, const Token& table) const {
+        std::string s = Cat.StorageOf(schema.Text, table.Text);
+        return s == schema.Text ? NamePart(schema) : Quote(s);
+    }
 
     // ---- expressions ----
     Ex Expr() { return Or(); }
@@ -588,7 +592,7 @@ public:
                 Tr.SessionObjects.insert(so->Name);
                 text = Quote(so->TempName) + "." + NamePart(*parts[2]);
             } else {
-                text = SchemaPart(*parts[0]) + "." + NamePart(*parts[1]) + "." + NamePart(*parts[2]);
+                text = Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]) + "." + NamePart(*parts[2]);
             }
         } else if (parts.size() > 3) {
             Fail(904, "\"" + qualified + "\": invalid identifier");
@@ -1344,6 +1348,10 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                     if (p.IsOp(")")) --depth;
                     ++p.P;
                 }
+            } else if (p.AcceptKw("TABLESPACE")) {
+                if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted) p.Fail(2216, "tablespace name expected");
+                tr.Options["tablespace"] = p.Peek().Text;
+                ++p.P;
             } else if (p.IsKw("AS")) {
                 p.Unsupported("CREATE TABLE ... AS SELECT");
             } else {
@@ -1439,7 +1447,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         p.ExpectOp(")");
         while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
         std::string sch = !tschema.empty() ? tschema : schema;
-        if (sch == "KORVA") sch = "main";
+        if (!sch.empty()) sch = "\"" + p.Cat.StorageOf(sch, table) + "\"";
         tr.Sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + (sch.empty() ? "" : sch + ".") + "\"" + name +
                  "\" ON \"" + table + "\" (" + cols + ")";
         tr.Target = (sch.empty() ? "" : sch + ".") + table;

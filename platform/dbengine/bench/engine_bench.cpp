@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -17,13 +19,24 @@ constexpr int kRows = 10000;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// The native side keeps its table in the same kind of storage as the engine's in-memory schemas (the
-// memdb VFS, which several connections can share), so the ratio measures the engine's own work.
+// The native side keeps its table in the same kind of storage as the engine's in-memory databases (a
+// file in a private temporary folder, journal in memory, nothing synced), so the ratio measures the
+// engine's own work.
+struct NativeFolder {
+    std::string Path;
+    NativeFolder() {
+        char pattern[] = "/tmp/dbengine-native-XXXXXX";
+        Path = mkdtemp(pattern) ? pattern : "/tmp";
+    }
+    ~NativeFolder() { std::filesystem::remove_all(Path); }
+};
 sqlite3* NativeWithRows(int rows) {
+    static NativeFolder folder;
     static int counter = 0;
-    std::string uri = "file:/native_bench_" + std::to_string(++counter) + "?vfs=memdb";
+    std::string uri = folder.Path + "/native_" + std::to_string(++counter) + ".db";
     sqlite3* db = nullptr;
-    sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TABLE PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;

@@ -282,6 +282,64 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
     std::filesystem::remove_all(dir);
 }
 
+// A table placed in a tablespace lives in a file of its own: a second session writes it and commits while
+// the first session's open transaction has written the table's schema, as row locks allow on the server.
+// In memory, a second session locks as it does on a folder database.
+TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
+    auto dir = std::filesystem::temp_directory_path() / ("dbengine_ts_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    struct Case { const char* name; std::function<std::unique_ptr<Database>()> open; };
+    const Case cases[] = {
+        {"folder", [&] { return Database::OpenFolder(dir.string()); }},
+        {"memory", [] { return Database::OpenMemory(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = c.open();
+        db->SetBusyTimeout(50);
+        auto owner = db->ConnectOwner();
+        owner->Execute("CREATE TABLE KORVA_MAT.FAMILIA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30))");
+        owner->Execute("CREATE TABLE KORVA_MAT.LOG (ID NUMBER(10) NOT NULL, TEXTO VARCHAR2(30), "
+                       "CONSTRAINT PK_LOG PRIMARY KEY (ID)) TABLESPACE KORVA_LOG");
+        owner->Execute("CREATE INDEX KORVA_MAT.IX_LOG_TEXTO ON KORVA_MAT.LOG (TEXTO)");
+        owner->Execute("INSERT INTO KORVA_MAT.LOG (ID, TEXTO) VALUES (1, 'antes')");
+
+        auto host = db->ConnectOwner();
+        host->StartTransaction();
+        host->Execute("INSERT INTO KORVA_MAT.FAMILIA VALUES (1, 'desfeita')");
+        host->Execute("INSERT INTO KORVA_MAT.LOG VALUES (2, 'desfeita')");
+        host->Rollback();  // one transaction over both files: undone entirely
+        EXPECT_EQ(host->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.FAMILIA").AsInteger(), 0);
+        EXPECT_EQ(host->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.LOG").AsInteger(), 1);
+
+        host->StartTransaction();
+        host->Execute("INSERT INTO KORVA_MAT.FAMILIA VALUES (1, 'aberta')");
+        auto webhook = db->ConnectOwner();  // connects and attaches while the save is open
+        EXPECT_EQ(webhook->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.FAMILIA").AsInteger(), 0) << "reads beside it";
+        webhook->StartTransaction();
+        webhook->Execute("INSERT INTO KORVA_MAT.LOG (ID, TEXTO) VALUES (:ID, 'enviado')", {{"ID", Value::Text("3")}});
+        webhook->Execute("UPDATE KORVA_MAT.LOG SET TEXTO = 'depois' WHERE KORVA_MAT.LOG.ID = 1");
+        webhook->Commit();
+        EXPECT_EQ(CodeOf([&] { webhook->Execute("INSERT INTO KORVA_MAT.FAMILIA VALUES (2, 'x')"); }), 54)
+            << "the schema's own file still has one writer";
+        EXPECT_EQ(CodeOf([&] { webhook->Execute("INSERT INTO KORVA_MAT.LOG VALUES (3, 'x')"); }), 1);
+        host->Rollback();
+        EXPECT_EQ(owner->QueryValue("SELECT COUNT(*) || '/' || MIN(TEXTO) || '/' || MAX(TEXTO) FROM KORVA_MAT.LOG").AsText(),
+                  "2/depois/enviado");
+        EXPECT_EQ(CodeOf([&] { owner->Execute("CREATE TABLE KORVA_MAT.LOG (ID NUMBER)"); }), 955);
+        EXPECT_EQ(CodeOf([&] { owner->Execute("CREATE TABLE KORVA_MAT.X (ID NUMBER) TABLESPACE KORVA_VEN"); }), 959);
+    }
+    {
+        auto db = Database::OpenFolder(dir.string());  // the placement is kept with the database
+        auto s = db->ConnectOwner();
+        EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.LOG").AsInteger(), 2);
+        s->Execute("DROP INDEX KORVA_MAT.IX_LOG_TEXTO");
+        s->Execute("DROP TABLE KORVA_MAT.LOG");
+        EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.LOG"); }), 942);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Lifetimes, StatementsAndSessionsMayOutliveWhatTheyCameFrom) {
     std::unique_ptr<dbengine::Statement> st;
     std::unique_ptr<Session> orphan;
