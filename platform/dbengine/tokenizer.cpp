@@ -120,12 +120,36 @@ std::vector<Token> Tokenize(const std::string& s) {
     return out;
 }
 
+// A parameter at s[i] (just after the colon); returns the position after it.
+static size_t ScanOneParam(const std::string& s, size_t i, size_t n, std::vector<std::string>& out) {
+    if (i < n && (s[i] == ':' || s[i] == '=')) return i + 1;  // "::" is a literal colon, ":=" an assignment
+    if (i < n && IdentChar((unsigned char)s[i])) {
+        size_t b = i;
+        while (i < n && IdentChar((unsigned char)s[i])) ++i;
+        out.push_back(UpperAscii(s.substr(b, i - b)));
+        return i;
+    }
+    if (i < n && s[i] == '"') {
+        size_t e = s.find('"', i + 1);
+        if (e == std::string::npos || e >= n) return n;
+        out.push_back(s.substr(i + 1, e - i - 1));
+        return e + 1;
+    }
+    return i;
+}
+
 std::vector<std::string> ScanParams(const std::string& s) {
     std::vector<std::string> out;
     size_t i = 0, n = s.size();
     while (i < n) {
         char c = s[i];
-        if (c == '\'') {
+        if ((c == '-' && i + 1 < n && s[i + 1] == '-') || (c == '/' && i + 1 < n && s[i + 1] == '*')) {
+            // A comment ends before any quote in it can open a literal; its parameters still count.
+            size_t e = c == '-' ? s.find('\n', i + 2) : s.find("*/", i + 2);
+            size_t stop = e == std::string::npos ? n : e;
+            for (size_t k = i + 2; k < stop;) k = s[k] == ':' ? ScanOneParam(s, k + 1, stop, out) : k + 1;
+            i = e == std::string::npos ? n : stop + (c == '-' ? 1 : 2);
+        } else if (c == '\'') {
             size_t e = i + 1;
             while (e < n && s[e] != '\'') ++e;
             i = e + 1;
@@ -133,22 +157,7 @@ std::vector<std::string> ScanParams(const std::string& s) {
             size_t e = s.find('"', i + 1);
             i = e == std::string::npos ? n : e + 1;
         } else if (c == ':') {
-            if (i + 1 < n && s[i + 1] == ':') {
-                i += 2;
-            } else if (i + 1 < n && s[i + 1] == '=') {
-                i += 2;
-            } else if (i + 1 < n && IdentChar((unsigned char)s[i + 1])) {
-                size_t b = ++i;
-                while (i < n && IdentChar((unsigned char)s[i])) ++i;
-                out.push_back(UpperAscii(s.substr(b, i - b)));
-            } else if (i + 1 < n && s[i + 1] == '"') {
-                size_t e = s.find('"', i + 2);
-                if (e == std::string::npos) break;
-                out.push_back(s.substr(i + 2, e - i - 2));
-                i = e + 1;
-            } else {
-                ++i;
-            }
+            i = ScanOneParam(s, i + 1, n, out);
         } else {
             ++i;
         }

@@ -36,6 +36,9 @@ const ParamCase kParamCases[] = {
     {"literals are skipped", "SELECT ':x', :y FROM DUAL", {"Y"}, {"Y"}},
     {"a double colon is a literal colon", "SELECT 'a' FROM DUAL WHERE 'x::y' = :c", {"C"}, {"C"}},
     {"comments still count", "SELECT 1 /* :e */ FROM DUAL -- :f\nWHERE 1 = :g", {"E", "F", "G"}, {"E", "F", "G"}},
+    {"a quote inside a block comment opens no literal", "SELECT 1 FROM DUAL /* it's */ WHERE 1 = :P", {"P"}, {"P"}},
+    {"a quote inside a line comment opens no literal", "SELECT 1 FROM DUAL -- it's\nWHERE 1 = :P AND 'a' = :Q", {"P", "Q"}, {"P", "Q"}},
+    {"an unterminated comment ends the text", "SELECT :A FROM DUAL /* :B it's", {"A", "B"}, {"A", "B"}},
     {"numbered parameters", "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {"1"}, {"1"}},
 };
 
