@@ -63,6 +63,8 @@ const FilterCase kFilters[] = {
     {"contains", {{"", "NOME", "CONTENDO", "ca", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "1|2"},
     {"starts with", {{"", "NOME", "INICIADO", "Pi", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "1"},
     {"ends with", {{"", "NOME", "FINALIZADO", "ra", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "2"},
+    {"a pattern on a number field is compared as text", {{"", "VALOR", "INICIADO", "3", ""}},
+     {"  \"VALOR\" LIKE :CRITERIO_1"}, "3"},
     {"greater, a number typed", {{"", "VALOR", "MAIOR", "15", ""}}, {"  \"VALOR\" > :CRITERIO_1"}, "2|3"},
     {"less or equal, decimal comma", {{"", "VALOR", "MENOR IGUAL", "10,5", ""}}, {"  \"VALOR\" <= :CRITERIO_1"},
      "1|4"},
