@@ -84,7 +84,8 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
 }
 
 TEST(ErpHost, BadArgumentsGetTheUsage) {
-    for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync"}) {
+    for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync",
+                             " --script /nonexistent/answers.txt sync", " init"}) {
         SCOPED_TRACE(args);
         Outcome r = ErpHost(kHost + args);
         EXPECT_EQ(r.status, 2) << r.output;
