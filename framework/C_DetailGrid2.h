@@ -32,6 +32,9 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+    // Called with kOperacaoGrava or kOperacaoExclui inside the transaction, after the cached updates were
+    // applied and before the commit; raising undoes the operation. FormCreate installs empty defaults, so
+    // a descendant assigns its own in its FormCreate after calling the base one.
     TCommitEvent OnCommit;
     TCancelEvent OnCancel;
     std::vector<TSavedObject> SavedObjects;
