@@ -1213,10 +1213,42 @@ static void Record(SessionImpl& s, StatementImpl& m) {
 static void BindAll(SessionImpl& s, StatementImpl& m) {
     sqlite3_reset(m.St);
     const auto& names = m.Tr->ParamNames;
+    Value literal;
     for (size_t i = 0; i < names.size(); ++i) {
-        Value* bound = m.Find(names[i]);
+        Value* bound;
+        if (names[i][0] == '\x01') {
+            literal = Value::Text(m.Tr->Literals[size_t(std::atoi(names[i].c_str() + 1))]);
+            bound = &literal;
+        } else {
+            bound = m.Find(names[i]);
+        }
         if (!bound) throw Error(1008, "not all variables bound");
         ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1].Kind : ColumnKind::Unknown;
+        Value converted;
+        if (bound->Type() == ValueType::Text && k == ColumnKind::Date) {
+            double d;
+            const std::string& t = *bound->TextPtr();
+            if (!IsoToDate(t, d)) {
+                // The client writes a date with its time only when the time is not midnight.
+                try {
+                    d = CharToDate(t, s.DateFormat());
+                } catch (const Error& e) {
+                    if (e.Code() != 1830) throw;
+                    d = CharToDate(t, s.DateFormat() + " HH24:MI:SS");
+                }
+            }
+            converted = Value::Date(d);
+            bound = &converted;
+        } else if (bound->Type() == ValueType::Text && k == ColumnKind::Number) {
+            double n;
+            try {
+                n = CharToNumber(*bound->TextPtr(), s.DecimalChar());
+            } catch (const Error&) {
+                n = CharToNumber(*bound->TextPtr(), '.');
+            }
+            converted = Value::Number(n);
+            bound = &converted;
+        }
         if (k == ColumnKind::Number && bound->Type() == ValueType::Number && m.Conv[i + 1].Scale >= 0) {
             // A NUMBER(p,s) column keeps s decimals, rounded as the server rounds.
             double v = bound->AsNumber(), scale = std::pow(10.0, m.Conv[i + 1].Scale);
@@ -1236,33 +1268,7 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
                 continue;
             }
         }
-        if (bound->Type() != ValueType::Text || (k != ColumnKind::Date && k != ColumnKind::Number)) {
-            BindValue(m.St, int(i + 1), *bound);
-            continue;
-        }
-        Value v = *bound;
-        if (v.Type() == ValueType::Text && k == ColumnKind::Date) {
-            double d;
-            if (!IsoToDate(v.AsText(), d)) {
-                // The client writes a date with its time only when the time is not midnight.
-                try {
-                    d = CharToDate(v.AsText(), s.DateFormat());
-                } catch (const Error& e) {
-                    if (e.Code() != 1830) throw;
-                    d = CharToDate(v.AsText(), s.DateFormat() + " HH24:MI:SS");
-                }
-            }
-            v = Value::Date(d);
-        } else if (v.Type() == ValueType::Text && k == ColumnKind::Number) {
-            double n;
-            try {
-                n = CharToNumber(v.AsText(), s.DecimalChar());
-            } catch (const Error&) {
-                n = CharToNumber(v.AsText(), '.');
-            }
-            v = Value::Number(n);
-        }
-        BindValue(m.St, int(i + 1), v);
+        BindValue(m.St, int(i + 1), *bound);
     }
 }
 

@@ -315,6 +315,27 @@ ORA_FN(OraToDate) {
     ResultDate(ctx, CharToDate(ValueText(ctx, argv[0]), fmt));
     GUARD_END
 }
+// A text literal compared with an expression whose type shows only at run time: read in the value's type.
+ORA_FN(OraAs) {
+    (void)argc;
+    if (IsNull(argv[1])) return sqlite3_result_null(ctx);
+    GUARD_BEGIN double d;
+    int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return ResultNumber(ctx, Num(ctx, argv[1]));
+    if (AsDate(argv[0], d)) {
+        if (AsDate(argv[1], d)) return ResultDate(ctx, d);
+        std::string t = Text(argv[1]), fmt = SessionDateFormat(ctx);
+        try {
+            d = CharToDate(t, fmt);
+        } catch (const Error& e) {
+            if (e.Code() != 1830) throw;
+            d = CharToDate(t, fmt + " HH24:MI:SS");
+        }
+        return ResultDate(ctx, d);
+    }
+    sqlite3_result_value(ctx, argv[1]);
+    GUARD_END
+}
 ORA_FN(OraCastDate) {
     ANY_NULL_RETURNS GUARD_BEGIN double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
@@ -759,6 +780,7 @@ const FnDef kFunctions[] = {
     {"ora_nextval", 1, OraNextval, false}, {"ora_currval", 1, OraCurrval, false},
     {"ora_call", -1, OraCall, false},      {"ora_to_char", -1, OraToChar, false},
     {"ora_to_date", -1, OraToDate, false}, {"ora_cast_date", 1, OraCastDate, false},
+    {"ora_as", 2, OraAs, false},
     {"ora_to_number", -1, OraToNumber, false}, {"ora_trunc", -1, OraTrunc, true},
     {"ora_round", -1, OraRound, true},     {"ora_substr", -1, OraSubstr, false},
     {"ora_substrb", -1, OraSubstr, false}, {"ora_instr", -1, OraInstr, false},

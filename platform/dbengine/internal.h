@@ -84,6 +84,7 @@ struct Translation {
     std::vector<std::string> Names;       // ... and their distinct names
     std::vector<std::pair<int, std::string>> ParamTargets;  // ?N written into column "S.T.COL"
     std::string LimitParam;               // ROWNUM bound by a parameter
+    std::vector<std::string> Literals;    // text literals bound as hidden parameters "\x01<index>"
 };
 
 class DialectRewriter {

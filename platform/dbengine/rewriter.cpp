@@ -43,6 +43,7 @@ struct Ex {
     std::string ColumnName;   // its last part, as Oracle names it
     std::string Qualifier;    // the table or alias it names, if any
     int Param = 0;            // a lone bind parameter ?N
+    const std::string* Literal = nullptr;  // a lone text literal
 };
 
 // A bound parameter compared with a column: its text is read in the column's type.
@@ -244,8 +245,11 @@ public:
                 if (IsKw("SELECT") || IsKw("WITH")) {
                     inner = Query();
                 } else {
-                    inner = Expr().S;
-                    while (AcceptOp(",")) inner += ", " + Expr().S;
+                    do {
+                        Ex item = Expr();
+                        Note(l, item);
+                        inner += (inner.empty() ? "" : ", ") + item.S;
+                    } while (AcceptOp(","));
                 }
                 ExpectOp(")");
                 l = {l.S + (neg ? " NOT IN (" : " IN (") + inner + ")", ColumnKind::Number};
@@ -267,9 +271,32 @@ public:
     }
     static bool IsDateKind(const Ex& e) { return e.K == ColumnKind::Date; }
     std::vector<Compared> Comparisons;
-    void Note(const Ex& a, const Ex& b) {
+    // A text literal met by a column is read in the column's type, as the server converts it: it travels
+    // as a hidden bound value, so the conversion of bound text applies. Inside PL/SQL blocks it stays
+    // as written.
+    bool KeepLiterals = false;  // DDL: CHECK constraints and views hold no parameters
+    void Hide(Ex& e) {
+        if (!e.Literal || Res || KeepLiterals) return;
+        std::string name = "\x01" + std::to_string(Tr.Literals.size());
+        Tr.Literals.push_back(*e.Literal);
+        e.S = Param(name);
+        e.Param = std::stoi(e.S.substr(1));
+        e.Literal = nullptr;
+    }
+    void Note(Ex& a, Ex& b) {
+        if (a.Column && b.Literal) Hide(b);
+        if (b.Column && a.Literal) Hide(a);
         if (a.Column && b.Param) Comparisons.push_back({b.Param, a.Qualifier, a.ColumnName});
         if (b.Column && a.Param) Comparisons.push_back({a.Param, b.Qualifier, b.ColumnName});
+        // A date or number expression converts the literal it meets.
+        for (auto [x, y] : {std::pair<Ex*, Ex*>{&a, &b}, {&b, &a}}) {
+            if (x->Column || !y->Literal || x->Literal || x->Param || KeepLiterals) continue;
+            if (x->K == ColumnKind::Date) y->S = "ora_to_date(" + y->S + ")";
+            else if (x->K == ColumnKind::Number) y->S = "ora_to_number(" + y->S + ")";
+            else if (x->K == ColumnKind::Unknown && x->S.rfind("ora_", 0) == 0) y->S = "ora_as(" + x->S + ", " + y->S + ")";
+            else continue;
+            y->Literal = nullptr;
+        }
     }
     // Comparisons noted since `from` are tied to the tables of the block that holds them.
     void ResolveComparisons(size_t from, const std::vector<FromItem>& items) {
@@ -498,7 +525,9 @@ public:
                 if (t.Text.empty()) return {"NULL"};
                 std::string s = "'";
                 for (char c : t.Text) s += c == '\'' ? std::string("''") : std::string(1, c);
-                return {s + "'", ColumnKind::Varchar};
+                Ex e{s + "'", ColumnKind::Varchar};
+                e.Literal = &t.Text;
+                return e;
             }
             case Tok::Param: {
                 ++P;
@@ -1050,8 +1079,10 @@ public:
             s += " VALUES (";
             size_t i = 0;
             do {
-                bool is_param = Peek().Kind == Tok::Param && (IsOp(",", 1) || IsOp(")", 1));
+                bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String) && (IsOp(",", 1) || IsOp(")", 1));
                 Ex e = Expr();
+                Hide(e);
+                is_param = is_param && e.Param;
                 if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
                 // Without a column list the values go to the table's columns in order.
                 if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
@@ -1116,8 +1147,11 @@ public:
                 ++P;
             }
             if (!AcceptOp("=")) Fail(927, "missing equal sign");
-            bool is_param = Peek().Kind == Tok::Param && (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
+            bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String) &&
+                            (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
             Ex e = Expr();
+            Hide(e);
+            is_param = is_param && e.Param;
             if (is_param) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + c);
             s += Quote(c) + " = " + e.S;
         } while (AcceptOp(","));
@@ -1199,6 +1233,7 @@ std::string TypeText(Parser& p, int& length, std::string& base) {
 Translation TranslateDdl(Parser& p, const std::string& sql) {
     Translation tr;
     tr.Kind = StmtKind::Ddl;
+    p.KeepLiterals = true;
     p.ExpectKw("CREATE");
     if (p.AcceptKw("OR")) {
         p.ExpectKw("REPLACE");
