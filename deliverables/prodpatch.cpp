@@ -6,8 +6,21 @@
 
 #include "deliverables/exports.h"
 #include "deliverables/library_life.h"
+#include "deliverables/unit_init.h"
+#include "framework/U_Listagem.h"
+#include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "platform/vcl/presenter.h"
+#include "services/tms_cargo/WSCargas.h"
+
+// Defined here rather than in the start object, which is linked after the archives these reach into.
+void InicializaUnidades() {
+    WSCargas_Initialization();
+    InstalaImpressaoListagem();
+    InstalaVisualizador();
+}
+
+void FinalizaUnidades() { WSCargas_Finalization(); }
 
 #define PRODPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -4,12 +4,19 @@
 #include <cstdlib>
 
 #include "deliverables/library_life.h"
+#include "deliverables/unit_init.h"
 #include "framework/U_Biblioteca.h"
 
-static void ProdpatchStop() { deliverables::Stop(LibExitBiblioteca); }
+static void ProdpatchStop() {
+    deliverables::Stop(LibExitBiblioteca);
+    FinalizaUnidades();
+}
 
 __attribute__((constructor)) static void ProdpatchStart() {
-    deliverables::Start("prodpatch", InicializaBiblioteca);
+    deliverables::Start("prodpatch", [] {
+        InicializaUnidades();
+        InicializaBiblioteca();
+    });
     // Registered once every static object of the library exists, so it runs before any of them is
     // destroyed, when the library is unloaded and when the process ends alike.
     std::atexit(ProdpatchStop);

@@ -3,9 +3,22 @@
 
 #include "deliverables/exports.h"
 #include "deliverables/library_life.h"
+#include "deliverables/unit_init.h"
+#include "framework/U_Listagem5.h"
+#include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "framework_recv/U_BibliotecaRecv.h"
 #include "platform/vcl/presenter.h"
+#include "services/tms_cargo/WSCargas.h"
+
+// Defined here rather than in the start object, which is linked after the archives these reach into.
+void InicializaUnidades() {
+    WSCargas_Initialization();
+    InstalaImpressaoListagem5();
+    InstalaVisualizador();
+}
+
+void FinalizaUnidades() { WSCargas_Finalization(); }
 
 #define RECVPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
