@@ -274,6 +274,7 @@ public:
     // A text literal met by a column is read in the column's type, as the server converts it: it travels
     // as a hidden bound value, so the conversion of bound text applies. Inside PL/SQL blocks it stays
     // as written.
+    std::set<std::string> Nextvals;  // sequences whose NEXTVAL the statement already took
     bool KeepLiterals = false;  // DDL: CHECK constraints and views hold no parameters
     void Hide(Ex& e) {
         if (!e.Literal || Res || KeepLiterals) return;
@@ -384,7 +385,12 @@ public:
             s += "PARTITION BY " + Expr().S;
             while (AcceptOp(",")) s += ", " + Expr().S;
         }
-        if (IsKw("ORDER")) s += " " + OrderBy();
+        if (IsKw("ORDER")) {
+            bool counted = RownumCounted;
+            RownumCounted = false;
+            s += " " + OrderBy();
+            RownumCounted = counted;
+        }
         if (IsKw("ROWS") || IsKw("RANGE")) Unsupported("window frame");
         ExpectOp(")");
         return s + ")";
@@ -456,12 +462,18 @@ public:
             ExpectOp(")");
             return {"ora_extract('" + field + "', " + a.S + ")", ColumnKind::Number};
         }
-        if (name == "TRIM" && (IsKw("LEADING", 1) || IsKw("TRAILING", 1) || IsKw("BOTH", 1))) {
+        if (name == "TRIM") {
+            // TRIM([LEADING | TRAILING | BOTH] [char] FROM text) or TRIM(text)
             ExpectOp("(");
-            std::string mode = Peek().Text;
-            ++P;
+            std::string mode = "BOTH";
+            bool has_mode = IsKw("LEADING") || IsKw("TRAILING") || IsKw("BOTH");
+            if (has_mode) mode = T[P++].Text;
             Ex ch{"' '"};
-            if (!IsKw("FROM")) ch = Expr();
+            if (!IsKw("FROM")) {
+                Ex first = Expr();
+                if (!has_mode && AcceptOp(")")) return {"ora_trim(" + first.S + ")", ColumnKind::Varchar};
+                ch = first;
+            }
             ExpectKw("FROM");
             Ex a = Expr();
             ExpectOp(")");
@@ -597,7 +609,10 @@ public:
         const std::string& last = parts.back()->Text;
         if (parts.size() >= 2 && parts.back()->Kind == Tok::Ident && (last == "NEXTVAL" || last == "CURRVAL")) {
             std::string seq = qualified.substr(0, qualified.size() - last.size() - 1);
-            return {std::string(last == "NEXTVAL" ? "ora_nextval('" : "ora_currval('") + seq + "')", ColumnKind::Number};
+            // NEXTVAL advances once per row however often the row names it: later references read the
+            // value the first one took (the row's expressions run left to right).
+            bool next = last == "NEXTVAL" && Nextvals.insert(seq).second;
+            return {std::string(next ? "ora_nextval('" : "ora_currval('") + seq + "')", ColumnKind::Number};
         }
         if (IsOp("(") && !(IsOp("+", 1) && IsOp(")", 2))) {
             if (parts.size() == 1 && parts[0]->Kind == Tok::Ident) return Call(qualified);
@@ -681,13 +696,18 @@ public:
                     nulls = " NULLS LAST";
                 }
             }
-            s += (first ? "" : ", ") + e.S + (desc ? " DESC" : "") + nulls;
+            // Rows numbered by ROWNUM are read in the table's order, not through an index that the sort
+            // could use: "+" keeps SQLite from choosing one for the ORDER BY.
+            bool position = !e.S.empty() && std::all_of(e.S.begin(), e.S.end(), [](char c) { return c >= '0' && c <= '9'; });
+            std::string term = RownumCounted && !position ? "+" + e.S : e.S;
+            s += (first ? "" : ", ") + term + (desc ? " DESC" : "") + nulls;
             first = false;
         } while (AcceptOp(","));
         return s;
     }
 
     bool TopLevel = true;  // the outermost select list names the result's columns
+    bool RownumCounted = false;  // the block just read counts ROWNUM in its WHERE clause
     bool Aggregate = false;  // the current query block aggregates
 
     std::string Query() {
@@ -711,6 +731,8 @@ public:
         bool compound = false;
         std::string limit;
         std::string first = SelectCore(limit);
+        size_t first_items = LastItems;
+        std::string last_op;
         std::vector<std::pair<std::string, std::string>> more;  // operator, core
         bool top = TopLevel;
         for (;;) {
@@ -720,6 +742,7 @@ public:
             else if (AcceptKw("INTERSECT")) op = "INTERSECT";
             else break;
             compound = true;
+            last_op = op;
             TopLevel = false;
             std::string l;
             std::string core = SelectCore(l);
@@ -730,7 +753,16 @@ public:
         if (compound && !limit.empty()) first = "SELECT * FROM (" + first + " LIMIT " + limit + ")";
         s += first;
         for (auto& [op, core] : more) s += " " + op + " " + core;
-        if (IsKw("ORDER")) s += " " + OrderBy();
+        if (IsKw("ORDER")) {
+            if (compound) RownumCounted = false;  // a compound's ORDER BY names result columns only
+            s += " " + OrderBy();
+            RownumCounted = false;
+        } else if (compound && last_op != "UNION ALL" && first_items > 0) {
+            // The server sorts the rows of UNION, MINUS and INTERSECT to remove duplicates, and they come
+            // out in that order: ascending, NULLs last.
+            s += " ORDER BY ";
+            for (size_t i = 1; i <= first_items; ++i) s += (i > 1 ? ", " : "") + std::to_string(i) + " NULLS LAST";
+        }
         if (AcceptKw("FOR")) {
             ExpectKw("UPDATE");
             if (AcceptKw("OF")) {
@@ -764,11 +796,14 @@ public:
         return true;
     }
 
+    size_t LastItems = 0;  // select-list items of the core just read, 0 when it has a star
     std::string SelectCore(std::string& limit) {
         if (IsOp("(")) {
             ++P;
             std::string q = Query();
             ExpectOp(")");
+            LastItems = 0;
+            RownumCounted = false;
             return "SELECT * FROM (" + q + ")";
         }
         ExpectKw("SELECT");
@@ -921,10 +956,12 @@ public:
             while (AcceptOp(",")) tail += ", " + Expr().S;
         }
         if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
-        if (!limit.empty() && (Aggregate || grouped || distinct)) {
-            // ROWNUM counts rows before they are grouped: the count runs inside the WHERE clause.
+        bool counted = false;
+        if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
+            // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
             where.push_back("ora_rownum(0, " + limit + ")");
             limit.clear();
+            counted = true;
         }
         Aggregate = outer_aggregate;
         ResolveComparisons(compared_from, from);
@@ -933,6 +970,10 @@ public:
             s += " WHERE ";
             for (size_t i = 0; i < where.size(); ++i) s += (i ? " AND " : "") + where[i];
         }
+        RownumCounted = counted;
+        LastItems = std::find(items.begin(), items.end(), "*") != items.end() ? 0 : items.size();
+        for (auto& it : items)
+            if (it.size() >= 2 && it.compare(it.size() - 2, 2, ".*") == 0) LastItems = 0;
         return s + tail;
     }
 
