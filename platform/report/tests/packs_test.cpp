@@ -135,7 +135,7 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
         }
         void FormShown(TCustomForm&, bool) override {}
         void FormHidden(TCustomForm&) override {}
-        void ModalStep(TCustomForm&) override {}
+        vcl::UserAct ModalStep(TCustomForm&) override { throw vcl::ScriptFailure("no modal form expected"); }
         std::optional<std::string> FileDialog(const vcl::FileDialogRequest&) override { return std::nullopt; }
         bool PrintDialog(vcl::PrintDialogRequest& r) override {
             EXPECT_TRUE(r.page_numbers);
