@@ -223,6 +223,18 @@ std::string NumberToChar(double v, const std::string& model_in, char decimal_cha
         fm = true;
         model = model.substr(2);
     }
+    // S first or last prints the sign always; MI last prints a trailing minus.
+    char sign_at = 0;  // 'L' leading S, 'T' trailing S, 'M' trailing MI
+    if (!model.empty() && model[0] == 'S') {
+        sign_at = 'L';
+        model = model.substr(1);
+    } else if (model.size() > 1 && model.compare(model.size() - 2, 2, "MI") == 0) {
+        sign_at = 'M';
+        model.resize(model.size() - 2);
+    } else if (!model.empty() && model.back() == 'S') {
+        sign_at = 'T';
+        model.pop_back();
+    }
     size_t point = std::string::npos;
     for (size_t i = 0; i < model.size(); ++i)
         if (model[i] == '.' || model[i] == 'D') {
@@ -249,7 +261,7 @@ std::string NumberToChar(double v, const std::string& model_in, char decimal_cha
     std::string ipart = digits.substr(0, digits.find('.'));
     std::string fpart = decimals ? digits.substr(digits.find('.') + 1) : "";
     if (ipart == "0") ipart = "";
-    if (int(ipart.size()) > int_digits) return std::string(model.size() + 1 - (fm ? 0 : 0), '#');
+    if (int(ipart.size()) > int_digits) return std::string(model.size() + 1 + (sign_at == 'M' ? 1 : 0), '#');
 
     size_t first_zero = int_model.find('0');
     std::string out_int;
@@ -283,7 +295,10 @@ std::string NumberToChar(double v, const std::string& model_in, char decimal_cha
     // The sign takes the place just before the first printed digit.
     size_t lead = 0;
     while (lead < out_int.size() && out_int[lead] == ' ') ++lead;
-    std::string result = out_int.substr(0, lead) + (negative ? "-" : " ") + out_int.substr(lead) + out_frac;
+    std::string lead_sign = sign_at == 'L' ? (negative ? "-" : "+") : sign_at ? "" : (negative ? "-" : " ");
+    std::string result = out_int.substr(0, lead) + lead_sign + out_int.substr(lead) + out_frac;
+    if (sign_at == 'T') result += negative ? "-" : "+";
+    if (sign_at == 'M') result += negative ? "-" : " ";
     if (fm) {
         size_t b = result.find_first_not_of(' ');
         result = b == std::string::npos ? "" : result.substr(b);

@@ -912,7 +912,7 @@ public:
                     Marks = &marks;
                     Refs = &refs;
                     Ex c = Not();
-                    if (IsKw("OR")) {
+                    if (AcceptKw("OR")) {
                         // "a AND b OR c": everything so far joins the disjunction.
                         std::string all;
                         for (auto& [text, m] : conj) {
