@@ -509,8 +509,16 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
             std::string name = AfterColon(m);
             if (name.rfind("ORA01438|", 0) == 0)
                 throw Error(1438, "value larger than specified precision allowed for this column");
-            if (name.rfind("ORA12899|", 0) == 0)
-                throw Error(12899, "value too large for column \"" + Split(name, '|', 1) + "\" (maximum: " + Split(name, '|', 2) + ")");
+            if (name.rfind("ORA12899|", 0) == 0) {
+                // "SCHEMA.TABLE.COLUMN" (tables made before kept the column alone)
+                std::string where, column = Split(name, '|', 1);
+                for (size_t i = 0;; ++i) {
+                    std::string part = Split(column, '.', i);
+                    if (part.empty()) break;
+                    where += (where.empty() ? "\"" : ".\"") + part + "\"";
+                }
+                throw Error(12899, "value too large for column " + where + " (maximum: " + Split(name, '|', 2) + ")");
+            }
             throw Error(2290, "check constraint (" + name + ") violated");
         }
         throw Error(1, "constraint violated: " + m);

@@ -1405,7 +1405,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                            col + "\") < 1" + std::string(size_t(digits), '0') + ")";
             }
             if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") && length > 0)
-                def += " CONSTRAINT \"ORA12899|" + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
+                def += " CONSTRAINT \"ORA12899|" + (schema.empty() ? std::string("KORVA") : schema) + "." + table + "." + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
                        "\") <= " + std::to_string(length) + ")";
             cols += (cols.empty() ? "" : ", ") + def;
         } while (p.AcceptOp(","));
