@@ -653,6 +653,13 @@ std::string SessionImpl::DateFormat() const {
     return it == State.end() || it->second.IsNull() ? "DD-MON-RR" : it->second.AsText();
 }
 
+int SessionImpl::DateLanguage() const {
+    auto it = State.find("NLS_DATE_LANGUAGE");
+    if (it == State.end() || it->second.IsNull()) it = State.find("NLS_LANGUAGE");
+    if (it == State.end() || it->second.IsNull()) return 0;
+    return UpperAscii(it->second.AsText()).find("PORTUGUESE") != std::string::npos ? 1 : 0;
+}
+
 void SessionImpl::Exec(const std::string& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(Conn, sql.c_str(), nullptr, nullptr, &err);

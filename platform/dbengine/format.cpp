@@ -312,20 +312,41 @@ static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL
                                       "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 static const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
+// Month and day names of the session's date language: 0 American, 1 Portuguese (in capitals).
+static const char* const kMonthsPt[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                        "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+static const char* const kMonAbbrPt[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+static const char* const kDaysPt[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+                                      "SEXTA-FEIRA", "SÁBADO"};
+static const char* const kDyPt[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
+
+// Lower case of capitals, accented Latin ones included; the first character kept when asked.
+static std::string LowerLatin(const std::string& w, bool keep_first) {
+    std::string r = w;
+    size_t i = 0;
+    if (keep_first && !r.empty()) i = ((unsigned char)r[0] == 0xC3) ? 2 : 1;
+    for (; i < r.size(); ++i) {
+        unsigned char c = (unsigned char)r[i];
+        if (c >= 'A' && c <= 'Z') r[i] = char(c + 32);
+        else if (c == 0xC3 && i + 1 < r.size() && (unsigned char)r[i + 1] >= 0x80 && (unsigned char)r[i + 1] <= 0x9E) {
+            r[i + 1] = char((unsigned char)r[i + 1] + 0x20);
+            ++i;
+        }
+    }
+    return r;
+}
+
+static size_t CharCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 static std::string CaseLike(const std::string& word, const std::string& pattern) {
     // "MON" gives JAN, "Mon" gives Jan, "mon" gives jan.
-    if (pattern.size() >= 2 && pattern[0] >= 'A' && pattern[0] <= 'Z' && pattern[1] >= 'a' && pattern[1] <= 'z') {
-        std::string r = word;
-        for (size_t i = 1; i < r.size(); ++i)
-            if (r[i] >= 'A' && r[i] <= 'Z') r[i] = char(r[i] + 32);
-        return r;
-    }
-    if (!pattern.empty() && pattern[0] >= 'a' && pattern[0] <= 'z') {
-        std::string r = word;
-        for (auto& c : r)
-            if (c >= 'A' && c <= 'Z') c = char(c + 32);
-        return r;
-    }
+    if (pattern.size() >= 2 && pattern[0] >= 'A' && pattern[0] <= 'Z' && pattern[1] >= 'a' && pattern[1] <= 'z')
+        return LowerLatin(word, true);
+    if (!pattern.empty() && pattern[0] >= 'a' && pattern[0] <= 'z') return LowerLatin(word, false);
     return word;
 }
 
@@ -342,7 +363,8 @@ static int WeekDay(double day_count) {  // 0 = Sunday
     return int(((days % 7) + 7 + 6) % 7);  // 1899-12-30 was a Saturday
 }
 
-std::string DateToChar(double day_count, const std::string& model) {
+std::string DateToChar(double day_count, const std::string& model, int language) {
+    const bool pt = language == 1;
     int y, m, d, hh, mi, ss;
     DecodeDate(day_count, y, m, d, hh, mi, ss);
     std::string out;
@@ -385,13 +407,13 @@ std::string DateToChar(double day_count, const std::string& model) {
         } else if (StartsWithCI(model, i, "MONTH")) {
             std::string pat = model.substr(i, 5);
             i += 5;
-            std::string w = CaseLike(kMonths[m - 1], pat);
-            if (!fm) w.resize(9, ' ');
+            std::string w = CaseLike(pt ? kMonthsPt[m - 1] : kMonths[m - 1], pat);
+            if (!fm) w.append(9 - std::min<size_t>(9, CharCount(w)), ' ');
             out += w;
         } else if (StartsWithCI(model, i, "MON")) {
             std::string pat = model.substr(i, 3);
             i += 3;
-            out += CaseLike(std::string(kMonths[m - 1]).substr(0, 3), pat);
+            out += CaseLike(pt ? std::string(kMonAbbrPt[m - 1]) : std::string(kMonths[m - 1]).substr(0, 3), pat);
         } else if (take("MI")) {
             num(mi, 2);
         } else if (take("DDD")) {
@@ -399,13 +421,14 @@ std::string DateToChar(double day_count, const std::string& model) {
         } else if (StartsWithCI(model, i, "DAY")) {
             std::string pat = model.substr(i, 3);
             i += 3;
-            std::string w = CaseLike(kDays[WeekDay(day_count)], pat);
-            if (!fm) w.resize(9, ' ');
+            std::string w = CaseLike(pt ? kDaysPt[WeekDay(day_count)] : kDays[WeekDay(day_count)], pat);
+            size_t width = pt ? 13 : 9;  // the longest name of the language
+            if (!fm) w.append(width - std::min(width, CharCount(w)), ' ');
             out += w;
         } else if (StartsWithCI(model, i, "DY")) {
             std::string pat = model.substr(i, 2);
             i += 2;
-            out += CaseLike(std::string(kDays[WeekDay(day_count)]).substr(0, 3), pat);
+            out += CaseLike(pt ? std::string(kDyPt[WeekDay(day_count)]) : std::string(kDays[WeekDay(day_count)]).substr(0, 3), pat);
         } else if (take("DD")) {
             num(d, 2);
         } else if (take("D")) {

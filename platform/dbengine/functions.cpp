@@ -103,7 +103,7 @@ std::string ValueText(sqlite3_context* ctx, sqlite3_value* v) {
         case SQLITE_NULL: return "";
         default: {
             double d;
-            if (AsDate(v, d) && Sess(ctx)) return DateToChar(d, Sess(ctx)->DateFormat());
+            if (AsDate(v, d) && Sess(ctx)) return DateToChar(d, Sess(ctx)->DateFormat(), Sess(ctx)->DateLanguage());
             return Text(v);
         }
     }
@@ -291,7 +291,13 @@ ORA_FN(OraToChar) {
     double d;
     if (AsDate(argv[0], d)) {
         std::string fmt = argc > 1 && !IsNull(argv[1]) ? Text(argv[1]) : SessionDateFormat(ctx);
-        return ResultText(ctx, DateToChar(d, fmt));
+        int language = s ? s->DateLanguage() : 0;
+        if (argc > 2 && !IsNull(argv[2])) {
+            // 'NLS_DATE_LANGUAGE = name' for this call only
+            std::string nls = UpperAscii(Text(argv[2]));
+            language = nls.find("PORTUGUESE") != std::string::npos ? 1 : 0;
+        }
+        return ResultText(ctx, DateToChar(d, fmt, language));
     }
     int t = sqlite3_value_type(argv[0]);
     if (argc > 1 && !IsNull(argv[1])) {

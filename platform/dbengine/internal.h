@@ -20,7 +20,7 @@ double Round15(double v);                         // 15 significant decimal digi
 bool IsoToDate(const std::string& text, double& day_count);
 std::string UpperAscii(std::string s);
 // Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
-std::string DateToChar(double day_count, const std::string& model);
+std::string DateToChar(double day_count, const std::string& model, int language = 0);  // 1: Portuguese
 double CharToDate(const std::string& text, const std::string& model);  // throws Error
 std::string NumberToChar(double v, const std::string& model, char decimal_char, char group_char);
 double CharToNumber(const std::string& text, char decimal_char);      // throws ORA-01722
@@ -201,6 +201,7 @@ struct SessionImpl {
     char DecimalChar() const;
     char GroupChar() const;
     std::string DateFormat() const;
+    int DateLanguage() const;  // NLS_DATE_LANGUAGE (or NLS_LANGUAGE): 0 American, 1 Portuguese
 };
 
 // Raises the Oracle error for the connection's last SQLite failure.
