@@ -99,8 +99,7 @@ TEST_F(FiltroGlobal2Test, CriteriaBecomeBoundConditionsBeforeTheKeptOrder) {
     }
 }
 
-// Waits for the embedded engine to run OR between WHERE conditions (it stops at the keyword today).
-TEST_F(FiltroGlobal2Test, DISABLED_TheConnectorOuJoinsRowsWithOr) {
+TEST_F(FiltroGlobal2Test, TheConnectorOuJoinsRowsWithOr) {
     auto* f = Dialog();
     Script({{"", "NOME", "IGUAL", "Picanha", ""}, {"OU", "CODIGO", "IGUAL", "2", ""}});
     f->Filtro(Q);

@@ -135,6 +135,7 @@ struct TypedCase {
 const TypedCase kTyped[] = {
     {"quoted field against the list's own marker", "\"VALOR\" > :MINIMO", true},
     {"bare field names, parentheses and keywords", "( NOME like NOME ) and (VALOR between VALOR and VALOR)", true},
+    {"alternatives", "VALOR <= :MINIMO or VALOR >= :MINIMO", true},
     {"a number typed by hand", "\"VALOR\" > 5", false},
     {"a text literal", "NOME = 'x'", false},
     {"a function", "UPPER(NOME) = NOME", false},
