@@ -1234,6 +1234,11 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
         if (names[i][0] == '\x01') {
             literal = Value::Text(m.Tr->Literals[size_t(std::atoi(names[i].c_str() + 1))]);
             bound = &literal;
+        } else if (names[i][0] == '\x02') {
+            // the scale of the NUMBER(p,s) column an expression is written into
+            const ColumnInfo* c = i + 1 < m.Conv.size() ? &m.Conv[i + 1] : nullptr;
+            BindValue(m.St, int(i + 1), c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
+            continue;
         } else {
             bound = m.Find(names[i]);
         }

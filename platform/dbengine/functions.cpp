@@ -342,6 +342,16 @@ ORA_FN(OraAs) {
     sqlite3_result_value(ctx, argv[1]);
     GUARD_END
 }
+// A number written into a NUMBER(p,s) column keeps s decimals, rounded half away from zero.
+ORA_FN(OraFit) {
+    (void)argc;
+    int type = sqlite3_value_type(argv[0]);
+    if (IsNull(argv[1]) || type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_TEXT || type == SQLITE_BLOB)
+        return sqlite3_result_value(ctx, argv[0]);
+    double v = sqlite3_value_double(argv[0]), scale = std::pow(10.0, double(sqlite3_value_int64(argv[1])));
+    double scaled = Round15(v * scale);
+    ResultNumber(ctx, std::round(scaled) / scale);
+}
 ORA_FN(OraCastDate) {
     ANY_NULL_RETURNS GUARD_BEGIN double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
@@ -786,7 +796,7 @@ const FnDef kFunctions[] = {
     {"ora_nextval", 1, OraNextval, false}, {"ora_currval", 1, OraCurrval, false},
     {"ora_call", -1, OraCall, false},      {"ora_to_char", -1, OraToChar, false},
     {"ora_to_date", -1, OraToDate, false}, {"ora_cast_date", 1, OraCastDate, false},
-    {"ora_as", 2, OraAs, false},
+    {"ora_as", 2, OraAs, false},           {"ora_fit", 2, OraFit, true},
     {"ora_to_number", -1, OraToNumber, false}, {"ora_trunc", -1, OraTrunc, true},
     {"ora_round", -1, OraRound, true},     {"ora_substr", -1, OraSubstr, false},
     {"ora_substrb", -1, OraSubstr, false}, {"ora_instr", -1, OraInstr, false},

@@ -284,6 +284,15 @@ public:
         e.Param = std::stoi(e.S.substr(1));
         e.Literal = nullptr;
     }
+    // An expression written into a column: a NUMBER(p,s) column keeps s decimals of it, rounded as the
+    // server rounds; the column's scale arrives as a hidden bound value.
+    std::string Fit(const Ex& e, const std::string& column) {
+        if (Res || KeepLiterals || e.Param || e.Literal || e.S == "NULL") return e.S;
+        std::string name = "\x02" + std::to_string(Names.size());
+        std::string p = Param(name);
+        Tr.ParamTargets.emplace_back(std::stoi(p.substr(1)), column);
+        return "ora_fit(" + e.S + ", " + p + ")";
+    }
     void Note(Ex& a, Ex& b) {
         if (a.Column && b.Literal) Hide(b);
         if (b.Column && a.Literal) Hide(a);
@@ -498,7 +507,11 @@ public:
             if (a.size() < 3) Fail(938, "not enough arguments for function");
             std::string s = "(CASE";
             size_t i = 1;
-            for (; i + 1 < a.size(); i += 2) s += " WHEN " + a[0].S + " IS " + a[i].S + " THEN " + a[i + 1].S;
+            // A text literal searched for is read in the type of the value it is compared with.
+            for (; i + 1 < a.size(); i += 2) {
+                std::string search = a[i].Literal && !a[0].Literal ? "ora_as(" + a[0].S + ", " + a[i].S + ")" : a[i].S;
+                s += " WHEN " + a[0].S + " IS " + search + " THEN " + a[i + 1].S;
+            }
             if (i < a.size()) s += " ELSE " + a[i].S;
             return {s + " END)", a[2].K};
         }
@@ -1127,7 +1140,8 @@ public:
                 if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
                 // Without a column list the values go to the table's columns in order.
                 if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
-                s += (i ? ", " : "") + e.S;
+                std::string value = is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
+                s += (i ? ", " : "") + value;
                 ++i;
             } while (AcceptOp(","));
             ExpectOp(")");
@@ -1194,7 +1208,7 @@ public:
             Hide(e);
             is_param = is_param && e.Param;
             if (is_param) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + c);
-            s += Quote(c) + " = " + e.S;
+            s += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
         } while (AcceptOp(","));
         if (AcceptKw("WHERE")) {
             size_t from = Comparisons.size();
