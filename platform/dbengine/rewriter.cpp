@@ -833,6 +833,7 @@ public:
         else AcceptKw("ALL");
         // select list
         std::vector<std::string> items;
+        std::vector<std::pair<std::string, std::string>> plain_columns;  // name, translated text
         do {
             size_t start = P;
             if (IsOp("*")) {
@@ -866,6 +867,7 @@ public:
                 continue;
             }
             Ex e = Expr();
+            if (e.Column) plain_columns.emplace_back(e.ColumnName, e.S);
             size_t stop = P;
             std::string name;
             if (AcceptKw("AS")) {
@@ -965,10 +967,20 @@ public:
         if (AcceptKw("GROUP")) {
             ExpectKw("BY");
             grouped = true;
-            tail += " GROUP BY " + Expr().S;
-            while (AcceptOp(",")) tail += ", " + Expr().S;
+            std::set<std::string> keys;  // column names and texts of the grouping expressions
+            do {
+                Ex g = Expr();
+                tail += (keys.empty() ? " GROUP BY " : ", ") + g.S;
+                keys.insert(g.S);
+                if (g.Column) keys.insert(g.ColumnName);
+            } while (AcceptOp(","));
+            // The server refuses a plain column that is neither grouped nor aggregated (SQLite would
+            // return a value of some row).
+            for (auto& [column, text] : plain_columns)
+                if (!keys.count(column) && !keys.count(text)) Fail(979, "not a GROUP BY expression");
         }
         if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
+        if (!grouped && Aggregate && !plain_columns.empty()) Fail(937, "not a single-group group function");
         bool counted = false;
         if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
             // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
