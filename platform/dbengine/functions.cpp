@@ -352,6 +352,42 @@ ORA_FN(OraFit) {
     double scaled = Round15(v * scale);
     ResultNumber(ctx, std::round(scaled) / scale);
 }
+// The same inside PL/SQL blocks, with the column named "SCHEMA.TABLE.COLUMN" (its scale found once per run).
+ORA_FN(OraFitNamed) {
+    (void)argc;
+    auto* scale = static_cast<int*>(sqlite3_get_auxdata(ctx, 1));
+    if (!scale) {
+        int found = -1;
+        SessionImpl* s = Sess(ctx);
+        std::string target = Text(argv[1]);
+        size_t a = target.find('.'), b = target.rfind('.');
+        if (s && s->Db && a != std::string::npos && b > a) {
+            std::string schema = target.substr(0, a), table = target.substr(a + 1, b - a - 1), col = target.substr(b + 1);
+            DatabaseImpl& d = s->Db->Impl();
+            std::string db = d.StorageOf(schema, table);
+            if (const SessionObject* o = d.FindSessionObject(schema + "." + table)) {
+                db = "temp";
+                table = o->TempName;
+            }
+            const char* decl = nullptr;
+            if (sqlite3_table_column_metadata(s->Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
+                                              nullptr, nullptr) == SQLITE_OK && decl) {
+                ColumnInfo c = ParseDeclaredType(col, decl);
+                if (c.Kind == ColumnKind::Number) found = c.Scale;
+            }
+        }
+        sqlite3_set_auxdata(ctx, 1, new int(found), [](void* p) { delete static_cast<int*>(p); });
+        scale = static_cast<int*>(sqlite3_get_auxdata(ctx, 1));
+        if (!scale) {
+            static thread_local int kept;
+            kept = found;
+            scale = &kept;
+        }
+    }
+    if (*scale < 0 || sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    double f = std::pow(10.0, double(*scale));
+    ResultNumber(ctx, std::round(Round15(sqlite3_value_double(argv[0]) * f)) / f);
+}
 ORA_FN(OraCastDate) {
     ANY_NULL_RETURNS GUARD_BEGIN double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
@@ -796,7 +832,7 @@ const FnDef kFunctions[] = {
     {"ora_nextval", 1, OraNextval, false}, {"ora_currval", 1, OraCurrval, false},
     {"ora_call", -1, OraCall, false},      {"ora_to_char", -1, OraToChar, false},
     {"ora_to_date", -1, OraToDate, false}, {"ora_cast_date", 1, OraCastDate, false},
-    {"ora_as", 2, OraAs, false},           {"ora_fit", 2, OraFit, true},
+    {"ora_as", 2, OraAs, false},           {"ora_fit", 2, OraFit, true}, {"ora_fit_named", 2, OraFitNamed, false},
     {"ora_to_number", -1, OraToNumber, false}, {"ora_trunc", -1, OraTrunc, true},
     {"ora_round", -1, OraRound, true},     {"ora_substr", -1, OraSubstr, false},
     {"ora_substrb", -1, OraSubstr, false}, {"ora_instr", -1, OraInstr, false},

@@ -287,7 +287,12 @@ public:
     // An expression written into a column: a NUMBER(p,s) column keeps s decimals of it, rounded as the
     // server rounds; the column's scale arrives as a hidden bound value.
     std::string Fit(const Ex& e, const std::string& column) {
-        if (Res || KeepLiterals || e.Param || e.Literal || e.S == "NULL") return e.S;
+        if (KeepLiterals || e.Param || e.Literal || e.S == "NULL") return e.S;
+        if (Res) {
+            // Inside a block the column is named, and its scale looked up when the statement runs.
+            if (column.find('#') != std::string::npos) return e.S;
+            return "ora_fit_named(" + e.S + ", '" + column + "')";
+        }
         std::string name = "\x02" + std::to_string(Names.size());
         std::string p = Param(name);
         Tr.ParamTargets.emplace_back(std::stoi(p.substr(1)), column);
