@@ -494,10 +494,9 @@ TEST_F(TConexaoTest, LogRowsSurviveTheRollbackOfTheCallersTransaction) {
     EXPECT_EQ(Owner->QueryValue("select count(*) from korva_ven.entidade").AsInteger(), 0);
 }
 
-// The product registry saves into the log's own schema before it sends. The engine keeps one writer per
-// schema file, so the log's write waits for the caller's transaction and times out (ORA-00054); enable this
-// once the log tables can be written beside an open transaction on their schema.
-TEST_F(TConexaoTest, DISABLED_LogRowsSurviveWhenTheCallerWroteTheLogsSchema) {
+// A family save writes the log's own schema before it sends; the log tables live in their own tablespace,
+// so the client's write does not wait for the caller's open transaction.
+TEST_F(TConexaoTest, LogRowsSurviveWhenTheCallerWroteTheLogsSchema) {
     EnviaDentroDaTransacao("update korva_mat.integracao_api set nome = nome where id_integracao_api = 1");
 }
 
