@@ -1,7 +1,6 @@
 #include "framework/C_DetailGrid2.h"
 
 #include "framework/C_Form5.h"
-#include "framework/U_DataModule_Library.h"
 #include "framework/U_KORVA.h"
 #include "platform/vcl/dialogs.h"
 
@@ -12,77 +11,37 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", this);
-    Panel_ToolBar->Align = alTop;
-    Panel_ToolBar->Color = clWhite;
-    Panel_ToolBar->BevelOuter = bvNone;
-    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
-    Panel_TopToolBar->Align = alTop;
-    Panel_TopToolBar->Color = clWhite;
-    Panel_TopToolBar->Height = 5;
-    Panel_TopToolBar->BevelOuter = bvNone;
-    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
-    ToolBar1->Color = clWhite;
-    ToolBar1->ShowCaptions = true;
+    auto moldura = base_forms::MontaMoldura(*this, this, alTop);
+    Panel_ToolBar = moldura.Panel_ToolBar;
+    Panel_TopToolBar = moldura.Panel_TopToolBar;
+    ToolBar1 = moldura.ToolBar1;
 
-    B_Novo = Own<TSpeedButton>("B_Novo", ToolBar1);
-    B_Novo->Caption = "&Novo";
-    B_Novo->Hint = "Grava e insere um novo registro";
-    B_Novo->ShowHint = true;
+    B_Novo = base_forms::Botao(*this, ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro");
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
-    B_Grava = Own<TSpeedButton>("B_Grava", ToolBar1);
-    B_Grava->Caption = "&Grava";
-    B_Grava->Hint = "Grava e fecha a tela";
-    B_Grava->ShowHint = true;
+    B_Grava = base_forms::Botao(*this, ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela");
     B_Grava->OnClick = [this](TObject* s) { B_GravaClick(s); };
-    B_Sair = Own<TSpeedButton>("B_Sair", ToolBar1);
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Fechar a tela";
-    B_Sair->ShowHint = true;
+    B_Sair = base_forms::Botao(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
-    Bevel_Panel->Align = alBottom;
-    Bevel_Panel->Shape = bsBottomLine;
+    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
 
     PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    Novo1 = Own<TMenuItem>("Novo1", PopupMenu1);
-    Novo1->Caption = "&Novo";
-    Novo1->ShortCut = TextToShortCut("Ins");
+    Novo1 = base_forms::Item(*this, PopupMenu1, "Novo1", "&Novo", "Ins");
     Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Grava1 = Own<TMenuItem>("Grava1", PopupMenu1);
-    Grava1->Caption = "&Grava";
-    Grava1->ShortCut = TextToShortCut("Ctrl+S");
+    Grava1 = base_forms::Item(*this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
     Grava1->OnClick = [this](TObject* s) { Grava1Click(s); };
-    N1 = Own<TMenuItem>("N1", PopupMenu1);
-    N1->Caption = "-";
-    Sair1 = Own<TMenuItem>("Sair1", PopupMenu1);
-    Sair1->Caption = "&Sair";
-    Sair1->ShortCut = TextToShortCut("Esc");
+    N1 = base_forms::Item(*this, PopupMenu1, "N1", "-", "");
+    Sair1 = base_forms::Item(*this, PopupMenu1, "Sair1", "&Sair", "Esc");
     Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
     PopupMenu = PopupMenu1;
 
     PopupMenu2 = Own<TPopupMenu>("PopupMenu2");
-    Adiciona1 = Own<TMenuItem>("Adiciona1", PopupMenu2);
-    Adiciona1->Caption = "&Adiciona";
-    Adiciona1->ShortCut = TextToShortCut("Ins");
-    Modifica1 = Own<TMenuItem>("Modifica1", PopupMenu2);
-    Modifica1->Caption = "&Modifica";
-    Modifica1->ShortCut = TextToShortCut("Alt+Enter");
-    Exclui1 = Own<TMenuItem>("Exclui1", PopupMenu2);
-    Exclui1->Caption = "&Exclui";
-    Exclui1->ShortCut = TextToShortCut("Ctrl+Del");
+    Adiciona1 = base_forms::Item(*this, PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    // This generation changes a row with Alt+Enter.
+    Modifica1 = base_forms::Item(*this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
+    Exclui1 = base_forms::Item(*this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
 
     siLang_F_DetailGrid2 = Own<TsiLang>("siLang_F_DetailGrid2");
-    siLang_F_DetailGrid2->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
-    siLang_F_DetailGrid2->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
-    siLang_F_DetailGrid2->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
-    siLang_F_DetailGrid2->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
-    siLang_F_DetailGrid2->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?",
-                                              "Do you delete record?"});
-    siLang_F_DetailGrid2->AddString("IDS_1", {"Dados alterados. Deseja gravar o registro?",
-                                              "Desea gravar el registro?", "Do you save record?"});
-    if (DataModule_Library && DataModule_Library->siLangDispatcher_Main)
-        siLang_F_DetailGrid2->SetLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+    record_edit::Traducoes(siLang_F_DetailGrid2);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -98,18 +57,7 @@ void TF_DetailGrid2::ReadRights() {
     NO_Delete = d.NO_Delete;
 }
 
-void TF_DetailGrid2::ShowAndSettle(TQuery* MTable) {
-    auto settle = [MTable] {
-        if (MTable->Active() && IsEditState(MTable->State())) MTable->Cancel();
-    };
-    try {
-        ShowModal();
-    } catch (...) {
-        settle();
-        throw;
-    }
-    settle();
-}
+void TF_DetailGrid2::ShowAndSettle(TQuery* MTable) { record_edit::MostraEAcomoda(*this, MTable); }
 
 void TF_DetailGrid2::NovoRegistro(TQuery* MTable) {
     ReadRights();

@@ -35,33 +35,87 @@ std::string NomeCampoSQL(const std::string& field_name) {
 
 namespace {
 
-// The SQL-wait cursor while a sort runs; the default one afterwards, also on error.
-struct SQLWaitCursor {
-    SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
-    ~SQLWaitCursor() { Screen->SetCursor(crDefault); }
-    SQLWaitCursor(const SQLWaitCursor&) = delete;
-    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
-};
-
 int LastLineContaining(const TStrings& sql, std::string_view text) {
     for (int i = sql.Count() - 1; i >= 0; --i)
         if (sql[i].find(text) != std::string::npos) return i;
     return -1;
 }
 
-void LinkTranslations(TsiLang* store) {
+}  // namespace
+
+namespace base_forms {
+
+SQLWaitCursor::SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
+
+SQLWaitCursor::~SQLWaitCursor() { Screen->SetCursor(crDefault); }
+
+TPanel* Painel(TComponent& form, const char* name, TWinControl* parent, TAlign align) {
+    auto* panel = form.Own<TPanel>(name, parent);
+    panel->Align = align;
+    panel->Color = clWhite;
+    panel->BevelOuter = bvNone;
+    return panel;
+}
+
+TMolduraBarra MontaMoldura(TComponent& form, TWinControl* parent, TAlign align) {
+    TMolduraBarra m;
+    m.Panel_ToolBar = Painel(form, "Panel_ToolBar", parent, align);
+    m.Panel_TopToolBar = Painel(form, "Panel_TopToolBar", m.Panel_ToolBar, alTop);
+    m.Panel_TopToolBar->Height = 5;
+    m.ToolBar1 = form.Own<TToolBar>("ToolBar1", m.Panel_ToolBar);
+    m.ToolBar1->Color = clWhite;
+    m.ToolBar1->ShowCaptions = true;
+    return m;
+}
+
+TBevel* MontaBevel(TComponent& form, TPanel* panel) {
+    auto* bevel = form.Own<TBevel>("Bevel_Panel", panel);
+    bevel->Align = alBottom;
+    bevel->Shape = bsBottomLine;
+    return bevel;
+}
+
+TSpeedButton* Botao(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint) {
+    auto* b = form.Own<TSpeedButton>(name, bar);
+    b->Caption = caption;
+    if (hint) {
+        b->Hint = hint;
+        b->ShowHint = true;
+    }
+    return b;
+}
+
+TSpeedButton* BotaoLista(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint) {
+    TSpeedButton* b = Botao(form, bar, name, caption, hint);
+    b->Flat = true;
+    b->Width = 65;
+    b->Height = 26;
+    b->Layout = blGlyphTop;
+    b->Font.Style = {fsBold};
+    b->Font.Color = clNavy;
+    return b;
+}
+
+TMenuItem* Item(TComponent& form, TMenu* menu, const char* name, const char* caption, const char* shortcut) {
+    auto* m = form.Own<TMenuItem>(name, menu);
+    m->Caption = caption;
+    m->ShortCut = TextToShortCut(shortcut);
+    return m;
+}
+
+void LigaTraducoes(TsiLang* store) {
     if (DataModule_Library && DataModule_Library->siLangDispatcher_Main)
         store->SetLangDispatcher(DataModule_Library->siLangDispatcher_Main);
 }
 
-}  // namespace
+}  // namespace base_forms
 
 void OrdenaPorTitulo(TColumn* Column) {
     if (!Column) return;
     TField* field = Column->Field();
     auto* query = field ? dynamic_cast<TQuery*>(field->DataSet()) : nullptr;
     if (!query) return;
-    SQLWaitCursor cursor;
+    base_forms::SQLWaitCursor cursor;
     TStringList& sql = query->SQL();
     int order = LastLineContaining(sql, "/* Clausula ORDER BY */");
     if (order > 0) {
@@ -75,6 +129,30 @@ void OrdenaPorTitulo(TColumn* Column) {
 }
 
 namespace record_edit {
+
+void Traducoes(TsiLang* store) {
+    store->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
+    store->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
+    store->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
+    store->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+    store->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    store->AddString("IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
+                               "Do you save record?"});
+    base_forms::LigaTraducoes(store);
+}
+
+void MostraEAcomoda(TCustomForm& form, TQuery* table) {
+    auto settle = [table] {
+        if (table->Active() && IsEditState(table->State())) table->Cancel();
+    };
+    try {
+        form.ShowModal();
+    } catch (...) {
+        settle();
+        throw;
+    }
+    settle();
+}
 
 void Grava(TQuery& table, const TCommitEvent& on_commit) {
     TDatabase* database = table.Database();
@@ -176,87 +254,41 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", this);
-    Panel_ToolBar->Align = alTop;
-    Panel_ToolBar->Color = clWhite;
-    Panel_ToolBar->BevelOuter = bvNone;
+    auto moldura = base_forms::MontaMoldura(*this, this, alTop);
+    Panel_ToolBar = moldura.Panel_ToolBar;
+    Panel_TopToolBar = moldura.Panel_TopToolBar;
+    ToolBar1 = moldura.ToolBar1;
 
-    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
-    Panel_TopToolBar->Align = alTop;
-    Panel_TopToolBar->Color = clWhite;
-    Panel_TopToolBar->Height = 5;
-    Panel_TopToolBar->BevelOuter = bvNone;
-
-    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
-    ToolBar1->Color = clWhite;
-    ToolBar1->ShowCaptions = true;
-
-    B_Novo = Own<TSpeedButton>("B_Novo", ToolBar1);
-    B_Novo->Caption = "&Novo";
-    B_Novo->Hint = "Gravar e inserir um registro";
-    B_Novo->ShowHint = true;
+    B_Novo = base_forms::Botao(*this, ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro");
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
-
-    B_Grava = Own<TSpeedButton>("B_Grava", ToolBar1);
-    B_Grava->Caption = "&Grava";
-    B_Grava->Hint = "Gravar e fechar a tela";
-    B_Grava->ShowHint = true;
+    B_Grava = base_forms::Botao(*this, ToolBar1, "B_Grava", "&Grava", "Gravar e fechar a tela");
     B_Grava->OnClick = [this](TObject* s) { B_GravaClick(s); };
-
     Template_Separator1 = Own<TToolButton>("Template_Separator1", ToolBar1);
     Template_Separator1->Style = tbsSeparator;
-
-    B_Sair = Own<TSpeedButton>("B_Sair", ToolBar1);
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Fechar a janela";
-    B_Sair->ShowHint = true;
+    B_Sair = base_forms::Botao(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-
     Template_Separator2 = Own<TToolButton>("Template_Separator2", ToolBar1);
     Template_Separator2->Style = tbsSeparator;
-
-    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
-    Bevel_Panel->Align = alBottom;
-    Bevel_Panel->Shape = bsBottomLine;
+    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
 
     PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    Novo1 = Own<TMenuItem>("Novo1", PopupMenu1);
-    Novo1->Caption = "&Novo";
-    Novo1->ShortCut = TextToShortCut("Ins");
+    Novo1 = base_forms::Item(*this, PopupMenu1, "Novo1", "&Novo", "Ins");
     Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Grava1 = Own<TMenuItem>("Grava1", PopupMenu1);
-    Grava1->Caption = "&Grava";
-    Grava1->ShortCut = TextToShortCut("Ctrl+S");
+    Grava1 = base_forms::Item(*this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
     Grava1->OnClick = [this](TObject* s) { Grava1Click(s); };
-    N1 = Own<TMenuItem>("N1", PopupMenu1);
-    N1->Caption = "-";
-    Sair1 = Own<TMenuItem>("Sair1", PopupMenu1);
-    Sair1->Caption = "&Sair";
-    Sair1->ShortCut = TextToShortCut("Esc");
+    N1 = base_forms::Item(*this, PopupMenu1, "N1", "-", "");
+    Sair1 = base_forms::Item(*this, PopupMenu1, "Sair1", "&Sair", "Esc");
     Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
     PopupMenu = PopupMenu1;
 
     PopupMenu2 = Own<TPopupMenu>("PopupMenu2");
-    Adiciona1 = Own<TMenuItem>("Adiciona1", PopupMenu2);
-    Adiciona1->Caption = "&Adiciona";
-    Adiciona1->ShortCut = TextToShortCut("Ins");
-    Modifica1 = Own<TMenuItem>("Modifica1", PopupMenu2);
-    Modifica1->Caption = "&Modifica";
-    Modifica1->ShortCut = TextToShortCut("Enter");
-    Exclui1 = Own<TMenuItem>("Exclui1", PopupMenu2);
-    Exclui1->Caption = "&Exclui";
-    Exclui1->ShortCut = TextToShortCut("Ctrl+Del");
+    Adiciona1 = base_forms::Item(*this, PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    // This generation changes a row with Enter alone.
+    Modifica1 = base_forms::Item(*this, PopupMenu2, "Modifica1", "&Modifica", "Enter");
+    Exclui1 = base_forms::Item(*this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
 
     siLang_F_DetailGrid5 = Own<TsiLang>("siLang_F_DetailGrid5");
-    siLang_F_DetailGrid5->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
-    siLang_F_DetailGrid5->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
-    siLang_F_DetailGrid5->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
-    siLang_F_DetailGrid5->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
-    siLang_F_DetailGrid5->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?",
-                                              "Do you delete record?"});
-    siLang_F_DetailGrid5->AddString("IDS_1", {"Dados alterados. Deseja gravar o registro?",
-                                              "Desea gravar el registro?", "Do you save record?"});
-    LinkTranslations(siLang_F_DetailGrid5);
+    record_edit::Traducoes(siLang_F_DetailGrid5);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -272,19 +304,7 @@ void TF_DetailGrid5::ReadRights() {
     NO_Delete = d.NO_Delete;
 }
 
-// The caller's query is left in browse state: saved, or cancelled here.
-void TF_DetailGrid5::ShowAndSettle(TQuery* MTable) {
-    auto settle = [MTable] {
-        if (MTable->Active() && IsEditState(MTable->State())) MTable->Cancel();
-    };
-    try {
-        ShowModal();
-    } catch (...) {
-        settle();
-        throw;
-    }
-    settle();
-}
+void TF_DetailGrid5::ShowAndSettle(TQuery* MTable) { record_edit::MostraEAcomoda(*this, MTable); }
 
 void TF_DetailGrid5::NovoRegistro(TQuery* MTable) {
     ReadRights();

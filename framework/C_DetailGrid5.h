@@ -49,8 +49,44 @@ struct TSavedObject {
     TKeyEvent OnKeyDown;
 };
 
+// What the base forms' toolbars share.
+namespace base_forms {
+// The SQL-wait cursor while a statement runs; the default one afterwards, also on error.
+struct SQLWaitCursor {
+    SQLWaitCursor();
+    ~SQLWaitCursor();
+    SQLWaitCursor(const SQLWaitCursor&) = delete;
+    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
+};
+// The toolbar frame: the white panel (Panel_ToolBar) on parent with the given alignment, its 5-pixel
+// top strip (Panel_TopToolBar) and the toolbar showing captions (ToolBar1).
+struct TMolduraBarra {
+    TPanel* Panel_ToolBar = nullptr;
+    TPanel* Panel_TopToolBar = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+};
+// A white panel without bevel.
+TPanel* Painel(TComponent& form, const char* name, TWinControl* parent, TAlign align);
+TMolduraBarra MontaMoldura(TComponent& form, TWinControl* parent, TAlign align);
+// The line under the toolbar (Bevel_Panel).
+TBevel* MontaBevel(TComponent& form, TPanel* panel);
+// A toolbar button with its caption and, when given, its hint.
+TSpeedButton* Botao(TComponent& form, TToolBar* bar, const char* name, const char* caption,
+                    const char* hint = nullptr);
+// A button of the list forms' flat toolbar: bold navy caption over the glyph.
+TSpeedButton* BotaoLista(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint);
+// A menu item with its caption and shortcut ("" for none).
+TMenuItem* Item(TComponent& form, TMenu* menu, const char* name, const char* caption, const char* shortcut);
+// Links a form's translation store to the library's dispatcher, once there is one.
+void LigaTraducoes(TsiLang* store);
+}  // namespace base_forms
+
 // What both record-edit bases share.
 namespace record_edit {
+// The captions and texts of the record editors' translation store, linked to the dispatcher.
+void Traducoes(TsiLang* store);
+// Shows the editor; the caller's query is left in browse state: saved, or cancelled here.
+void MostraEAcomoda(TCustomForm& form, TQuery* table);
 // The save transaction: post, apply, commit hook, commit; on failure roll back, put the row back into
 // edit and raise again, keeping the change log so the user's values can be corrected and saved again.
 void Grava(TQuery& table, const TCommitEvent& on_commit);
