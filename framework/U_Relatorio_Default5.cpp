@@ -2,6 +2,76 @@
 
 #include "framework/U_KORVA.h"
 
+namespace relatorio_padrao {
+
+TQRImage* Logotipo(TQRBand* band, int width) {
+    TQRImage* image = band->Add<TQRImage>("QRImage1");
+    image->Left = 0;
+    image->Top = 0;
+    image->Width = width;
+    image->Height = 47;
+    image->Stretch = true;
+    return image;
+}
+
+TQRLabel* Titulo(TQRBand* band) {
+    TQRLabel* label = band->Add<TQRLabel>("QRLabel1");
+    label->Caption = "Título do Relatório";
+    label->Alignment = report::taRightJustify;
+    label->AlignToBand = true;
+    label->Left = 418;
+    label->Top = 8;
+    label->Width = 300;
+    label->Height = 20;
+    label->Font.Size = 12;
+    label->Font.Bold = true;
+    return label;
+}
+
+TQRShape* Linha(TQRBand* band, const char* name, int top) {
+    TQRShape* shape = band->Add<TQRShape>(name);
+    shape->SetShape(qrsHorLine);
+    shape->Left = 0;
+    shape->Top = top;
+    shape->Width = 718;
+    shape->Height = 4;
+    return shape;
+}
+
+TQRLabel* RotuloRodape(TQRBand* band, const char* name, const char* caption, int left) {
+    TQRLabel* label = band->Add<TQRLabel>(name);
+    label->Caption = caption;
+    label->Left = left;
+    label->Top = 10;
+    label->Height = 15;
+    label->Font.Size = 8;
+    return label;
+}
+
+TQRSysData* DadoRodape(TQRBand* band, const char* name, TQRSysDataType data, int left, int width) {
+    TQRSysData* value = band->Add<TQRSysData>(name);
+    value->SetData(data);
+    value->Left = left;
+    value->Top = 10;
+    value->Width = width;
+    value->Height = 15;
+    value->Font.Size = 8;
+    return value;
+}
+
+void CarregaLogotipo(TQRImage* image) {
+    if (!image->Enabled || image->Tag != 0) return;
+    image->Tag = 1;
+    try {
+        std::unique_ptr<TBitmap> logo = RetornaLogotipoEmpresa();
+        image->Assign(logo.get());
+    } catch (const std::exception&) {
+        image->Clear();
+    }
+}
+
+}  // namespace relatorio_padrao
+
 TF_Relatorio_Default5::TF_Relatorio_Default5() {
     Name = "F_Relatorio_Default5";
     Page.Orientation = report::poPortrait;
@@ -16,93 +86,33 @@ TF_Relatorio_Default5::TF_Relatorio_Default5() {
     QRBand2->Height = 56;
     QRBand2->BeforePrint = [this](TObject* s, bool& p) { QRBand2BeforePrint(s, p); };
 
-    QRImage1 = QRBand2->Add<TQRImage>("QRImage1");
-    QRImage1->Left = 0;
-    QRImage1->Top = 0;
-    QRImage1->Width = 145;
-    QRImage1->Height = 47;
-    QRImage1->Stretch = true;
+    QRImage1 = relatorio_padrao::Logotipo(QRBand2, 145);
 
-    QRLabel1 = QRBand2->Add<TQRLabel>("QRLabel1");
-    QRLabel1->Caption = "Título do Relatório";
-    QRLabel1->Alignment = report::taRightJustify;
-    QRLabel1->AlignToBand = true;
-    QRLabel1->Left = 418;
-    QRLabel1->Top = 8;
-    QRLabel1->Width = 300;
-    QRLabel1->Height = 20;
-    QRLabel1->Font.Size = 12;
-    QRLabel1->Font.Bold = true;
+    QRLabel1 = relatorio_padrao::Titulo(QRBand2);
 
-    QRShape2 = QRBand2->Add<TQRShape>("QRShape2");
-    QRShape2->SetShape(qrsHorLine);
-    QRShape2->Left = 0;
-    QRShape2->Top = 50;
-    QRShape2->Width = 718;
-    QRShape2->Height = 4;
+    QRShape2 = relatorio_padrao::Linha(QRBand2, "QRShape2", 50);
 
     QRBand4 = AddBand(rbPageFooter, "QRBand4");
     QRBand4->Height = 33;
 
-    QRLabel4 = QRBand4->Add<TQRLabel>("QRLabel4");
-    QRLabel4->Caption = " KORVA - Sistemas Corporativos";
-    QRLabel4->Left = 0;
-    QRLabel4->Top = 10;
-    QRLabel4->Height = 15;
-    QRLabel4->Font.Size = 8;
+    // This generation's company line opens with a blank.
+    QRLabel4 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel4", " KORVA - Sistemas Corporativos", 0);
 
-    QRLabel5 = QRBand4->Add<TQRLabel>("QRLabel5");
-    QRLabel5->Caption = "Emissão:";
-    QRLabel5->Left = 393;
-    QRLabel5->Top = 10;
-    QRLabel5->Height = 15;
-    QRLabel5->Font.Size = 8;
+    QRLabel5 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel5", "Emissão:", 393);
 
-    QRSysData1 = QRBand4->Add<TQRSysData>("QRSysData1");
-    QRSysData1->SetData(qrsDateTime);
+    QRSysData1 = relatorio_padrao::DadoRodape(QRBand4, "QRSysData1", qrsDateTime, 451, 120);
     QRSysData1->AutoSize = true;
-    QRSysData1->Left = 451;
-    QRSysData1->Top = 10;
-    QRSysData1->Width = 120;
-    QRSysData1->Height = 15;
-    QRSysData1->Font.Size = 8;
 
-    QRLabel6 = QRBand4->Add<TQRLabel>("QRLabel6");
-    QRLabel6->Caption = "Página:";
-    QRLabel6->Left = 624;
-    QRLabel6->Top = 10;
-    QRLabel6->Height = 15;
-    QRLabel6->Font.Size = 8;
+    QRLabel6 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel6", "Página:", 624);
 
-    QRSysData2 = QRBand4->Add<TQRSysData>("QRSysData2");
-    QRSysData2->SetData(qrsPageNumber);
+    QRSysData2 = relatorio_padrao::DadoRodape(QRBand4, "QRSysData2", qrsPageNumber, 672, 46);
     QRSysData2->Alignment = report::taRightJustify;
     QRSysData2->AlignToBand = true;
-    QRSysData2->Left = 672;
-    QRSysData2->Top = 10;
-    QRSysData2->Width = 46;
-    QRSysData2->Height = 15;
-    QRSysData2->Font.Size = 8;
 
-    ShapeRodape = QRBand4->Add<TQRShape>("ShapeRodape");
-    ShapeRodape->SetShape(qrsHorLine);
-    ShapeRodape->Left = 0;
-    ShapeRodape->Top = 0;
-    ShapeRodape->Width = 718;
-    ShapeRodape->Height = 4;
+    ShapeRodape = relatorio_padrao::Linha(QRBand4, "ShapeRodape", 0);
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo() {
-    if (!QRImage1->Enabled || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
-    try {
-        std::unique_ptr<TBitmap> logo = RetornaLogotipoEmpresa();
-        QRImage1->Assign(logo.get());
-    } catch (const std::exception&) {
-        // A logo that cannot be read leaves the area empty; the listing prints anyway.
-        QRImage1->Clear();
-    }
-}
+void TF_Relatorio_Default5::CarregaLogotipo() { relatorio_padrao::CarregaLogotipo(QRImage1); }
 
 void TF_Relatorio_Default5::QuickRepBeforePrint(TObject*, bool&) { CarregaLogotipo(); }
 

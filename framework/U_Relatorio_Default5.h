@@ -2,6 +2,23 @@
 
 #include "platform/report/quickrep.h"
 
+// What the two generations of the listings' page frame share.
+namespace relatorio_padrao {
+// The company logo's area at the top left of the header band.
+TQRImage* Logotipo(TQRBand* band, int width);
+// The report's title at the right of the header band.
+TQRLabel* Titulo(TQRBand* band);
+// A horizontal rule across the page width.
+TQRShape* Linha(TQRBand* band, const char* name, int top);
+// A small text of the footer line.
+TQRLabel* RotuloRodape(TQRBand* band, const char* name, const char* caption, int left);
+// A system value of the footer line.
+TQRSysData* DadoRodape(TQRBand* band, const char* name, TQRSysDataType data, int left, int width);
+// Reads the company logo into the image the first time only (Tag 1 marks the read), however many pages
+// and previews follow; a logo that cannot be read leaves the area empty and the listing prints anyway.
+void CarregaLogotipo(TQRImage* image);
+}  // namespace relatorio_padrao
+
 // The page frame of the run-time listings: company logo, title, issue date and time and page number, on
 // A4 portrait. The report object is the band report itself; its caller creates it, fills it, previews it
 // and frees it.
