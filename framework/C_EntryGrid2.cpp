@@ -7,13 +7,6 @@
 
 namespace {
 
-struct SQLWaitCursor {
-    SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
-    ~SQLWaitCursor() { Screen->SetCursor(crDefault); }
-    SQLWaitCursor(const SQLWaitCursor&) = delete;
-    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
-};
-
 TQuery* QueryOf(TColumn* Column) {
     TField* field = Column ? Column->Field() : nullptr;
     return field ? dynamic_cast<TQuery*>(field->DataSet()) : nullptr;
@@ -33,27 +26,12 @@ void Ordena(TQuery* query, const std::string& order_line) {
     query->Open();
 }
 
-TSpeedButton* ToolButton(TComponent* form, TToolBar* bar, const char* name, const char* caption,
-                         const char* hint) {
-    auto* b = form->Own<TSpeedButton>(name, bar);
-    b->Caption = caption;
-    b->Hint = hint;
-    b->ShowHint = true;
-    b->Flat = true;
-    b->Width = 65;
-    b->Height = 26;
-    b->Layout = blGlyphTop;
-    b->Font.Style = {fsBold};
-    b->Font.Color = clNavy;
-    return b;
-}
-
 }  // namespace
 
 void OrdenaColunaEntryGrid(TDBGrid*, TColumn* Column) {
     TQuery* query = QueryOf(Column);
     if (!query) return;
-    SQLWaitCursor cursor;
+    base_forms::SQLWaitCursor cursor;
     std::string q = NomeCampoSQL(Column->FieldName);
     Ordena(query, "ORDER BY " + q);
     if (auto* list = dynamic_cast<TF_EntryGrid2*>(query->Owner()); list && list->MainTableFiltro.get() == query)
@@ -66,48 +44,32 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    Template_Panel1 = Own<TPanel>("Template_Panel1", this);
-    Template_Panel1->Align = alTop;
-    Template_Panel1->Color = clWhite;
-    Template_Panel1->BevelOuter = bvNone;
-    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", Template_Panel1);
-    Panel_ToolBar->Align = alClient;
-    Panel_ToolBar->Color = clWhite;
-    Panel_ToolBar->BevelOuter = bvNone;
-    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
-    Panel_TopToolBar->Align = alTop;
-    Panel_TopToolBar->Color = clWhite;
-    Panel_TopToolBar->Height = 5;
-    Panel_TopToolBar->BevelOuter = bvNone;
-    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
+    Template_Panel1 = base_forms::Painel(*this, "Template_Panel1", this, alTop);
+    auto moldura = base_forms::MontaMoldura(*this, Template_Panel1, alClient);
+    Panel_ToolBar = moldura.Panel_ToolBar;
+    Panel_TopToolBar = moldura.Panel_TopToolBar;
+    ToolBar1 = moldura.ToolBar1;
     ToolBar1->ButtonWidth = 65;
     ToolBar1->ButtonHeight = 26;
-    ToolBar1->Color = clWhite;
     ToolBar1->Flat = true;
-    ToolBar1->ShowCaptions = true;
 
-    B_Novo = ToolButton(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = ToolButton(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Novo = base_forms::BotaoLista(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = base_forms::BotaoLista(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
     B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
-    B_Exclui = ToolButton(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Exclui = base_forms::BotaoLista(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
     B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
-    B_Filtro = ToolButton(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Filtro = base_forms::BotaoLista(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
     B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
-    B_Print = ToolButton(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print = base_forms::BotaoLista(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
     B_Print->SetEnabled(false);
-    B_Sair = ToolButton(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
+    B_Sair = base_forms::BotaoLista(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
-    Bevel_Panel->Align = alBottom;
-    Bevel_Panel->Shape = bsBottomLine;
+    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
 
     PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
     auto item = [this](const char* name, const char* caption, const char* shortcut) {
-        auto* m = Own<TMenuItem>(name, PopupMenu1);
-        m->Caption = caption;
-        m->ShortCut = TextToShortCut(shortcut);
-        return m;
+        return base_forms::Item(*this, PopupMenu1, name, caption, shortcut);
     };
     Novo1 = item("Novo1", "&Novo", "Ins");
     Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
@@ -194,7 +156,7 @@ bool TF_EntryGrid2::Filtra(const std::string& condicao_extra, bool oculto) {
     if (same) return false;
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
-    SQLWaitCursor cursor;
+    base_forms::SQLWaitCursor cursor;
     MainTableFiltro->Close();
     MainTableFiltro->SQL().Clear();
     MainTableFiltro->SQL().Add(sql);
@@ -250,16 +212,9 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
 
 void TF_EntryGrid2::B_PrintClick(TObject*) {
     TPedidoListagem pedido;
-    if (Grid) {
-        pedido.Relatorio = TRelatorioListagem::Listagem;
-        pedido.Grid = Grid;
-    } else if (cxGridTV) {
-        pedido.cxGridTV = cxGridTV;
-    } else if (cxGridBandTV) {
-        pedido.cxGridBandTV = cxGridBandTV;
-    } else {
-        return;
-    }
+    if (!PoeGradeNoPedido(pedido, Grid, cxGridTV, cxGridBandTV)) return;
+    // This list prints a data-aware grid with the older listing report.
+    if (Grid) pedido.Relatorio = TRelatorioListagem::Listagem;
     pedido.Titulo = "Listagem " + Caption;
     ImprimeListagem(pedido);
 }
@@ -281,7 +236,7 @@ void TF_EntryGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
     TQuery* query = QueryOf(Column);
     if (!query) return;
-    SQLWaitCursor cursor;
+    base_forms::SQLWaitCursor cursor;
     std::string q = NomeCampoSQL(Column->FieldName);
     std::string direction = query->SQL().Text().find("ORDER BY " + q + " ASC /* ORDER ASC */") != std::string::npos
                                 ? " DESC /* ORDER DESC */"

@@ -2,7 +2,6 @@
 
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_Form5.h"
-#include "framework/U_DataModule_Library.h"
 
 namespace {
 
@@ -11,19 +10,12 @@ TImprimeListagem& InstalledListagem() {
     return imprime;
 }
 
-struct SQLWaitCursor {
-    SQLWaitCursor() { Screen->SetCursor(crSQLWait); }
-    ~SQLWaitCursor() { Screen->SetCursor(crDefault); }
-    SQLWaitCursor(const SQLWaitCursor&) = delete;
-    SQLWaitCursor& operator=(const SQLWaitCursor&) = delete;
-};
-
 // The list's sort: the previous order goes, the search marker is ensured before the order marker (so
 // the search dialogs can still place their clauses), then the new order.
 void OrdenaLista(TDataSet* dataset, const std::string& order_line) {
     auto* query = dynamic_cast<TQuery*>(dataset);
     if (!query) return;
-    SQLWaitCursor cursor;
+    base_forms::SQLWaitCursor cursor;
     TStringList& sql = query->SQL();
     bool has_where = false;
     for (int i = 0; i < sql.Count(); ++i)
@@ -39,27 +31,25 @@ void OrdenaLista(TDataSet* dataset, const std::string& order_line) {
     query->Open();
 }
 
-TSpeedButton* ToolButton(TComponent* form, TToolBar* bar, const char* name, const char* caption,
-                         const char* hint) {
-    auto* b = form->Own<TSpeedButton>(name, bar);
-    b->Caption = caption;
-    b->Hint = hint;
-    b->ShowHint = true;
-    b->Flat = true;
-    b->Width = 65;
-    b->Height = 26;
-    b->Layout = blGlyphTop;
-    b->Font.Style = {fsBold};
-    b->Font.Color = clNavy;
-    return b;
-}
-
 }  // namespace
 
 TImprimeListagem SetImprimeListagem(TImprimeListagem imprime) {
     TImprimeListagem previous = std::move(InstalledListagem());
     InstalledListagem() = std::move(imprime);
     return previous;
+}
+
+bool PoeGradeNoPedido(TPedidoListagem& pedido, TDBGrid* Grid, TcxGridDBTableView* cxGridTV,
+                      TcxGridDBBandedTableView* cxGridBandTV) {
+    if (Grid)
+        pedido.Grid = Grid;
+    else if (cxGridTV)
+        pedido.cxGridTV = cxGridTV;
+    else if (cxGridBandTV)
+        pedido.cxGridBandTV = cxGridBandTV;
+    else
+        return false;
+    return true;
 }
 
 void ImprimeListagem(const TPedidoListagem& pedido) {
@@ -86,51 +76,35 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = false;
 
-    Template_Panel1 = Own<TPanel>("Template_Panel1", this);
-    Template_Panel1->Align = alTop;
-    Template_Panel1->Color = clWhite;
-    Template_Panel1->BevelOuter = bvNone;
-    Panel_ToolBar = Own<TPanel>("Panel_ToolBar", Template_Panel1);
-    Panel_ToolBar->Align = alClient;
-    Panel_ToolBar->Color = clWhite;
-    Panel_ToolBar->BevelOuter = bvNone;
-    Panel_TopToolBar = Own<TPanel>("Panel_TopToolBar", Panel_ToolBar);
-    Panel_TopToolBar->Align = alTop;
-    Panel_TopToolBar->Color = clWhite;
-    Panel_TopToolBar->Height = 5;
-    Panel_TopToolBar->BevelOuter = bvNone;
-    ToolBar1 = Own<TToolBar>("ToolBar1", Panel_ToolBar);
+    Template_Panel1 = base_forms::Painel(*this, "Template_Panel1", this, alTop);
+    auto moldura = base_forms::MontaMoldura(*this, Template_Panel1, alClient);
+    Panel_ToolBar = moldura.Panel_ToolBar;
+    Panel_TopToolBar = moldura.Panel_TopToolBar;
+    ToolBar1 = moldura.ToolBar1;
     ToolBar1->ButtonWidth = 65;
     ToolBar1->ButtonHeight = 26;
-    ToolBar1->Color = clWhite;
     ToolBar1->Flat = true;
-    ToolBar1->ShowCaptions = true;
 
-    B_Novo = ToolButton(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = ToolButton(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Novo = base_forms::BotaoLista(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = base_forms::BotaoLista(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
     B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
-    B_Exclui = ToolButton(this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Exclui = base_forms::BotaoLista(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
     B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
-    B_Localiza = ToolButton(this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
+    B_Localiza = base_forms::BotaoLista(*this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
     B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    B_Pesquisa_Principal = ToolButton(this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    B_Pesquisa_Principal = base_forms::BotaoLista(*this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
     B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = ToolButton(this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Filtro = base_forms::BotaoLista(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
     B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
-    B_Print = ToolButton(this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print = base_forms::BotaoLista(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
-    B_Sair = ToolButton(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
+    B_Sair = base_forms::BotaoLista(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = Own<TBevel>("Bevel_Panel", Panel_ToolBar);
-    Bevel_Panel->Align = alBottom;
-    Bevel_Panel->Shape = bsBottomLine;
+    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
 
     PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
     auto item = [this](const char* name, const char* caption, const char* shortcut) {
-        auto* m = Own<TMenuItem>(name, PopupMenu1);
-        m->Caption = caption;
-        m->ShortCut = TextToShortCut(shortcut);
-        return m;
+        return base_forms::Item(*this, PopupMenu1, name, caption, shortcut);
     };
     Novo1 = item("Novo1", "&Novo", "Ins");
     Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
@@ -179,8 +153,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     t->AddCaption("Imprime1", {"&Imprime", "&Imprime", "&Print"});
     t->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
     t->AddString("IDS_0", {"Listagem ", "Listado", "Report"});
-    if (DataModule_Library && DataModule_Library->siLangDispatcher_Main)
-        t->SetLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+    base_forms::LigaTraducoes(t);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -250,14 +223,7 @@ void TF_EntryGrid5::B_FiltroClick(TObject*) {
 
 void TF_EntryGrid5::B_PrintClick(TObject*) {
     TPedidoListagem pedido;
-    if (Grid)
-        pedido.Grid = Grid;
-    else if (cxGridTV)
-        pedido.cxGridTV = cxGridTV;
-    else if (cxGridBandTV)
-        pedido.cxGridBandTV = cxGridBandTV;
-    else
-        return;
+    if (!PoeGradeNoPedido(pedido, Grid, cxGridTV, cxGridBandTV)) return;
     // The Portuguese text ends in a blank; the Spanish and English ones do not.
     pedido.Titulo = siLang_F_EntryGrid5->GetText("IDS_0") + Caption;
     ImprimeListagem(pedido);

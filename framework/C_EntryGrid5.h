@@ -30,6 +30,10 @@ struct TPedidoListagem {
 using TImprimeListagem = std::function<void(const TPedidoListagem& pedido)>;
 // The listing reports install their printer here; returns the one installed before. Until one is
 // installed, printing a listing raises an error that says so.
+// Puts the list's grid into the request: the data-aware grid first, then the table view, then the banded
+// view; false when the list has none.
+bool PoeGradeNoPedido(TPedidoListagem& pedido, TDBGrid* Grid, TcxGridDBTableView* cxGridTV,
+                      TcxGridDBBandedTableView* cxGridBandTV);
 TImprimeListagem SetImprimeListagem(TImprimeListagem imprime);
 void ImprimeListagem(const TPedidoListagem& pedido);
 
