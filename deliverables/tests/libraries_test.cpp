@@ -17,6 +17,7 @@
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/dbengine/engine.h"
+#include "platform/soap/registry.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
 
@@ -190,6 +191,22 @@ const SyncCase kSyncCases[] = {
     {"a language the dispatcher lacks gives Portuguese", {{"*BDE*LANGUAGE", "9", 1}}, {"LANGUAGE=9"}, 1},
     {"no rows give an empty list and Portuguese", {}, {}, 1},
 };
+
+// Loading a library registers its service contracts in that library's own SOAP registry.
+TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
+    using RegistryFn = TRemotableTypeRegistry* (*)();
+    auto* prod_registry = reinterpret_cast<RegistryFn>(prod->Function("_Z16RemClassRegistryv"))();
+    auto* recv_registry = reinterpret_cast<RegistryFn>(recv->Function("_Z16RemClassRegistryv"))();
+    ASSERT_NE(prod_registry, nullptr);
+    ASSERT_NE(recv_registry, nullptr);
+    EXPECT_NE(prod_registry, recv_registry);
+    EXPECT_NE(prod_registry, RemClassRegistry());
+    EXPECT_EQ(prod_registry->Classes().size(), 68u);
+    EXPECT_EQ(recv_registry->Classes().size(), 68u);
+    EXPECT_EQ(prod_registry->Infos().size(), recv_registry->Infos().size());
+    EXPECT_GT(prod_registry->Infos().size(), 0u);
+    EXPECT_TRUE(RemClassRegistry()->Classes().empty());
+}
 
 TEST_F(Libraries, DBSyncTakesTheHostsRowsAndLanguage) {
     testkit::FreshDatabase fresh;
