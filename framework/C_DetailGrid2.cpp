@@ -11,34 +11,11 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    auto moldura = base_forms::MontaMoldura(*this, this, alTop);
-    Panel_ToolBar = moldura.Panel_ToolBar;
-    Panel_TopToolBar = moldura.Panel_TopToolBar;
-    ToolBar1 = moldura.ToolBar1;
-
-    B_Novo = base_forms::Botao(*this, ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro");
-    B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
-    B_Grava = base_forms::Botao(*this, ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela");
-    B_Grava->OnClick = [this](TObject* s) { B_GravaClick(s); };
-    B_Sair = base_forms::Botao(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
-
-    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    Novo1 = base_forms::Item(*this, PopupMenu1, "Novo1", "&Novo", "Ins");
-    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Grava1 = base_forms::Item(*this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
-    Grava1->OnClick = [this](TObject* s) { Grava1Click(s); };
-    N1 = base_forms::Item(*this, PopupMenu1, "N1", "-", "");
-    Sair1 = base_forms::Item(*this, PopupMenu1, "Sair1", "&Sair", "Esc");
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    PopupMenu = PopupMenu1;
-
-    PopupMenu2 = Own<TPopupMenu>("PopupMenu2");
-    Adiciona1 = base_forms::Item(*this, PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
     // This generation changes a row with Alt+Enter.
-    Modifica1 = base_forms::Item(*this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
-    Exclui1 = base_forms::Item(*this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+    record_edit::MontaBarraEMenus(*this, {.DicaNovo = "Grava e insere um novo registro",
+                                          .DicaGrava = "Grava e fecha a tela",
+                                          .DicaSair = "Fechar a tela",
+                                          .AtalhoModifica = "Alt+Enter"});
 
     siLang_F_DetailGrid2 = Own<TsiLang>("siLang_F_DetailGrid2");
     record_edit::Traducoes(siLang_F_DetailGrid2);
@@ -50,12 +27,7 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
-void TF_DetailGrid2::ReadRights() {
-    TDireitosUsuario d = LeDireitosUsuario();
-    NO_Insert = d.NO_Insert;
-    NO_Update = d.NO_Update;
-    NO_Delete = d.NO_Delete;
-}
+void TF_DetailGrid2::ReadRights() { AplicaDireitosUsuario(*this); }
 
 void TF_DetailGrid2::ShowAndSettle(TQuery* MTable) { record_edit::MostraEAcomoda(*this, MTable); }
 

@@ -21,6 +21,14 @@ struct TDireitosUsuario {
     bool NO_Delete = false;
 };
 TDireitosUsuario LeDireitosUsuario();
+// Reads the rights into a form's NO_Insert, NO_Update and NO_Delete.
+template <class Form>
+void AplicaDireitosUsuario(Form& form) {
+    TDireitosUsuario d = LeDireitosUsuario();
+    form.NO_Insert = d.NO_Insert;
+    form.NO_Update = d.NO_Update;
+    form.NO_Delete = d.NO_Delete;
+}
 // The statement behind LeDireitosUsuario, as it reaches the database.
 extern const char* const kSQLDireitosUsuario;
 
@@ -83,6 +91,17 @@ void LigaTraducoes(TsiLang* store);
 
 // What both record-edit bases share.
 namespace record_edit {
+// What the two generations of the editor's toolbar and menus say differently.
+struct TTextosEditor {
+    const char* DicaNovo;
+    const char* DicaGrava;
+    const char* DicaSair;
+    const char* AtalhoModifica;
+};
+// Builds the editor's toolbar (with the separators around Sair where the form declares them), its two
+// menus and their bindings, in the resource's order.
+template <class Form>
+void MontaBarraEMenus(Form& f, const TTextosEditor& t);
 // The captions and texts of the record editors' translation store, linked to the dispatcher.
 void Traducoes(TsiLang* store);
 // Shows the editor; the caller's query is left in browse state: saved, or cancelled here.
@@ -170,3 +189,42 @@ private:
     void ReadRights();
     void ShowAndSettle(TQuery* MTable);
 };
+
+template <class Form>
+void record_edit::MontaBarraEMenus(Form& f, const TTextosEditor& t) {
+    auto moldura = base_forms::MontaMoldura(f, &f, alTop);
+    f.Panel_ToolBar = moldura.Panel_ToolBar;
+    f.Panel_TopToolBar = moldura.Panel_TopToolBar;
+    f.ToolBar1 = moldura.ToolBar1;
+
+    f.B_Novo = base_forms::Botao(f, f.ToolBar1, "B_Novo", "&Novo", t.DicaNovo);
+    f.B_Novo->OnClick = [&f](TObject* s) { f.B_NovoClick(s); };
+    f.B_Grava = base_forms::Botao(f, f.ToolBar1, "B_Grava", "&Grava", t.DicaGrava);
+    f.B_Grava->OnClick = [&f](TObject* s) { f.B_GravaClick(s); };
+    if constexpr (requires { f.Template_Separator1; }) {
+        f.Template_Separator1 = f.template Own<TToolButton>("Template_Separator1", f.ToolBar1);
+        f.Template_Separator1->Style = tbsSeparator;
+    }
+    f.B_Sair = base_forms::Botao(f, f.ToolBar1, "B_Sair", "&Sair", t.DicaSair);
+    f.B_Sair->OnClick = [&f](TObject* s) { f.B_SairClick(s); };
+    if constexpr (requires { f.Template_Separator2; }) {
+        f.Template_Separator2 = f.template Own<TToolButton>("Template_Separator2", f.ToolBar1);
+        f.Template_Separator2->Style = tbsSeparator;
+    }
+    f.Bevel_Panel = base_forms::MontaBevel(f, f.Panel_ToolBar);
+
+    f.PopupMenu1 = f.template Own<TPopupMenu>("PopupMenu1");
+    f.Novo1 = base_forms::Item(f, f.PopupMenu1, "Novo1", "&Novo", "Ins");
+    f.Novo1->OnClick = [&f](TObject* s) { f.Novo1Click(s); };
+    f.Grava1 = base_forms::Item(f, f.PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
+    f.Grava1->OnClick = [&f](TObject* s) { f.Grava1Click(s); };
+    f.N1 = base_forms::Item(f, f.PopupMenu1, "N1", "-", "");
+    f.Sair1 = base_forms::Item(f, f.PopupMenu1, "Sair1", "&Sair", "Esc");
+    f.Sair1->OnClick = [&f](TObject* s) { f.Sair1Click(s); };
+    f.PopupMenu = f.PopupMenu1;
+
+    f.PopupMenu2 = f.template Own<TPopupMenu>("PopupMenu2");
+    f.Adiciona1 = base_forms::Item(f, f.PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    f.Modifica1 = base_forms::Item(f, f.PopupMenu2, "Modifica1", "&Modifica", t.AtalhoModifica);
+    f.Exclui1 = base_forms::Item(f, f.PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+}
