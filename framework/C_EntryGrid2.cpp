@@ -103,10 +103,7 @@ void TF_EntryGrid2::FormShow(TObject*) {
     if (!MainTableFiltro) MainTableFiltro = MainTable.get();
     SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
     Application->ProcessMessages();
-    TDireitosUsuario d = LeDireitosUsuario();
-    NO_Insert = d.NO_Insert;
-    NO_Update = d.NO_Update;
-    NO_Delete = d.NO_Delete;
+    AplicaDireitosUsuario(*this);
     B_Novo->SetEnabled(!NO_Insert);
     B_Altera->Caption = NO_Update ? "&Visualiza" : "&Altera";
     B_Exclui->SetEnabled(!NO_Delete);

@@ -183,10 +183,7 @@ void TF_EntryGrid5::FormCreate(TObject*) {}
 void TF_EntryGrid5::FormShow(TObject*) {
     Q_Criterio_Filtro2->Open();
     Application->ProcessMessages();
-    TDireitosUsuario d = LeDireitosUsuario();
-    NO_Insert = d.NO_Insert;
-    NO_Update = d.NO_Update;
-    NO_Delete = d.NO_Delete;
+    AplicaDireitosUsuario(*this);
     MainTable->Open();
     Ativa_Desativa_Botoes();
 }
