@@ -27,26 +27,12 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
-void TF_DetailGrid2::ReadRights() { AplicaDireitosUsuario(*this); }
-
-void TF_DetailGrid2::ShowAndSettle(TQuery* MTable) { record_edit::MostraEAcomoda(*this, MTable); }
-
 void TF_DetailGrid2::NovoRegistro(TQuery* MTable) {
-    ReadRights();
-    MainTable = MTable;
-    record_edit::DesfazSomenteLeitura(*this, SavedObjects);
-    SaveObjectsNow = false;
-    Novo();
-    ShowAndSettle(MTable);
+    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Novo);
 }
 
 void TF_DetailGrid2::AlteraRegistro(TQuery* MTable) {
-    ReadRights();
-    MainTable = MTable;
-    record_edit::DesfazSomenteLeitura(*this, SavedObjects);
-    SaveObjectsNow = NO_Update;
-    Altera();
-    ShowAndSettle(MTable);
+    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Altera);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(TQuery* MTable) {
@@ -124,11 +110,7 @@ void TF_DetailGrid2::FormShow(TObject*) {
     }
 }
 
-void TF_DetailGrid2::FormActivate(TObject*) {
-    if (!SaveObjectsNow) return;
-    record_edit::ArmaSomenteLeitura(*this, SavedObjects, B_Sair, Sair1);
-    SaveObjectsNow = false;
-}
+void TF_DetailGrid2::FormActivate(TObject*) { record_edit::AtivaSomenteLeitura(*this); }
 
 void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;

@@ -63,8 +63,4 @@ public:
     virtual void Novo1Click(TObject* Sender);
     virtual void Grava1Click(TObject* Sender);
     virtual void Sair1Click(TObject* Sender);
-
-private:
-    void ReadRights();
-    void ShowAndSettle(TQuery* MTable);
 };

@@ -270,26 +270,12 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
-void TF_DetailGrid5::ReadRights() { AplicaDireitosUsuario(*this); }
-
-void TF_DetailGrid5::ShowAndSettle(TQuery* MTable) { record_edit::MostraEAcomoda(*this, MTable); }
-
 void TF_DetailGrid5::NovoRegistro(TQuery* MTable) {
-    ReadRights();
-    MainTable = MTable;
-    record_edit::DesfazSomenteLeitura(*this, SavedObjects);
-    SaveObjectsNow = false;
-    Novo();
-    ShowAndSettle(MTable);
+    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Novo);
 }
 
 void TF_DetailGrid5::AlteraRegistro(TQuery* MTable) {
-    ReadRights();
-    MainTable = MTable;
-    record_edit::DesfazSomenteLeitura(*this, SavedObjects);
-    SaveObjectsNow = NO_Update;
-    Altera();
-    ShowAndSettle(MTable);
+    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Altera);
 }
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery* MTable, bool Pergunta, int Retorno) {
@@ -367,11 +353,7 @@ void TF_DetailGrid5::FormShow(TObject*) {
     if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
 }
 
-void TF_DetailGrid5::FormActivate(TObject*) {
-    if (!SaveObjectsNow) return;
-    record_edit::ArmaSomenteLeitura(*this, SavedObjects, B_Sair, Sair1);
-    SaveObjectsNow = false;
-}
+void TF_DetailGrid5::FormActivate(TObject*) { record_edit::AtivaSomenteLeitura(*this); }
 
 void TF_DetailGrid5::FormClose(TObject*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;

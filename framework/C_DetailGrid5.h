@@ -102,6 +102,14 @@ struct TTextosEditor {
 // menus and their bindings, in the resource's order.
 template <class Form>
 void MontaBarraEMenus(Form& f, const TTextosEditor& t);
+// Opens the editor on the caller's query: reads the rights, gives back what an earlier view-only pass
+// took, starts the new row (or the change, view-only when changes are denied) and shows the form.
+enum class TAbertura { Novo, Altera };
+template <class Form>
+void AbreRegistro(Form& f, TQuery* table, TAbertura abertura);
+// The view-only pass that a change without the right arms when the form activates.
+template <class Form>
+void AtivaSomenteLeitura(Form& f);
 // The captions and texts of the record editors' translation store, linked to the dispatcher.
 void Traducoes(TsiLang* store);
 // Shows the editor; the caller's query is left in browse state: saved, or cancelled here.
@@ -184,10 +192,6 @@ public:
     virtual void Grava1Click(TObject* Sender);
     virtual void Sair1Click(TObject* Sender);
     virtual void CliqueTitulo(TColumn* Column);
-
-private:
-    void ReadRights();
-    void ShowAndSettle(TQuery* MTable);
 };
 
 template <class Form>
@@ -227,4 +231,26 @@ void record_edit::MontaBarraEMenus(Form& f, const TTextosEditor& t) {
     f.Adiciona1 = base_forms::Item(f, f.PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
     f.Modifica1 = base_forms::Item(f, f.PopupMenu2, "Modifica1", "&Modifica", t.AtalhoModifica);
     f.Exclui1 = base_forms::Item(f, f.PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+}
+
+template <class Form>
+void record_edit::AbreRegistro(Form& f, TQuery* table, TAbertura abertura) {
+    AplicaDireitosUsuario(f);
+    f.MainTable = table;
+    DesfazSomenteLeitura(f, f.SavedObjects);
+    if (abertura == TAbertura::Novo) {
+        f.SaveObjectsNow = false;
+        f.Novo();
+    } else {
+        f.SaveObjectsNow = f.NO_Update;
+        f.Altera();
+    }
+    MostraEAcomoda(f, table);
+}
+
+template <class Form>
+void record_edit::AtivaSomenteLeitura(Form& f) {
+    if (!f.SaveObjectsNow) return;
+    ArmaSomenteLeitura(f, f.SavedObjects, f.B_Sair, f.Sair1);
+    f.SaveObjectsNow = false;
 }
