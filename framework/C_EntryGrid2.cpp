@@ -44,50 +44,11 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    Template_Panel1 = base_forms::Painel(*this, "Template_Panel1", this, alTop);
-    auto moldura = base_forms::MontaMoldura(*this, Template_Panel1, alClient);
-    Panel_ToolBar = moldura.Panel_ToolBar;
-    Panel_TopToolBar = moldura.Panel_TopToolBar;
-    ToolBar1 = moldura.ToolBar1;
-    ToolBar1->ButtonWidth = 65;
-    ToolBar1->ButtonHeight = 26;
-    ToolBar1->Flat = true;
-
-    B_Novo = base_forms::BotaoLista(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = base_forms::BotaoLista(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
-    B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
-    B_Exclui = base_forms::BotaoLista(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
-    B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
-    B_Filtro = base_forms::BotaoLista(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
-    B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
-    B_Print = base_forms::BotaoLista(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
-    B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
+    lista::MontaBarraEMenu(*this, "Fechar a tela");
+    // The descendant enables printing itself.
     B_Print->SetEnabled(false);
-    B_Sair = base_forms::BotaoLista(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
-
-    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    auto item = [this](const char* name, const char* caption, const char* shortcut) {
-        return base_forms::Item(*this, PopupMenu1, name, caption, shortcut);
-    };
-    Novo1 = item("Novo1", "&Novo", "Ins");
-    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Altera1 = item("Altera1", "&Altera", "Alt+Enter");
-    Altera1->OnClick = [this](TObject* s) { Altera1Click(s); };
-    Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del");
-    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
-    N1 = item("N1", "-", "");
-    Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F");
-    Filtro1->OnClick = [this](TObject* s) { Filtro1Click(s); };
-    Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P");
-    Imprime1->OnClick = [this](TObject* s) { Imprime1Click(s); };
-    N2 = item("N2", "-", "");
-    Sair1 = item("Sair1", "&Sair", "Alt+F4");
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    N3 = item("N3", "-", "");
-    Permissoes1 = item("Permissoes1", "Permissões", "");
-    PopupMenu = PopupMenu1;
+    N3 = base_forms::Item(*this, PopupMenu1, "N3", "-", "");
+    Permissoes1 = base_forms::Item(*this, PopupMenu1, "Permissoes1", "Permissões", "");
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };

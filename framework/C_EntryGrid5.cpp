@@ -76,51 +76,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = false;
 
-    Template_Panel1 = base_forms::Painel(*this, "Template_Panel1", this, alTop);
-    auto moldura = base_forms::MontaMoldura(*this, Template_Panel1, alClient);
-    Panel_ToolBar = moldura.Panel_ToolBar;
-    Panel_TopToolBar = moldura.Panel_TopToolBar;
-    ToolBar1 = moldura.ToolBar1;
-    ToolBar1->ButtonWidth = 65;
-    ToolBar1->ButtonHeight = 26;
-    ToolBar1->Flat = true;
-
-    B_Novo = base_forms::BotaoLista(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = base_forms::BotaoLista(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
-    B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
-    B_Exclui = base_forms::BotaoLista(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
-    B_Exclui->OnClick = [this](TObject* s) { B_ExcluiClick(s); };
-    B_Localiza = base_forms::BotaoLista(*this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
-    B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    B_Pesquisa_Principal = base_forms::BotaoLista(*this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
-    B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = base_forms::BotaoLista(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
-    B_Filtro->OnClick = [this](TObject* s) { B_FiltroClick(s); };
-    B_Print = base_forms::BotaoLista(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
-    B_Print->OnClick = [this](TObject* s) { B_PrintClick(s); };
-    B_Sair = base_forms::BotaoLista(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
-
-    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    auto item = [this](const char* name, const char* caption, const char* shortcut) {
-        return base_forms::Item(*this, PopupMenu1, name, caption, shortcut);
-    };
-    Novo1 = item("Novo1", "&Novo", "Ins");
-    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Altera1 = item("Altera1", "&Altera", "Alt+Enter");
-    Altera1->OnClick = [this](TObject* s) { Altera1Click(s); };
-    Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del");
-    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
-    N1 = item("N1", "-", "");
-    Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F");
-    Filtro1->OnClick = [this](TObject* s) { Filtro1Click(s); };
-    Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P");
-    Imprime1->OnClick = [this](TObject* s) { Imprime1Click(s); };
-    N2 = item("N2", "-", "");
-    Sair1 = item("Sair1", "&Sair", "Alt+F4");
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    PopupMenu = PopupMenu1;
+    lista::MontaBarraEMenu(*this, "Fechar a janela");
 
     MainTable = Own<TQuery>("MainTable");
     MainTable->SetDatabaseName("Data_Base");
