@@ -66,6 +66,8 @@ struct NameResolver {
     virtual ~NameResolver() = default;
     // Returns the SQLite parameter number for a variable (or record field "R.COL"), 0 when unknown.
     virtual int Variable(const std::string& name) = 0;
+    // Whether the table ("S.T" or "T") has the column; inside a statement a column hides a variable.
+    virtual bool IsColumn(const std::string& table, const std::string& column) = 0;
 };
 
 struct Translation {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace dbengine {
 
@@ -51,10 +52,21 @@ namespace {
 
 class Compiler : public NameResolver {
 public:
-    Compiler(const std::string& text, const DialectRewriter& rw) : Text(text), T(Tokenize(text)), Rw(rw) {}
+    using ColumnLookup = std::function<bool(const std::string& table, const std::string& column)>;
+    Compiler(const std::string& text, const DialectRewriter& rw, ColumnLookup columns)
+        : Text(text), T(Tokenize(text)), Rw(rw), Columns(std::move(columns)) {}
     const std::string& Text;
     std::vector<Token> T;
     const DialectRewriter& Rw;
+    ColumnLookup Columns;
+    std::map<std::pair<std::string, std::string>, bool> Known;  // columns already looked up
+
+    bool IsColumn(const std::string& table, const std::string& column) override {
+        auto key = std::make_pair(table, column);
+        auto it = Known.find(key);
+        if (it == Known.end()) it = Known.emplace(key, Columns(table, column)).first;
+        return it->second;
+    }
     size_t P = 0;
     std::vector<std::set<std::string>> Scopes;
     std::set<std::string> Records;
@@ -715,7 +727,21 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
         if (it != d.Blocks.end()) plan = it->second;
     }
     if (!plan) {
-        Compiler c(text, *d.Rewriter);
+        // Column names as this session's connection sees the tables, so a column hides a variable.
+        auto columns = [this, &d](const std::string& table, const std::string& column) {
+            size_t dot = table.find('.');
+            std::string schema = dot == std::string::npos ? "" : table.substr(0, dot);
+            std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
+            std::string db = schema.empty() ? "" : d.StorageOf(schema, name);
+            if (const SessionObject* o = d.FindSessionObject(table)) {
+                EnsureObjects({o->Name});
+                db = "temp";
+                name = o->TempName;
+            }
+            return sqlite3_table_column_metadata(Conn, db.empty() ? nullptr : db.c_str(), name.c_str(), column.c_str(), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        Compiler c(text, *d.Rewriter, columns);
         plan = std::make_shared<CachedPlan>();
         plan->Root = c.Block();
         if (c.Peek().Kind != Tok::End && !(c.Peek().Kind == Tok::Op && c.Peek().Text == "/"))

@@ -167,6 +167,81 @@ public:
         return s == schema.Text ? NamePart(schema) : Quote(s);
     }
 
+    // ---- names in scope (PL/SQL blocks) ----
+    // The tables of the enclosing query blocks, innermost last: a name that is one of their columns, or
+    // is qualified by one of their aliases, is the column and not a block variable of that name.
+    struct ScopeTable {
+        std::string Table;  // "S.T" or "T"
+        std::string Alias;
+    };
+    std::vector<std::vector<ScopeTable>> Scopes;
+    struct ScopeGuard {
+        Parser& P;
+        ScopeGuard(Parser& p, std::vector<ScopeTable> tables) : P(p) { P.Scopes.push_back(std::move(tables)); }
+        ~ScopeGuard() { P.Scopes.pop_back(); }
+    };
+    bool InScope(const std::vector<const Token*>& parts) const {
+        for (auto it = Scopes.rbegin(); it != Scopes.rend(); ++it)
+            for (const ScopeTable& t : *it) {
+                if (parts.size() == 1 && Res->IsColumn(t.Table, parts[0]->Text)) return true;
+                if (parts.size() == 2 && t.Alias == parts[0]->Text) return true;
+            }
+        return false;
+    }
+    // The tables a query block's FROM clause names, read ahead of its select list (which comes first
+    // but already sees them). Inline views contribute no names.
+    std::vector<ScopeTable> FromTablesAhead() const {
+        std::vector<ScopeTable> tables;
+        if (!Res) return tables;
+        size_t i = P;
+        int depth = 0;
+        for (; i < E && T[i].Kind != Tok::End; ++i) {
+            const Token& t = T[i];
+            if (t.Kind == Tok::Op && t.Text == "(") ++depth;
+            if (t.Kind == Tok::Op && t.Text == ")" && --depth < 0) return tables;
+            if (depth == 0 && t.Kind == Tok::Ident && t.Text == "FROM") break;
+        }
+        bool item_start = true;
+        for (++i; i < E && T[i].Kind != Tok::End; ++i) {
+            const Token& t = T[i];
+            if (t.Kind == Tok::Op && t.Text == "(") {
+                if (depth++ == 0) item_start = false;
+                continue;
+            }
+            if (t.Kind == Tok::Op && t.Text == ")") {
+                if (--depth < 0) break;
+                continue;
+            }
+            if (depth > 0) continue;
+            if (t.Kind == Tok::Op && t.Text == ";") break;
+            if (t.Kind == Tok::Ident && (t.Text == "WHERE" || t.Text == "GROUP" || t.Text == "ORDER" || t.Text == "HAVING" ||
+                                         t.Text == "CONNECT" || t.Text == "START" || t.Text == "UNION" || t.Text == "MINUS" ||
+                                         t.Text == "INTERSECT" || t.Text == "FOR"))
+                break;
+            if ((t.Kind == Tok::Op && t.Text == ",") || (t.Kind == Tok::Ident && t.Text == "JOIN")) {
+                item_start = true;
+                continue;
+            }
+            if (!item_start || (t.Kind != Tok::Ident && t.Kind != Tok::Quoted)) {
+                item_start = false;
+                continue;
+            }
+            item_start = false;
+            ScopeTable st;
+            st.Table = st.Alias = t.Text;
+            size_t j = i + 1;
+            while (j + 1 < E && T[j].Kind == Tok::Op && T[j].Text == "." && (T[j + 1].Kind == Tok::Ident || T[j + 1].Kind == Tok::Quoted)) {
+                st.Table += "." + T[j + 1].Text;
+                st.Alias = T[j + 1].Text;
+                j += 2;
+            }
+            if (j < E && (T[j].Kind == Tok::Quoted || (T[j].Kind == Tok::Ident && !kReserved.count(T[j].Text)))) st.Alias = T[j].Text;
+            tables.push_back(std::move(st));
+            i = j - 1;
+        }
+        return tables;
+    }
+
     // ---- expressions ----
     Ex Expr() { return Or(); }
 
@@ -641,7 +716,7 @@ public:
             Fail(904, "\"" + qualified + "\": invalid identifier");
         }
         if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {"ora_call('" + qualified + "')"};
-        if (Res) {
+        if (Res && !InScope(parts)) {
             if (int n = Res->Variable(qualified)) return {"?" + std::to_string(n)};
         }
         if (parts.size() == 1 && parts[0]->Kind == Tok::Ident && Cat.IsRoutine(qualified))
@@ -825,6 +900,7 @@ public:
             return "SELECT * FROM (" + q + ")";
         }
         ExpectKw("SELECT");
+        ScopeGuard scope(*this, FromTablesAhead());
         bool top = TopLevel;
         TopLevel = false;
         bool outer_aggregate = Aggregate;
@@ -1189,6 +1265,7 @@ public:
             s += " AS " + Peek().Text;
             ++P;
         }
+        ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});
         ExpectKw("SET");
         s += " SET ";
         bool first = true;
@@ -1250,6 +1327,7 @@ public:
             s += " AS " + Peek().Text;
             ++P;
         }
+        ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});
         if (AcceptKw("WHERE")) {
             size_t from = Comparisons.size();
             s += " WHERE " + Expr().S;
