@@ -9,34 +9,10 @@
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
-    SetName("F_PesquisaGlobal");
-    Caption = "Pesquisa ";
-    ClientWidth = 540;
-    ClientHeight = 438;
-    BorderStyle = bsDialog;
-    Position = poScreenCenter;
+    pesquisa::PreparaDialogo(*this, "F_PesquisaGlobal", 540, 438);
     OnShow = [this](TObject* s) { FormShow(s); };
-
-    ToolBar1 = Own<TToolBar>("ToolBar1", this);
-    ToolBar1->ShowCaptions = true;
-
-    B_OK = Own<TSpeedButton>("B_OK", ToolBar1);
-    B_OK->Caption = "&OK";
-    B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
-
-    B_Cancela = Own<TSpeedButton>("B_Cancela", ToolBar1);
-    B_Cancela->Caption = "&Cancela";
-    B_Cancela->OnClick = [this](TObject* s) { B_CancelaClick(s); };
-
-    Panel1 = Own<TPanel>("Panel1", this);
-    Panel1->Align = alTop;
-    Panel1->Height = 65;
-
-    Label1 = Own<TLabel>("Label1", Panel1);
-    Label1->Caption = "Pesquisar:";
-
-    Word_Search = Own<TEdit>("Word_Search", Panel1);
-    Word_Search->SetTabOrder(0);
+    pesquisa::CriaBarra(*this);
+    pesquisa::CriaPainelPesquisa(*this);
 
     B_Pesquisa = Own<TButton>("B_Pesquisa", Panel1);
     B_Pesquisa->Caption = "&Pesquisar";
@@ -54,47 +30,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     Query = Own<TQuery>("Query");
     Query->SetDatabaseName("Data_Base");
 
-    DataSource1 = Own<TDataSource>("DataSource1");
-    DataSource1->SetDataSet(Query);
-    DataSource1->AutoEdit = false;
-
-    DBGrid1 = Own<TDBGrid>("DBGrid1", this);
-    DBGrid1->Align = alClient;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->ReadOnly = true;
-    DBGrid1->Options = dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
-                       dgAlwaysShowSelection;
-    DBGrid1->TitleFont.Style = {fsBold};
-    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+    pesquisa::CriaGrade(*this, Query);
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-
-    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    Pesquisar1 = Own<TMenuItem>("Pesquisar1");
-    Pesquisar1->SetParent(PopupMenu1);
-    Pesquisar1->Caption = "&Localizar";
-    Pesquisar1->ShortCut = TextToShortCut("F3");
-    Pesquisar1->OnClick = [this](TObject* s) { Pesquisar1Click(s); };
-    OK1 = Own<TMenuItem>("OK1");
-    OK1->SetParent(PopupMenu1);
-    OK1->Caption = "OK";
-    OK1->ShortCut = TextToShortCut("Enter");
-    OK1->OnClick = [this](TObject* s) { OK1Click(s); };
-    Cancela1 = Own<TMenuItem>("Cancela1");
-    Cancela1->SetParent(PopupMenu1);
-    Cancela1->Caption = "Cancela";
-    Cancela1->ShortCut = TextToShortCut("Esc");
-    Cancela1->OnClick = [this](TObject* s) { Cancela1Click(s); };
-
-    PopupMenu2 = Own<TPopupMenu>("PopupMenu2");
-    Localizar1 = Own<TMenuItem>("Localizar1");
-    Localizar1->SetParent(PopupMenu2);
-    Localizar1->Caption = "Localizar";
-    Localizar1->ShortCut = TextToShortCut("Enter");
-    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
-
-    PopupMenu = PopupMenu1;
-    DBGrid1->PopupMenu = PopupMenu1;
-    Word_Search->PopupMenu = PopupMenu2;
+    pesquisa::CriaMenus(*this);
 }
 
 void TF_PesquisaGlobal::LigaWordSearch() {
@@ -141,12 +79,7 @@ Variant TF_PesquisaGlobal::GetResults(int index) const {
 }
 
 void TF_PesquisaGlobal::FormShow(TObject*) {
-    if (WordSearch) {
-        Word_Search->SetFocus();
-        Word_Search->SelectAll();
-    } else {
-        DBGrid1->SetFocus();
-    }
+    pesquisa::FocoInicial(*this, WordSearch);
 }
 
 void TF_PesquisaGlobal::B_OKClick(TObject*) { ModalResult = mrOk; }
