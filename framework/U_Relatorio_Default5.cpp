@@ -87,29 +87,17 @@ TF_Relatorio_Default5::TF_Relatorio_Default5() {
     QRBand2->BeforePrint = [this](TObject* s, bool& p) { QRBand2BeforePrint(s, p); };
 
     QRImage1 = relatorio_padrao::Logotipo(QRBand2, 145);
-
     QRLabel1 = relatorio_padrao::Titulo(QRBand2);
-
     QRShape2 = relatorio_padrao::Linha(QRBand2, "QRShape2", 50);
 
-    QRBand4 = AddBand(rbPageFooter, "QRBand4");
-    QRBand4->Height = 33;
-
-    // This generation's company line opens with a blank.
-    QRLabel4 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel4", " KORVA - Sistemas Corporativos", 0);
-
-    QRLabel5 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel5", "Emissão:", 393);
-
-    QRSysData1 = relatorio_padrao::DadoRodape(QRBand4, "QRSysData1", qrsDateTime, 451, 120);
-    QRSysData1->AutoSize = true;
-
-    QRLabel6 = relatorio_padrao::RotuloRodape(QRBand4, "QRLabel6", "Página:", 624);
-
-    QRSysData2 = relatorio_padrao::DadoRodape(QRBand4, "QRSysData2", qrsPageNumber, 672, 46);
-    QRSysData2->Alignment = report::taRightJustify;
-    QRSysData2->AlignToBand = true;
-
-    ShapeRodape = relatorio_padrao::Linha(QRBand4, "ShapeRodape", 0);
+    // This generation's company line opens with a blank; its issue date fits its text.
+    relatorio_padrao::MontaRodape(*this, {.Empresa = " KORVA - Sistemas Corporativos",
+                                          .Emissao = 393,
+                                          .Data = 451,
+                                          .DataAjustada = true,
+                                          .Pagina = 624,
+                                          .Numero = 672,
+                                          .LarguraNumero = 46});
 }
 
 void TF_Relatorio_Default5::CarregaLogotipo() { relatorio_padrao::CarregaLogotipo(QRImage1); }
