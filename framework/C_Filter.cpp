@@ -1,6 +1,6 @@
 #include "framework/C_Filter.h"
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/C_Filter5.h"
 #include "framework/C_Form5.h"
 
 TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
@@ -10,17 +10,8 @@ TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    auto moldura = base_forms::MontaMoldura(*this, this, alTop);
-    Panel_ToolBar = moldura.Panel_ToolBar;
-    Panel_ToolBar->Height = 37;
-    Panel_TopToolBar = moldura.Panel_TopToolBar;
-    ToolBar1 = moldura.ToolBar1;
-
-    B_OK = base_forms::Botao(*this, ToolBar1, "B_OK", "&OK");
-    B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
-    B_Cancela = base_forms::Botao(*this, ToolBar1, "B_Cancela", "&Cancela");
-    B_Cancela->OnClick = [this](TObject* s) { B_CancelaClick(s); };
-    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
+    filtro::MontaBarra(*this, &TFilter::B_OK, "B_OK", &TFilter::B_OKClick, &TFilter::B_Cancela, "B_Cancela",
+                       &TFilter::B_CancelaClick);
 
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }

@@ -1,6 +1,5 @@
 #include "framework/C_Filter5.h"
 
-#include "framework/C_DetailGrid5.h"
 #include "framework/C_Form5.h"
 
 TFilter5::TFilter5(TComponent* AOwner) : TForm(AOwner) {
@@ -8,17 +7,8 @@ TFilter5::TFilter5(TComponent* AOwner) : TForm(AOwner) {
     Caption = "Filter5";
     KeyPreview = true;
 
-    auto moldura = base_forms::MontaMoldura(*this, this, alTop);
-    Panel_ToolBar = moldura.Panel_ToolBar;
-    Panel_ToolBar->Height = 37;
-    Panel_TopToolBar = moldura.Panel_TopToolBar;
-    ToolBar1 = moldura.ToolBar1;
-
-    SpeedButton2 = base_forms::Botao(*this, ToolBar1, "SpeedButton2", "&OK");
-    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
-    SpeedButton1 = base_forms::Botao(*this, ToolBar1, "SpeedButton1", "&Cancela");
-    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
-    Bevel_Panel = base_forms::MontaBevel(*this, Panel_ToolBar);
+    filtro::MontaBarra(*this, &TFilter5::SpeedButton2, "SpeedButton2", &TFilter5::SpeedButton2Click, &TFilter5::SpeedButton1, "SpeedButton1",
+                       &TFilter5::SpeedButton1Click);
 
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
