@@ -285,11 +285,19 @@ std::string NumberToChar(double v, const std::string& model_in, char decimal_cha
     std::string out_frac;
     if (point != std::string::npos) {
         out_frac += model[point] == 'D' ? decimal_char : '.';
+        std::string frac_mask;  // the mask character of each printed decimal
         size_t j = 0;
         for (char c : frac_model)
-            if (c == '9' || c == '0') out_frac += fpart[j++];
+            if (c == '9' || c == '0') {
+                out_frac += fpart[j++];
+                frac_mask += c;
+            }
+        // Fill mode drops trailing zeros of optional ('9') decimals only; '0' decimals always print.
         if (fm) {
-            while (out_frac.size() > 1 && out_frac.back() == '0') out_frac.pop_back();
+            while (!frac_mask.empty() && frac_mask.back() == '9' && out_frac.back() == '0') {
+                out_frac.pop_back();
+                frac_mask.pop_back();
+            }
         }
     }
     // The sign takes the place just before the first printed digit.
