@@ -263,11 +263,7 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
     siLang_F_DetailGrid5 = Own<TsiLang>("siLang_F_DetailGrid5");
     record_edit::Traducoes(siLang_F_DetailGrid5);
 
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnActivate = [this](TObject* s) { FormActivate(s); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
+    record_edit::LigaEventos(*this);
 }
 
 void TF_DetailGrid5::NovoRegistro(TQuery* MTable) {

@@ -102,6 +102,9 @@ struct TTextosEditor {
 // menus and their bindings, in the resource's order.
 template <class Form>
 void MontaBarraEMenus(Form& f, const TTextosEditor& t);
+// Binds the form's create, show, activate, close and key-press events to its handlers.
+template <class Form>
+void LigaEventos(Form& f);
 // Opens the editor on the caller's query: reads the rights, gives back what an earlier view-only pass
 // took, starts the new row (or the change, view-only when changes are denied) and shows the form.
 enum class TAbertura { Novo, Altera };
@@ -253,4 +256,13 @@ void record_edit::AtivaSomenteLeitura(Form& f) {
     if (!f.SaveObjectsNow) return;
     ArmaSomenteLeitura(f, f.SavedObjects, f.B_Sair, f.Sair1);
     f.SaveObjectsNow = false;
+}
+
+template <class Form>
+void record_edit::LigaEventos(Form& f) {
+    f.OnCreate = [&f](TObject* s) { f.FormCreate(s); };
+    f.OnShow = [&f](TObject* s) { f.FormShow(s); };
+    f.OnActivate = [&f](TObject* s) { f.FormActivate(s); };
+    f.OnClose = [&f](TObject* s, TCloseAction& a) { f.FormClose(s, a); };
+    f.OnKeyPress = [&f](TObject* s, char32_t& k) { f.FormKeyPress(s, k); };
 }
