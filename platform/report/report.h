@@ -389,8 +389,9 @@ double TextWidth(const std::string& text, const Font& font);
 double LineHeight(const Font& font);
 // Breaks the text at its line breaks and, when width > 0, at words that pass the width (points).
 std::vector<TextLine> BreakLines(const std::string& text, const Font& font, double width);
-// Hands the font caches back (measuring context, font map, fontconfig). Only for the very end of a
-// process that wants a clean leak report, such as a test run; nothing may draw text afterwards.
+// Hands back the measuring context and the default font map. Only for the very end of a process, such as
+// a test run; nothing may draw text afterwards. Fontconfig's and cairo's own caches live until the process
+// ends.
 void ReleaseFontCaches();
 
 }  // namespace report

@@ -1,6 +1,5 @@
 #include "platform/report/report.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 namespace report {
@@ -47,8 +46,6 @@ void ReleaseFontCaches() {
         tContext = nullptr;
     }
     pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 
 PangoLayout* NewLayout(const std::string& text, const Font& font, double width) {

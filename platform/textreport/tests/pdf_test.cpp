@@ -1,7 +1,5 @@
 #include "platform/textreport/pdf.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,17 +10,6 @@
 #include "platform/os/process.h"
 
 namespace {
-
-// cairo and fontconfig keep their font caches until the process ends; freeing them at the end keeps the
-// leak checker's report to what the component itself holds.
-class FontCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 textreport::Document TwoPages() {
     textreport::Document doc;
