@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+
+// An untrusted JSON text that must be an array of objects, as suppliers send their box lists. Each
+// object keeps its pairs in file order (a repeated name stays a pair of its own); a value comes as text:
+// a string's content, a number exactly as written, "true", "false" or "null", and an object or array
+// as its JSON text as written. Nesting is bounded, so a hostile file cannot exhaust the stack.
+
+namespace net {
+
+struct TJSONPairText {
+    std::string Name;
+    std::string Value;
+};
+using TJSONObjectPairs = std::vector<TJSONPairText>;
+
+constexpr int kMaxJSONDepth = 64;
+
+// A text that is not JSON, or not an array of objects, raises EJSONParseError naming the line and
+// column (both from 1, the column in characters) where the reading stopped.
+std::vector<TJSONObjectPairs> ParseJSONArrayOfObjects(std::string_view utf8_text);
+
+}  // namespace net
+
+RTL_EXCEPTION_CLASS(EJSONParseError, Exception);
