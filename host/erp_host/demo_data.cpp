@@ -47,6 +47,43 @@ std::vector<std::uint8_t> LogoBytes() {
     return b;
 }
 
+// The four internal layouts and three configured ones, one per format the readers know; host/demo holds a
+// supplier file for each.
+void LoadDemoLayouts(dbengine::Session& s) {
+    using dbengine::Value;
+    const struct {
+        const char* descricao;
+        const char* formato;
+        int uso_interno;
+    } kLayouts[] = {
+        {"Brolvane ERP", "F", 1},  {"CSV", "P", 1},          {"TXT - 218 Posições", "F", 1},
+        {"TXT - 251 Posições", "F", 1}, {"PV Fornecedor", "P", 0}, {"Fixo Fornecedor", "F", 0},
+        {"JSON Fornecedor", "J", 0},
+    };
+    const char* const kCampos[][2] = {{"NUMERO_CAIXA", "XXXXXXXXXX"}, {"CODIGO_PRODUTO", "XXXXXX"},
+                                      {"DATA_PRODUCAO", "DDMMYYYY"},  {"PESO", "999999,99"},
+                                      {"QTDE_PC_CX", "999"}};
+    for (const auto& l : kLayouts) {
+        const Value id = s.QueryValue("SELECT KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC.NEXTVAL FROM DUAL");
+        s.Execute("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
+                  "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (:ID, :DESCRICAO, 0, 1, :FORMATO, 1, :USO)",
+                  {{"ID", id},
+                   {"DESCRICAO", Value::Text(l.descricao)},
+                   {"FORMATO", Value::Text(l.formato)},
+                   {"USO", Value::Integer(l.uso_interno)}});
+        if (l.uso_interno) continue;
+        int ordem = 0;
+        for (const auto& c : kCampos)
+            s.Execute("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
+                      "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
+                      "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :CAMPO, :FORMATO, :ORDEM)",
+                      {{"ID", id},
+                       {"CAMPO", Value::Text(c[0])},
+                       {"FORMATO", Value::Text(c[1])},
+                       {"ORDEM", Value::Integer(++ordem)}});
+    }
+}
+
 }  // namespace
 
 std::string DemoLogo() {
@@ -81,6 +118,7 @@ void LoadDemoData(dbengine::Database& db, const std::string& user, const std::st
                    "VALUES (UPPER(:USUARIO), :MODULO, 0, 0, 0)",
                    {{"USUARIO", Value::Text(user)}, {"MODULO", Value::Integer(modulo)}});
     s->Execute("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Fornecedor Modelo S.A.', 1)");
+    LoadDemoLayouts(*s);
     s->Commit();
 }
 

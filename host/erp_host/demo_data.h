@@ -6,7 +6,8 @@
 
 namespace host {
 
-// The small demo data set: company 1 with its logo, the settings row, the two modules, a supplier
+// The small demo data set: company 1 with its logo, the settings row, the two modules, the file layouts
+// of supplier files (host/demo holds a file for each), a supplier
 // entity, and the user (with all rights) and the application role with the given passwords, which are
 // stored only as salted hashes.
 void LoadDemoData(dbengine::Database& db, const std::string& user, const std::string& user_password,

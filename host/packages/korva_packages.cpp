@@ -85,6 +85,15 @@ void RegisterKorvaPackages(dbengine::Database& db) {
                             s.SetState("NLS_NUMERIC_CHARACTERS", Value::Text(",."));
                             return Value();
                         }});
+    // The characters of a text that are not digits, in order (NULL when none is left).
+    db.RegisterRoutine({"KORVA.SO_CARACTER", true, {dbengine::ArgMode::In},
+                        [](Session&, std::vector<Value>& a) {
+                            if (a[0].IsNull()) return Value();
+                            std::string out;
+                            for (char c : a[0].AsText())
+                                if (c < '0' || c > '9') out.push_back(c);
+                            return out.empty() ? Value() : Value::Text(out);
+                        }});
     db.RegisterRoutine({"KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", false, {},
                         [](Session& s, std::vector<Value>&) {
                             Value count = s.GetState(kPendingCount);

@@ -108,4 +108,26 @@ TEST_F(PackagesTest, SchemaHasTheFrameworksObjects) {
     }
 }
 
+TEST_F(PackagesTest, SoCaracterKeepsWhatIsNotADigit) {
+    const struct {
+        const char* name;
+        Value in;
+        const char* out;  // nullptr: NULL
+    } cases[] = {
+        {"decimal comma of a number mask", Value::Text("999999,99"), ","},
+        {"a date mask", Value::Text("DD/MM/YYYY"), "DD/MM/YYYY"},
+        {"digits only leave nothing", Value::Text("999"), nullptr},
+        {"accents kept", Value::Text("9ç9."), "ç."},
+        {"NULL", Value(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value v = s->QueryValue("SELECT KORVA.SO_CARACTER(:T) FROM DUAL", {{"T", c.in}});
+        if (c.out)
+            EXPECT_EQ(v.AsText(), c.out);
+        else
+            EXPECT_TRUE(v.IsNull());
+    }
+}
+
 }  // namespace
