@@ -19,7 +19,18 @@ struct LibraryExport {
 
 // Every library exports ExportTable: its entry points, in ordinal order; count receives their number.
 using ExportTableFn = const LibraryExport* (*)(int* count);
+
+// Each library describes its SOAP registrations, one line per call of line (the lines of soap::Describe):
+// with a module name, that module registered alone into fresh registries; with none (nullptr or empty),
+// the library's own registries. Returns kSoapDescribed, kSoapUnknownModule or kSoapDescribeFailed;
+// nothing is thrown across. Exported by name only; it has no ordinal.
+using SoapDescribeLineFn = void (*)(void* context, const char* line);
+using SoapDescribeFn = int (*)(const char* module, SoapDescribeLineFn line, void* context);
 }
+
+inline constexpr int kSoapDescribed = 0;
+inline constexpr int kSoapUnknownModule = 1;
+inline constexpr int kSoapDescribeFailed = 2;
 
 // The host's database handle travels as the second argument; the first and third are not read.
 using DBSyncFn = void (*)(void* reserved, dbengine::Session* handle, void* reserved2);
@@ -33,3 +44,4 @@ using SetHostPresenterFn = void (*)(vcl::Presenter* presenter);
 
 inline constexpr const char* kExportTableSymbol = "ExportTable";
 inline constexpr const char* kSetHostPresenterSymbol = "SetHostPresenter";
+inline constexpr const char* kSoapDescribeSymbol = "SoapDescribe";

@@ -6,6 +6,7 @@
 
 #include "deliverables/exports.h"
 #include "deliverables/library_life.h"
+#include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
 #include "framework/U_Listagem.h"
 #include "framework/U_Preview.h"
@@ -34,6 +35,10 @@ PRODPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
 PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBiblioteca); }
 
 PRODPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
+
+PRODPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
+    return deliverables::DescribeSoap(module, line, context);
+}
 
 PRODPATCH_EXPORT const LibraryExport* ExportTable(int* count) {
     static const LibraryExport kTable[] = {

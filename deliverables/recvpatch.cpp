@@ -3,6 +3,7 @@
 
 #include "deliverables/exports.h"
 #include "deliverables/library_life.h"
+#include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
 #include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
@@ -30,6 +31,10 @@ RECVPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
 RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliotecaRecv); }
 
 RECVPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
+
+RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
+    return deliverables::DescribeSoap(module, line, context);
+}
 
 RECVPATCH_EXPORT const LibraryExport* ExportTable(int* count) {
     static const LibraryExport kTable[] = {

@@ -14,6 +14,7 @@
 #include "deliverables/exports.h"
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/plugin.h"
+#include "host/erp_host/soap_describe.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/console_presenter.h"
@@ -32,11 +33,6 @@ struct Options {
     std::optional<std::string> script;
     double clock_offset_hours = 0;
     std::vector<std::string> command;
-};
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 Options Parse(const std::vector<std::string>& args) {
@@ -247,6 +243,8 @@ std::string HostUsage() {
            "COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
+           "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
+           "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
            "KORVA_PASSWORD and the role password from KORVA_ROLE_PASSWORD or korva.conf beside erp-host.\n";
 }
@@ -257,6 +255,7 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
             out << HostUsage() << "\nrunning: erp-host sync" << std::endl;
             return Run(Parse({"sync"}), in, out, err);
         }
+        if (args.front() == "soap-describe") return SoapDescribe(args, out);
         Options o = Parse(args);
         if (o.command.empty()) throw UsageError("no command given");
         if (o.command.front() == "init") return Init(o, out);

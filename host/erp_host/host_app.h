@@ -1,10 +1,17 @@
 #pragma once
 
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// A command line the host does not accept: it answers with the reason and its usage, exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // erp-host: logs in, leaves the connection parameters in KORVA.KORVA_SESSION, loads both libraries, hands
 // them its connection, runs the command, releases and unloads them, and checks that its connection still

@@ -42,6 +42,8 @@ void* Plugin::Find(int ordinal) const {
 
 void Plugin::SetPresenter(vcl::Presenter* presenter) { FSetPresenter(presenter); }
 
+void* Plugin::Symbol(const char* name) const { return dlsym(FHandle, name); }
+
 std::string PluginPath(const std::string& file_name) {
     std::string buffer(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -30,6 +30,8 @@ public:
         return reinterpret_cast<F>(p);
     }
     void SetPresenter(vcl::Presenter* presenter);
+    // An export the library makes by name only (not in its table), or nullptr.
+    void* Symbol(const char* name) const;
 
 private:
     std::string FPath;

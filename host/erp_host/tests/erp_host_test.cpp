@@ -85,11 +85,28 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
 
 TEST(ErpHost, BadArgumentsGetTheUsage) {
     for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync",
-                             " --script /nonexistent/answers.txt sync", " init"}) {
+                             " --script /nonexistent/answers.txt sync", " init", " soap-describe --library nope",
+                             " soap-describe --module Nope", " soap-describe --module", " soap-describe --db x"}) {
         SCOPED_TRACE(args);
         Outcome r = ErpHost(kHost + args);
         EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_NE(r.output.find("usage: erp-host"), std::string::npos);
+    }
+}
+
+TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
+    const Outcome prod = ErpHost(kHost + " soap-describe");
+    const Outcome recv = ErpHost(kHost + " soap-describe --library recvpatch");
+    const Outcome module = ErpHost(kHost + " soap-describe --library recvpatch --module WSCargas");
+    for (const Outcome* r : {&prod, &recv, &module}) EXPECT_EQ(r->status, 0) << r->output;
+    EXPECT_EQ(prod.output, recv.output);
+    const std::string ruz = "http://schemas.datacontract.org/2004/07/RUZ.WebService";
+    const std::string arrays = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
+    for (const std::string& line : {"\nclass " + ruz + " RetornoOfboolean RetornoOfboolean of RetornoOfboolean2\n",
+                                    std::string("\nelement PaginacaoOfint2.Itens ArrayOfint flags=5\n"),
+                                    "\narray " + arrays + " ArrayOfint ArrayOfint int item=int\n",
+                                    std::string("\nitem PaginacaoOfint2.Itens [ArrayItemName=\"int\"]\n")}) {
+        EXPECT_NE(module.output.find(line), std::string::npos) << line;
     }
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The SoapDescribe export of both libraries: the SOAP registrations as text lines, for an integrator
+// inspecting the bindings. Each library compiles its own copy, so it describes its own registries.
+
+#include <string_view>
+
+#include "deliverables/exports.h"
+#include "platform/soap/describe.h"
+#include "services/tms_cargo/WSCargas.h"
+
+namespace deliverables {
+
+struct SoapModule {
+    const char* Name;
+    void (*Register)(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types);
+};
+
+// The service modules a library carries, by unit name.
+inline constexpr SoapModule kSoapModules[] = {
+    {"WSCargas", &RegisterWSCargas},
+};
+
+inline int DescribeSoap(const char* module, SoapDescribeLineFn line, void* context) noexcept {
+    try {
+        std::vector<std::string> lines;
+        if (module && *module) {
+            const SoapModule* found = nullptr;
+            for (const SoapModule& m : kSoapModules) {
+                if (std::string_view(module) == m.Name) found = &m;
+            }
+            if (!found) return kSoapUnknownModule;
+            TInvokableClassRegistry interfaces;
+            TRemotableTypeRegistry types;
+            found->Register(interfaces, types);
+            lines = soap::Describe(interfaces, types);
+        } else {
+            lines = soap::Describe(*InvRegistry(), *RemClassRegistry());
+        }
+        for (const std::string& l : lines) line(context, l.c_str());
+        return kSoapDescribed;
+    } catch (...) {
+        return kSoapDescribeFailed;
+    }
+}
+
+}  // namespace deliverables
