@@ -1,6 +1,6 @@
 #include "framework/C_Consult_Form5.h"
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/kit/sort.h"
 
 TF_Consult_Form5::TF_Consult_Form5(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     SetName("F_Consult_Form5");
@@ -36,4 +36,4 @@ TF_Consult_Form5::TF_Consult_Form5(TComponent* AOwner) : TF_Single_Form5(AOwner)
 
 void TF_Consult_Form5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
 
-void TF_Consult_Form5::CliqueTitulo(TColumn* Column) { OrdenaPorTitulo(Column); }
+void TF_Consult_Form5::CliqueTitulo(TColumn* Column) { kit::SortByTitle(Column); }

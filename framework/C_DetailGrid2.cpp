@@ -1,7 +1,8 @@
 #include "framework/C_DetailGrid2.h"
 
-#include "framework/C_Form5.h"
+#include "framework/U_DataModule_Library.h"
 #include "framework/U_KORVA.h"
+#include "platform/vcl/db_controls.h"
 #include "platform/vcl/dialogs.h"
 
 TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
@@ -12,29 +13,29 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     KeyPreview = true;
 
     // This generation changes a row with Alt+Enter.
-    record_edit::MontaBarraEMenus(*this, {.DicaNovo = "Grava e insere um novo registro",
-                                          .DicaGrava = "Grava e fecha a tela",
-                                          .DicaSair = "Fechar a tela",
-                                          .AtalhoModifica = "Alt+Enter"});
+    kit::BuildEditorToolbarAndMenus(*this, {.NewHint = "Grava e insere um novo registro",
+                                          .SaveHint = "Grava e fecha a tela",
+                                          .ExitHint = "Fechar a tela",
+                                          .ChangeShortcut = "Alt+Enter"});
 
     siLang_F_DetailGrid2 = Own<TsiLang>("siLang_F_DetailGrid2");
-    record_edit::Traducoes(siLang_F_DetailGrid2);
+    kit::EditorTranslations(siLang_F_DetailGrid2, DispatcherDaBiblioteca());
 
-    record_edit::LigaEventos(*this);
+    kit::BindEditorEvents(*this);
 }
 
 void TF_DetailGrid2::NovoRegistro(TQuery* MTable) {
-    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Novo);
+    kit::OpenRecord(*this, MTable, kit::Opening::New);
 }
 
 void TF_DetailGrid2::AlteraRegistro(TQuery* MTable) {
-    record_edit::AbreRegistro(*this, MTable, record_edit::TAbertura::Altera);
+    kit::OpenRecord(*this, MTable, kit::Opening::Change);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(TQuery* MTable) {
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, mbYes | mbNo) != mrYes) return;
     MainTable = MTable;
-    record_edit::Exclui(*MTable, OnCommit);
+    kit::DeleteRecord(*MTable, OnCommit);
 }
 
 void TF_DetailGrid2::ConsultaRegistro(TQuery* MTable) {
@@ -64,7 +65,7 @@ void TF_DetailGrid2::Altera() { MainTable->Edit(); }
 
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
-    record_edit::Grava(*MainTable, OnCommit);
+    kit::SaveRecord(*MainTable, OnCommit);
 }
 
 void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
@@ -106,7 +107,7 @@ void TF_DetailGrid2::FormShow(TObject*) {
     }
 }
 
-void TF_DetailGrid2::FormActivate(TObject*) { record_edit::AtivaSomenteLeitura(*this); }
+void TF_DetailGrid2::FormActivate(TObject*) { kit::ActivateViewOnly(*this); }
 
 void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
@@ -118,7 +119,7 @@ void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
     }
 }
 
-void TF_DetailGrid2::FormKeyPress(TObject*, char32_t& Key) { EnterMovesFocus(*this, Key); }
+void TF_DetailGrid2::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
 
 void TF_DetailGrid2::B_NovoClick(TObject*) {
     Grava();

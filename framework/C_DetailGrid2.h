@@ -1,6 +1,16 @@
 #pragma once
 
-#include "framework/C_DetailGrid5.h"
+#include <vector>
+
+#include "framework/kit/record_edit.h"
+#include "platform/db/query.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/db_controls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/translation.h"
 
 // The older record-edit base. Novo and Grava are its overridable operations; saving runs the exit
 // check of the data-aware edit being typed in first.
@@ -32,11 +42,11 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
-    // Called with kOperacaoGrava or kOperacaoExclui inside the transaction, after the cached updates were
+    // Called with kit::kSaveOperation or kit::kDeleteOperation inside the transaction, after the cached updates were
     // applied and before the commit; raising undoes the operation. FormCreate installs empty defaults, so
     // a descendant assigns its own in its FormCreate after calling the base one.
-    TCommitEvent OnCommit;
-    TCancelEvent OnCancel;
+    kit::CommitEvent OnCommit;
+    kit::CancelEvent OnCancel;
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
     bool SaveObjectsNow = false;

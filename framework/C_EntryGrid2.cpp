@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/kit/cursor.h"
+#include "framework/kit/rights.h"
+#include "framework/kit/sort.h"
 #include "platform/rtl/strutils.h"
 
 namespace {
@@ -31,8 +33,8 @@ void Ordena(TQuery* query, const std::string& order_line) {
 void OrdenaColunaEntryGrid(TDBGrid*, TColumn* Column) {
     TQuery* query = QueryOf(Column);
     if (!query) return;
-    base_forms::SQLWaitCursor cursor;
-    std::string q = NomeCampoSQL(Column->FieldName);
+    kit::WaitCursor cursor(crSQLWait);
+    std::string q = kit::QuoteName(Column->FieldName);
     Ordena(query, "ORDER BY " + q);
     if (auto* list = dynamic_cast<TF_EntryGrid2*>(query->Owner()); list && list->MainTableFiltro.get() == query)
         list->ULTIMO_ORDER_BY_Filtro = q;
@@ -44,11 +46,11 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    lista::MontaBarraEMenu(*this, "Fechar a tela");
+    kit::BuildListToolbarAndMenu(*this, "Fechar a tela");
     // The descendant enables printing itself.
     B_Print->SetEnabled(false);
-    N3 = base_forms::Item(*this, PopupMenu1, "N3", "-", "");
-    Permissoes1 = base_forms::Item(*this, PopupMenu1, "Permissoes1", "Permissões", "");
+    N3 = kit::MenuItem(*this, PopupMenu1, "N3", "-", "");
+    Permissoes1 = kit::MenuItem(*this, PopupMenu1, "Permissoes1", "Permissões", "");
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -64,7 +66,7 @@ void TF_EntryGrid2::FormShow(TObject*) {
     if (!MainTableFiltro) MainTableFiltro = MainTable.get();
     SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
     Application->ProcessMessages();
-    AplicaDireitosUsuario(*this);
+    kit::ApplyUserRights(*this);
     B_Novo->SetEnabled(!NO_Insert);
     B_Altera->Caption = NO_Update ? "&Visualiza" : "&Altera";
     B_Exclui->SetEnabled(!NO_Delete);
@@ -114,7 +116,7 @@ bool TF_EntryGrid2::Filtra(const std::string& condicao_extra, bool oculto) {
     if (same) return false;
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
-    base_forms::SQLWaitCursor cursor;
+    kit::WaitCursor cursor(crSQLWait);
     MainTableFiltro->Close();
     MainTableFiltro->SQL().Clear();
     MainTableFiltro->SQL().Add(sql);
@@ -169,12 +171,12 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
 }
 
 void TF_EntryGrid2::B_PrintClick(TObject*) {
-    TPedidoListagem pedido;
-    if (!PoeGradeNoPedido(pedido, Grid, cxGridTV, cxGridBandTV)) return;
+    kit::ListingRequest pedido;
+    if (!kit::PutGrid(pedido, Grid, cxGridTV, cxGridBandTV)) return;
     // This list prints a data-aware grid with the older listing report.
-    if (Grid) pedido.Relatorio = TRelatorioListagem::Listagem;
-    pedido.Titulo = "Listagem " + Caption;
-    ImprimeListagem(pedido);
+    if (Grid) pedido.Report = kit::ListingReport::Listagem;
+    pedido.Title = "Listagem " + Caption;
+    kit::PrintListing(pedido);
 }
 
 void TF_EntryGrid2::B_SairClick(TObject*) { Close(); }
@@ -194,8 +196,8 @@ void TF_EntryGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
     TQuery* query = QueryOf(Column);
     if (!query) return;
-    base_forms::SQLWaitCursor cursor;
-    std::string q = NomeCampoSQL(Column->FieldName);
+    kit::WaitCursor cursor(crSQLWait);
+    std::string q = kit::QuoteName(Column->FieldName);
     std::string direction = query->SQL().Text().find("ORDER BY " + q + " ASC /* ORDER ASC */") != std::string::npos
                                 ? " DESC /* ORDER DESC */"
                                 : " ASC /* ORDER ASC */";

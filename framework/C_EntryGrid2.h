@@ -3,8 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/kit/list.h"
+#include "platform/db/query.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 
 // Title-click sort of the older list without direction: the statement is cut at its order marker, or
 // wrapped once when it has none, and ordered by the column's field.

@@ -1,62 +1,8 @@
 #include "framework/C_EntryGrid5.h"
 
-#include "framework/C_DetailGrid5.h"
-#include "framework/C_Form5.h"
-
-namespace {
-
-TImprimeListagem& InstalledListagem() {
-    static TImprimeListagem imprime;
-    return imprime;
-}
-
-// The list's sort: the previous order goes, the search marker is ensured before the order marker (so
-// the search dialogs can still place their clauses), then the new order.
-void OrdenaLista(TDataSet* dataset, const std::string& order_line) {
-    auto* query = dynamic_cast<TQuery*>(dataset);
-    if (!query) return;
-    base_forms::SQLWaitCursor cursor;
-    TStringList& sql = query->SQL();
-    bool has_where = false;
-    for (int i = 0; i < sql.Count(); ++i)
-        if (sql[i] == "/* Clausula WHERE */") has_where = true;
-    int order = -1;
-    for (int i = sql.Count() - 1; i >= 0 && order < 0; --i)
-        if (sql[i].find("/* Clausula ORDER BY */") != std::string::npos) order = i;
-    if (order > 0)
-        while (sql.Count() > order) sql.Delete(sql.Count() - 1);
-    if (!has_where) sql.Add("/* Clausula WHERE */");
-    sql.Add("/* Clausula ORDER BY */");
-    sql.Add(order_line);
-    query->Open();
-}
-
-}  // namespace
-
-TImprimeListagem SetImprimeListagem(TImprimeListagem imprime) {
-    TImprimeListagem previous = std::move(InstalledListagem());
-    InstalledListagem() = std::move(imprime);
-    return previous;
-}
-
-bool PoeGradeNoPedido(TPedidoListagem& pedido, TDBGrid* Grid, TcxGridDBTableView* cxGridTV,
-                      TcxGridDBBandedTableView* cxGridBandTV) {
-    if (Grid)
-        pedido.Grid = Grid;
-    else if (cxGridTV)
-        pedido.cxGridTV = cxGridTV;
-    else if (cxGridBandTV)
-        pedido.cxGridBandTV = cxGridBandTV;
-    else
-        return false;
-    return true;
-}
-
-void ImprimeListagem(const TPedidoListagem& pedido) {
-    TImprimeListagem imprime = InstalledListagem();
-    if (!imprime) throw Exception("A impressão da listagem não está disponível.");
-    imprime(pedido);
-}
+#include "framework/U_DataModule_Library.h"
+#include "framework/kit/rights.h"
+#include "framework/kit/sort.h"
 
 void CopiaCriterios(TQuery* Destino, TQuery* Origem) {
     Destino->Close();
@@ -76,7 +22,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = false;
 
-    lista::MontaBarraEMenu(*this, "Fechar a janela");
+    kit::BuildListToolbarAndMenu(*this, "Fechar a janela");
 
     MainTable = Own<TQuery>("MainTable");
     MainTable->SetDatabaseName("Data_Base");
@@ -109,7 +55,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     t->AddCaption("Imprime1", {"&Imprime", "&Imprime", "&Print"});
     t->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
     t->AddString("IDS_0", {"Listagem ", "Listado", "Report"});
-    base_forms::LigaTraducoes(t);
+    kit::LinkTranslations(t, DispatcherDaBiblioteca());
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -139,7 +85,7 @@ void TF_EntryGrid5::FormCreate(TObject*) {}
 void TF_EntryGrid5::FormShow(TObject*) {
     Q_Criterio_Filtro2->Open();
     Application->ProcessMessages();
-    AplicaDireitosUsuario(*this);
+    kit::ApplyUserRights(*this);
     MainTable->Open();
     Ativa_Desativa_Botoes();
 }
@@ -150,7 +96,7 @@ void TF_EntryGrid5::FormClose(TObject*, TCloseAction&) { Q_Criterio_Filtro2->Clo
 void TF_EntryGrid5::FormDestroy(TObject*) { MainTable->Close(); }
 
 void TF_EntryGrid5::FormKeyPress(TObject*, char32_t& Key) {
-    EnterMovesFocus(*this, Key, EnterRule{.memos_take_enter = false, .lenient = false});
+    kit::EnterMovesFocus(*this, Key, kit::EnterRule{.memos_take_enter = false, .lenient = false});
 }
 
 void TF_EntryGrid5::B_AlteraClick(TObject*) {}
@@ -175,11 +121,11 @@ void TF_EntryGrid5::B_FiltroClick(TObject*) {
 }
 
 void TF_EntryGrid5::B_PrintClick(TObject*) {
-    TPedidoListagem pedido;
-    if (!PoeGradeNoPedido(pedido, Grid, cxGridTV, cxGridBandTV)) return;
+    kit::ListingRequest pedido;
+    if (!kit::PutGrid(pedido, Grid, cxGridTV, cxGridBandTV)) return;
     // The Portuguese text ends in a blank; the Spanish and English ones do not.
-    pedido.Titulo = siLang_F_EntryGrid5->GetText("IDS_0") + Caption;
-    ImprimeListagem(pedido);
+    pedido.Title = siLang_F_EntryGrid5->GetText("IDS_0") + Caption;
+    kit::PrintListing(pedido);
 }
 
 void TF_EntryGrid5::B_SairClick(TObject*) { Close(); }
@@ -205,7 +151,7 @@ void TF_EntryGrid5::MainTableAfterDelete(TDataSet*) { Ativa_Desativa_Botoes(); }
 void TF_EntryGrid5::CliqueTitulo(TColumn* Column) {
     TField* field = Column ? Column->Field() : nullptr;
     if (!field) return;
-    OrdenaLista(field->DataSet(), "ORDER BY " + NomeCampoSQL(Column->FieldName));
+    kit::SortList(field->DataSet(), "ORDER BY " + kit::QuoteName(Column->FieldName));
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, TcxGridDBColumn*) {
@@ -216,6 +162,6 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, TcxGridDBColum
     TcxGridDBColumn* focused = view->Controller.FocusedColumn();
     if (!focused) return;
     std::string direction = focused->SortOrder == soAscending ? "DESC" : "ASC";
-    OrdenaLista(view->DataController.DataSet(),
-                "ORDER BY " + NomeCampoSQL(focused->DataBinding.FieldName) + " " + direction);
+    kit::SortList(view->DataController.DataSet(),
+                "ORDER BY " + kit::QuoteName(focused->DataBinding.FieldName) + " " + direction);
 }

@@ -1,7 +1,6 @@
 #include "framework/C_Filter.h"
 
-#include "framework/C_Filter5.h"
-#include "framework/C_Form5.h"
+#include "framework/kit/toolbar.h"
 
 TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
     SetName("Filter");
@@ -10,7 +9,7 @@ TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     KeyPreview = true;
 
-    filtro::MontaBarra(*this, &TFilter::B_OK, "B_OK", &TFilter::B_OKClick, &TFilter::B_Cancela, "B_Cancela",
+    kit::BuildDialogToolbar(*this, &TFilter::B_OK, "B_OK", &TFilter::B_OKClick, &TFilter::B_Cancela, "B_Cancela",
                        &TFilter::B_CancelaClick);
 
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
@@ -21,4 +20,4 @@ void TFilter::B_OKClick(TObject*) { Close(); }
 
 void TFilter::B_CancelaClick(TObject*) { Close(); }
 
-void TFilter::FormKeyPress(TObject*, char32_t& Key) { EnterMovesFocus(*this, Key); }
+void TFilter::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }

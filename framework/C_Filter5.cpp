@@ -1,13 +1,13 @@
 #include "framework/C_Filter5.h"
 
-#include "framework/C_Form5.h"
+#include "framework/kit/toolbar.h"
 
 TFilter5::TFilter5(TComponent* AOwner) : TForm(AOwner) {
     SetName("Filter5");
     Caption = "Filter5";
     KeyPreview = true;
 
-    filtro::MontaBarra(*this, &TFilter5::SpeedButton2, "SpeedButton2", &TFilter5::SpeedButton2Click, &TFilter5::SpeedButton1, "SpeedButton1",
+    kit::BuildDialogToolbar(*this, &TFilter5::SpeedButton2, "SpeedButton2", &TFilter5::SpeedButton2Click, &TFilter5::SpeedButton1, "SpeedButton1",
                        &TFilter5::SpeedButton1Click);
 
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
@@ -25,5 +25,5 @@ void TFilter5::SpeedButton1Click(TObject*) {
 
 // Here a memo does not keep Enter: every field of a parameter dialog moves on.
 void TFilter5::FormKeyPress(TObject*, char32_t& Key) {
-    EnterMovesFocus(*this, Key, EnterRule{.memos_take_enter = false, .lenient = true});
+    kit::EnterMovesFocus(*this, Key, kit::EnterRule{.memos_take_enter = false, .lenient = true});
 }

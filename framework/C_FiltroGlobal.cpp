@@ -3,7 +3,7 @@
 #include <cctype>
 #include <set>
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/kit/sort.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -203,7 +203,7 @@ std::string TF_FiltroGlobal::Expressao(const std::string& titulo, const std::str
     }
     if (answer.empty()) return "";
     std::string marker = NovoParametro(field, answer, false);
-    return " " + NomeCampoSQL(field) + " " + operador + " " + marker;
+    return " " + kit::QuoteName(field) + " " + operador + " " + marker;
 }
 
 std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
@@ -214,7 +214,7 @@ std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
     if (answer.empty()) return "";
     std::string value = Trim(answer);
     value = opcao == 1 ? value + "%" : opcao == 2 ? "%" + value + "%" : "%" + value;
-    return " " + NomeCampoSQL(field) + " like " + NovoParametro(field, value, true);
+    return " " + kit::QuoteName(field) + " like " + NovoParametro(field, value, true);
 }
 
 void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
@@ -227,7 +227,7 @@ void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
     std::string final_ = InputBox("Valor Final", "", "");
     std::string first = NovoParametro(field, inicial, false);
     std::string second = NovoParametro(field, final_, false);
-    Acrescenta(" " + NomeCampoSQL(field) + " BETWEEN " + first + " AND " + second);
+    Acrescenta(" " + kit::QuoteName(field) + " BETWEEN " + first + " AND " + second);
 }
 
 void TF_FiltroGlobal::SpeedButton1Click(TObject*) { MemoWhere->SetText(""); }
@@ -324,7 +324,7 @@ std::string TF_FiltroGlobal::OrderList() const {
     std::string list;
     for (int i = 0; i < ListFieldOrderSelect->Items.Count(); ++i) {
         std::string entry = ListFieldOrderSelect->Items[i];
-        if (EndsWithDesc(entry)) entry = NomeCampoSQL(entry.substr(0, entry.size() - 5)) + " desc";
+        if (EndsWithDesc(entry)) entry = kit::QuoteName(entry.substr(0, entry.size() - 5)) + " desc";
         list += (i ? "," : "") + entry;
     }
     return list;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/kit/sort.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -240,7 +240,7 @@ std::vector<std::string> TF_FiltroGlobal2::CriteriaLines(TQuery* MTable, const s
         }
         std::string conector;
         if (!first) conector = Valor(Q_Criterio, "CONECTOR") == "OU" ? "OR" : "AND";
-        lines.push_back(conector + "  " + NomeCampoSQL(campo) + " " + op->sql + " " + part);
+        lines.push_back(conector + "  " + kit::QuoteName(campo) + " " + op->sql + " " + part);
         first = false;
         Q_Criterio->Next();
     }

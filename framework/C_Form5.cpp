@@ -1,29 +1,6 @@
 #include "framework/C_Form5.h"
 
-#include "platform/vcl/db_controls.h"
-#include "platform/vcl/stdctrls.h"
-
-void EnterMovesFocus(TCustomForm& form, char32_t& Key, EnterRule rule) {
-    if (Key != U'\r') return;
-    TWinControl* active = form.ActiveControl();
-    if (rule.lenient && !active) return;
-    if (auto* grid = dynamic_cast<TDBGrid*>(active)) {
-        int next = grid->SelectedIndex() + 1;
-        grid->SetSelectedIndex(next < grid->Columns.Count() ? next : 0);
-        return;
-    }
-    if (rule.memos_take_enter && dynamic_cast<TMemo*>(active)) return;
-    Key = 0;
-    if (!rule.lenient) {
-        form.SelectNext(active, true, true);
-        return;
-    }
-    try {
-        form.SelectNext(active, true, true);
-    } catch (const Exception&) {
-        // The next control could not take the focus: the key simply stays without effect.
-    }
-}
+#include "framework/kit/toolbar.h"
 
 TF_Global_Form5::TF_Global_Form5(TComponent* AOwner) : TForm(AOwner) {
     SetName("F_Global_Form5");
@@ -95,4 +72,4 @@ void TF_Single_Form5::B_SairClick(TObject*) { Close(); }
 
 void TF_Single_Form5::Sair1Click(TObject*) { B_Sair->Click(); }
 
-void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) { EnterMovesFocus(*this, Key); }
+void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }

@@ -6,16 +6,6 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 
-// How the Enter key moves on in the framework's forms. Enter is swallowed and the focus goes to the next
-// control in tab order; in a TDBGrid it selects the next column (after the last, the first) and goes on to
-// the grid. With memos_take_enter a memo keeps the key for its line break. With lenient, nothing happens
-// while the form has no active control and a failure to move the focus is ignored.
-struct EnterRule {
-    bool memos_take_enter = true;
-    bool lenient = false;
-};
-void EnterMovesFocus(TCustomForm& form, char32_t& Key, EnterRule rule = {});
-
 // The frame of single dialogs: a white toolbar strip at the top; no behaviour of its own.
 class TF_Global_Form5 : public TForm {
     VCL_CLASS(TF_Global_Form5)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "framework/C_Form5.h"
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
+#include "framework/kit/toolbar.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -76,8 +76,7 @@ TF_Print_Form5::TF_Print_Form5(TComponent* AOwner) : TForm(AOwner) {
     t->AddCaption("B_Imprime", {"&Imprime", "&Imprime", "&Print"});
     t->AddCaption("B_Envia", {"&Envia", "&Envia", "&Send"});
     t->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
-    if (DataModule_Library && DataModule_Library->siLangDispatcher_Main)
-        t->SetLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+    kit::LinkTranslations(t, DispatcherDaBiblioteca());
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -111,7 +110,7 @@ void TF_Print_Form5::CliqueProtegido(TObject* Sender) {
 
 void TF_Print_Form5::FormShow(TObject*) {}
 
-void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) { EnterMovesFocus(*this, Key); }
+void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
 
 void TF_Print_Form5::B_VisualizaClick(TObject*) {}
 

@@ -118,6 +118,10 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     q->ExecSQL();
 }
 
+TsiLangDispatcher* DispatcherDaBiblioteca() {
+    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr;
+}
+
 std::string PastaExecutavel() {
     std::string buffer(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -57,6 +57,9 @@ public:
 
 extern TDataModule_Library* DataModule_Library;
 
+// The translation dispatcher of the library, or nullptr before the data module exists.
+TsiLangDispatcher* DispatcherDaBiblioteca();
+
 // The folder of the process's executable (the host's, not the library's), with a trailing slash.
 std::string PastaExecutavel();
 

@@ -64,15 +64,15 @@ void TF_Listagem::CriaRelatorio(TDBGrid* Grid) {
     }
 }
 
-void ImprimeListagemPedido(const TPedidoListagem& pedido) {
-    if (pedido.Relatorio != TRelatorioListagem::Listagem || !pedido.Grid) {
+void ImprimeListagemPedido(const kit::ListingRequest& pedido) {
+    if (pedido.Report != kit::ListingReport::Listagem || !pedido.Grid) {
         ImprimeListagem5(pedido);
         return;
     }
     auto relatorio = std::make_unique<TF_Listagem>();
     relatorio->CriaRelatorio(pedido.Grid);
-    relatorio->QRLabel1->Caption = pedido.Titulo;
+    relatorio->QRLabel1->Caption = pedido.Title;
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem() { SetImprimeListagem(ImprimeListagemPedido); }
+void InstalaImpressaoListagem() { kit::SetListingPrinter(ImprimeListagemPedido); }

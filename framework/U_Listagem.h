@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/C_EntryGrid5.h"
+#include "framework/kit/list.h"
 #include "framework/U_Relatorio_Default.h"
 #include "platform/report/db_pipeline.h"
 #include "platform/vcl/db_controls.h"
@@ -25,6 +25,6 @@ private:
 
 // Builds the listing the request asks for (TF_Listagem for a data-aware grid of the older list base,
 // TF_Listagem5 otherwise), titles it, previews it and frees it, also when building or previewing fails.
-void ImprimeListagemPedido(const TPedidoListagem& pedido);
+void ImprimeListagemPedido(const kit::ListingRequest& pedido);
 // Makes the list forms print their listings through ImprimeListagemPedido (prodpatch's start block).
 void InstalaImpressaoListagem();

@@ -112,7 +112,7 @@ void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* cxGridBDTV) {
     }
 }
 
-void ImprimeListagem5(const TPedidoListagem& pedido) {
+void ImprimeListagem5(const kit::ListingRequest& pedido) {
     auto relatorio = std::make_unique<TF_Listagem5>();
     if (pedido.Grid)
         relatorio->CriaRelatorio(pedido.Grid);
@@ -122,8 +122,8 @@ void ImprimeListagem5(const TPedidoListagem& pedido) {
         relatorio->CriaRelatorio(pedido.cxGridBandTV);
     else
         return;
-    relatorio->QRLabel1->Caption = pedido.Titulo;
+    relatorio->QRLabel1->Caption = pedido.Title;
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem5() { SetImprimeListagem(ImprimeListagem5); }
+void InstalaImpressaoListagem5() { kit::SetListingPrinter(ImprimeListagem5); }

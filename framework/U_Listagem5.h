@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/C_EntryGrid5.h"
+#include "framework/kit/list.h"
 #include "framework/U_Relatorio_Default5.h"
 #include "platform/report/db_pipeline.h"
 #include "platform/vcl/db_controls.h"
@@ -38,7 +38,7 @@ protected:
 
 // Builds the listing the request asks for with TF_Listagem5, titles it, previews it and frees it, also
 // when building or previewing fails.
-void ImprimeListagem5(const TPedidoListagem& pedido);
+void ImprimeListagem5(const kit::ListingRequest& pedido);
 // Makes the list forms print their listings through ImprimeListagem5 (recvpatch's start block; prodpatch
 // installs InstalaImpressaoListagem of U_Listagem, which also knows the older listing).
 void InstalaImpressaoListagem5();

@@ -9,10 +9,10 @@
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
-    pesquisa::PreparaDialogo(*this, "F_PesquisaGlobal", 540, 438);
+    kit::PrepareSearchDialog(*this, "F_PesquisaGlobal", 540, 438);
     OnShow = [this](TObject* s) { FormShow(s); };
-    pesquisa::CriaBarra(*this);
-    pesquisa::CriaPainelPesquisa(*this);
+    kit::BuildSearchToolbar(*this);
+    kit::BuildSearchPanel(*this);
 
     B_Pesquisa = Own<TButton>("B_Pesquisa", Panel1);
     B_Pesquisa->Caption = "&Pesquisar";
@@ -30,9 +30,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TForm(AOwner) {
     Query = Own<TQuery>("Query");
     Query->SetDatabaseName("Data_Base");
 
-    pesquisa::CriaGrade(*this, Query);
+    kit::BuildSearchGrid(*this, Query);
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-    pesquisa::CriaMenus(*this);
+    kit::BuildSearchMenus(*this);
 }
 
 void TF_PesquisaGlobal::LigaWordSearch() {
@@ -79,7 +79,7 @@ Variant TF_PesquisaGlobal::GetResults(int index) const {
 }
 
 void TF_PesquisaGlobal::FormShow(TObject*) {
-    pesquisa::FocoInicial(*this, WordSearch);
+    kit::FocusFirst(*this, WordSearch);
 }
 
 void TF_PesquisaGlobal::B_OKClick(TObject*) { ModalResult = mrOk; }
@@ -87,7 +87,7 @@ void TF_PesquisaGlobal::B_OKClick(TObject*) { ModalResult = mrOk; }
 void TF_PesquisaGlobal::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
 
 void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
-    pesquisa::CursorAmpulheta ampulheta;
+    kit::WaitCursor cursor;
     Query->Close();
     LigaWordSearch();
     Query->Open();
@@ -111,7 +111,7 @@ void TF_PesquisaGlobal::Localizar1Click(TObject*) {
 void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column) {
     auto* query = Grid ? dynamic_cast<TQuery*>(Grid->DataSet()) : nullptr;
     if (!query || !Column) return;
-    pesquisa::CursorAmpulheta ampulheta;
+    kit::WaitCursor cursor;
     const TParams parametros = query->Params();
     const TStringList anterior = query->SQL();
 
@@ -134,7 +134,7 @@ void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column) {
     }
     if (tem_order) ordem = corpo.substr(std::min(pos_order + 9, corpo.size()));
 
-    const std::string coluna = pesquisa::NomeEntreAspas(Column->FieldName);
+    const std::string coluna = kit::QuoteName(Column->FieldName);
     std::string novo = cabeca;
     if (tem_where) novo += " where " + Trim(condicao);
     const std::string direcao = texto.find(" order by " + coluna + " ASC /* ORDER ASC */") != std::string::npos

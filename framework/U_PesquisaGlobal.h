@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/search.h"
 
 // The oldest global search dialog: the caller writes the statement into Query itself, with the parameter
 // WordSearch where the typed text applies, and sets ResultField and WordSearch before Open. One instance

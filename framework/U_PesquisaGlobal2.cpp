@@ -10,11 +10,11 @@ constexpr const char* kOperadores2[] = {"Contendo", "Iniciado", "Finalizado", "=
 }  // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
-    pesquisa::PreparaDialogo(*this, "F_PesquisaGlobal2", 540, 438);
+    kit::PrepareSearchDialog(*this, "F_PesquisaGlobal2", 540, 438);
     OnShow = [this](TObject* s) { FormShow(s); };
-    pesquisa::CriaBarra(*this);
-    pesquisa::CriaPainelPesquisa(*this);
-    pesquisa::CriaCampoOperador(*this, kOperadores2);
+    kit::BuildSearchToolbar(*this);
+    kit::BuildSearchPanel(*this);
+    kit::BuildFieldAndOperator(*this, kOperadores2);
 
     B_Pesquisa = Own<TButton>("B_Pesquisa", Panel1);
     B_Pesquisa->Caption = "&Pesquisar";
@@ -23,9 +23,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
     Query = Own<TQuery>("Query");
     Query->SetDatabaseName("Data_Base");
 
-    pesquisa::CriaGrade(*this, Query);
+    kit::BuildSearchGrid(*this, Query);
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-    pesquisa::CriaMenus(*this);
+    kit::BuildSearchMenus(*this);
 }
 
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -33,14 +33,14 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
     Variant result = Null();
     try {
         Query->Close();
-        pesquisa::MontaTexto(Query->SQL(), SQL, "");
+        kit::WrapStatement(Query->SQL(), SQL, "");
         Query->Open();
 
         FWordSearch = Style == pgWordSearch;
         Panel1->SetVisible(FWordSearch);
         Pesquisar1->SetEnabled(FWordSearch);
         if (FWordSearch) {
-            pesquisa::OfereceColunas(*ComboBox1, *Query, DefaultField, false);
+            kit::OfferColumns(*ComboBox1, *Query, DefaultField, false);
             ComboBox2->SetItemIndex(DefaultOperator - 1);
         }
 
@@ -56,11 +56,11 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
 
 std::string TF_PesquisaGlobal2::Predicado(const std::string& operador, const std::string& valor,
                                           std::string& valor_ligado) {
-    return pesquisa::Predicado(operador, valor, valor_ligado);
+    return kit::Predicate(operador, valor, valor_ligado);
 }
 
 void TF_PesquisaGlobal2::FormShow(TObject*) {
-    pesquisa::FocoInicial(*this, Panel1->Visible());
+    kit::FocusFirst(*this, Panel1->Visible());
 }
 
 void TF_PesquisaGlobal2::B_OKClick(TObject*) { ModalResult = mrOk; }
@@ -68,14 +68,14 @@ void TF_PesquisaGlobal2::B_OKClick(TObject*) { ModalResult = mrOk; }
 void TF_PesquisaGlobal2::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
-    pesquisa::CursorAmpulheta ampulheta;
-    pesquisa::Localiza(*this, *Query, *Query, "");
+    kit::WaitCursor cursor;
+    kit::FindRows(*this, *Query, *Query, "");
 }
 
 void TF_PesquisaGlobal2::DBGrid1DblClick(TObject*) { B_OK->Click(); }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
-    pesquisa::OrdenaPorTitulo(*Query, *Query, Column->FieldName);
+    kit::SortSearch(*Query, *Query, Column->FieldName);
 }
 
 void TF_PesquisaGlobal2::Pesquisar1Click(TObject*) { B_PesquisaClick(B_Pesquisa); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/search.h"
 
 // The previous generation of the global search dialog: the contract of TF_PesquisaGlobal5 without an
 // order field, without closing by itself on a single row and without hiding ROWID. One instance lives

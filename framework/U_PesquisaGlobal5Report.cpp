@@ -7,10 +7,10 @@
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(AOwner) {
-    pesquisa::PreparaDialogo(*this, "F_PesquisaGlobal5Report", 540, 438);
+    kit::PrepareSearchDialog(*this, "F_PesquisaGlobal5Report", 540, 438);
     OnShow = [this](TObject* s) { FormShow(s); };
-    pesquisa::CriaBarra(*this);
-    pesquisa::CriaBotaoLocaliza(*this);
+    kit::BuildSearchToolbar(*this);
+    kit::BuildFindButton(*this);
 
     B_SelecionarTodos = Own<TSpeedButton>("B_SelecionarTodos", ToolBar1);
     B_SelecionarTodos->Caption = "Selecionar Todos";
@@ -24,9 +24,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     B_InverterSelecao->Caption = "Inverter Seleção";
     B_InverterSelecao->OnClick = [this](TObject* s) { B_InverterSelecaoClick(s); };
 
-    pesquisa::CriaPainelPesquisa(*this);
+    kit::BuildSearchPanel(*this);
     Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
-    pesquisa::CriaCampoOperador(*this, pesquisa::kOperadores);
+    kit::BuildFieldAndOperator(*this, kit::kSearchOperators);
 
     Panel_Ativos = Own<TPanel>("Panel_Ativos", this);
     Panel_Ativos->Align = alTop;
@@ -43,8 +43,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     Query->SetDatabaseName("Data_Base");
     Query->SetCachedUpdates(true);
 
-    pesquisa::CriaGrade(*this, Query);
-    pesquisa::CriaMenus(*this);
+    kit::BuildSearchGrid(*this, Query);
+    kit::BuildSearchMenus(*this);
 }
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
@@ -60,8 +60,8 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
             sql.Add("SELECT T.*  FROM (");
             sql.Add(p.Sql);
             sql.Add(") T ");
-            sql.Add(pesquisa::kMarcadorWhere);
-            sql.Add(pesquisa::kMarcadorOrderBy);
+            sql.Add(kit::kWhereMarker);
+            sql.Add(kit::kOrderByMarker);
             sql.EndUpdate();
         }
         Query->Open();
@@ -76,7 +76,7 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
         B_Localiza->SetVisible(FWordSearch);
         Panel1->SetVisible(FWordSearch);
         Pesquisar1->SetEnabled(FWordSearch);
-        pesquisa::OfereceColunas(*ComboBox1, *Query, p.DefaultField.AsInteger(), false);
+        kit::OfferColumns(*ComboBox1, *Query, p.DefaultField.AsInteger(), false);
         ComboBox2->SetItemIndex(p.DefaultOperator.AsInteger() - 1);
         B_Localiza->SetEnabled(!Word_Search->Text().empty());
 
@@ -106,11 +106,11 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
 
 std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador, const std::string& valor,
                                                 std::string& valor_ligado) {
-    return pesquisa::Predicado(operador, valor, valor_ligado);
+    return kit::Predicate(operador, valor, valor_ligado);
 }
 
 void TF_PesquisaGlobal5Report::FormShow(TObject*) {
-    pesquisa::FocoInicial(*this, FWordSearch);
+    kit::FocusFirst(*this, FWordSearch);
     // The list opens already narrowed by the kept text and the active filter; several rows end the
     // search silently and simply stay listed.
     try {
@@ -124,7 +124,7 @@ void TF_PesquisaGlobal5Report::B_OKClick(TObject*) { ModalResult = mrOk; }
 void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
-    pesquisa::CursorAmpulheta ampulheta;
+    kit::WaitCursor cursor;
     if (ComboBox1->Text().empty()) Abort();
     std::string filtro;
     if (!FCampoAtivo.empty()) {
@@ -136,8 +136,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
         if (ativos && !inativos) filtro = " AND " + FCampoAtivo + " = 1 ";
         if (inativos && !ativos) filtro = " AND " + FCampoAtivo + " = 0 ";
     }
-    pesquisa::Localiza(*this, *Query, *Query, filtro);
-    pesquisa::EscolheLinhaUnica(*this, *Query);
+    kit::FindRows(*this, *Query, *Query, filtro);
+    kit::ChooseSingleRow(*this, *Query);
 }
 
 void TF_PesquisaGlobal5Report::MarcaLinha(int valor) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/search.h"
 
 // What a caller sets before TF_PesquisaGlobal5Report::Open; back to these defaults after every use.
 struct TParametrosPesquisa {

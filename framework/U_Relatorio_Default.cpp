@@ -1,6 +1,7 @@
 #include "framework/U_Relatorio_Default.h"
 
-#include "framework/U_Relatorio_Default5.h"
+#include "framework/U_KORVA.h"
+#include "framework/kit/listing_frame.h"
 
 TF_Relatorio_Default::TF_Relatorio_Default() {
     Name = "F_Relatorio_Default";
@@ -15,21 +16,21 @@ TF_Relatorio_Default::TF_Relatorio_Default() {
     QRBand2 = AddBand(rbPageHeader, "QRBand2");
     QRBand2->Height = 56;
 
-    QRImage1 = relatorio_padrao::Logotipo(QRBand2, 146);
-    QRLabel1 = relatorio_padrao::Titulo(QRBand2);
+    QRImage1 = kit::LogoImage(QRBand2, 146);
+    QRLabel1 = kit::TitleLabel(QRBand2);
     // This generation draws the header rule twice.
-    QRShape1 = relatorio_padrao::Linha(QRBand2, "QRShape1", 48);
-    QRShape2 = relatorio_padrao::Linha(QRBand2, "QRShape2", 51);
+    QRShape1 = kit::Rule(QRBand2, "QRShape1", 48);
+    QRShape2 = kit::Rule(QRBand2, "QRShape2", 51);
 
-    relatorio_padrao::MontaRodape(*this, {.Empresa = "KORVA - Sistemas Corporativos",
-                                          .Emissao = 432,
-                                          .Data = 484,
-                                          .DataAjustada = false,
-                                          .Pagina = 632,
-                                          .Numero = 680,
-                                          .LarguraNumero = 38});
+    kit::BuildFooter(*this, {.Company = "KORVA - Sistemas Corporativos",
+                                          .IssueLabel = 432,
+                                          .IssueDate = 484,
+                                          .FitIssueDate = false,
+                                          .PageLabel = 632,
+                                          .PageNumber = 680,
+                                          .PageNumberWidth = 38});
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(TObject*, bool&) {
-    relatorio_padrao::CarregaLogotipo(QRImage1);
+    kit::LoadLogoOnce(QRImage1, RetornaLogotipoEmpresa);
 }

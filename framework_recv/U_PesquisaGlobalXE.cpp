@@ -3,13 +3,13 @@
 TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
 
 TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(TComponent* AOwner) : TForm(AOwner) {
-    pesquisa::PreparaDialogo(*this, "F_PesquisaGlobalXE", 506, 360);
+    kit::PrepareSearchDialog(*this, "F_PesquisaGlobalXE", 506, 360);
     OnShow = [this](TObject* s) { FormShow(s); };
-    pesquisa::CriaBarra(*this);
-    pesquisa::CriaBotaoLocaliza(*this);
-    pesquisa::CriaPainelPesquisa(*this);
+    kit::BuildSearchToolbar(*this);
+    kit::BuildFindButton(*this);
+    kit::BuildSearchPanel(*this);
     Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
-    pesquisa::CriaCampoOperador(*this, pesquisa::kOperadores);
+    kit::BuildFieldAndOperator(*this, kit::kSearchOperators);
 
     // The statement runs on the host's connection, so the dialog lists what the caller's own session
     // sees, its uncommitted rows included, and needs no login of its own.
@@ -23,24 +23,24 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(TComponent* AOwner) : TForm(AOwner) {
     cdsMain->SetProviderName("dspMain");
     cdsMain->AfterOpen = [this](TDataSet* d) { cdsMainAfterOpen(d); };
 
-    pesquisa::CriaGrade(*this, cdsMain);
+    kit::BuildSearchGrid(*this, cdsMain);
     DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-    pesquisa::CriaMenus(*this);
+    kit::BuildSearchMenus(*this);
 }
 
 Variant TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const std::string& OrderField) {
-    return pesquisa::AbreDialogo(*this, *cdsMain, *query, SQL, ResultField, DefaultField, DefaultOperator, Style,
+    return kit::OpenSearch(*this, *cdsMain, *query, SQL, ResultField, DefaultField, DefaultOperator, Style,
                                  OrderField, FWordSearch);
 }
 
 std::string TF_PesquisaGlobalXE::Predicado(const std::string& operador, const std::string& valor,
                                            std::string& valor_ligado) {
-    return pesquisa::Predicado(operador, valor, valor_ligado);
+    return kit::Predicate(operador, valor, valor_ligado);
 }
 
 void TF_PesquisaGlobalXE::FormShow(TObject*) {
-    pesquisa::FocoInicial(*this, FWordSearch);
+    kit::FocusFirst(*this, FWordSearch);
 }
 
 void TF_PesquisaGlobalXE::B_OKClick(TObject*) { ModalResult = mrOk; }
@@ -48,15 +48,15 @@ void TF_PesquisaGlobalXE::B_OKClick(TObject*) { ModalResult = mrOk; }
 void TF_PesquisaGlobalXE::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
 
 void TF_PesquisaGlobalXE::B_LocalizaClick(TObject*) {
-    pesquisa::CursorAmpulheta ampulheta;
-    pesquisa::Localiza(*this, *cdsMain, *query, "");
-    pesquisa::EscolheLinhaUnica(*this, *cdsMain);
+    kit::WaitCursor cursor;
+    kit::FindRows(*this, *cdsMain, *query, "");
+    kit::ChooseSingleRow(*this, *cdsMain);
 }
 
 void TF_PesquisaGlobalXE::DBGrid1DblClick(TObject*) { B_OK->Click(); }
 
 void TF_PesquisaGlobalXE::DBGrid1TitleClick(TColumn* Column) {
-    pesquisa::OrdenaPorTitulo(*cdsMain, *query, Column->FieldName);
+    kit::SortSearch(*cdsMain, *query, Column->FieldName);
 }
 
 void TF_PesquisaGlobalXE::Pesquisar1Click(TObject*) { B_LocalizaClick(B_Localiza); }
@@ -72,4 +72,4 @@ void TF_PesquisaGlobalXE::Localizar1Click(TObject*) {
 
 void TF_PesquisaGlobalXE::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
-void TF_PesquisaGlobalXE::cdsMainAfterOpen(TDataSet*) { pesquisa::OcultaRowId(*DBGrid1); }
+void TF_PesquisaGlobalXE::cdsMainAfterOpen(TDataSet*) { kit::HideRowId(*DBGrid1); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/search.h"
 #include "platform/db/client_dataset.h"
 
 // The global search dialog of TF_PesquisaGlobal5 over a client dataset: the statement runs in query, on

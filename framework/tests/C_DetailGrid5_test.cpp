@@ -96,7 +96,7 @@ TEST_F(DetailGrid5Test, NewRecordIsSavedInOneTransactionAfterTheExitCheckRanOnce
     f->NovoRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(Names(), "Fraldinha");
-    EXPECT_EQ(Commits, (std::vector<int>{kOperacaoGrava}));
+    EXPECT_EQ(Commits, (std::vector<int>{kit::kSaveOperation}));
     EXPECT_EQ(f->Exits, (std::vector<std::string>{"Fraldinha"}));
     EXPECT_EQ(Q->State(), dsBrowse);
     EXPECT_FALSE(Q->UpdatesPending());
@@ -254,7 +254,7 @@ TEST_F(DetailGrid5Test, ExcluiRegistroDeletesOnlyOnYes) {
         f->ExcluiRegistro(Q, c.pergunta, c.pergunta ? 0 : c.answer);
         EXPECT_TRUE(user.Finished());
         EXPECT_EQ(Names(), c.deleted ? "" : "Picanha");
-        EXPECT_EQ(Commits, c.deleted ? std::vector<int>{kOperacaoExclui} : std::vector<int>{});
+        EXPECT_EQ(Commits, c.deleted ? std::vector<int>{kit::kDeleteOperation} : std::vector<int>{});
         f->Free();
     }
     EXPECT_EQ(user.Messages[0].text, "Deseja excluir registro?");

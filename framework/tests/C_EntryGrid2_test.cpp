@@ -188,8 +188,8 @@ TEST_F(EntryGrid2Test, AtualizaValueFieldsRereadsTheCurrentRow) {
 
 TEST_F(EntryGrid2Test, PrintUsesTheOlderListingForAGridAndAFixedTitle) {
     auto* f = ShowList();
-    std::vector<TPedidoListagem> calls;
-    TImprimeListagem previous = SetImprimeListagem([&](const TPedidoListagem& p) { calls.push_back(p); });
+    std::vector<kit::ListingRequest> calls;
+    kit::ListingPrinter previous = kit::SetListingPrinter([&](const kit::ListingRequest& p) { calls.push_back(p); });
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(3);
     f->B_Print->SetEnabled(true);
     user.Click("B_Print");
@@ -197,11 +197,11 @@ TEST_F(EntryGrid2Test, PrintUsesTheOlderListingForAGridAndAFixedTitle) {
     f->Grid = f->DBGrid1;
     user.Click("B_Print");
     user.ActOn(*f);
-    SetImprimeListagem(previous);
+    kit::SetListingPrinter(previous);
     ASSERT_EQ(calls.size(), 1u) << "nothing set prints nothing";
-    EXPECT_EQ(calls[0].Relatorio, TRelatorioListagem::Listagem);
+    EXPECT_EQ(calls[0].Report, kit::ListingReport::Listagem);
     EXPECT_EQ(calls[0].Grid, f->DBGrid1);
-    EXPECT_EQ(calls[0].Titulo, "Listagem Famílias");
+    EXPECT_EQ(calls[0].Title, "Listagem Famílias");
 }
 
 TEST_F(EntryGrid2Test, EnterMovesOnEvenFromTheGrid) {

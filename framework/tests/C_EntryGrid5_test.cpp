@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/C_DetailGrid5.h"
+#include "framework/kit/sort.h"
 #include "framework/tests/form_bases_fixture.h"
 
 namespace {
@@ -90,9 +91,9 @@ TEST_F(EntryGrid5Test, TheRightsStatementIsOneQueryAndAPostedFirstRowEnablesTheB
     TF_Itens* f = nullptr;
     auto sent = Recorded([&] { f = ShowList(); });
     int rights_statements = 0;
-    for (const auto& st : sent) rights_statements += st.Text == std::string(kSQLDireitosUsuario) + "\r\n";
+    for (const auto& st : sent) rights_statements += st.Text == std::string(kit::kUserRightsSQL) + "\r\n";
     EXPECT_EQ(rights_statements, 1);
-    EXPECT_EQ(std::string(kSQLDireitosUsuario),
+    EXPECT_EQ(std::string(kit::kUserRightsSQL),
               "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) "
               "NO_UPDATE, NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
     EXPECT_FALSE(f->B_Altera->Enabled());
@@ -146,7 +147,7 @@ TEST_F(EntryGrid5Test, TitleClickReplacesThePreviousOrderAndKeepsAnExistingSearc
               (std::vector<std::string>{"SELECT CODIGO, NOME FROM KORVA.TESTE_ITEM", "/* Clausula WHERE */",
                                         "WHERE CODIGO > 0", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
     EXPECT_EQ(Column(f->MainTable, "NOME"), "Alcatra|Picanha");
-    EXPECT_EQ(NomeCampoSQL("O\"K"), "\"O\"\"K\"") << "an embedded double quote is doubled";
+    EXPECT_EQ(kit::QuoteName("O\"K"), "\"O\"\"K\"") << "an embedded double quote is doubled";
 }
 
 TEST_F(EntryGrid5Test, HeaderClickOfAViewSortsByTheFocusedColumnAgainstItsOrder) {
@@ -237,8 +238,8 @@ TEST_F(EntryGrid5Test, PrintHandsTheGridAndTitleToTheListing) {
         SCOPED_TRACE(c.name);
         fresh.Exec("DELETE KORVA.TESTE_ITEM");
         Item(1, "Picanha");
-        std::vector<TPedidoListagem> calls;
-        TImprimeListagem previous = SetImprimeListagem([&](const TPedidoListagem& p) { calls.push_back(p); });
+        std::vector<kit::ListingRequest> calls;
+        kit::ListingPrinter previous = kit::SetListingPrinter([&](const kit::ListingRequest& p) { calls.push_back(p); });
         DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(c.language);
         auto* f = ShowList();
         if (c.grid == 1) f->Grid = f->DBGrid1;
@@ -247,12 +248,12 @@ TEST_F(EntryGrid5Test, PrintHandsTheGridAndTitleToTheListing) {
         user.ActOn(*f);
         ASSERT_EQ(static_cast<int>(calls.size()), c.calls);
         if (c.calls) {
-            EXPECT_EQ(calls[0].Titulo, c.title);
-            EXPECT_EQ(calls[0].Relatorio, TRelatorioListagem::Listagem5);
+            EXPECT_EQ(calls[0].Title, c.title);
+            EXPECT_EQ(calls[0].Report, kit::ListingReport::Listagem5);
             EXPECT_EQ(calls[0].Grid, c.grid == 1 ? f->DBGrid1 : nullptr);
             EXPECT_EQ(calls[0].cxGridTV, c.grid == 2 ? f->cxGrid1DBTableView1 : nullptr);
         }
-        SetImprimeListagem(previous);
+        kit::SetListingPrinter(previous);
         DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(1);
         f->Free();
     }

@@ -1,4 +1,5 @@
 #include "framework/U_Listagem5.h"
+#include "framework/C_EntryGrid5.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,9 @@ TEST_F(ListagemTest, ColumnsThatFitPrintPortraitWithTheFooterInPlace) {
     Form->Coluna("RAZAO_SOCIAL", "Razão Social", 300);
     Form->Coluna("CNPJ", "CNPJ", 150, false);  // a hidden column of the data-aware grid still prints
     Abre();
-    TPedidoListagem pedido;
+    kit::ListingRequest pedido;
     pedido.Grid = Form->Grid;
-    pedido.Titulo = "Listagem Empresas";
+    pedido.Title = "Listagem Empresas";
     ImprimeListagem5(pedido);
 
     ASSERT_EQ(Previews.size(), 1u);
@@ -221,13 +222,13 @@ TEST_F(ListagemTest, TheListFormsPrintThroughTheInstalledListing) {
     Form->Coluna("CODIGO_EMPRESA", "Código", 60);
     Form->Coluna("RAZAO_SOCIAL", "Razão Social", 300);
     Abre();
-    TImprimeListagem anterior = SetImprimeListagem({});
+    kit::ListingPrinter anterior = kit::SetListingPrinter({});
     InstalaImpressaoListagem5();
-    TPedidoListagem pedido;
+    kit::ListingRequest pedido;
     pedido.cxGridTV = Form->TV;
-    pedido.Titulo = "Listagem Empresas";
-    ImprimeListagem(pedido);
-    SetImprimeListagem(anterior);
+    pedido.Title = "Listagem Empresas";
+    kit::PrintListing(pedido);
+    kit::SetListingPrinter(anterior);
     ASSERT_EQ(Previews.size(), 1u);
     EXPECT_NE(Pdf(Previews[0])[0].Find("Charqueada"), nullptr);
 }
@@ -262,7 +263,7 @@ public:
 };
 
 TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
-    TImprimeListagem anterior = SetImprimeListagem({});
+    kit::ListingPrinter anterior = kit::SetListingPrinter({});
     InstalaImpressaoListagem5();
     InstalaVisualizador();
     vcl::Owned<TF_Empresas> lista(vcl::CreateForm<TF_Empresas>(nullptr));
@@ -272,7 +273,7 @@ TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
         mostrado = static_cast<TF_Preview&>(f).ppViewer1->Document();
     }).Key("Esc");
     User.ActOn(*lista);
-    SetImprimeListagem(anterior);
+    kit::SetListingPrinter(anterior);
     EXPECT_TRUE(User.Finished()) << User.Pending();
     auto pages = Pdf(mostrado);
     ASSERT_EQ(pages.size(), 1u);

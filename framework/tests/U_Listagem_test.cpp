@@ -42,10 +42,10 @@ TEST_F(ListagemAntigaTest, VisibleColumnsAlignedAsTheGridAlignsThem) {
     Coluna("CNPJ", "CNPJ", 150)->Visible = false;
     Coluna("RAZAO_SOCIAL", "Razão Social", 300);
     Q->Open();
-    TPedidoListagem pedido;
-    pedido.Relatorio = TRelatorioListagem::Listagem;
+    kit::ListingRequest pedido;
+    pedido.Report = kit::ListingReport::Listagem;
     pedido.Grid = Grid;
-    pedido.Titulo = "Listagem Empresas";
+    pedido.Title = "Listagem Empresas";
     ImprimeListagemPedido(pedido);
 
     ASSERT_EQ(Previews.size(), 1u);

@@ -48,7 +48,7 @@ TEST_F(PesquisaGlobal2Test, OwnOperatorOrderAndNoClosingOnASingleRow) {
         .Do("reads the search",
             [&](TCustomForm&) {
                 texto = F->Query->SQL().Text();
-                ligado = F->Query->ParamByName(pesquisa::kParametroPesquisa)->AsString();
+                ligado = F->Query->ParamByName(kit::kSearchParameter)->AsString();
                 linhas = F->Query->RecordCount();
             })
         .ClickTitle("DBGrid1", "CODIGO")

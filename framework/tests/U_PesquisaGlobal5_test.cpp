@@ -29,7 +29,7 @@ protected:
     }
 
     std::string Texto() const { return F->Query->SQL().Text(); }
-    std::string Ligado() const { return F->Query->ParamByName(pesquisa::kParametroPesquisa)->AsString(); }
+    std::string Ligado() const { return F->Query->ParamByName(kit::kSearchParameter)->AsString(); }
 
     testkit::FreshDatabase Fresh;
     TDatabase Db{nullptr};

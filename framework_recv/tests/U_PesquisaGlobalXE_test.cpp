@@ -63,7 +63,7 @@ TEST_F(PesquisaGlobalXETest, SearchesThroughTheProviderAndClosesOnASingleRow) {
                                   "\r\n)\r\n/* Clausula WHERE */\r\nWHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA\r\n"
                                   "/* Clausula ORDER BY */\r\nORDER BY \"NOME\"\r\n");
     EXPECT_EQ(linhas, 2);
-    EXPECT_EQ(F->query->ParamByName(pesquisa::kParametroPesquisa)->AsString(), "%SUL%");
+    EXPECT_EQ(F->query->ParamByName(kit::kSearchParameter)->AsString(), "%SUL%");
     EXPECT_FALSE(F->cdsMain->Active());
     EXPECT_TRUE(User.Finished()) << User.Pending();
 }

@@ -1,0 +1,89 @@
+#include "framework/kit/toolbar.h"
+
+#include "platform/vcl/db_controls.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace kit {
+
+TPanel* WhitePanel(TComponent& form, const char* name, TWinControl* parent, TAlign align) {
+    auto* panel = form.Own<TPanel>(name, parent);
+    panel->Align = align;
+    panel->Color = clWhite;
+    panel->BevelOuter = bvNone;
+    return panel;
+}
+
+ToolbarFrame BuildToolbarFrame(TComponent& form, TWinControl* parent, TAlign align) {
+    ToolbarFrame m;
+    m.Panel_ToolBar = WhitePanel(form, "Panel_ToolBar", parent, align);
+    m.Panel_TopToolBar = WhitePanel(form, "Panel_TopToolBar", m.Panel_ToolBar, alTop);
+    m.Panel_TopToolBar->Height = 5;
+    m.ToolBar1 = form.Own<TToolBar>("ToolBar1", m.Panel_ToolBar);
+    m.ToolBar1->Color = clWhite;
+    m.ToolBar1->ShowCaptions = true;
+    return m;
+}
+
+TBevel* BuildBevel(TComponent& form, TPanel* panel) {
+    auto* bevel = form.Own<TBevel>("Bevel_Panel", panel);
+    bevel->Align = alBottom;
+    bevel->Shape = bsBottomLine;
+    return bevel;
+}
+
+TSpeedButton* ToolbarButton(TComponent& form, TToolBar* bar, const char* name, const char* caption,
+                            const char* hint) {
+    auto* b = form.Own<TSpeedButton>(name, bar);
+    b->Caption = caption;
+    if (hint) {
+        b->Hint = hint;
+        b->ShowHint = true;
+    }
+    return b;
+}
+
+TSpeedButton* ListButton(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint) {
+    TSpeedButton* b = ToolbarButton(form, bar, name, caption, hint);
+    b->Flat = true;
+    b->Width = 65;
+    b->Height = 26;
+    b->Layout = blGlyphTop;
+    b->Font.Style = {fsBold};
+    b->Font.Color = clNavy;
+    return b;
+}
+
+TMenuItem* MenuItem(TComponent& form, TMenu* menu, const char* name, const char* caption, const char* shortcut) {
+    auto* m = form.Own<TMenuItem>(name, menu);
+    m->Caption = caption;
+    m->ShortCut = TextToShortCut(shortcut);
+    return m;
+}
+
+void LinkTranslations(TsiLang* store, TsiLangDispatcher* dispatcher) {
+    if (dispatcher) store->SetLangDispatcher(dispatcher);
+}
+
+void EnterMovesFocus(TCustomForm& form, char32_t& Key, EnterRule rule) {
+    if (Key != U'\r') return;
+    TWinControl* active = form.ActiveControl();
+    if (rule.lenient && !active) return;
+    if (auto* grid = dynamic_cast<TDBGrid*>(active)) {
+        int next = grid->SelectedIndex() + 1;
+        grid->SetSelectedIndex(next < grid->Columns.Count() ? next : 0);
+        return;
+    }
+    if (rule.memos_take_enter && dynamic_cast<TMemo*>(active)) return;
+    Key = 0;
+    if (!rule.lenient) {
+        form.SelectNext(active, true, true);
+        return;
+    }
+    try {
+        form.SelectNext(active, true, true);
+    } catch (const Exception&) {
+        // The next control could not take the focus: the key simply stays without effect.
+    }
+}
+
+}  // namespace kit
