@@ -60,6 +60,7 @@ struct Resultado {
 };
 
 using Leitor = TItensImportados (*)(const TContextoLeitura&);
+using Campos = std::vector<std::pair<std::string, std::string>>;  // a configured layout's codes and masks
 
 // A line of the given length with each text placed at its 1-based position.
 inline std::string LinhaFixa(int tamanho, const std::map<int, std::string>& campos) {
@@ -147,11 +148,32 @@ struct LeituraTest : testing::Test {
         }
     }
 
+    // A configured layout of the format with its fields in order; returns its id.
+    int Layout(const std::string& formato, const Campos& campos) {
+        const int id = ++FUltimoLayout;
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, "
+            "USO_INTERNO) VALUES (:ID, 'Teste', :F, 0)",
+            {{"ID", dbengine::Value::Integer(id)}, {"F", dbengine::Value::Text(formato)}});
+        int ordem = 0;
+        for (const auto& [campo, mascara] : campos)
+            fresh.Exec(
+                "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
+                "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
+                "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :C, :M, :O)",
+                {{"ID", dbengine::Value::Integer(id)},
+                 {"C", dbengine::Value::Text(campo)},
+                 {"M", dbengine::Value::Text(mascara)},
+                 {"O", dbengine::Value::Integer(++ordem)}});
+        return id;
+    }
+
     testkit::FreshDatabase fresh;
     std::unique_ptr<TDatabase> db;
     VerificacoesMemoria verificacoes;
     TConsultasLeitorBanco consultas;
     ListaMemoria lista;
+    int FUltimoLayout = 0;
 };
 
 // A column of a row; fails the test when the row lacks it.
