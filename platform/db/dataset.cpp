@@ -255,7 +255,8 @@ int TDataSet::RecordCount() const {
 }
 
 int TDataSet::RecNo() const {
-    if (!Active()) return -1;
+    // A closed dataset and a record being appended have no number.
+    if (!Active() || (FState == dsInsert && FAppending)) return 0;
     return FCurrent + 1;
 }
 
@@ -355,7 +356,8 @@ bool TDataSet::Locate(std::string_view key_fields, const Variant& key_values, TL
 }
 
 TBookmark TDataSet::GetBookmark() const {
-    if (!Active() || FCurrent < 0) return 0;
+    // The record being inserted is not a row yet: its bookmark leads nowhere.
+    if (!Active() || FCurrent < 0 || FState == dsInsert) return 0;
     return FRecords[static_cast<std::size_t>(FCurrent)]->Id;
 }
 
@@ -412,6 +414,7 @@ void TDataSet::BeginInsert(bool append) {
     Fire(BeforeInsert);
     Fire(BeforeScroll);
     FBeforeInsert = FCurrent;
+    FAppending = append;
     FInsertAt = append || FCurrent < 0 ? static_cast<int>(FRecords.size()) : FCurrent;
     if (!append && FCurrent < 0) FInsertAt = 0;
     FBuffer.assign(FColumns.size(), Null());
@@ -429,8 +432,8 @@ void TDataSet::BeginInsert(bool append) {
     FInNewRecord = false;
     // What the new-record event set is the record's default, not a change by the user.
     FModified = false;
-    FBof = false;
-    FEof = append;
+    FBof = FRecords.empty();
+    FEof = append || FRecords.empty();
     ClearBlobFlags();
     DataEvent(deDataSetChange);
     Fire(AfterInsert);

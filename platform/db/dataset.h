@@ -99,7 +99,7 @@ public:
     // Navigation. At the end Eof is true and the fields still read the last row; before the start Bof.
     bool IsEmpty() const;
     int RecordCount() const;
-    int RecNo() const;  // 1-based, 0 when empty
+    int RecNo() const;  // 1-based; 0 when empty, closed or appending
     void SetRecNo(int value);
     bool Bof() const { return FBof; }
     bool Eof() const { return FEof; }
@@ -236,6 +236,7 @@ private:
     int FCurrent = -1;
     int FInsertAt = -1;   // where a record being inserted goes
     int FBeforeInsert = -1;  // the position to return to when the insert is cancelled
+    bool FAppending = false;  // the record being inserted goes after the last row
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;

@@ -126,5 +126,5 @@ private:
     TParams FParams;
     TFDConnection* FConnection = nullptr;
     bool FCachedUpdates = false;
-    std::int64_t FRowsAffected = 0;
+    std::int64_t FRowsAffected = -1;  // -1 until a statement ran
 };

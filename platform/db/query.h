@@ -142,7 +142,7 @@ private:
     MasterLink FMasterLink{this};
     std::unique_ptr<dbengine::Statement> FStatement;
     dbengine::Session* FStatementSession = nullptr;
-    std::int64_t FRowsAffected = 0;
+    std::int64_t FRowsAffected = -1;  // -1 until a statement ran
     std::vector<Variant> FOpenedWith;  // the master's values the rows were read with
 };
 

@@ -671,41 +671,62 @@ std::string DateTimeToStr(TDateTime dt, const TFormatSettings& fs) { return Form
 
 // ---- text to numbers ----
 
-bool TryStrToInt64(std::string_view s, std::int64_t& out) {
+namespace {
+
+// The parts of an integer text: its sign, whether it is hexadecimal and its magnitude; false for a text that
+// is not an integer or whose magnitude passes 64 bits.
+bool ParseIntText(std::string_view s, bool& neg, bool& hex, unsigned long long& magnitude) {
     size_t i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
-    bool neg = false;
+    neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    int base = 10;
+    hex = false;
     if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-        base = 16;
+        hex = true;
         ++i;
     } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
+        hex = true;
         i += 2;
     }
     if (i >= s.size()) return false;
+    const unsigned long long base = hex ? 16 : 10;
+    const unsigned long long limit = std::numeric_limits<unsigned long long>::max();
     unsigned long long acc = 0;
-    const unsigned long long limit = neg ? 9223372036854775808ULL : 9223372036854775807ULL;
     for (; i < s.size(); ++i) {
         const char c = s[i];
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        unsigned long long digit;
+        if (c >= '0' && c <= '9') digit = static_cast<unsigned long long>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned long long>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned long long>(c - 'A' + 10);
         else return false;
-        if (acc > (limit - static_cast<unsigned long long>(digit)) / static_cast<unsigned long long>(base)) return false;
-        acc = acc * static_cast<unsigned long long>(base) + static_cast<unsigned long long>(digit);
+        if (acc > (limit - digit) / base) return false;
+        acc = acc * base + digit;
     }
+    magnitude = acc;
+    return true;
+}
+
+}  // namespace
+
+bool TryStrToInt64(std::string_view s, std::int64_t& out) {
+    bool neg, hex;
+    unsigned long long acc;
+    if (!ParseIntText(s, neg, hex, acc) || acc > (neg ? 9223372036854775808ULL : 9223372036854775807ULL))
+        return false;
     out = neg ? static_cast<std::int64_t>(0 - acc) : static_cast<std::int64_t>(acc);
     return true;
 }
 
 bool TryStrToInt(std::string_view s, int& out) {
-    std::int64_t v;
-    if (!TryStrToInt64(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    bool neg, hex;
+    unsigned long long acc;
+    // Hexadecimal text spans the 32 bits, so "$FFFFFFFF" is -1 as the class library reads it.
+    if (!ParseIntText(s, neg, hex, acc) ||
+        acc > (hex ? 0xFFFFFFFFULL : (neg ? 2147483648ULL : 2147483647ULL)))
         return false;
-    out = static_cast<int>(v);
+    auto bits = static_cast<std::uint32_t>(acc);
+    if (neg) bits = 0u - bits;
+    out = static_cast<int>(bits);
     return true;
 }
 

@@ -291,3 +291,49 @@ TEST_F(DataSetTest, RefreshKeepsTheFieldsAndThePositionAndBlobsRoundTrip) {
     EXPECT_EQ(Q->FieldByName("OBS")->AsString(), "linha 1\r\nlinha 2");
     EXPECT_EQ(Q->FieldByName("OBS")->DisplayText(), "(MEMO)");
 }
+
+TEST_F(DataSetTest, CancellingAnInsertReturnsToTheRowCurrentBefore) {
+    Q->Open();
+    EXPECT_EQ(Q->RecNo(), 1);
+    Q->Next();
+    Q->Next();
+    for (bool append : {true, false}) {
+        SCOPED_TRACE(append ? "append" : "insert");
+        Q->Next();
+        Q->Prior();  // off Eof, on Picanha
+        append ? Q->Append() : Q->Insert();
+        Q->FieldByName("NOME")->SetAsString("Fraldinha");
+        Q->Cancel();
+        EXPECT_EQ(Q->FieldByName("NOME")->AsString(), "Picanha");
+        EXPECT_EQ(Q->RecNo(), 2);
+    }
+}
+
+TEST_F(DataSetTest, TheRecordBeingAppendedHasNoNumberAndNoBookmark) {
+    Q->Open();
+    Q->Next();
+    TBookmark picanha = Q->GetBookmark();
+    Q->Append();
+    EXPECT_EQ(Q->RecNo(), 0);
+    TBookmark appended = Q->GetBookmark();
+    EXPECT_FALSE(Q->BookmarkValid(appended));
+    Q->FieldByName("ID")->SetAsInteger(4);
+    Q->Post();
+    EXPECT_EQ(Q->RecNo(), 4);
+    EXPECT_TRUE(Q->BookmarkValid(picanha));
+    Q->Close();
+    EXPECT_EQ(Q->RecNo(), 0);
+}
+
+TEST_F(DataSetTest, InsertIntoAnEmptyDataSetIsAtBothEnds) {
+    Q->SQL().SetText("select * from korva.prod where id < 0");
+    for (bool append : {true, false}) {
+        SCOPED_TRACE(append ? "append" : "insert");
+        Q->Open();
+        append ? Q->Append() : Q->Insert();
+        EXPECT_TRUE(Q->Bof());
+        EXPECT_TRUE(Q->Eof());
+        Q->Cancel();
+        Q->Close();
+    }
+}

@@ -103,6 +103,7 @@ TEST_F(QueryParams, BadTextForANumberIsAClearError) {
 TEST_F(QueryParams, ExecSQLReportsRowsAndBlocksReturnOutputParameters) {
     Exec("create table korva.p (id number(9,0), nome varchar2(20))");
     TQuery* q = NewQuery("insert into korva.p (id, nome) values (:id, :nome)");
+    EXPECT_EQ(q->RowsAffected(), -1);  // nothing ran yet
     for (int i = 1; i <= 3; ++i) {
         q->ParamByName("id")->SetAsInteger(i);
         q->ParamByName("nome")->SetAsString("n" + std::to_string(i));

@@ -54,6 +54,7 @@ TEST_F(SecondLayer, ItsOwnConnectionKeepsLogRowsWhenTheHostRollsBack) {
     save->ExecSQL();
 
     TFDQuery* log = LogQuery();
+    EXPECT_EQ(log->RowsAffected(), -1);  // nothing ran yet
     log->ParamByName("chave")->SetAsString("P1");
     log->Open();
     ASSERT_EQ(log->RecordCount(), 1);

@@ -128,6 +128,9 @@ const IntParseCase kIntCases[] = {
     {"sign alone", "-", false, 0},
     {"overflow of int", "2147483648", false, 0},
     {"lowest int", "-2147483648", true, -2147483648LL},
+    {"eight hex digits are the 32 bits", "$FFFFFFFF", true, -1},
+    {"top bit of eight hex digits", "$80000000", true, -2147483648LL},
+    {"nine hex digits overflow", "$100000000", false, 0},
 };
 
 TEST(StrToInt, AcceptanceRules) {
@@ -143,6 +146,8 @@ TEST(StrToInt, AcceptanceRules) {
     std::int64_t big;
     EXPECT_TRUE(TryStrToInt64("2147483648", big));
     EXPECT_EQ(big, 2147483648LL);
+    EXPECT_TRUE(TryStrToInt64("$FFFFFFFF", big));
+    EXPECT_EQ(big, 4294967295LL);
     EXPECT_FALSE(TryStrToInt64("9223372036854775808", big));
 }
 
