@@ -58,6 +58,7 @@ TConexao::TConexao(TComponent* AOwner) : TDataModule(AOwner) {
     const ConexaoSettings& settings = ConexaoConfiguracao();
     idHTTP.CaFile = settings.CaFile;
     idHTTP.TimeoutMs = settings.TimeoutMs;
+    idHTTP.MaxBodyBytes = settings.MaxRespostaBytes;
 }
 
 TConexao::~TConexao() = default;
@@ -195,10 +196,12 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
 
     Desfecho desfecho = Desfecho::Resposta;
     std::string resposta;
-    bool resposta_mantida = false;
+    bool recebida = false;          // a reply arrived and AStatusCode is its status
+    bool resposta_mantida = false;  // the reply (empty when nothing was sent) was kept for the log
+    bool formato_ok = false;        // the reply passed the format check: its exchange is logged as it came
     std::string resultado;
     std::string falha;
-    int status_log = 404;
+    int status_log = kFalha;
     try {
         TDadosAPI->Close();
         SetSQL(TDadosAPI->SQL(), {
@@ -247,14 +250,15 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
                 AStatusCode = e.ErrorCode;
                 resposta = e.ErrorMessage;
             }
+            recebida = true;
         }
         if (desfecho == Desfecho::Resposta) {
-            status_log = AStatusCode;
             resposta_mantida = true;
             const std::string::size_type mensagem = resposta.find("\"mensagem\"");
             if (mensagem != std::string::npos) resposta.replace(mensagem, 10, "\"message\"");
             if (resposta.find("status") == std::string::npos || resposta.find("message") == std::string::npos)
                 throw Exception(kForaDoPadrao);
+            formato_ok = true;
             resultado = resposta;
             if (AJsonRetorno == "N") {
                 const auto retorno = TJSONObject::ParseJSONValue(resposta);
@@ -274,8 +278,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         falha = e.what();
     }
 
-    // One log row per exchange, written outside the send's error handling: a failure to write the log
-    // reaches the caller as it is.
+    // The log is written outside the send's error handling: a failure to write it reaches the caller as it
+    // is.
     switch (desfecho) {
         case Desfecho::Resposta:
             GravaLogIntegracao(AServico, codigo_log, ANomeApi, resposta, envio, Aid_integracao, AStatusCode, "");
@@ -287,8 +291,11 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         case Desfecho::Falha:
             break;
     }
+    // A reply refused after the format check was an exchange of its own status first; the failure then
+    // leaves the exchange pending.
+    if (formato_ok) GravaLogIntegracao(AServico, codigo_log, ANomeApi, resposta, envio, Aid_integracao, AStatusCode, "");
     const std::string retorno = resposta_mantida ? resposta : CriaJsonErro(falha).ToString();
-    AStatusCode = status_log;
+    if (!recebida) AStatusCode = status_log;
     GravaLogIntegracao(AServico, codigo_log, ANomeApi, retorno, envio, Aid_integracao, status_log,
                        resposta_mantida ? falha : "");
     throw Exception(falha);

@@ -8,11 +8,13 @@
 #include "platform/vcl/forms.h"
 
 // What the installation configures for the webhook client's HTTPS requests: the certificate authorities
-// that verify the APIs (empty: the system's trust store) and the time-out of one request. The role
-// password of the client's own connection is the shared data module's setting (SenhaRoleKorva).
+// that verify the APIs (empty: the system's trust store), the time-out of one request and the largest
+// reply read (a larger one is a failed exchange). The role password of the client's own connection is the
+// shared data module's setting (SenhaRoleKorva).
 struct ConexaoSettings {
     std::string CaFile;
     long TimeoutMs = net::HttpClient::kDefaultTimeoutMs;
+    std::size_t MaxRespostaBytes = net::HttpClient::kDefaultMaxBodyBytes;
 };
 // The process's settings, read by every TConexao when it is created.
 ConexaoSettings& ConexaoConfiguracao();
@@ -54,7 +56,9 @@ public:
 
     // Sends AJson to the API's URL + "/" + AServico and logs the exchange. HTTP error statuses come back
     // as the reply's text (AStatusCode holds the status); transport and format failures raise after they
-    // are logged. With AJsonRetorno "N" the reply is checked and a "status" of "OK" gives "OK".
+    // are logged as pending (404, or 10061 for a refused connection). With AJsonRetorno "N" the reply is
+    // checked and a "status" of "OK" gives "OK"; a reply refused there is logged twice: with its own status,
+    // then as pending.
     std::string RequestJson(const std::string& ANomeApi, const std::string& AOperacao, const std::string& AServico,
                             const std::string& Aid_integracao, const TJSONObject& AJson, int& AStatusCode,
                             const std::string& AMetodoLog, const std::string& AJsonRetorno);
@@ -67,8 +71,10 @@ public:
     // {"errorCode": "404", "status": "Erro", "message": AMensagem}
     static TJSONObject CriaJsonErro(const std::string& AMensagem);
 
-    // The status logged for an exchange whose request was never sent (query and patch send nothing).
+    // AStatusCode when nothing was sent or logged (an API without an address).
     static constexpr int kSemResposta = 0;
+    // The status logged for a failed exchange (query and patch, which send nothing, fail so too).
+    static constexpr int kFalha = 404;
     // The status logged when the server refused the connection (the socket layer's number for it).
     static constexpr int kConexaoRecusada = 10061;
 

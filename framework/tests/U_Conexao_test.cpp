@@ -298,41 +298,50 @@ TEST_F(TConexaoTest, SendsTheEnvelopeToTheServiceWithTheSystemsHeaders) {
     EXPECT_EQ(UltimaMensagem(), "Integração OK");
 }
 
-TEST_F(TConexaoTest, RepliesAreJudgedAndEachExchangeLoggedOnce) {
+TEST_F(TConexaoTest, RepliesAreJudgedAndLogged) {
+    const char* const ok = "Integração OK";
+    const char* const pendente = "Integração com pendências";
+    const char* const nao_objeto = "Atenção Json de retorno não é um objeto JSON válido, por favor verifique!";
     struct Caso {
         const char* name;
         int status;
         std::string reply;
         std::string resultado;  // when the send returns
         std::string erro;       // when it raises
-        const char* situacao;
+        // A reply refused after the format check adds the row of its own status before the pending one.
+        bool linha_do_status;
+        const char* situacao;  // of the exchange's last row
         std::string retorno_log, mensagem_log;
+        const char* ultima;
     };
     const std::string erro_403 = R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})";
     const Caso casos[] = {
-        {"status OK with any message gives OK", 200, R"({"status":"OK","message":"qualquer"})", "OK", "",
-         "Integração Concluida", R"({"status":"OK","message":"qualquer"})", R"({"status":"OK","message":"qualquer"})"},
-        {"mensagem is read as message", 201, R"({"status":"OK","mensagem":"ok"})", "OK", "", "Integração Concluida",
-         R"({"status":"OK","message":"ok"})", R"({"status":"OK","message":"ok"})"},
-        {"a status other than OK raises its message", 200, R"({"status":"Erro","message":"Produto inválido"})", "",
-         "Produto inválido", "Integração Concluida", R"({"status":"Erro","message":"Produto inválido"})",
-         "Produto inválido"},
+        {"status OK with any message gives OK", 200, R"({"status":"OK","message":"qualquer"})", "OK", "", false,
+         "Integração Concluida", R"({"status":"OK","message":"qualquer"})", R"({"status":"OK","message":"qualquer"})",
+         ok},
+        {"mensagem is read as message", 201, R"({"status":"OK","mensagem":"ok"})", "OK", "", false,
+         "Integração Concluida", R"({"status":"OK","message":"ok"})", R"({"status":"OK","message":"ok"})", ok},
+        {"a status other than OK raises its message and leaves the exchange pending", 200,
+         R"({"status":"Erro","message":"Produto inválido"})", "", "Produto inválido", true,
+         "Integração Pendente (Cliente)", R"({"status":"Erro","message":"Produto inválido"})", "Produto inválido",
+         pendente},
         {"without a status member the reply is the result", 200, R"({"message":"status ignorado"})",
-         R"({"message":"status ignorado"})", "", "Integração Concluida", R"({"message":"status ignorado"})",
-         R"({"message":"status ignorado"})"},
-        {"a reply without status and message raises", 200, R"({"ok":true})", "", kForaDoPadrao,
-         "Integração Concluida", R"({"ok":true})", kForaDoPadrao},
-        {"a reply that is not an object raises", 200, R"(["status","message"])", "",
-         "Atenção Json de retorno não é um objeto JSON válido, por favor verifique!", "Integração Concluida",
-         R"(["status","message"])", "Atenção Json de retorno não é um objeto JSON válido, por favor verifique!"},
+         R"({"message":"status ignorado"})", "", false, "Integração Concluida", R"({"message":"status ignorado"})",
+         R"({"message":"status ignorado"})", ok},
+        {"a reply without status and message raises before it is logged", 200, R"({"ok":true})", "", kForaDoPadrao,
+         false, "Integração Pendente (Cliente)", R"({"ok":true})", kForaDoPadrao, pendente},
+        {"a reply that is not an object raises", 200, R"(["status","message"])", "", nao_objeto, true,
+         "Integração Pendente (Cliente)", R"(["status","message"])", nao_objeto, pendente},
         {"404 with a body comes back as the result", 404, R"({"status":"Erro","message":"rota"})",
-         R"({"status":"Erro","message":"rota"})", "", "Integração Pendente (Cliente)",
-         R"({"status":"Erro","message":"rota"})", R"({"status":"Erro","message":"rota"})"},
-        {"500 comes back as the result", 500, "falha interna", "falha interna", "", "Integração Pendente (Servidor)",
-         "falha interna", "falha interna"},
-        {"403 without a body gives the error object", 403, "", erro_403, "", "Integração Pendente (Cliente)", "", ""},
+         R"({"status":"Erro","message":"rota"})", "", false, "Integração Pendente (Cliente)",
+         R"({"status":"Erro","message":"rota"})", R"({"status":"Erro","message":"rota"})", pendente},
+        {"500 comes back as the result", 500, "falha interna", "falha interna", "", false,
+         "Integração Pendente (Servidor)", "falha interna", "falha interna", pendente},
+        {"403 without a body gives the error object", 403, "", erro_403, "", false, "Integração Pendente (Cliente)",
+         "", "", pendente},
     };
     int n = 0;
+    std::size_t linhas = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
         Server.SetReply(c.status, c.reply);
@@ -344,12 +353,38 @@ TEST_F(TConexaoTest, RepliesAreJudgedAndEachExchangeLoggedOnce) {
         EXPECT_EQ(status, c.status);
 
         const auto log = Log();
-        ASSERT_EQ(log.size(), static_cast<size_t>(n));
+        linhas += c.linha_do_status ? 2 : 1;
+        ASSERT_EQ(log.size(), linhas);
+        if (c.linha_do_status) {
+            const LinhaLog& primeira = log[linhas - 2];
+            EXPECT_EQ(primeira.Chave, chave);
+            EXPECT_EQ(primeira.Situacao, "Integração Concluida");
+            EXPECT_EQ(primeira.Retorno, c.reply);
+            EXPECT_EQ(primeira.Resolve, 0);
+        }
         EXPECT_EQ(log.back().Chave, chave);
         EXPECT_EQ(log.back().Situacao, c.situacao);
         EXPECT_EQ(log.back().Retorno, c.retorno_log);
         EXPECT_EQ(log.back().Mensagem, c.mensagem_log);
+        EXPECT_EQ(log.back().Resolve, c.ultima == ok ? 0 : 1);
+        EXPECT_EQ(UltimaMensagem(), c.ultima);
     }
+}
+
+TEST_F(TConexaoTest, AReplyOverTheLimitIsAFailedExchange) {
+    ConexaoConfiguracao().MaxRespostaBytes = 64 * 1024;
+    Server.SetReply(200, R"({"status":"OK","message":")" + std::string(100 * 1024, 'x') + "\"}");
+    int status = -1;
+    std::string erro;
+    EXPECT_EQ(Envia("I", "9", status, erro), "");
+    EXPECT_NE(erro, "");
+    EXPECT_EQ(status, TConexao::kFalha);
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Situacao, "Integração Pendente (Cliente)");
+    EXPECT_EQ(log[0].Resolve, 1);
+    EXPECT_EQ(log[0].Retorno, TConexao::CriaJsonErro(erro).ToString());
+    EXPECT_EQ(UltimaMensagem(), "Integração com pendências");
 }
 
 TEST_F(TConexaoTest, EachExchangeResolvesThePendingOnesOfTheSameKeyAndOperation) {
@@ -438,17 +473,20 @@ TEST_F(TConexaoTest, TransportFailuresAreLoggedThenRaised) {
     EXPECT_TRUE(estranho.Requests().empty());  // the unverified server never saw the envelope
 }
 
-TEST_F(TConexaoTest, QueryAndPatchSendNothingAndLogOneRowWithoutAStatus) {
+TEST_F(TConexaoTest, QueryAndPatchSendNothingAndLogOnePendingRow) {
     for (const char* operacao : {"G", "P"}) {
         SCOPED_TRACE(operacao);
         int status = -1;
         std::string erro;
         EXPECT_EQ(Envia(operacao, "5", status, erro, "N", operacao), "");
         EXPECT_EQ(erro, kForaDoPadrao);
-        EXPECT_EQ(status, TConexao::kSemResposta);
+        EXPECT_EQ(status, TConexao::kFalha);
         const LinhaLog linha = Log().back();
-        EXPECT_EQ(linha.Situacao, "ERRO DESCONHECIDO");
+        EXPECT_EQ(linha.Situacao, "Integração Pendente (Cliente)");
+        EXPECT_EQ(linha.Resolve, 1);
+        EXPECT_EQ(linha.Retorno, "");
         EXPECT_EQ(linha.Mensagem, kForaDoPadrao);
+        EXPECT_EQ(UltimaMensagem(), "Integração com pendências");
     }
     EXPECT_EQ(Log().size(), 2u);
     EXPECT_TRUE(Server.Requests().empty());

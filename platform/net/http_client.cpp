@@ -57,9 +57,22 @@ void CheckRequest(const HttpRequest& request) {
         throw Exception("HTTP client: a basic-authentication user name cannot hold ':'");
 }
 
+struct BodySink {
+    std::string* Body;
+    std::size_t Limit;
+    bool Exceeded = false;
+};
+
+// Stops the transfer (a short count) as soon as the body would pass the limit.
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t n = size * count;
+    if (n > sink->Limit - sink->Body->size()) {
+        sink->Exceeded = true;
+        return 0;
+    }
+    sink->Body->append(data, n);
+    return n;
 }
 
 // Keeps the last status line, so an interim "100 Continue" gives way to the final reply.
@@ -114,6 +127,7 @@ const char* KindText(TransportErrorKind kind) {
         case TransportErrorKind::TimedOut: return "Connection timed out";
         case TransportErrorKind::NameNotFound: return "Host not found";
         case TransportErrorKind::Tls: return "TLS failure";
+        case TransportErrorKind::TooLarge: return "Reply too large";
         case TransportErrorKind::Other: break;
     }
     return "Connection failure";
@@ -192,12 +206,21 @@ HttpResponse HttpClient::Send(const HttpRequest& request) const {
         SetOpt(curl, CURLOPT_PASSWORD, request.Password.c_str());
     }
 
+    BodySink sink{&response.Body, MaxBodyBytes};
     SetOpt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-    SetOpt(curl, CURLOPT_WRITEDATA, &response.Body);
+    SetOpt(curl, CURLOPT_WRITEDATA, &sink);
+    // A declared length over the limit is refused before the body is read.
+    SetOpt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
     SetOpt(curl, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
     SetOpt(curl, CURLOPT_HEADERDATA, &response.StatusLine);
 
     const CURLcode code = curl_easy_perform(curl);
+    if (sink.Exceeded || code == CURLE_FILESIZE_EXCEEDED) {
+        response.Body.clear();
+        throw ETransportError(TransportErrorKind::TooLarge, std::string(KindText(TransportErrorKind::TooLarge)) +
+                                                                ": the body passes " + std::to_string(MaxBodyBytes) +
+                                                                " bytes");
+    }
     if (code != CURLE_OK) {
         long os_errno = 0;
         curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ enum class TransportErrorKind {
     TimedOut,      // connecting or waiting for the reply took longer than the client's time-out
     NameNotFound,  // the host name does not resolve
     Tls,           // the TLS handshake failed or the server's certificate does not verify
+    TooLarge,      // the reply's body passes the client's MaxBodyBytes (nothing of it is kept)
     Other,         // anything else (bad address, connection reset, ...)
 };
 
@@ -71,8 +73,12 @@ public:
     std::string CaFile;
     // Whole-request time-out (connecting, TLS, sending and the reply), in milliseconds.
     long TimeoutMs = kDefaultTimeoutMs;
+    // The largest reply body read, in bytes, for 2xx replies and error replies alike; a larger one
+    // raises ETransportError of kind TooLarge once the limit is passed.
+    std::size_t MaxBodyBytes = kDefaultMaxBodyBytes;
 
     static constexpr long kDefaultTimeoutMs = 30000;
+    static constexpr std::size_t kDefaultMaxBodyBytes = 4 * 1024 * 1024;
 };
 
 }  // namespace net

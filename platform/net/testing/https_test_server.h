@@ -158,6 +158,7 @@ struct TestReply {
     int Status = 200;
     std::string Body = R"({"status":"OK","message":"ok"})";
     std::string ContentType = "application/json";
+    bool DeclareLength = true;  // false: no Content-Length, the body ends when the connection closes
 };
 
 class HttpsTestServer {
@@ -270,7 +271,8 @@ private:
         const TestReply reply = handler ? handler(request) : TestReply{};
         std::string out = "HTTP/1.1 " + std::to_string(reply.Status) + " " + Reason(reply.Status) + "\r\n";
         if (!reply.ContentType.empty()) out += "Content-Type: " + reply.ContentType + "\r\n";
-        out += "Content-Length: " + std::to_string(reply.Body.size()) + "\r\nConnection: close\r\n\r\n" + reply.Body;
+        if (reply.DeclareLength) out += "Content-Length: " + std::to_string(reply.Body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n" + reply.Body;
         SSL_write(ssl, out.data(), static_cast<int>(out.size()));
     }
 

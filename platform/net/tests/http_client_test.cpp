@@ -107,6 +107,31 @@ TEST_F(HttpClientTest, StatusesOutsideSuccessRaiseProtocolErrorWithStatusAndBody
     }
 }
 
+TEST_F(HttpClientTest, ARepliesBodyOverTheLimitIsAFailureWhetherDeclaredOrNot) {
+    Client.MaxBodyBytes = 1000;
+    struct LimitCase { const char* name; int status; std::size_t size; bool declared; bool fits; };
+    const LimitCase cases[] = {
+        {"at the limit", 200, 1000, true, true},
+        {"at the limit, undeclared", 200, 1000, false, true},
+        {"one byte over, declared", 200, 1001, true, false},
+        {"far over, undeclared", 200, 300000, false, false},
+        {"an error reply is bounded too", 500, 300000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server.SetReply(net::testing::TestReply{c.status, std::string(c.size, 'x'), "text/plain", c.declared});
+        try {
+            EXPECT_EQ(Client.Send(Request("POST", "/x", "{}")).Body.size(), c.size);
+            EXPECT_TRUE(c.fits);
+        } catch (const ETransportError& e) {
+            EXPECT_FALSE(c.fits);
+            EXPECT_EQ(e.Kind, TransportErrorKind::TooLarge) << e.Message;
+        } catch (const EHttpProtocolError& e) {
+            ADD_FAILURE() << "status " << e.ErrorCode << " with " << e.ErrorMessage.size() << " bytes";
+        }
+    }
+}
+
 TEST_F(HttpClientTest, UnverifiableServersAreRefusedBeforeAnythingIsSent) {
     HttpsTestServer wrong_name(Pki->WrongNameCertFile(), Pki->ServerKeyFile());
     struct TlsCase { const char* name; std::string ca_file; std::string url; };
