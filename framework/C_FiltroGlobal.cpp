@@ -153,7 +153,11 @@ std::string TF_FiltroGlobal::Filtro(TQuery* MainTable, bool Oculto) {
         B_OKClick(this);
         return ResultCommand;
     }
-    return ShowModal() == mrOk ? ResultCommand : MTable->SQL().Text();
+    const std::vector<TParametroFiltro> proprios = ParametersValues;
+    if (ShowModal() == mrOk) return ResultCommand;
+    // Cancelled: the values entered meanwhile are not handed back with the query's own.
+    ParametersValues = proprios;
+    return MTable->SQL().Text();
 }
 
 std::string TF_FiltroGlobal::SelectedField() const {
@@ -271,13 +275,53 @@ void TF_FiltroGlobal::ValidaCriterio(const std::string& criterio) const {
             if (SameText(p.Nome, name)) return true;
         return false;
     };
-    size_t i = 0;
     const size_t n = criterio.size();
+    auto skip_blanks = [&](size_t i) {
+        while (i < n && std::isspace(static_cast<unsigned char>(criterio[i]))) ++i;
+        return i;
+    };
+    // A number: digits with an optional fraction, a minus sign written against it; no letter may follow.
+    auto number_end = [&](size_t i) -> size_t {
+        size_t j = i;
+        if (j < n && criterio[j] == '-') ++j;
+        const size_t digits = j;
+        while (j < n && std::isdigit(static_cast<unsigned char>(criterio[j]))) ++j;
+        if (j == digits) return i;
+        if (j + 1 < n && criterio[j] == '.' && std::isdigit(static_cast<unsigned char>(criterio[j + 1]))) {
+            j += 2;
+            while (j < n && std::isdigit(static_cast<unsigned char>(criterio[j]))) ++j;
+        }
+        if (j < n && (IsIdentChar(criterio[j]) || criterio[j] == '.')) return i;
+        return j;
+    };
+    // A bound value: a colon and the name of a value of this dialog or of the list's own parameters.
+    auto marker_end = [&](size_t i) -> size_t {
+        if (i >= n || criterio[i] != ':') return i;
+        size_t j = i + 1;
+        while (j < n && IsIdentChar(criterio[j])) ++j;
+        const std::string name = criterio.substr(i + 1, j - i - 1);
+        if (name.empty() || !is_marker(name)) refuse(criterio.substr(i, j - i));
+        return j;
+    };
+    auto value_end = [&](size_t i) {
+        const size_t j = marker_end(i);
+        return j != i ? j : number_end(i);
+    };
+    // The criterion is wrapped in parentheses and joined to the program's extra condition, so it must close
+    // every parenthesis it opens and none it did not open.
+    int depth = 0;
+    size_t i = 0;
     while (i < n) {
         char c = criterio[i];
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
-        } else if (c == '(' || c == ')' || c == '=') {
+        } else if (c == '(') {
+            ++depth;
+            ++i;
+        } else if (c == ')') {
+            if (--depth < 0) refuse(")");
+            ++i;
+        } else if (c == '=') {
             ++i;
         } else if (c == '<' || c == '>') {
             ++i;
@@ -300,24 +344,37 @@ void TF_FiltroGlobal::ValidaCriterio(const std::string& criterio) const {
             }
             if (!closed || !is_field(name, true)) refuse(criterio.substr(i, j + 1 - i));
             i = j + 1;
-        } else if (c == ':') {
-            size_t j = i + 1;
-            while (j < n && IsIdentChar(criterio[j])) ++j;
-            std::string name = criterio.substr(i + 1, j - i - 1);
-            if (name.empty() || !is_marker(name)) refuse(criterio.substr(i, j - i));
+        } else if (c == ':' || std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+            const size_t j = value_end(i);
+            if (j == i) refuse(criterio.substr(i, 1));
             i = j;
         } else if (IsIdentStart(c)) {
             size_t j = i;
             while (j < n && IsIdentChar(criterio[j])) ++j;
             std::string word = criterio.substr(i, j - i);
-            bool keyword = SameText(word, "AND") || SameText(word, "OR") || SameText(word, "LIKE") ||
-                           SameText(word, "BETWEEN");
-            if (!keyword && !is_field(word, false)) refuse(word);
             i = j;
+            if (SameText(word, "IN")) {
+                // IN takes a parenthesised list of bound values and numbers only.
+                size_t k = skip_blanks(i);
+                if (k >= n || criterio[k] != '(') refuse(word);
+                do {
+                    k = skip_blanks(k + 1);
+                    const size_t e = value_end(k);
+                    if (e == k) refuse(criterio.substr(k, 1));
+                    k = skip_blanks(e);
+                } while (k < n && criterio[k] == ',');
+                if (k >= n || criterio[k] != ')') refuse(criterio.substr(std::min(k, n - 1), 1));
+                i = k + 1;
+                continue;
+            }
+            bool keyword = false;
+            for (const char* k : {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "NULL"}) keyword = keyword || SameText(word, k);
+            if (!keyword && !is_field(word, false)) refuse(word);
         } else {
             refuse(criterio.substr(i, 1));
         }
     }
+    if (depth != 0) refuse("(");
 }
 
 std::string TF_FiltroGlobal::OrderList() const {

@@ -100,7 +100,9 @@ private:
     // A bound value for the field: its row in the parameter list and the marker that stands for it.
     std::string NovoParametro(const std::string& field, const std::string& answer, bool as_text);
     void Acrescenta(const std::string& text);
-    // Refuses a hand-typed criterion holding anything but field names, operators and known markers.
+    // Refuses a hand-typed criterion holding anything but field names, operators (comparisons, AND, OR,
+    // NOT, LIKE, BETWEEN, IS [NOT] NULL, IN of values), numbers and known markers, or whose parentheses do not
+    // balance.
     void ValidaCriterio(const std::string& criterio) const;
     std::string OrderList() const;
     int FNextMarker = 0;

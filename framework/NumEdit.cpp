@@ -127,8 +127,11 @@ void TNumEdit::DoEnter() {
 
 void TNumEdit::DoExit() {
     const double v = Value();
-    // Only the bounds that are set count: a minimum alone does not turn 0 into a maximum.
-    const bool fora = (MaxValue != 0 && v > MaxValue) || (MinValue != 0 && v < MinValue);
+    // Both bounds 0 is no range. A bound of 0 is left out only where it would leave no value at all
+    // (minimum 5 with maximum 0 is "at least 5", minimum 0 with maximum -5 "at most -5").
+    const bool com_minimo = !(MinValue == 0 && MaxValue < 0);
+    const bool com_maximo = !(MaxValue == 0 && MinValue > 0);
+    const bool fora = (MinValue != 0 || MaxValue != 0) && ((com_maximo && v > MaxValue) || (com_minimo && v < MinValue));
     if (fora) {
         if (OnOutOfRange)
             vcl::Fire(OnOutOfRange, this);

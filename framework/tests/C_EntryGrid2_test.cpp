@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/tests/form_bases_fixture.h"
 #include "platform/rtl/strutils.h"
 
@@ -161,6 +163,88 @@ TEST_F(EntryGrid2Test, AConfirmedFilterIsKeptAndAnUnchangedOneIsNotApplied) {
     EXPECT_FALSE(reopened);
     EXPECT_EQ(f->GetCriterioFiltro(), " \"VALOR\" >= :FILTRO_1");
     EXPECT_TRUE(user.Finished()) << user.Pending();
+}
+
+TEST_F(EntryGrid2Test, ACancelledFilterLeavesTheQueryAndItsParametersAsTheyWere) {
+    auto* f = ShowList();
+    const std::string antes = f->Q_Lista->SQL().Text();
+    bool reopened = false;
+    f->Q_Lista->AfterOpen = [&](TDataSet*) { reopened = true; };
+    user.In("F_Familias").Click("B_Filtro");
+    user.In("F_FiltroGlobal").Select("ListFieldWhere", "VALOR").Click("SpeedButton15").Input("20").Click("B_Cancela");
+    user.ActOn(*f);
+    EXPECT_FALSE(reopened);
+    EXPECT_EQ(f->Q_Lista->SQL().Text(), antes);
+    EXPECT_EQ(f->Q_Lista->ParamCount(), 0);
+    EXPECT_EQ(f->GetCriterioFiltro(), "");
+
+    // The next filter starts from what was confirmed, and is applied.
+    user.In("F_Familias").Click("B_Filtro");
+    user.In("F_FiltroGlobal")
+        .Do("nothing kept", [&](TCustomForm& form) {
+            EXPECT_EQ(static_cast<TF_FiltroGlobal&>(form).MemoWhere->Text(), "");
+        })
+        .Select("ListFieldWhere", "VALOR")
+        .Click("SpeedButton14")
+        .Input("20")
+        .Click("B_OK");
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_TRUE(user.Messages.empty());
+    EXPECT_EQ(Column(f->Q_Lista, "CODIGO"), "1");
+}
+
+TEST_F(EntryGrid2Test, PeriodAndPatternButtonsFilterTheList) {
+    auto* f = ShowList();
+    struct Caso { const char* name; std::function<void(testkit::ScriptedUser&)> script; const char* codigos; };
+    const Caso casos[] = {
+        {"Período", [](auto& u) { u.Select("ListFieldWhere", "VALOR").Click("SpeedButton12").Input("15").Input("30"); },
+         "2|3"},
+        {"Iniciado por", [](auto& u) { u.Select("ListFieldWhere", "NOME").Click("SpeedButton7").Input("Pi"); }, "1"},
+        {"Finalizado por", [](auto& u) { u.Select("ListFieldWhere", "NOME").Click("SpeedButton10").Input("nha "); },
+         "1|3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        user.In("F_Familias").Click("B_Filtro");
+        user.In("F_FiltroGlobal").Click("SpeedButton1");
+        c.script(user);
+        user.Click("B_OK");
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(Column(f->Q_Lista, "CODIGO"), c.codigos);
+    }
+    EXPECT_TRUE(user.Messages.empty());
+}
+
+TEST_F(EntryGrid2Test, TheExtraConditionHoldsWhateverTheCriterionCloses) {
+    auto* f = ShowList();
+    f->AplicaFiltro("CODIGO <> 2");
+    struct Caso { const char* name; std::function<void(testkit::ScriptedUser&)> script; };
+    const Caso casos[] = {
+        {"typed", [](auto& u) { u.Type("MemoWhere", "NOME = NOME) OR (NOME = NOME"); }},
+        {"by the buttons",
+         [](auto& u) {
+             u.Select("ListFieldWhere", "NOME").Click("SpeedButton3").Input("Alcatra");
+             u.Click("SpeedButton5").Click("SpeedButton8").Click("SpeedButton4");
+             u.Click("SpeedButton3").Input("Alcatra");
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        user.Messages.clear();
+        user.In("F_Familias").Click("B_Filtro");
+        user.In("F_FiltroGlobal");
+        c.script(user);
+        user.Click("B_OK");
+        user.Answer(mrOk);
+        user.In("F_FiltroGlobal").Click("B_Cancela");
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        ASSERT_EQ(user.Messages.size(), 1u);
+        EXPECT_EQ(user.Messages[0].text.rfind("Erro no filtro!", 0), 0u);
+        EXPECT_EQ(Column(f->Q_Lista, "CODIGO"), "1|3");
+    }
 }
 
 TEST_F(EntryGrid2Test, AplicaFiltroAddsTheExtraConditionWithoutTheDialog) {

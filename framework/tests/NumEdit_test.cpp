@@ -137,6 +137,12 @@ TEST_F(NumEditTest, LeavingOutsideTheBoundsThatAreSetKeepsTheFocus) {
         {"only a minimum: a larger value is fine", 5, 0, 20, true},
         {"only a minimum: a smaller value is not", 5, 0, 3, false},
         {"no range", 0, 0, -99, true},
+        {"a minimum of 0 counts: 0 to 10 refuses -5", 0, 10, -5, false},
+        {"0 to 10 takes 0", 0, 10, 0, true},
+        {"a maximum of 0 counts: -10 to 0 refuses 5", -10, 0, 5, false},
+        {"-10 to 0 takes -3", -10, 0, -3, true},
+        {"only a maximum below 0: a smaller value is fine", 0, -5, -8, true},
+        {"only a maximum below 0: a larger value is not", 0, -5, -2, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
