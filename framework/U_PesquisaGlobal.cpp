@@ -57,10 +57,10 @@ Variant TF_PesquisaGlobal::Open() {
         Query->Close();
         Query->Open();
 
-        // A cancelled look-up chose no row, so nothing of an earlier one is left to read.
-        Results.clear();
+        // Results keep the last chosen row: a cancelled look-up leaves them as they were.
         ModalResult = mrNone;
         if (ShowModal() == mrOk) {
+            Results.clear();
             for (TField* campo : Query->Fields()) Results.push_back(campo->Value());
             result = Query->Fields()[ResultField - 1]->Value();
         }

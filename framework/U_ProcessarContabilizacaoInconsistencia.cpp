@@ -169,7 +169,7 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
     Rotulo(ppFooterBand1, "ppLabel10", "KORVA - Sistemas Corporativos - RB", 0, 3, 80);
     Rotulo(ppFooterBand1, "ppLabel11", "Emissão:", 120, 3, 14);
     auto* emissao = Texto<TppSystemVariable>(ppFooterBand1, "ppSystemVariable1", 135, 3, 25, 4);
-    emissao->VarType = report::SystemVariable::PrintDateTime;
+    emissao->VarType = report::SystemVariable::Date;  // the date of printing
     Rotulo(ppFooterBand1, "ppLabel12", "Pag.:", 172, 3, 9);
     auto* pagina = Texto<TppSystemVariable>(ppFooterBand1, "ppSystemVariable2", 182, 3, largura - 182, 4);
     pagina->VarType = report::SystemVariable::PageNo;

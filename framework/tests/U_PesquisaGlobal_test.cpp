@@ -73,11 +73,12 @@ TEST_F(PesquisaGlobalTest, ModesBindTheTextAndTheChosenRowFillsResults) {
     EXPECT_EQ(F->GetResults(2), Variant("Abrigo Sul"));
     EXPECT_THROW(F->GetResults(3), ERangeError);
 
-    // The mode stays for the next look-up; a cancelled one returns Null and leaves no row to read.
+    // The mode stays for the next look-up; a cancelled one returns Null and keeps the last chosen row.
     User.In("F_PesquisaGlobal").Type("Word_Search", "sul").Click("B_Pesquisa").Key(VK_ESCAPE);
     EXPECT_TRUE(VarIsNull(F->Open()));
     EXPECT_EQ(F->Query->ParamByName("WordSearch")->AsString(), "SUL%");
-    EXPECT_TRUE(F->Results.empty());
+    EXPECT_EQ(F->GetResults(1).AsInteger(), 3);
+    EXPECT_EQ(F->GetResults(2), Variant("Abrigo Sul"));
     EXPECT_TRUE(User.Finished()) << User.Pending();
 }
 

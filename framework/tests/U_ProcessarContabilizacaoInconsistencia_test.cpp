@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "framework/U_Erro.h"
 #include "framework/tests/RelatorioFixture.h"
 #include "host/packages/korva_packages.h"
@@ -64,8 +66,10 @@ TEST_F(InconsistenciaTest, TheListShowsThePostingsNotesPrintsThemAndClearsThem) 
     for (const std::string& t : {std::string("Relação Inconsistências Contabilização"),
                                  std::string("Empresa: FRIGORÍFICO SÃO JOÃO"), "Período: " + hoje + " a " + hoje,
                                  std::string("Conta contábil não informada"), std::string("Fim da descrição."),
-                                 std::string("KORVA - Sistemas Corporativos - RB"), std::string("Pag.: 1")})
+                                 std::string("KORVA - Sistemas Corporativos - RB"), "Emissão: " + hoje, std::string("Pag.: 1")})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    // The footer gives the date of printing, without the time.
+    EXPECT_FALSE(std::regex_search(texto, std::regex("[0-9][0-9]:[0-9][0-9]"))) << texto;
     // The column captions on one line, left to right.
     double x = -1;
     for (const char* c : {"Espécie", "Documento", "Descrição", "Data", "Chave"}) {
