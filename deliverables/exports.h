@@ -45,3 +45,12 @@ using SetHostPresenterFn = void (*)(vcl::Presenter* presenter);
 inline constexpr const char* kExportTableSymbol = "ExportTable";
 inline constexpr const char* kSetHostPresenterSymbol = "SetHostPresenter";
 inline constexpr const char* kSoapDescribeSymbol = "SoapDescribe";
+
+// Each library tells the connection parameters it took from the host's session table at DBSync, one
+// NAME=VALUE line per call of line, the password's value as "***" (never the secret itself); nothing is
+// thrown across. Exported by name only.
+extern "C" {
+using ReceivedParameterFn = void (*)(void* context, const char* line);
+using ReceivedParametersFn = void (*)(ReceivedParameterFn line, void* context);
+}
+inline constexpr const char* kReceivedParametersSymbol = "ReceivedParameters";

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "deliverables/exports.h"
+#include "framework/U_Biblioteca.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
@@ -36,6 +38,14 @@ void Start(const char* library, F start_block) {
     } catch (...) {
         State().StartFailure = "unknown failure";
         std::fprintf(stderr, "%s: the start block failed\n", library);
+    }
+}
+
+// The parameters DBSync took, one line per call of line; nothing is thrown across.
+inline void TellReceivedParameters(ReceivedParameterFn line, void* context) {
+    try {
+        for (const std::string& l : ParametrosRecebidos()) line(context, l.c_str());
+    } catch (...) {
     }
 }
 

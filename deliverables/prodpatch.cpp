@@ -36,6 +36,10 @@ PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBibliot
 
 PRODPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
+PRODPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
+    deliverables::TellReceivedParameters(line, context);
+}
+
 PRODPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
     return deliverables::DescribeSoap(module, line, context);
 }

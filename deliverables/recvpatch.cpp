@@ -32,6 +32,10 @@ RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliot
 
 RECVPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
+RECVPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
+    deliverables::TellReceivedParameters(line, context);
+}
+
 RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
     return deliverables::DescribeSoap(module, line, context);
 }

@@ -63,6 +63,19 @@ void LibExitBiblioteca() {
     LiberaGlobal(DataModule_Library);
 }
 
+std::vector<std::string> ParametrosRecebidos() {
+    std::vector<std::string> linhas;
+    if (!DataModule_Library) return linhas;
+    const TStringList& params = DataModule_Library->Database1->Params();
+    for (int i = 0; i < params.Count(); ++i) {
+        const std::string nome = params.Names(i);
+        // The secret stays in the library: only whether one came is shown.
+        const bool segredo = SameText(nome, "PASSWORD") && !params.ValueFromIndex(i).empty();
+        linhas.push_back(segredo ? nome + "=***" : params[i]);
+    }
+    return linhas;
+}
+
 void DBSyncBiblioteca(dbengine::Session* Handle) {
     Application->CreateHandle();
     Application->OnException = [](TObject* Sender, const Exception& E) {

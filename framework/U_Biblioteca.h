@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/vcl/forms.h"
 
 namespace dbengine {
@@ -27,3 +30,6 @@ void LibExitBiblioteca();
 // the host's handle adopted by Database1, the parameters the host left in KORVA.KORVA_SESSION, and the
 // language from the parameter LANGUAGE.
 void DBSyncBiblioteca(dbengine::Session* Handle);
+// What DBSync took from the host, for the host to read back: Database1's parameters as NAME=VALUE lines, the
+// password's value as "***".
+std::vector<std::string> ParametrosRecebidos();

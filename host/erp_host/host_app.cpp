@@ -118,9 +118,8 @@ std::string RequiredUserPassword(const std::string& user) {
 }
 
 struct Row {
-    std::string name;   // without the marker
+    std::string name;  // without the marker
     std::string value;
-    bool secret = false;
 };
 
 // The connection parameters as the host leaves them. The password goes along because the webhook
@@ -128,11 +127,11 @@ struct Row {
 // to this session and DBSync deletes the rows.
 std::vector<Row> SessionRows(const Options& o, const std::string& server, const std::string& password) {
     return {
-        {"SERVER NAME", server, false},
-        {"USER NAME", o.user, false},
-        {"PASSWORD", password, true},
-        {"LANGUAGE", o.language, false},
-        {"DEFAULT COMPANY", "1", false},
+        {"SERVER NAME", server},
+        {"USER NAME", o.user},
+        {"PASSWORD", password},
+        {"LANGUAGE", o.language},
+        {"DEFAULT COMPANY", "1"},
     };
 }
 
@@ -144,6 +143,17 @@ void WriteRows(dbengine::Session& s, const std::vector<Row>& rows) {
                   {{"NAME", Value::Text(std::string(kMarker) + r.name)},
                    {"C_VALUE", Value::Text(r.value)},
                    {"N_VALUE", Value::Integer(n++)}});
+}
+
+// What the library took at DBSync, read back from it, one NAME=VALUE line each.
+void TellReceived(const Plugin& p, std::ostream& out) {
+    auto received = reinterpret_cast<ReceivedParametersFn>(p.Symbol(kReceivedParametersSymbol));
+    if (!received) throw std::runtime_error(p.Path() + " has no entry point " + kReceivedParametersSymbol);
+    const ReceivedParameterFn print = [](void* context, const char* line) {
+        *static_cast<std::ostream*>(context) << line << '\n';
+    };
+    received(print, &out);
+    out.flush();
 }
 
 int64_t RowsLeft(dbengine::Session& s) {
@@ -206,16 +216,14 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         plugins.push_back(std::make_unique<Plugin>(PluginPath("librecvpatch.so")));
         const auto rows = SessionRows(o, server, user_password);
         try {
-            bool first = true;
             for (auto& p : plugins) {
                 p->SetPresenter(&presenter);
                 // Each library consumes the rows, so they are left again for each hand-over.
                 WriteRows(*session, rows);
-                if (first) {
-                    for (const auto& r : rows) out << r.name << "=" << (r.secret ? "***" : r.value) << std::endl;
-                    first = false;
-                }
                 p->Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+                // What the library holds now, read back from it.
+                out << p->Path().substr(p->Path().rfind('/') + 1) << " received:" << std::endl;
+                TellReceived(*p, out);
             }
             out << "rows left: " << RowsLeft(*session) << std::endl;
         } catch (const std::exception& e) {

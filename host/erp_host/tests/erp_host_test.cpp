@@ -31,7 +31,14 @@ Outcome ErpHost(const std::string& env_and_args) {
 
 const std::string kHost = ERP_HOST_PATH;
 
-TEST(ErpHost, SyncShowsTheRowsItLeftWithThePasswordHidden) {
+// What each library says it received at DBSync, read back from it.
+std::string Received(const std::string& server, const std::string& language) {
+    std::string rows = "SERVER NAME=" + server + "\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=" + language +
+                       "\nDEFAULT COMPANY=1\n";
+    return "libprodpatch.so received:\n" + rows + "librecvpatch.so received:\n" + rows;
+}
+
+TEST(ErpHost, SyncShowsWhatEachLibraryReceivedWithThePasswordHidden) {
     struct Case { const char* name; std::string args; std::string language; };
     const Case kCases[] = {
         {"English", " --language 3 sync", "3"},
@@ -41,8 +48,7 @@ TEST(ErpHost, SyncShowsTheRowsItLeftWithThePasswordHidden) {
         SCOPED_TRACE(c.name);
         Outcome r = ErpHost(kHost + c.args);
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(r.output, "SERVER NAME=KORVA_DEMO\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=" + c.language +
-                                "\nDEFAULT COMPANY=1\nrows left: 0\nhost connection: open\n");
+        EXPECT_EQ(r.output, Received("KORVA_DEMO", c.language) + "rows left: 0\nhost connection: open\n");
     }
 }
 
@@ -50,7 +56,7 @@ TEST(ErpHost, WithoutArgumentsShowsTheUsageAndSyncsTheDemoDatabase) {
     Outcome r = ErpHost(kHost);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.rfind("usage: erp-host init --db FOLDER\n", 0), 0u) << r.output;
-    EXPECT_NE(r.output.find("running: erp-host sync\nSERVER NAME=KORVA_DEMO\n"), std::string::npos);
+    EXPECT_NE(r.output.find("running: erp-host sync\n" + Received("KORVA_DEMO", "1")), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("rows left: 0\nhost connection: open\n"), std::string::npos);
 }
 
@@ -68,9 +74,7 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
     EXPECT_EQ(init.status, 0) << init.output;
     Outcome sync = ErpHost(secrets + kHost + " --db " + folder.string() + " --language 2 sync");
     EXPECT_EQ(sync.status, 0) << sync.output;
-    EXPECT_EQ(sync.output, "SERVER NAME=" + folder.string() +
-                               "\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=2\nDEFAULT COMPANY=1\nrows left: 0\n"
-                               "host connection: open\n");
+    EXPECT_EQ(sync.output, Received(folder.string(), "2") + "rows left: 0\nhost connection: open\n");
     EXPECT_EQ(sync.output.find("user-secret"), std::string::npos);
 
     Outcome wrong = ErpHost("KORVA_ROLE_PASSWORD=role-secret KORVA_PASSWORD=wrong " + kHost + " --db " + folder.string() +
