@@ -1,6 +1,6 @@
 # erp_subsystem(NAME DEPS a b c): a folder of the system's own code whose units are every .cpp in it and
-# whose tests are every *_test.cpp in its tests/ folder. Dependencies that the build does not have yet
-# are skipped, so a folder builds as soon as what it uses has landed.
+# whose tests are every *_test.cpp in its tests/ folder. A dependency the build does not have is an error
+# (a target defined later in the folder order counts as missing: the order is bottom up).
 function(erp_subsystem name)
     cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,19 +8,12 @@ function(erp_subsystem name)
         return()
     endif()
     erp_library(${name} SOURCES ${sources})
-    foreach(dep IN LISTS S_DEPS)
-        if(TARGET ${dep})
-            target_link_libraries(${name} PUBLIC ${dep})
-        endif()
-    endforeach()
+    erp_require_targets(${name} ${S_DEPS})
+    target_link_libraries(${name} PUBLIC ${S_DEPS})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
-    if(tests)
-        set(libs ${name})
-        foreach(dep IN LISTS S_TEST_DEPS)
-            if(TARGET ${dep})
-                list(APPEND libs ${dep})
-            endif()
-        endforeach()
+    if(tests AND ERP_BUILD_TESTS)
+        erp_require_targets(${name}_tests ${S_TEST_DEPS})
+        set(libs ${name} ${S_TEST_DEPS})
         get_filename_component(label ${CMAKE_CURRENT_SOURCE_DIR} NAME)
         erp_test(${name}_tests SOURCES ${tests} LIBS ${libs} LABEL ${label})
     endif()

@@ -52,3 +52,13 @@ function(erp_library name)
         target_link_libraries(${name} PUBLIC ${L_LIBS})
     endif()
 endfunction()
+
+# erp_require_targets(USER dep...): stops the configuration when a dependency is not a target of the build,
+# instead of leaving it out and failing (or silently building less) later.
+function(erp_require_targets user)
+    foreach(dep IN LISTS ARGN)
+        if(NOT TARGET ${dep})
+            message(FATAL_ERROR "${user} needs the target ${dep}, which the build does not have")
+        endif()
+    endforeach()
+endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/C_Form5.h"
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/dialogs.h"
 
 // Base of read-only consult forms: find, details, print and a hidden chart button; the last three are

@@ -2,7 +2,7 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_KORVA.h"
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/dialogs.h"
 
 TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {

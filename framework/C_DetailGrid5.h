@@ -4,9 +4,9 @@
 
 #include "framework/kit/record_edit.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
-#include "platform/vcl/db_controls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"

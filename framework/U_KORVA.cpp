@@ -2,12 +2,12 @@
 
 #include <exception>
 
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/vcl/db_controls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/grid_pack.h"
 
 namespace {
 

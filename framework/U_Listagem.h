@@ -4,8 +4,8 @@
 
 #include "framework/kit/list.h"
 #include "framework/U_Relatorio_Default.h"
-#include "platform/report/db_pipeline.h"
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_pipeline.h"
 
 // The older run-time listing of a data-aware grid (prodpatch): one column header and one data text per
 // visible grid column, aligned as the grid aligns them, on the frame of TF_Relatorio_Default.

@@ -4,9 +4,9 @@
 
 #include "framework/kit/list.h"
 #include "framework/U_Relatorio_Default5.h"
-#include "platform/report/db_pipeline.h"
-#include "platform/vcl/db_controls.h"
-#include "platform/vcl/grid_pack.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_pipeline.h"
+#include "platform/dbctrls/grid_pack.h"
 
 // The run-time listing of a list form's grid: one column header and one data text per grid column, on
 // the frame of TF_Relatorio_Default5. Columns that do not fit the portrait page turn it to landscape;

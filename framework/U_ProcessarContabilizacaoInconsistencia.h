@@ -6,9 +6,9 @@
 #include "framework/C_Form5.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
-#include "platform/report/db_pipeline.h"
+#include "platform/dbctrls/db_pipeline.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/report/ppreport.h"
-#include "platform/vcl/grid_pack.h"
 
 // The accounting inconsistencies that a failed online posting left: a grid to read them and an A4 report
 // to print them.

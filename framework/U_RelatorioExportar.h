@@ -2,9 +2,9 @@
 
 #include "framework/C_Consult_Form5.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/report/ppreport.h"
 #include "platform/vcl/dialogs.h"
-#include "platform/vcl/grid_pack.h"
 #include "platform/vcl/stdctrls.h"
 
 class TF_Print_Form5;

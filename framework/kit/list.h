@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/kit/toolbar.h"
-#include "platform/vcl/db_controls.h"
-#include "platform/vcl/grid_pack.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/grid_pack.h"
 
 // What the list forms share: their toolbar and menu, and the run-time listing of their grid.
 namespace kit {

@@ -1,6 +1,6 @@
 #include "framework/kit/record_edit.h"
 
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 
 namespace kit {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/db/dataset.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/rtl/classes.h"
-#include "platform/vcl/db_controls.h"
 
 // Title-click sorts over the marker lines the list and search statements carry.
 namespace kit {

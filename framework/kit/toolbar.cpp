@@ -1,6 +1,6 @@
 #include "framework/kit/toolbar.h"
 
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kit {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
 

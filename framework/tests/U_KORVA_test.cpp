@@ -4,8 +4,8 @@
 
 #include "framework/tests/korva_fixture.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/rtl/sysutils.h"
-#include "platform/vcl/db_controls.h"
 #include "testkit/scripted_user.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/db/dataset.h"
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 // Hands the rows of a dataset to client datasets.
 class TDataSetProvider : public TComponent {

@@ -7,7 +7,7 @@
 
 #include "platform/db/db_types.h"
 #include "platform/rtl/classes.h"
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 namespace dbengine {
 class Database;

@@ -10,8 +10,8 @@
 
 #include "platform/db/db_types.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/variant.h"
-#include "platform/vcl/component.h"
 
 class TDataSource;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/db/db_types.h"
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 class TDataSource;
 

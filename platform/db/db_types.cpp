@@ -1,6 +1,6 @@
 #include "platform/db/db_types.h"
 
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 const char* FieldTypeName(TFieldType type) {
     static const char* const kNames[] = {

@@ -9,7 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/params.h"
 #include "platform/rtl/classes.h"
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 namespace dbengine {
 class Session;

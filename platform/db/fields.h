@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/db/db_types.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/variant.h"
-#include "platform/vcl/component.h"
 
 class TStrings;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 // Basic types of the control layer: colours, fonts, keys, cursors, the event shapes, and the control
 // and windowed-control classes with parents, visibility, focus and keys.
@@ -108,18 +108,6 @@ struct TRect {
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
-
-namespace vcl {
-
-// Calls a bound handler; the handler is copied first, so it may rebind or clear itself while it runs.
-template <class F, class... A>
-void Fire(const F& handler, A&&... args) {
-    if (!handler) return;
-    F copy = handler;
-    copy(std::forward<A>(args)...);
-}
-
-}  // namespace vcl
 
 // A canvas that measures text with a fixed-pitch model of the font (deterministic without a display)
 // and records what is drawn, so painting can be checked.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 #include "platform/vcl/presenter.h"
 
 // Message and input boxes and the common dialogs; all answered by the presenter.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 class TsiLang;
 

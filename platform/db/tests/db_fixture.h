@@ -9,7 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 namespace dbtest {
 

@@ -9,7 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/user_actions.h"
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/db_controls.h"
+#include "platform/dbctrls/db_controls.h"
 
 #include <algorithm>
 

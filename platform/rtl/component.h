@@ -3,19 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exceptions.h"
-
-// Gives a class its exact class-name text, as the class library reports it: ClassName() of a TDBGrid is
-// "TDBGrid", of the system's product list "TF_Produtos".
-#define VCL_CLASS(Name)                                                  \
-public:                                                                  \
-    static constexpr const char* StaticClassName() { return #Name; }     \
-    const char* ClassName() const override { return #Name; }             \
-                                                                         \
-private:
 
 RTL_EXCEPTION_CLASS(EComponentError, Exception);
 RTL_EXCEPTION_CLASS(EInvalidOperation, Exception);
@@ -154,6 +147,28 @@ private:
 };
 
 namespace vcl {
+
+// Calls a bound handler; the handler is copied first, so it may rebind or clear itself while it runs.
+template <class F, class... A>
+void Fire(const F& handler, A&&... args) {
+    if (!handler) return;
+    F copy = handler;
+    copy(std::forward<A>(args)...);
+}
+
+// Runs an action when the scope ends, however it ends (a flag set for the length of a call is cleared
+// on an exception as well).
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F action) : FAction(std::move(action)) {}
+    ~ScopeExit() { FAction(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F FAction;
+};
 
 // Frees through TComponent::Free, for std::unique_ptr.
 struct FreeDeleter {

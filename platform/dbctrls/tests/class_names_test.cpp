@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
-#include "platform/vcl/db_controls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/grid_pack.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/translation.h"
 

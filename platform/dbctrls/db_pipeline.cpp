@@ -1,4 +1,4 @@
-#include "platform/report/db_pipeline.h"
+#include "platform/dbctrls/db_pipeline.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"

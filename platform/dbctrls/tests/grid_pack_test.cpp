@@ -1,4 +1,4 @@
-#include "platform/vcl/grid_pack.h"
+#include "platform/dbctrls/grid_pack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/report/db_pipeline.h"
+#include "platform/dbctrls/db_pipeline.h"
 
 #include <gtest/gtest.h>
 

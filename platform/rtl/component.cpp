@@ -1,4 +1,4 @@
-#include "platform/vcl/component.h"
+#include "platform/rtl/component.h"
 
 #include <algorithm>
 
