@@ -201,8 +201,8 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     ASSERT_NE(recv_registry, nullptr);
     EXPECT_NE(prod_registry, recv_registry);
     EXPECT_NE(prod_registry, RemClassRegistry());
-    EXPECT_EQ(prod_registry->Classes().size(), 68u);
-    EXPECT_EQ(recv_registry->Classes().size(), 68u);
+    EXPECT_EQ(prod_registry->Classes().size(), 408u);
+    EXPECT_EQ(recv_registry->Classes().size(), 408u);
     EXPECT_EQ(prod_registry->Infos().size(), recv_registry->Infos().size());
     EXPECT_GT(prod_registry->Infos().size(), 0u);
     EXPECT_TRUE(RemClassRegistry()->Classes().empty());

@@ -109,7 +109,10 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     for (const std::string& line : {"\nclass " + ruz + " RetornoOfboolean RetornoOfboolean of RetornoOfboolean2\n",
                                     std::string("\nelement PaginacaoOfint2.Itens ArrayOfint flags=5\n"),
                                     "\narray " + arrays + " ArrayOfint ArrayOfint int item=int\n",
-                                    std::string("\nitem PaginacaoOfint2.Itens [ArrayItemName=\"int\"]\n")}) {
+                                    std::string("\nitem PaginacaoOfint2.Itens [ArrayItemName=\"int\"]\n"),
+                                    std::string("\nelement Veiculo4.Reboques ArrayOfVeiculo2 flags=5\n"),
+                                    std::string("\nclass ") + "http://schemas.datacontract.org/2004/07/" +
+                                        "Dominio.ObjetosDeValor.Embarcador.Frota Veiculo Veiculo2 of Veiculo4\n"}) {
         EXPECT_NE(module.output.find(line), std::string::npos) << line;
     }
 }

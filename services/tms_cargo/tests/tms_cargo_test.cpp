@@ -34,13 +34,16 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
     EXPECT_EQ(per_namespace[TmsNs("Dominio.Enumeradores")], 20);
     EXPECT_EQ(per_namespace[TmsNs("Dominio.ObjetosDeValor.Embarcador.Enumeradores")], 70);
     EXPECT_EQ(per_namespace[TmsNs("Dominio.ObjetosDeValor.Enumerador")], 1);
-    // The nine arrays of the wrappers and pages, ArrayOfint, ArrayOfstring and ArrayOfDiaSemana.
-    EXPECT_EQ(arrays, 12u);
-    // 27 result wrappers and 7 pages, each as type class and element class, all in RUZ.WebService.
+    // The nine arrays of the wrappers and pages, ArrayOfint, ArrayOfstring and ArrayOfDiaSemana, and the 56
+    // arrays of the contract groups.
+    EXPECT_EQ(arrays, 12u + 56u);
+    // 27 result wrappers, 7 pages and the 170 contracts of the groups, each as type class and element class;
+    // the wrappers and pages all in RUZ.WebService.
     const auto classes = types.Classes();
-    EXPECT_EQ(classes.size(), 2u * (27 + 7));
+    EXPECT_EQ(classes.size(), 2u * (27 + 7 + 170));
     for (std::size_t i = 0; i < classes.size(); ++i) {
-        EXPECT_EQ(classes[i].ns, kRuz) << classes[i].xml_name;
+        const std::string& x = classes[i].xml_name;
+        if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) EXPECT_EQ(classes[i].ns, kRuz) << x;
         // Each element class comes after its type class, so a look-up by name finds the type class.
         if (classes[i].info->parent) {
             bool type_class_before = false;
@@ -48,8 +51,15 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
             EXPECT_TRUE(type_class_before) << classes[i].xml_name;
         }
     }
-    // One item name per array element: Itens of each page, Objeto of the eight array-carrying results.
-    EXPECT_EQ(types.ExternalPropNames().size(), 15u);
+    // One item name per array element: Itens of each page, Objeto of the eight array-carrying results, and
+    // the array elements of the groups.
+    std::size_t array_elements = 0;
+    for (const auto& c : classes) {
+        if (c.info->parent) continue;
+        for (const auto& e : c.info->own_elements) array_elements += e.type.kind == soap::Kind::Array;
+    }
+    EXPECT_EQ(types.ExternalPropNames().size(), array_elements);
+    EXPECT_GT(array_elements, 15u);
 }
 
 TEST_F(TmsCargoTest, NamesResolveToTheTypeClass) {
@@ -226,7 +236,7 @@ TEST(WSCargas, InitializationRegistersOnceInTheLibrarysRegistry) {
     WSCargas_Initialization();
     EXPECT_EQ(RemClassRegistry()->Classes().size(), classes);
     EXPECT_EQ(RemClassRegistry()->Infos().size(), infos);
-    EXPECT_EQ(classes, 68u);
+    EXPECT_EQ(classes, 408u);
     WSCargas_Finalization();
     WSCargas_Finalization();
 }
@@ -235,7 +245,7 @@ TEST(WSCargas, EachRegistryHoldsItsOwnRegistrations) {
     TInvokableClassRegistry inv_a, inv_b;
     TRemotableTypeRegistry types_a, types_b;
     RegisterWSCargas(inv_a, types_a);
-    EXPECT_EQ(types_a.Classes().size(), 68u);
+    EXPECT_EQ(types_a.Classes().size(), 408u);
     EXPECT_TRUE(types_b.Classes().empty());
     RegisterWSCargas(inv_b, types_b);
     EXPECT_EQ(types_b.Infos().size(), types_a.Infos().size());

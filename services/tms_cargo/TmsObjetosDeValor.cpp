@@ -1,0 +1,7 @@
+// Metadata and destructors of the entries of TmsObjetosDeValor.def.
+#include "services/tms_cargo/TmsContracts.h"
+
+#define SOAP_PHASE SOAP_PHASE_IMPL
+#include "platform/soap/contract_phase.h"
+#include "services/tms_cargo/TmsObjetosDeValor.def"
+#undef SOAP_PHASE
