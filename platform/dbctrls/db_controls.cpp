@@ -10,12 +10,48 @@ namespace vcl {
 
 FieldControl::FieldControl(TObject* control) { FLink.Control = control; }
 
+bool FieldControl::EditField(bool read_only) {
+    FLink.ReadOnly = read_only;
+    return FLink.Field() && FLink.CanModify() && FLink.Edit();
+}
+
+void FieldControl::UpdateOnExit(TCustomEdit* edit) {
+    // The field takes the text; an error keeps the control's text as typed and reaches the caller.
+    try {
+        FLink.UpdateRecord();
+    } catch (...) {
+        if (edit) edit->SelectAll();
+        throw;
+    }
+}
+
+bool IsGridKey(WORD key) {
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR || key == VK_NEXT;
+}
+
+bool MoveByRowKey(TDataSet* data_set, WORD key) {
+    const int by = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -10 : key == VK_NEXT ? 10 : 0;
+    if (by == 0) return false;
+    if (data_set && data_set->Active()) {
+        if (by == -1)
+            data_set->Prior();
+        else if (by == 1)
+            data_set->Next();
+        else
+            data_set->MoveBy(by);
+    }
+    return true;
+}
+
+void ChooseRow(TDataSet* data_set, int row, const std::string& control) {
+    if (!data_set || !data_set->Active() || row < 0 || row >= data_set->RecordCount())
+        throw ScriptFailure("row " + std::to_string(row) + " is not in the " + control);
+    data_set->SetRecNo(row + 1);
+}
+
 }  // namespace vcl
 
 namespace {
-
-// The field takes the text; an error keeps the control's text as typed and reaches the caller.
-bool IsEditKey(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
 
 std::vector<std::string> SplitValues(const std::string& values) {
     std::vector<std::string> out;
@@ -50,19 +86,12 @@ void TDBEdit::DataChange() {
     TField* f = FLink.Field();
     std::string text;
     if (f) text = (FFocusedEdit && FLink.CanModify()) ? f->Text() : f->DisplayText();
-    FShowing = true;
-    try {
-        TCustomEdit::SetText(text);
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TCustomEdit::SetText(text); });
     Modified = false;
 }
 
 void TDBEdit::Change() {
-    if (!FShowing) FLink.Modified();
+    ControlChanged();
     TCustomEdit::Change();
 }
 
@@ -75,12 +104,7 @@ void TDBEdit::DoEnter() {
 void TDBEdit::DoExit() {
     // The text goes to the field before the exit handler runs; a value the field refuses keeps the focus
     // here with the text selected.
-    try {
-        FLink.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        throw;
-    }
+    UpdateOnExit(this);
     FFocusedEdit = false;
     if (!FLink.IsModified()) DataChange();
     TWinControl::DoExit();
@@ -97,8 +121,7 @@ void TDBEdit::KeyPress(char32_t& key) {
 
 void TDBEdit::DefaultKeyDown(WORD key, TShiftState shift) {
     if (key == VK_DELETE) {
-        FLink.ReadOnly = TCustomEdit::ReadOnly;
-        if (!FLink.Field() || !FLink.Edit()) {
+        if (!EditField(TCustomEdit::ReadOnly)) {
             Beep();
             return;
         }
@@ -108,8 +131,7 @@ void TDBEdit::DefaultKeyDown(WORD key, TShiftState shift) {
 
 void TDBEdit::DefaultKeyPress(char32_t key) {
     if (IsEditKey(key)) {
-        FLink.ReadOnly = TCustomEdit::ReadOnly;
-        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+        if (!EditField(TCustomEdit::ReadOnly)) {
             Beep();
             return;
         }
@@ -128,28 +150,16 @@ TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), vcl::FieldControl(this) {
 
 void TDBMemo::DataChange() {
     TField* f = FLink.Field();
-    FShowing = true;
-    try {
-        TMemo::SetText(f ? f->AsString() : std::string());
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TMemo::SetText(f ? f->AsString() : std::string()); });
 }
 
 void TDBMemo::Change() {
-    if (!FShowing) FLink.Modified();
+    ControlChanged();
     TMemo::Change();
 }
 
 void TDBMemo::DoExit() {
-    try {
-        FLink.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        throw;
-    }
+    UpdateOnExit(this);
     TWinControl::DoExit();
 }
 
@@ -163,8 +173,7 @@ void TDBMemo::KeyPress(char32_t& key) {
 
 void TDBMemo::DefaultKeyDown(WORD key, TShiftState shift) {
     if (key == VK_DELETE) {
-        FLink.ReadOnly = TCustomEdit::ReadOnly;
-        if (!FLink.Field() || !FLink.Edit()) {
+        if (!EditField(TCustomEdit::ReadOnly)) {
             Beep();
             return;
         }
@@ -174,8 +183,7 @@ void TDBMemo::DefaultKeyDown(WORD key, TShiftState shift) {
 
 void TDBMemo::DefaultKeyPress(char32_t key) {
     if (IsEditKey(key) || key == U'\r') {
-        FLink.ReadOnly = TCustomEdit::ReadOnly;
-        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+        if (!EditField(TCustomEdit::ReadOnly)) {
             Beep();
             return;
         }
@@ -220,14 +228,7 @@ void TDBCheckBox::DataChange() {
     } else if (AllowGrayed && f) {
         state = cbGrayed;
     }
-    FShowing = true;
-    try {
-        TCheckBox::SetState(state);
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TCheckBox::SetState(state); });
 }
 
 void TDBCheckBox::SetState(TCheckBoxState value) {
@@ -235,14 +236,12 @@ void TDBCheckBox::SetState(TCheckBoxState value) {
     TCheckBox::SetState(value);
     // Ticking or unticking writes the field at once while the record is being edited.
     if (!FShowing && FLink.Field() && FLink.Editing()) {
-        FLink.Modified();
-        FLink.UpdateRecord();
+        WriteField();
     }
 }
 
 void TDBCheckBox::Toggle() {
-    FLink.ReadOnly = ReadOnly;
-    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+    if (!EditField(ReadOnly)) {
         vcl::CurrentPresenter().Beep();
         return;
     }
@@ -250,7 +249,7 @@ void TDBCheckBox::Toggle() {
 }
 
 void TDBCheckBox::DoExit() {
-    FLink.UpdateRecord();
+    UpdateOnExit();
     TWinControl::DoExit();
 }
 
@@ -287,14 +286,7 @@ void TDBRadioGroup::DataChange() {
                 break;
             }
     }
-    FShowing = true;
-    try {
-        TRadioGroup::SetItemIndex(index);
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TRadioGroup::SetItemIndex(index); });
 }
 
 void TDBRadioGroup::SetItemIndex(int index) {
@@ -303,14 +295,12 @@ void TDBRadioGroup::SetItemIndex(int index) {
         return;
     }
     if (index == ItemIndex()) return;
-    FLink.ReadOnly = ReadOnly;
-    if (!FLink.CanModify() || !FLink.Edit()) {
+    if (!EditField(ReadOnly)) {
         vcl::CurrentPresenter().Beep();
         return;
     }
     TRadioGroup::SetItemIndex(index);
-    FLink.Modified();
-    FLink.UpdateRecord();
+    WriteField();
 }
 
 // ---- TDBComboBox
@@ -328,14 +318,12 @@ void TDBComboBox::DataChange() {
 }
 
 void TDBComboBox::UserSelect(std::string_view text) {
-    FLink.ReadOnly = ReadOnly;
-    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+    if (!EditField(ReadOnly)) {
         vcl::CurrentPresenter().Beep();
         return;
     }
     TCustomComboBox::UserSelect(text);
-    FLink.Modified();
-    FLink.UpdateRecord();
+    WriteField();
 }
 
 void TDBComboBox::UserType(std::string_view text) {
@@ -343,8 +331,7 @@ void TDBComboBox::UserType(std::string_view text) {
         UserSelect(text);
         return;
     }
-    FLink.ReadOnly = ReadOnly;
-    if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+    if (!EditField(ReadOnly)) {
         vcl::CurrentPresenter().Beep();
         return;
     }
@@ -353,7 +340,7 @@ void TDBComboBox::UserType(std::string_view text) {
 }
 
 void TDBComboBox::DoExit() {
-    FLink.UpdateRecord();
+    UpdateOnExit();
     TWinControl::DoExit();
 }
 
@@ -411,14 +398,12 @@ void TDBLookupComboBox::UserSelect(std::string_view text) {
     TDataSet* ds = FListLink.DataSet();
     Variant key = ds->RowValue(row, ds->FieldByName(KeyField)->FieldNo() - 1);
     if (FLink.Field()) {
-        FLink.ReadOnly = ReadOnly;
-        if (!FLink.CanModify() || !FLink.Edit()) {
+        if (!EditField(ReadOnly)) {
             vcl::CurrentPresenter().Beep();
             return;
         }
         FKeyValue = key;
-        FLink.Modified();
-        FLink.UpdateRecord();
+        WriteField();
     } else {
         FKeyValue = key;
     }
@@ -427,7 +412,7 @@ void TDBLookupComboBox::UserSelect(std::string_view text) {
 }
 
 void TDBLookupComboBox::DoExit() {
-    FLink.UpdateRecord();
+    UpdateOnExit();
     TWinControl::DoExit();
 }
 
@@ -506,25 +491,12 @@ TField* TDBGrid::SelectedField() const {
 }
 
 bool TDBGrid::WantsKey(WORD key, TShiftState) const {
-    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR ||
-           key == VK_NEXT || ((Options & dgTabs) && key == VK_TAB);
+    return vcl::IsGridKey(key) || ((Options & dgTabs) && key == VK_TAB);
 }
 
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
-    TDataSet* ds = DataSet();
+    if (vcl::MoveByRowKey(DataSet(), key)) return;
     switch (key) {
-        case VK_UP:
-            if (ds && ds->Active()) ds->Prior();
-            break;
-        case VK_DOWN:
-            if (ds && ds->Active()) ds->Next();
-            break;
-        case VK_PRIOR:
-            if (ds && ds->Active()) ds->MoveBy(-10);
-            break;
-        case VK_NEXT:
-            if (ds && ds->Active()) ds->MoveBy(10);
-            break;
         case VK_LEFT: SetSelectedIndex(SelectedIndex() - 1); break;
         case VK_RIGHT: SetSelectedIndex(SelectedIndex() + 1); break;
         case VK_TAB:
@@ -551,10 +523,7 @@ void TDBGrid::UserType(std::string_view text) {
 }
 
 void TDBGrid::UserChooseRow(int row) {
-    TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
-        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the grid " + Name());
-    ds->SetRecNo(row + 1);
+    vcl::ChooseRow(DataSet(), row, "grid " + Name());
     vcl::Fire(OnCellClick, SelectedIndex() >= 0 ? Columns.Items(SelectedIndex()) : nullptr);
 }
 
@@ -627,8 +596,5 @@ int TDBCtrlGrid::PanelIndex() const {
 }
 
 void TDBCtrlGrid::UserChooseRow(int row) {
-    TDataSet* ds = FLink.DataSet();
-    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
-        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the control grid " + Name());
-    ds->SetRecNo(row + 1);
+    vcl::ChooseRow(FLink.DataSet(), row, "control grid " + Name());
 }

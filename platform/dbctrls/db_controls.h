@@ -18,8 +18,9 @@
 // puts the dataset into edit state when the data source allows it; a control that cannot edit refuses
 // the key with a beep. A value the field cannot take raises the field's error and keeps the typed text.
 
-// What every single-field control shares.
 namespace vcl {
+
+// What every single-field control shares.
 class FieldControl {
 public:
     explicit FieldControl(TObject* control);
@@ -31,8 +32,43 @@ public:
     TField* Field() const { return FLink.Field(); }
 
 protected:
+    // Shows the field's value: what `show` changes in the control is not taken for the user's change.
+    template <class F>
+    void ShowField(F&& show) {
+        FShowing = true;
+        ScopeExit done([this] { FShowing = false; });
+        show();
+    }
+    // The control's value changed; unless the field is being shown, the record is written back later.
+    void ControlChanged() {
+        if (!FShowing) FLink.Modified();
+    }
+    // A key that changes the text: a character, backspace, paste (Ctrl+V) or cut (Ctrl+X).
+    static bool IsEditKey(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
+    // Puts the record into edit state for the user's change; false (the control refuses with a beep)
+    // without a field, when the control or the field is read-only, or when the dataset cannot edit.
+    bool EditField(bool read_only);
+    // The user's choice (a tick, an item) goes into the field at once.
+    void WriteField() {
+        FLink.Modified();
+        FLink.UpdateRecord();
+    }
+    // Writes the control's value into the field as the control loses the focus. A value the field refuses
+    // reaches the caller (the focus stays) with the text of `edit`, when given, selected.
+    void UpdateOnExit(TCustomEdit* edit = nullptr);
+
     TFieldDataLink FLink;
+    bool FShowing = false;
 };
+
+// The keys a grid over a dataset takes for itself: the arrows and page up and down.
+bool IsGridKey(WORD key);
+// Up and down move the dataset one row, page up and down ten rows; false for any other key.
+bool MoveByRowKey(TDataSet* data_set, WORD key);
+// The user chooses a row (from 0) of the dataset that `control` ("grid X") shows; a row the dataset does
+// not have fails the script.
+void ChooseRow(TDataSet* data_set, int row, const std::string& control);
+
 }  // namespace vcl
 
 class TDBEdit : public TCustomEdit, public vcl::FieldControl {
@@ -50,7 +86,6 @@ protected:
     void Change() override;
     virtual void DataChange();
     bool FFocusedEdit = false;
-    bool FShowing = false;
 };
 
 class TDBMemo : public TMemo, public vcl::FieldControl {
@@ -67,7 +102,6 @@ protected:
 
 private:
     void DataChange();
-    bool FShowing = false;
 };
 
 class TDBText : public TLabel, public vcl::FieldControl {
@@ -91,7 +125,6 @@ public:
 
 private:
     void DataChange();
-    bool FShowing = false;
 };
 
 // A radio group bound to a field: item i stands for Values[i] (or, without values, for its caption).
@@ -110,7 +143,6 @@ public:
 private:
     void DataChange();
     std::string ValueOf(int index) const;
-    bool FShowing = false;
 };
 
 class TDBComboBox : public TCustomComboBox, public vcl::FieldControl {

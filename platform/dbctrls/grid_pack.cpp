@@ -188,7 +188,7 @@ TcxGridDBTableView* TcxGrid::ActiveView() const {
 }
 
 bool TcxGrid::WantsKey(WORD key, TShiftState) const {
-    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR || key == VK_NEXT;
+    return vcl::IsGridKey(key);
 }
 
 void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
@@ -210,19 +210,8 @@ void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
             if (i == 0 || i == n - 1) return;
         }
     };
+    if (vcl::MoveByRowKey(ds, key)) return;
     switch (key) {
-        case VK_UP:
-            if (ds && ds->Active()) ds->Prior();
-            break;
-        case VK_DOWN:
-            if (ds && ds->Active()) ds->Next();
-            break;
-        case VK_PRIOR:
-            if (ds && ds->Active()) ds->MoveBy(-10);
-            break;
-        case VK_NEXT:
-            if (ds && ds->Active()) ds->MoveBy(10);
-            break;
         case VK_LEFT: move_column(-1); break;
         case VK_RIGHT: move_column(1); break;
         default: break;
@@ -236,10 +225,7 @@ void TcxGrid::DblClick() {
 
 void TcxGrid::UserChooseRow(int row) {
     TcxGridDBTableView* view = ActiveView();
-    TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
-    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
-        throw vcl::ScriptFailure("row " + std::to_string(row) + " is not in the grid " + Name());
-    ds->SetRecNo(row + 1);
+    vcl::ChooseRow(view ? view->DataController.DataSet() : nullptr, row, "grid " + Name());
 }
 
 void TcxGrid::UserClickTitle(std::string_view column) {
@@ -315,18 +301,11 @@ TcxDBSpinEdit::TcxDBSpinEdit(TComponent* AOwner) : TcxSpinEdit(AOwner), vcl::Fie
 
 void TcxDBSpinEdit::DataChange() {
     TField* f = FLink.Field();
-    FShowing = true;
-    try {
-        TCustomEdit::SetText(!f || f->IsNull() ? std::string() : Format(f->AsFloat()));
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TCustomEdit::SetText(!f || f->IsNull() ? std::string() : Format(f->AsFloat())); });
 }
 
 void TcxDBSpinEdit::Change() {
-    if (!FShowing) FLink.Modified();
+    ControlChanged();
     TcxSpinEdit::Change();
 }
 
@@ -336,18 +315,13 @@ void TcxDBSpinEdit::SetValue(double value) {
 }
 
 void TcxDBSpinEdit::DoExit() {
-    try {
-        FLink.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        throw;
-    }
+    UpdateOnExit(this);
     TWinControl::DoExit();
 }
 
 void TcxDBSpinEdit::DefaultKeyPress(char32_t key) {
-    if (key == 8 || key >= 32) {
-        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+    if (IsEditKey(key)) {
+        if (!EditField(ReadOnly)) {
             Beep();
             return;
         }
@@ -356,7 +330,7 @@ void TcxDBSpinEdit::DefaultKeyPress(char32_t key) {
 }
 
 void TcxDBSpinEdit::DefaultKeyDown(WORD key, TShiftState shift) {
-    if ((key == VK_UP || key == VK_DOWN || key == VK_DELETE) && (!FLink.Field() || !FLink.Edit())) {
+    if ((key == VK_UP || key == VK_DOWN || key == VK_DELETE) && !EditField(ReadOnly)) {
         Beep();
         return;
     }
@@ -391,18 +365,11 @@ TcxDBDateEdit::TcxDBDateEdit(TComponent* AOwner) : TcxDateEdit(AOwner), vcl::Fie
 
 void TcxDBDateEdit::DataChange() {
     TField* f = FLink.Field();
-    FShowing = true;
-    try {
-        TCustomEdit::SetText(!f || f->IsNull() ? std::string() : DateTimeToStr(f->AsDateTime()));
-    } catch (...) {
-        FShowing = false;
-        throw;
-    }
-    FShowing = false;
+    ShowField([&] { TCustomEdit::SetText(!f || f->IsNull() ? std::string() : DateTimeToStr(f->AsDateTime())); });
 }
 
 void TcxDBDateEdit::Change() {
-    if (!FShowing) FLink.Modified();
+    ControlChanged();
     TcxDateEdit::Change();
 }
 
@@ -412,18 +379,13 @@ void TcxDBDateEdit::SetDate(TDateTime value) {
 }
 
 void TcxDBDateEdit::DoExit() {
-    try {
-        FLink.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        throw;
-    }
+    UpdateOnExit(this);
     TWinControl::DoExit();
 }
 
 void TcxDBDateEdit::DefaultKeyPress(char32_t key) {
-    if (key == 8 || key == 22 || key == 24 || key >= 32) {
-        if (!FLink.Field() || !FLink.CanModify() || !FLink.Edit()) {
+    if (IsEditKey(key)) {
+        if (!EditField(ReadOnly)) {
             Beep();
             return;
         }

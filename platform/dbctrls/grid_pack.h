@@ -253,7 +253,6 @@ protected:
 
 private:
     void DataChange();
-    bool FShowing = false;
 };
 
 // A date editor; Date() is NullDate while the text is empty or not a date.
@@ -281,5 +280,4 @@ protected:
 
 private:
     void DataChange();
-    bool FShowing = false;
 };

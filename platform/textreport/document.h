@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/textreport/rdprint.h"
+#include "platform/hostapi/rdprint.h"
 
 namespace textreport {
 

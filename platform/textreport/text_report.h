@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hostapi/rdprint.h"
 #include "platform/textreport/document.h"
-#include "platform/textreport/rdprint.h"
 
 namespace textreport {
 

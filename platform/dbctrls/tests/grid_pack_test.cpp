@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "platform/vcl/clipbrd.h"
 #include "platform/vcl/forms.h"
 #include "testkit/scripted_user.h"
 
@@ -168,6 +169,26 @@ TEST_F(GridPackTest, SpinAndDateEditorsEditTheirFields) {
     Form->Validade->UserType("28/02/2027");
     Form->Peso->SetFocus();
     EXPECT_EQ(Form->Q_Prod->FieldByName("VALIDADE")->AsString(), "28/02/2027");
+}
+
+// The editors take an editing key only when the field can change: a read-only editor leaves the record
+// alone, and a paste puts the record into edit state like any typed character.
+TEST_F(GridPackTest, SpinEditorsEditTheRecordOnlyWhenTheyMay) {
+    Form->Peso->ReadOnly = true;
+    Form->Peso->SetFocus();
+    Form->SendKey(VK_UP);
+    Form->SendChar(U'7');
+    EXPECT_EQ(user.Beeps, 2);
+    EXPECT_EQ(Form->Q_Prod->State(), dsBrowse);
+    EXPECT_EQ(Form->Peso->Text(), "1,5");
+
+    Form->Peso->ReadOnly = false;
+    Clipboard()->SetAsText("3");
+    Form->Peso->SelectAll();
+    Form->SendChar(22);  // Ctrl+V
+    EXPECT_EQ(Form->Q_Prod->State(), dsEdit);
+    Form->Validade->SetFocus();
+    EXPECT_EQ(Form->Q_Prod->FieldByName("PESO")->AsFloat(), 3);
 }
 
 }  // namespace

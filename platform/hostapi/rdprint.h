@@ -8,7 +8,7 @@
 // work whichever library calls it (each side carries its own copy of the static layers, and nothing of
 // one side's static state is reached by the other). A library never deletes or copies the component.
 //
-// The host's implementation is textreport::TextReport (text_report.h).
+// The host's implementation is textreport::TextReport (platform/textreport/text_report.h).
 
 // Line spacing of TamanhoQteLPP.
 enum TTamanhoLPP : int {
