@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -147,33 +148,44 @@ static std::string SequencePayload(const Sequence& s) {
            std::to_string(s.MaxValue) + "|" + (s.Cycle ? "1" : "0");
 }
 
-// Sequences live outside every transaction: a number once handed out is never handed out again.
-static Sequence ParseSequence(const std::string& payload) {
+// A catalog row that does not read back as five whole numbers is damaged: the sequence answers with an
+// error naming it, while the rest of the database opens and the sequence can be dropped or re-created.
+static Error DamagedSequence(const std::string& name) {
+    return Error(600, "internal error: the catalog entry of sequence " + name + " is damaged");
+}
+
+static Sequence ParseSequence(const std::string& name, const char* payload) {
+    if (!payload) throw DamagedSequence(name);
+    std::string text = payload;
+    int64_t f[4];
+    for (size_t i = 0; i < 4; ++i) {
+        std::string part = Split(text, '|', i);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), f[i]);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) throw DamagedSequence(name);
+    }
+    std::string cycle = Split(text, '|', 4);
+    if ((cycle != "0" && cycle != "1") || f[1] == 0 || std::count(text.begin(), text.end(), '|') != 4)
+        throw DamagedSequence(name);
     Sequence q;
-    q.Next = std::stoll(Split(payload, '|', 0));
-    q.Increment = std::stoll(Split(payload, '|', 1));
-    q.MinValue = std::stoll(Split(payload, '|', 2));
-    q.MaxValue = std::stoll(Split(payload, '|', 3));
-    q.Cycle = Split(payload, '|', 4) == "1";
+    q.Next = f[0];
+    q.Increment = f[1];
+    q.MinValue = f[2];
+    q.MaxValue = f[3];
+    q.Cycle = cycle == "1";
     return q;
 }
 
+// Sequences live outside every transaction: a number once handed out is never handed out again.
 int64_t DatabaseImpl::NextVal(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Sequences.find(name);
     if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
     Sequence& s = it->second;
+    if (s.Damaged) throw DamagedSequence(name);
     // Another program may use the same folder: the number is taken under the catalog's write lock.
     bool shared = !Temporary;
-    if (shared) {
-        if (sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) s = ParseSequence(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
+    if (shared && sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     struct Done {
         sqlite3* K;
         bool On;
@@ -181,6 +193,18 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
             if (On) sqlite3_exec(K, "COMMIT", nullptr, nullptr, nullptr);
         }
     } done{Keeper, shared};
+    if (shared) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        try {
+            if (sqlite3_step(st) == SQLITE_ROW) s = ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+        sqlite3_finalize(st);
+    }
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
         if (!s.Cycle) throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") + " and cannot be instantiated");
@@ -311,11 +335,19 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        std::string payload = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        auto text_of = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        std::string kind = text_of(0), name = text_of(1);
+        const char* payload_text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        std::string payload = payload_text ? payload_text : "";
         if (kind == "sequence") {
-            d.Sequences[name] = ParseSequence(payload);
+            try {
+                d.Sequences[name] = ParseSequence(name, payload_text);
+            } catch (const Error&) {
+                d.Sequences[name].Damaged = true;
+            }
         } else if (kind == "object") {
             SessionObject o;
             o.Name = name;
@@ -551,6 +583,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     if (m.find("misuse of aggregate") != std::string::npos || m.find("GROUP BY") != std::string::npos)
         throw Error(979, "not a GROUP BY expression");
     if (m.find("wrong number of arguments") != std::string::npos) throw Error(909, "invalid number of arguments");
+    if (m.find("parser stack overflow") != std::string::npos || m.find("Expression tree is too large") != std::string::npos)
+        throw Error(3001, "unimplemented feature: expressions or queries nested this deeply");
     if (m.find("SELECTs to the left and right") != std::string::npos)
         throw Error(1789, "query block has incorrect number of result columns");
     throw Error(600, "internal error: " + m);

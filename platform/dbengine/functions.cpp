@@ -272,6 +272,7 @@ void ResultValue(sqlite3_context* ctx, const Value& v) {
 
 ORA_FN(OraCall) {
     GUARD_BEGIN SessionImpl* s = Sess(ctx);
+    if (argc < 1) throw Error(909, "invalid number of arguments");
     std::string name = Text(argv[0]);
     const Routine* r = s->Db->FindRoutine(name);
     if (!r) throw Error(904, "\"" + name + "\": invalid identifier");
@@ -279,6 +280,8 @@ ORA_FN(OraCall) {
         throw Error(904, "\"" + name + "\": invalid identifier");
     std::vector<Value> args;
     for (int i = 1; i < argc; ++i) args.push_back(FromSqlite(argv[i]));
+    if (!r->Modes.empty() && r->Modes.size() != args.size())
+        throw Error(6553, "PLS-306: wrong number or types of arguments in call to '" + name.substr(name.rfind('.') + 1) + "'");
     ResultValue(ctx, r->Body(*s->Self, args));
     GUARD_END
 }
@@ -817,42 +820,44 @@ void AvgFinal(sqlite3_context* ctx) {
     ResultNumber(ctx, double(total / st->Count));
 }
 
+// Each function is registered for the argument counts Oracle accepts, so SQLite itself refuses any
+// other count (ORA-00909) before a body could read an argument that is not there.
 struct FnDef {
     const char* Name;
-    int Args;
+    int MinArgs, MaxArgs;  // MaxArgs -1: any number from MinArgs on
     Fn Func;
     bool Deterministic;
 };
 
 const FnDef kFunctions[] = {
-    {"ora_add", 2, OraAdd, true},          {"ora_sub", 2, OraSub, true},
-    {"ora_mul", 2, OraMul, true},          {"ora_div", 2, OraDiv, true},
-    {"ora_neg", 1, OraNeg, true},          {"ora_concat", -1, OraConcat, true},
-    {"ora_sysdate", 0, OraSysdate, false}, {"ora_user", 0, OraUser, false},
-    {"ora_nextval", 1, OraNextval, false}, {"ora_currval", 1, OraCurrval, false},
-    {"ora_call", -1, OraCall, false},      {"ora_to_char", -1, OraToChar, false},
-    {"ora_to_date", -1, OraToDate, false}, {"ora_cast_date", 1, OraCastDate, false},
-    {"ora_as", 2, OraAs, false},           {"ora_fit", 2, OraFit, true}, {"ora_fit_named", 2, OraFitNamed, false},
-    {"ora_to_number", -1, OraToNumber, false}, {"ora_trunc", -1, OraTrunc, true},
-    {"ora_round", -1, OraRound, true},     {"ora_substr", -1, OraSubstr, false},
-    {"ora_substrb", -1, OraSubstr, false}, {"ora_instr", -1, OraInstr, false},
-    {"ora_instrb", -1, OraInstr, false},   {"ora_lpad", -1, OraLpad, false},
-    {"ora_rpad", -1, OraRpad, false},      {"ora_upper", 1, OraUpper, false},
-    {"ora_lower", 1, OraLower, false},     {"ora_initcap", 1, OraInitcap, false},
-    {"ora_trim", 1, OraTrim, false},       {"ora_trim2", 2, OraTrim2, false},
-    {"ora_ltrim", -1, OraLtrim, false},    {"ora_rtrim", -1, OraRtrim, false},
-    {"ora_length", 1, OraLength, false},   {"ora_lengthb", 1, OraLengthb, false},
-    {"ora_replace", -1, OraReplace, false}, {"ora_translate", 3, OraTranslate, false},
-    {"ora_ascii", 1, OraAscii, false},     {"ora_chr", 1, OraChr, true},
-    {"ora_mod", 2, OraMod, true},          {"ora_remainder", 2, OraRemainder, true},
-    {"ora_abs", 1, OraAbs, true},          {"ora_sign", 1, OraSign, true},
-    {"ora_floor", 1, OraFloor, true},      {"ora_ceil", 1, OraCeil, true},
-    {"ora_sqrt", 1, OraSqrt, true},        {"ora_exp", 1, OraExp, true},
-    {"ora_ln", 1, OraLn, true},            {"ora_log", 2, OraLog, true},
-    {"ora_power", 2, OraPower, true},      {"ora_bitand", 2, OraBitand, true},
-    {"ora_add_months", 2, OraAddMonths, false}, {"ora_last_day", 1, OraLastDay, false},
-    {"ora_months_between", 2, OraMonthsBetween, false}, {"ora_next_day", 2, OraNextDay, false},
-    {"ora_extract", 2, OraExtract, false}, {"ora_rownum", 2, OraRownum, false}, {"ora_concat2", -1, OraConcat, true},
+    {"ora_add", 2, 2, OraAdd, true},          {"ora_sub", 2, 2, OraSub, true},
+    {"ora_mul", 2, 2, OraMul, true},          {"ora_div", 2, 2, OraDiv, true},
+    {"ora_neg", 1, 1, OraNeg, true},          {"ora_concat", 0, -1, OraConcat, true},
+    {"ora_sysdate", 0, 0, OraSysdate, false}, {"ora_user", 0, 0, OraUser, false},
+    {"ora_nextval", 1, 1, OraNextval, false}, {"ora_currval", 1, 1, OraCurrval, false},
+    {"ora_call", 1, -1, OraCall, false},      {"ora_to_char", 1, 3, OraToChar, false},
+    {"ora_to_date", 1, 3, OraToDate, false}, {"ora_cast_date", 1, 1, OraCastDate, false},
+    {"ora_as", 2, 2, OraAs, false},           {"ora_fit", 2, 2, OraFit, true}, {"ora_fit_named", 2, 2, OraFitNamed, false},
+    {"ora_to_number", 1, 3, OraToNumber, false}, {"ora_trunc", 1, 2, OraTrunc, true},
+    {"ora_round", 1, 2, OraRound, true},     {"ora_substr", 2, 3, OraSubstr, false},
+    {"ora_substrb", 2, 3, OraSubstr, false}, {"ora_instr", 2, 4, OraInstr, false},
+    {"ora_instrb", 2, 4, OraInstr, false},   {"ora_lpad", 2, 3, OraLpad, false},
+    {"ora_rpad", 2, 3, OraRpad, false},      {"ora_upper", 1, 1, OraUpper, false},
+    {"ora_lower", 1, 1, OraLower, false},     {"ora_initcap", 1, 1, OraInitcap, false},
+    {"ora_trim", 1, 1, OraTrim, false},       {"ora_trim2", 2, 2, OraTrim2, false},
+    {"ora_ltrim", 1, 2, OraLtrim, false},    {"ora_rtrim", 1, 2, OraRtrim, false},
+    {"ora_length", 1, 1, OraLength, false},   {"ora_lengthb", 1, 1, OraLengthb, false},
+    {"ora_replace", 2, 3, OraReplace, false}, {"ora_translate", 3, 3, OraTranslate, false},
+    {"ora_ascii", 1, 1, OraAscii, false},     {"ora_chr", 1, 1, OraChr, true},
+    {"ora_mod", 2, 2, OraMod, true},          {"ora_remainder", 2, 2, OraRemainder, true},
+    {"ora_abs", 1, 1, OraAbs, true},          {"ora_sign", 1, 1, OraSign, true},
+    {"ora_floor", 1, 1, OraFloor, true},      {"ora_ceil", 1, 1, OraCeil, true},
+    {"ora_sqrt", 1, 1, OraSqrt, true},        {"ora_exp", 1, 1, OraExp, true},
+    {"ora_ln", 1, 1, OraLn, true},            {"ora_log", 2, 2, OraLog, true},
+    {"ora_power", 2, 2, OraPower, true},      {"ora_bitand", 2, 2, OraBitand, true},
+    {"ora_add_months", 2, 2, OraAddMonths, false}, {"ora_last_day", 1, 1, OraLastDay, false},
+    {"ora_months_between", 2, 2, OraMonthsBetween, false}, {"ora_next_day", 2, 2, OraNextDay, false},
+    {"ora_extract", 2, 2, OraExtract, false}, {"ora_rownum", 2, 2, OraRownum, false}, {"ora_concat2", 0, -1, OraConcat, true},
 };
 
 }  // namespace
@@ -860,7 +865,13 @@ const FnDef kFunctions[] = {
 void RegisterFunctions(sqlite3* db, SessionImpl* session) {
     for (const auto& f : kFunctions) {
         int flags = SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, f.Name, f.Args, flags, session, f.Func, nullptr, nullptr, nullptr);
+        // SQLite cannot declare "at least n": such a body is registered for any count and refuses fewer.
+        if (f.MaxArgs < 0) {
+            sqlite3_create_function_v2(db, f.Name, -1, flags, session, f.Func, nullptr, nullptr, nullptr);
+            continue;
+        }
+        for (int n = f.MinArgs; n <= f.MaxArgs; ++n)
+            sqlite3_create_function_v2(db, f.Name, n, flags, session, f.Func, nullptr, nullptr, nullptr);
     }
     sqlite3_create_function_v2(db, "ora_sum", 1, SQLITE_UTF8, session, nullptr, SumStep, SumFinal, nullptr);
     sqlite3_create_function_v2(db, "ora_avg", 1, SQLITE_UTF8, session, nullptr, SumStep, AvgFinal, nullptr);

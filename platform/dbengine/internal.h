@@ -113,6 +113,7 @@ struct Sequence {
     int64_t MaxValue = INT64_MAX;
     bool Cycle = false;
     int64_t MinValue = 1;
+    bool Damaged = false;  // its catalog row did not read back
 };
 
 struct ConstraintInfo {

@@ -240,7 +240,18 @@ public:
         return body;
     }
 
+    int Depth = 0;
+    static constexpr int kMaxBlockNesting = 255;
+
     Node Statement() {
+        // Nesting is bounded, so a deep text is refused instead of exhausting the stack.
+        struct Nested {
+            int& D;
+            ~Nested() { --D; }
+        } nested{++Depth};
+        if (Depth > kMaxBlockNesting)
+            Fail("PLS-00123: program too large (blocks and statements nested deeper than " +
+                 std::to_string(kMaxBlockNesting) + " levels)");
         Node n;
         const Token& t = Peek();
         if (t.Kind == Tok::Op && t.Text == ";") {
@@ -579,6 +590,12 @@ public:
             }
     }
 
+    static int64_t LoopBound(const Value& v) {
+        double d = v.AsNumber();
+        if (!(d >= -2147483648.0 && d <= 2147483647.0)) throw Error(1426, "numeric overflow");
+        return int64_t(std::llround(d));
+    }
+
     static bool Matches(const Handler& h, const Error& e) {
         for (const auto& name : h.Names) {
             if (name == "OTHERS") return true;
@@ -664,7 +681,8 @@ public:
                 return;
             }
             case Node::ForRange: {
-                int64_t a = Eval(n.Exprs[0]).AsInteger(), b = Eval(n.Exprs[1]).AsInteger();
+                // The bounds are PLS_INTEGER values, as on the server; the counter never steps past b.
+                int64_t a = LoopBound(Eval(n.Exprs[0])), b = LoopBound(Eval(n.Exprs[1]));
                 for (int64_t i = a; i <= b; ++i) {
                     Frames.emplace_back();
                     Frames.back()[n.Name] = Value::Integer(i);
@@ -678,6 +696,7 @@ public:
                         throw;
                     }
                     Frames.pop_back();
+                    if (i == b) break;
                 }
                 return;
             }

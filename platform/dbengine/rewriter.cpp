@@ -61,6 +61,8 @@ struct FromItem {
     bool Outer = false;
 };
 
+constexpr int kMaxNesting = 255;
+
 class Parser {
 public:
     Parser(const std::vector<Token>& t, size_t b, size_t e, const Catalog& cat, NameResolver* r,
@@ -242,8 +244,25 @@ public:
         return tables;
     }
 
+    // Nesting is bounded, so a deep text is refused with an error instead of exhausting the stack.
+    int Depth = 0;
+    struct Nested {
+        explicit Nested(Parser& p) : D(p.Depth) {
+            if (++D > kMaxNesting) {
+                --D;
+                p.Fail(3001, "unimplemented feature: expressions or queries nested deeper than " +
+                                 std::to_string(kMaxNesting) + " levels");
+            }
+        }
+        ~Nested() { --D; }
+        int& D;
+    };
+
     // ---- expressions ----
-    Ex Expr() { return Or(); }
+    Ex Expr() {
+        Nested n(*this);
+        return Or();
+    }
 
     Ex Or() {
         Ex l = And();
@@ -268,6 +287,7 @@ public:
     }
     Ex Not() {
         if (AcceptKw("NOT")) {
+            Nested n(*this);
             Ex r = Not();
             r.S = "NOT " + r.S;
             r.Column = false;
@@ -442,10 +462,14 @@ public:
     }
     Ex Unary() {
         if (AcceptOp("-")) {
+            Nested n(*this);
             Ex r = Unary();
             return {"ora_neg(" + r.S + ")", ColumnKind::Number};
         }
-        if (AcceptOp("+")) return Unary();
+        if (AcceptOp("+")) {
+            Nested n(*this);
+            return Unary();
+        }
         if (IsKw("PRIOR")) Unsupported("CONNECT BY");
         return Primary();
     }
@@ -804,6 +828,7 @@ public:
     bool Aggregate = false;  // the current query block aggregates
 
     std::string Query() {
+        Nested n(*this);
         std::string s;
         if (AcceptKw("WITH")) {
             s = "WITH ";
