@@ -694,11 +694,34 @@ int SessionImpl::DateLanguage() const {
     return UpperAscii(it->second.AsText()).find("PORTUGUESE") != std::string::npos ? 1 : 0;
 }
 
+// Text after the first statement is refused, never run: whatever part of a caller's text reaches SQLite
+// stays inside the one statement the engine built.
+static void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st) {
+    if (!tail) return;
+    sqlite3_stmt* next = nullptr;
+    int rc = sqlite3_prepare_v2(s.Conn, tail, -1, &next, nullptr);
+    bool more = next != nullptr || rc != SQLITE_OK;
+    sqlite3_finalize(next);
+    if (more) {
+        sqlite3_finalize(st);
+        throw Error(933, "SQL command not properly ended");
+    }
+}
+
 void SessionImpl::Exec(const std::string& sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(Conn, sql.c_str(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    if (rc != SQLITE_OK) ThrowSqlite(*this, rc, sql);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(Conn, sql.c_str(), int(sql.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        ThrowSqlite(*this, rc, sql);
+    }
+    RefuseTail(*this, tail, st);
+    if (!st) return;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) ThrowSqlite(*this, rc, sql);
 }
 
 sqlite3_stmt* SessionImpl::Acquire(const std::string& sql) {
@@ -709,11 +732,13 @@ sqlite3_stmt* SessionImpl::Acquire(const std::string& sql) {
         return st;
     }
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v3(Conn, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(Conn, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         ThrowSqlite(*this, rc, sql);
     }
+    RefuseTail(*this, tail, st);
     return st;
 }
 

@@ -140,6 +140,12 @@ public:
     }
 
     static std::string Quote(const std::string& name) { return "\"" + name + "\""; }
+    // Every text pasted into the SQLite text travels as a string literal, quotes doubled.
+    static std::string SqlString(const std::string& text) {
+        std::string s = "'";
+        for (char c : text) s += c == '\'' ? std::string("''") : std::string(1, c);
+        return s + "'";
+    }
     std::string NamePart(const Token& t) const { return t.Kind == Tok::Quoted ? Quote(t.Text) : t.Text; }
 
     // A table reference "S.T" or "T"; session objects go to their per-session temp names.
@@ -386,7 +392,7 @@ public:
         if (Res) {
             // Inside a block the column is named, and its scale looked up when the statement runs.
             if (column.find('#') != std::string::npos) return e.S;
-            return "ora_fit_named(" + e.S + ", '" + column + "')";
+            return "ora_fit_named(" + e.S + ", " + SqlString(column) + ")";
         }
         std::string name = "\x02" + std::to_string(Names.size());
         std::string p = Param(name);
@@ -568,12 +574,14 @@ public:
         }
         if (name == "EXTRACT") {
             ExpectOp("(");
+            static const std::set<std::string> kFields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
             std::string field = Peek().Text;
+            if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(907, "missing right parenthesis near " + Near());
             ++P;
             ExpectKw("FROM");
             Ex a = Expr();
             ExpectOp(")");
-            return {"ora_extract('" + field + "', " + a.S + ")", ColumnKind::Number};
+            return {"ora_extract(" + SqlString(field) + ", " + a.S + ")", ColumnKind::Number};
         }
         if (name == "TRIM") {
             // TRIM([LEADING | TRAILING | BOTH] [char] FROM text) or TRIM(text)
@@ -637,7 +645,7 @@ public:
             for (auto& c : lower) c = char(std::tolower((unsigned char)c));
             return {"ora_" + lower + "(" + Join(a) + ")", k};
         }
-        if (Cat.IsRoutine(name)) return {"ora_call('" + name + "'" + (a.empty() ? "" : ", " + Join(a)) + ")"};
+        if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
         // Anything else is left to SQLite, which names it when it does not exist.
         return {Quote(name) + "(" + Join(a) + ")"};
     }
@@ -652,9 +660,7 @@ public:
             case Tok::String: {
                 ++P;
                 if (t.Text.empty()) return {"NULL"};
-                std::string s = "'";
-                for (char c : t.Text) s += c == '\'' ? std::string("''") : std::string(1, c);
-                Ex e{s + "'", ColumnKind::Varchar};
+                Ex e{SqlString(t.Text), ColumnKind::Varchar};
                 e.Literal = &t.Text;
                 return e;
             }
@@ -710,7 +716,8 @@ public:
             if ((t.Text == "DATE" || t.Text == "TIMESTAMP") && Peek(1).Kind == Tok::String) {
                 std::string lit = Peek(1).Text;
                 P += 2;
-                return {"ora_to_date('" + lit + "', '" + (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')", ColumnKind::Date};
+                return {"ora_to_date(" + SqlString(lit) + ", '" + (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
+                        ColumnKind::Date};
             }
             if (t.Text == "SELECT") Fail(936, "missing expression near \"SELECT\"");
         }
@@ -729,22 +736,22 @@ public:
             // NEXTVAL advances once per row however often the row names it: later references read the
             // value the first one took (the row's expressions run left to right).
             bool next = last == "NEXTVAL" && Nextvals.insert(seq).second;
-            return {std::string(next ? "ora_nextval('" : "ora_currval('") + seq + "')", ColumnKind::Number};
+            return {std::string(next ? "ora_nextval(" : "ora_currval(") + SqlString(seq) + ")", ColumnKind::Number};
         }
         if (IsOp("(") && !(IsOp("+", 1) && IsOp(")", 2))) {
             if (parts.size() == 1 && parts[0]->Kind == Tok::Ident) return Call(qualified);
             if (Cat.IsRoutine(qualified)) {
                 std::vector<Ex> a = Args();
-                return {"ora_call('" + qualified + "'" + (a.empty() ? "" : ", " + Join(a)) + ")"};
+                return {"ora_call(" + SqlString(qualified) + (a.empty() ? "" : ", " + Join(a)) + ")"};
             }
             Fail(904, "\"" + qualified + "\": invalid identifier");
         }
-        if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {"ora_call('" + qualified + "')"};
+        if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {"ora_call(" + SqlString(qualified) + ")"};
         if (Res && !InScope(parts)) {
             if (int n = Res->Variable(qualified)) return {"?" + std::to_string(n)};
         }
         if (parts.size() == 1 && parts[0]->Kind == Tok::Ident && Cat.IsRoutine(qualified))
-            return {"ora_call('" + qualified + "')"};
+            return {"ora_call(" + SqlString(qualified) + ")"};
         std::string text;
         if (parts.size() == 3) {
             // SCHEMA.TABLE.COLUMN

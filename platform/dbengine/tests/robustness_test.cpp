@@ -50,6 +50,36 @@ TEST(Nesting, DeepTextIsRefusedInsteadOfExhaustingTheStack) {
     }
 }
 
+// A view's text is stored and run again by every later session: a literal that tries to smuggle a
+// statement of its own must not write a file, then or later.
+TEST(Injection, AViewCannotSmuggleAStatement) {
+    auto target = std::filesystem::temp_directory_path() / ("dbengine_smuggled_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(target);
+    std::string path = target.string();
+    const std::string texts[] = {
+        "CREATE VIEW KORVA_MAT.V1 AS SELECT DATE '2024-01-01'', ''YYYY-MM-DD''); ATTACH DATABASE ''" + path +
+            "'' AS X; --' D FROM DUAL",
+        "CREATE VIEW KORVA_MAT.V2 AS SELECT \"SQ'); ATTACH DATABASE '" + path + "' AS X; --\".NEXTVAL N FROM DUAL",
+        "CREATE VIEW KORVA_MAT.V3 AS SELECT 1 UM FROM DUAL; ATTACH DATABASE '" + path + "' AS X",
+    };
+    auto db = Database::OpenMemory();
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        try {
+            db->ConnectOwner()->Execute(text);
+        } catch (const Error&) {
+        }
+        for (const char* view : {"KORVA_MAT.V1", "KORVA_MAT.V2", "KORVA_MAT.V3"}) {
+            try {
+                db->ConnectOwner()->Execute(std::string("SELECT * FROM ") + view);
+            } catch (const Error&) {
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    std::filesystem::remove(target);
+}
+
 void SetCatalogPayload(const std::filesystem::path& dir, const char* name, const char* payload) {
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "_catalog.db").c_str(), &h), SQLITE_OK);
