@@ -67,7 +67,7 @@ protected:
         char pasta[] = "/tmp/erp-conexao-XXXXXX";
         ASSERT_NE(mkdtemp(pasta), nullptr);
         Pasta = pasta;
-        Db = dbengine::Database::OpenFolder(Pasta);
+        Db = dbengine::Database::CreateFolder(Pasta);
         Owner = Db->ConnectOwner();
         LoadSchema(*Owner, "KORVA.sql");  // users and roles live there
         LoadSchema(*Owner, "KORVA_MAT.sql");

@@ -164,12 +164,21 @@ int Init(const Options& o, std::ostream& out) {
     if (!o.folder) throw UsageError("init needs --db FOLDER");
     const std::string role_password = RequiredRolePassword();
     const std::string user_password = RequiredUserPassword(o.user);
-    auto db = dbengine::Database::OpenFolder(*o.folder);
+    auto db = dbengine::Database::CreateFolder(*o.folder);
     RegisterProjectPackages(*db);
     LoadProjectSchema(*db);
     LoadDemoData(*db, o.user, user_password, role_password);
     out << "created " << *o.folder << " with the schema and the demo data; user " << o.user << std::endl;
     return 0;
+}
+
+// Reports every problem of the folder's files with its file; the status says whether there was any.
+int Check(const Options& o, std::ostream& out) {
+    if (!o.folder) throw UsageError("check needs --db FOLDER");
+    const auto problems = dbengine::Database::CheckFolder(*o.folder);
+    for (const auto& p : problems) out << p << "\n";
+    if (problems.empty()) out << *o.folder << ": no problems found" << std::endl;
+    return problems.empty() ? 0 : 1;
 }
 
 int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -247,6 +256,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
 
 std::string HostUsage() {
     return "usage: erp-host init --db FOLDER\n"
+           "       erp-host check --db FOLDER\n"
            "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE] [--clock-offset HOURS] "
            "COMMAND\n"
            "commands:\n"
@@ -267,6 +277,7 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         Options o = Parse(args);
         if (o.command.empty()) throw UsageError("no command given");
         if (o.command.front() == "init") return Init(o, out);
+        if (o.command.front() == "check") return Check(o, out);
         return Run(o, in, out, err);
     } catch (const UsageError& e) {
         err << "erp-host: " << e.what() << "\n" << HostUsage();

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,7 +51,52 @@ bool ShellOnly(const std::string& text) {
         for (const char* k : kSet)
             if (rest.rfind(k, 0) == 0) return true;
     }
-    return u.rfind("SPOOL", 0) == 0 || u.rfind("WHENEVER", 0) == 0;
+    return u.rfind("SPOOL", 0) == 0 || u.rfind("WHENEVER OSERROR", 0) == 0;
+}
+
+// WHENEVER SQLERROR, as the server's shell reads it: EXIT [SUCCESS | FAILURE | n] [COMMIT | ROLLBACK]
+// (EXIT commits unless told otherwise) or CONTINUE [COMMIT | ROLLBACK | NONE].
+struct OnSqlError {
+    bool Exit = false;
+    int Status = 1;
+    enum Then_t { None, Commit, Rollback } Then = None;
+};
+
+bool ParseWhenever(const std::string& upper, OnSqlError& policy) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < upper.size()) {
+        size_t b = upper.find_first_not_of(' ', i);
+        if (b == std::string::npos) break;
+        size_t e = upper.find(' ', b);
+        words.push_back(upper.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        i = e == std::string::npos ? upper.size() : e;
+    }
+    if (words.size() < 3 || words[0] != "WHENEVER" || words[1] != "SQLERROR") return false;
+    OnSqlError p;
+    size_t k = 3;
+    if (words[2] == "EXIT") {
+        p.Exit = true;
+        p.Then = OnSqlError::Commit;
+        if (k < words.size() && (words[k] == "SUCCESS" || words[k] == "FAILURE")) {
+            p.Status = words[k++] == "SUCCESS" ? 0 : 1;
+        } else if (k < words.size() && !words[k].empty() && words[k].find_first_not_of("0123456789") == std::string::npos &&
+                   words[k].size() <= 9) {
+            p.Status = std::stoi(words[k++]) & 255;
+        }
+    } else if (words[2] != "CONTINUE") {
+        return false;
+    }
+    if (k < words.size()) {
+        if (words[k] == "COMMIT") p.Then = OnSqlError::Commit;
+        else if (words[k] == "ROLLBACK") p.Then = OnSqlError::Rollback;
+        else if (words[k] == "NONE" && !p.Exit) p.Then = OnSqlError::None;
+        else return false;
+        ++k;
+    }
+    if (k != words.size()) return false;
+    policy = p;
+    return true;
 }
 
 bool gServerOutput = false;
@@ -62,13 +109,14 @@ void ShowServerOutput(dbengine::Session& s) {
     if (gServerOutput) std::cout << out.AsText();
 }
 
-void Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
+// Runs one command and shows its rows or its error; false when it failed.
+bool Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
     try {
         auto st = s.Prepare(cmd.Text);
         if (!st->IsQuery()) {
             st->Execute();
             ShowServerOutput(s);
-            return;
+            return true;
         }
         st->Open();
         int n = st->ColumnCount();
@@ -83,8 +131,11 @@ void Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
         }
     } catch (const dbengine::Error& e) {
         std::cout << e.what() << '\n';
+        ShowServerOutput(s);
+        return false;
     }
     ShowServerOutput(s);
+    return true;
 }
 
 }  // namespace
@@ -140,6 +191,26 @@ int main(int argc, char** argv) {
     bool interactive = file.empty() && isatty(STDIN_FILENO);
     host::ScriptReader reader;
     std::string line;
+    // Without WHENEVER SQLERROR the script goes on after an error, and the exit status tells it failed.
+    OnSqlError policy;
+    bool failed = false, told = false, shell_error = false;
+    auto finish = [&](OnSqlError::Then_t then, int status) {
+        try {
+            if (then == OnSqlError::Rollback) session->Rollback();
+            else if (then == OnSqlError::Commit) session->Commit();
+        } catch (const dbengine::Error& e) {
+            std::cout << e.what() << '\n';
+            if (status == 0) status = 1;
+        }
+        return status;
+    };
+    auto run = [&](const host::ScriptCommand& cmd) {
+        if (Run(*session, cmd)) return true;
+        failed = true;
+        if (!policy.Exit && policy.Then == OnSqlError::Rollback) session->Rollback();
+        if (!policy.Exit && policy.Then == OnSqlError::Commit) session->Commit();
+        return !policy.Exit;
+    };
     for (;;) {
         if (interactive) std::cout << (reader.Pending() ? "  > " : "SQL> ") << std::flush;
         if (!std::getline(*in, line)) break;
@@ -153,6 +224,15 @@ int main(int argc, char** argv) {
                 gServerOutput = u.find(" ON", 16) != std::string::npos;
                 continue;
             }
+            if (u.rfind("WHENEVER SQLERROR", 0) == 0) {
+                if (!ParseWhenever(u, policy)) {
+                    std::cout << "SP2-0591: unknown WHENEVER SQLERROR action: " << line << '\n';
+                    shell_error = true;
+                } else {
+                    told = true;
+                }
+                continue;
+            }
             if (ShellOnly(u)) continue;
             if (u.rfind("PROMPT", 0) == 0 && (u.size() == 6 || u[6] == ' ')) {
                 std::string rest = line.substr(line.find_first_not_of(' ') + 6);
@@ -161,14 +241,10 @@ int main(int argc, char** argv) {
                 continue;
             }
         }
-        if (reader.Feed(line)) Run(*session, reader.Take());
+        if (reader.Feed(line) && !run(reader.Take())) return finish(policy.Then, policy.Status);
     }
     host::ScriptCommand rest;
-    if (reader.Finish(rest)) Run(*session, rest);
-    try {
-        session->Commit();
-    } catch (const dbengine::Error& e) {
-        std::cout << e.what() << '\n';
-    }
-    return 0;
+    if (reader.Finish(rest) && !run(rest)) return finish(policy.Then, policy.Status);
+    // Told to continue, the script ends as the server's shell ends it: successfully.
+    return finish(OnSqlError::Commit, (failed && !told) || shell_error ? 1 : 0);
 }

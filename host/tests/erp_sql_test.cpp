@@ -1,25 +1,28 @@
 // The shell, run as people run it: a script in, one line per row out.
 #include "host/erp_sql/script.h"
+#include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-std::string RunShell(const std::string& script) {
+std::string RunShell(const std::string& script, int* status = nullptr, const std::string& options = "") {
     auto path = std::filesystem::temp_directory_path() / ("erp_sql_test_" + std::to_string(getpid()) + ".sql");
     std::ofstream(path) << script;
-    std::string cmd = std::string(ERP_SQL_PATH) + " " + path.string() + " 2>&1";
+    std::string cmd = std::string(ERP_SQL_PATH) + " " + options + " " + path.string() + " 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
+        int st = pclose(p);
+        if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
     std::filesystem::remove(path);
     return out;
@@ -50,6 +53,50 @@ TEST(ErpSql, ShowsServerOutputWhenAskedFor) {
     std::string block = "BEGIN\n  DBMS_OUTPUT.PUT_LINE('linha ' || 1);\nEND;\n/\n";
     EXPECT_EQ(RunShell(block), "");
     EXPECT_EQ(RunShell("SET SERVEROUTPUT ON\n" + block + "SELECT 2 FROM DUAL;\n"), "linha 1\n2\n");
+}
+
+struct WheneverCase {
+    const char* name;
+    std::string head;    // the script's first lines
+    int status;
+    std::string output;  // what the script shows
+    int64_t rows;        // rows of KORVA_MAT.T left in the database
+};
+
+// The script inserts a row, fails, then inserts another one and selects.
+TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
+    const std::string body =
+        "INSERT INTO KORVA_MAT.T VALUES (1);\n"
+        "SELECT * FROM KORVA_MAT.NADA;\n"
+        "INSERT INTO KORVA_MAT.T VALUES (2);\n"
+        "SELECT COUNT(*) FROM KORVA_MAT.T;\n";
+    const std::string error = "ORA-00942: table or view does not exist\n";
+    const WheneverCase cases[] = {
+        {"without it the script goes on, commits and fails", "", 1, error + "2\n", 2},
+        {"exit fails and commits what was done", "WHENEVER SQLERROR EXIT\n", 1, error, 1},
+        {"exit with rollback", "WHENEVER SQLERROR EXIT FAILURE ROLLBACK\n", 1, error, 0},
+        {"exit with a number", "whenever sqlerror exit 7 rollback;\n", 7, error, 0},
+        {"exit with success", "WHENEVER SQLERROR EXIT SUCCESS COMMIT\n", 0, error, 1},
+        {"continue", "WHENEVER SQLERROR CONTINUE\n", 0, error + "2\n", 2},
+        {"continue with rollback", "WHENEVER SQLERROR CONTINUE ROLLBACK\n", 0, error + "1\n", 1},
+        {"told to exit, then to continue", "WHENEVER SQLERROR EXIT\nWHENEVER SQLERROR CONTINUE NONE\n", 0,
+         error + "2\n", 2},
+    };
+    auto folder = std::filesystem::temp_directory_path() / ("erp_sql_whenever_" + std::to_string(getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        dbengine::Database::CreateFolder(folder.string())->ConnectOwner()->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        int status = -1;
+        EXPECT_EQ(RunShell(c.head + body, &status, "--db " + folder.string()), c.output);
+        EXPECT_EQ(status, c.status);
+        auto db = dbengine::Database::OpenFolder(folder.string());
+        EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), c.rows);
+    }
+    int status = -1;
+    EXPECT_NE(RunShell("WHENEVER SQLERROR EXIT LATER\nSELECT 1 FROM DUAL;\n", &status).find("SP2-0591"), std::string::npos);
+    EXPECT_EQ(status, 1);
+    std::filesystem::remove_all(folder);
 }
 
 struct SplitCase {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace dbengine {
@@ -85,6 +87,37 @@ std::string Split(const std::string& s, char sep, size_t index) {
 
 }  // namespace
 
+// The files of a database hold password hashes and the installation's data: readable by their owner only.
+// SQLite gives a file's journal the file's own permissions.
+void CreatePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw Error(1034, "ORACLE not available: cannot create " + path);
+    ::close(fd);
+}
+
+// What a file must be for the database to use it: present, and an SQLite database. Returns the problem.
+std::string DataFileProblem(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "cannot identify/lock data file " + path + ": it does not exist";
+    char head[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(head, sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
+        return "cannot identify/lock data file " + path + ": it is not a database file";
+    return "";
+}
+
+static void CheckDataFile(const std::string& path) {
+    std::string problem = DataFileProblem(path);
+    if (!problem.empty()) throw Error(1157, problem);
+}
+
+// A file just created is empty until SQLite writes it; one that was there must be a database.
+static void CheckOrEmpty(const std::string& path, bool created) {
+    std::error_code ec;
+    if (created && std::filesystem::file_size(path, ec) == 0 && !ec) return;
+    CheckDataFile(path);
+}
+
 // ---- catalog ----
 
 const SessionObject* DatabaseImpl::FindSessionObject(const std::string& qualified) const {
@@ -108,8 +141,25 @@ std::string DatabaseImpl::StorageOf(const std::string& schema, const std::string
     return SqliteSchema(schema);
 }
 
+std::string DatabaseImpl::FilePath(const std::string& storage) const {
+    return Folder + "/" + (storage == "main" ? std::string("KORVA") : storage) + ".db";
+}
+
+// The path is percent-encoded, so a folder holding "#", "?" or "%" names itself and not a URI's parts;
+// mode=rw opens only a file that exists, since files are created on purpose, never by a mistyped open.
 std::string DatabaseImpl::FileUri(const std::string& storage) const {
-    return "file:" + Folder + "/" + (storage == "main" ? std::string("KORVA") : storage) + ".db";
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : FilePath(storage)) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=rw";
 }
 
 void DatabaseImpl::UseFile(const std::string& storage) {
@@ -119,6 +169,8 @@ void DatabaseImpl::UseFile(const std::string& storage) {
         throw Error(3001, "unimplemented feature: a database holds at most " + std::to_string(kMaxSchemas) +
                               " schema and tablespace files; " + storage +
                               " would be one more (place the tables of small schemas in a shared TABLESPACE)");
+    CreatePrivateFile(FilePath(storage));
+    Persist("file", storage, "");
     Files.push_back(storage);
     ++FilesGeneration;
 }
@@ -301,18 +353,26 @@ Database::~Database() {
     }
 }
 
-static void InitDatabase(Database& db, DatabaseImpl& d) {
+// Creating writes the catalog and KORVA's file; opening finds them and every file the catalog knows, or
+// fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
+static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
     d.Rewriter = std::make_unique<DialectRewriter>(d);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
-    if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    if (!d.Temporary) {
+        if (create) CreatePrivateFile(catalog);
+        CheckOrEmpty(catalog, create);
+    }
+    if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw Error(1034, "ORACLE not available: cannot open " + catalog);
     sqlite3_busy_timeout(d.Keeper, 5000);
     ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
     for (const char* s : kSchemas) d.Schemas.push_back(s);
+    if (create) CreatePrivateFile(d.FilePath("main"));
+    CheckOrEmpty(d.FilePath("main"), create);
     {
         sqlite3* h = nullptr;
         std::string uri = d.FileUri("main");
-        if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(h);
             throw Error(1034, "ORACLE not available: cannot open schema KORVA");
         }
@@ -326,10 +386,11 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
         }
         sqlite3_close_v2(h);
     }
-    // A schema's file takes part once it holds a table.
+    // A schema's file takes part once it holds a table (folders written before the catalog named its
+    // files are read the same way).
     for (const auto& schema : d.Schemas) {
         std::error_code ec;
-        if (schema != "KORVA" && std::filesystem::file_size(d.Folder + "/" + schema + ".db", ec) > 0 && !ec)
+        if (schema != "KORVA" && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec)
             d.Files.push_back(schema);
     }
     sqlite3_stmt* st = nullptr;
@@ -365,6 +426,8 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
         } else if (kind == "placement") {
             d.Placement[name] = payload;
             if (std::find(d.Files.begin(), d.Files.end(), payload) == d.Files.end()) d.Files.push_back(payload);
+        } else if (kind == "file") {
+            if (std::find(d.Files.begin(), d.Files.end(), name) == d.Files.end()) d.Files.push_back(name);
         } else if (kind == "constraint") {
             d.Constraints.push_back({name, Split(payload, '|', 0), {}});
             std::string cols = Split(payload, '|', 1);
@@ -376,6 +439,7 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
         }
     }
     sqlite3_finalize(st);
+    for (const auto& f : d.Files) CheckDataFile(d.FilePath(f));
     if (d.Files.size() > kMaxSchemas - 1)
         throw Error(3001, "unimplemented feature: the database in " + d.Folder + " holds more than " +
                               std::to_string(kMaxSchemas) + " schema and tablespace files");
@@ -384,12 +448,85 @@ static void InitDatabase(Database& db, DatabaseImpl& d) {
 
 std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
+    if (!std::filesystem::is_directory(folder, ec) || !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
+        throw Error(1034, "ORACLE not available: no database in " + folder + " (its _catalog.db is missing)");
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = std::filesystem::absolute(folder).string();
-    InitDatabase(*db, *db->FImpl);
+    InitDatabase(*db, *db->FImpl, false);
     return db;
+}
+
+std::unique_ptr<Database> Database::CreateFolder(const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder);
+    bool made = std::filesystem::create_directories(folder, ec);
+    if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
+    if (made) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    std::unique_ptr<Database> db(new Database());
+    db->FImpl->Folder = std::filesystem::absolute(folder).string();
+    InitDatabase(*db, *db->FImpl, true);
+    return db;
+}
+
+// Every problem of a folder's files, each naming its file: a file the catalog knows that is missing or
+// not a database, and what SQLite's integrity check finds in each. Nothing is created or changed.
+std::vector<std::string> Database::CheckFolder(const std::string& folder_in) {
+    std::vector<std::string> problems;
+    DatabaseImpl d;
+    d.Folder = std::filesystem::absolute(folder_in).string();
+    std::vector<std::string> files = {"_catalog", "main"};
+    std::string catalog = d.Folder + "/_catalog.db";
+    std::string problem = DataFileProblem(catalog);
+    if (!problem.empty()) return {problem};
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement')", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* kind = sqlite3_column_text(st, 0);
+                const unsigned char* f = sqlite3_column_text(st, std::string(kind ? (const char*)kind : "") == "file" ? 1 : 2);
+                if (f && std::find(files.begin(), files.end(), (const char*)f) == files.end()) files.push_back((const char*)f);
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    for (const char* schema : kSchemas) {
+        std::error_code ec;
+        if (std::string(schema) != "KORVA" && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec &&
+            std::find(files.begin(), files.end(), schema) == files.end())
+            files.push_back(schema);
+    }
+    for (const auto& f : files) {
+        std::string path = f == "_catalog" ? catalog : d.FilePath(f);
+        std::string name = std::filesystem::path(path).filename().string();
+        problem = DataFileProblem(path);
+        if (!problem.empty()) {
+            problems.push_back(problem);
+            continue;
+        }
+        sqlite3* fh = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &fh, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            problems.push_back(name + ": " + sqlite3_errmsg(fh));
+            sqlite3_close_v2(fh);
+            continue;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(fh, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+            problems.push_back(name + ": " + sqlite3_errmsg(fh));
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const unsigned char* row = sqlite3_column_text(st, 0);
+                std::string text = row ? (const char*)row : "";
+                if (text != "ok") problems.push_back(name + ": " + text);
+            }
+            if (rc != SQLITE_DONE) problems.push_back(name + ": " + sqlite3_errmsg(fh));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(fh);
+    }
+    return problems;
 }
 
 // An in-memory database keeps its files in a private temporary folder, removed when it closes, so a
@@ -406,7 +543,7 @@ std::unique_ptr<Database> Database::OpenMemory() {
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = buf.data();
     db->FImpl->Temporary = true;
-    InitDatabase(*db, *db->FImpl);
+    InitDatabase(*db, *db->FImpl, true);
     return db;
 }
 
@@ -444,19 +581,31 @@ std::unique_ptr<Session> Database::ConnectOwner() {
     return OpenSession(std::unique_ptr<Session>(new Session()), *this, "KORVA", true);
 }
 
+// A wrong password costs the same work whether the user exists or not, so names cannot be found out by
+// timing; a user whose ATIVO is 0 does not log in; an error reading the user row is reported as itself.
 std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std::string& password) {
+    static const std::string kNoSalt = NewSalt();
     std::string user = UpperAscii(user_in);
     auto s = OpenSession(std::unique_ptr<Session>(new Session()), *this, user, false);
-    bool ok = false;
-    try {
-        auto st = s->Prepare("SELECT SENHA_HASH, SENHA_SAL FROM KORVA.USUARIO WHERE USUARIO = :U");
+    std::string hash, salt = kNoSalt;
+    bool found = false, active = true;
+    {
+        auto st = s->Prepare("SELECT * FROM KORVA.USUARIO WHERE USUARIO = :U");
         st->Bind("U", Value::Text(user));
         st->Open();
-        if (st->Next()) ok = SameHash(st->Get(0).AsText(), HashSecret(password, st->Get(1).AsText()));
-    } catch (const Error&) {
-        ok = false;
+        if (st->Next()) {
+            found = true;
+            for (int i = 0; i < st->ColumnCount(); ++i) {
+                const std::string& c = st->Column(i).Name;
+                if (c == "SENHA_HASH") hash = st->Get(i).AsText();
+                else if (c == "SENHA_SAL") salt = st->Get(i).AsText();
+                else if (c == "ATIVO") active = st->Get(i).IsNull() || st->Get(i).AsNumber() != 0;
+            }
+        }
     }
-    if (!ok) throw Error(1017, "invalid username/password; logon denied");
+    std::string computed = HashSecret(password, salt);
+    if (!found || !SameHash(hash, computed)) throw Error(1017, "invalid username/password; logon denied");
+    if (!active) throw Error(28000, "the account is locked");
     return s;
 }
 
@@ -1111,6 +1260,16 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     }
     if (op == "user") {
         Db->CreateUser(t.Target, t.Secret);
+        return;
+    }
+    if (op == "alter_user") {
+        // Only the secret changes: the user's other columns (name, ATIVO) stay as they are.
+        std::string user = UpperAscii(t.Target), salt = NewSalt();
+        auto owner = Db->ConnectOwner();
+        int64_t n = owner->Execute("UPDATE KORVA.USUARIO SET SENHA_HASH = :H, SENHA_SAL = :S WHERE USUARIO = :K",
+                                   {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))},
+                                    {"S", Value::Text(salt)}});
+        if (n == 0) throw Error(1918, "user '" + user + "' does not exist");
         return;
     }
     if (op == "role") {

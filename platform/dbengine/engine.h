@@ -125,7 +125,14 @@ struct StatementImpl;
 // A database: a folder holding one SQLite file per schema, or in memory. It outlives its sessions.
 class DBENGINE_API Database {
 public:
+    // Opens the database in a folder: its catalog, KORVA's file and every file the catalog knows must be
+    // there and be databases (ORA-01157 naming the file otherwise); nothing is created.
     static std::unique_ptr<Database> OpenFolder(const std::string& folder);
+    // Creates a database in a folder (the folder 0700, its files 0600), or opens the one already there.
+    static std::unique_ptr<Database> CreateFolder(const std::string& folder);
+    // Every problem of a folder's files, each naming its file (missing, not a database, SQLite's
+    // integrity check); empty when all is well.
+    static std::vector<std::string> CheckFolder(const std::string& folder);
     static std::unique_ptr<Database> OpenMemory();
     ~Database();
     Database(const Database&) = delete;

@@ -32,6 +32,7 @@ enum class Tok { Ident, Quoted, String, Number, Param, Op, End };
 struct Token {
     Tok Kind = Tok::End;
     std::string Text;   // identifiers upper case; quoted names without quotes; strings without quotes
+    std::string Raw;    // identifiers as written (a password keeps its case)
     size_t Pos = 0;     // byte offset in the statement
     size_t EndPos = 0;
 };
@@ -148,6 +149,7 @@ struct DatabaseImpl : Catalog {
     const SessionObject* FindSessionObject(const std::string& qualified) const override;
     bool IsRoutine(const std::string& qualified) const override;
     std::string StorageOf(const std::string& schema, const std::string& table) const override;
+    std::string FilePath(const std::string& storage) const;
     std::string FileUri(const std::string& storage) const;
     void UseFile(const std::string& storage);  // counts it among the attached files (limit checked)
     void Persist(const std::string& kind, const std::string& name, const std::string& payload);
@@ -206,6 +208,9 @@ struct SessionImpl {
     std::string DateFormat() const;
     int DateLanguage() const;  // NLS_DATE_LANGUAGE (or NLS_LANGUAGE): 0 American, 1 Portuguese
 };
+
+void CreatePrivateFile(const std::string& path);  // 0600, left as it is when it exists
+std::string DataFileProblem(const std::string& path);  // "" when the file is an SQLite database
 
 // Raises the Oracle error for the connection's last SQLite failure.
 [[noreturn]] void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql);

@@ -1372,6 +1372,14 @@ public:
         return s;
     }
 
+    // IDENTIFIED BY's password, as written: unquoted it keeps its case, quoted it is the text inside.
+    std::string Secret() {
+        const Token& t = Peek();
+        if (AtEnd() || (t.Kind != Tok::Ident && t.Kind != Tok::Quoted && t.Kind != Tok::Number) || t.Text.empty())
+            Fail(988, "missing or invalid password(s)");
+        ++P;
+        return t.Kind == Tok::Ident ? t.Raw : t.Text;
+    }
     void ExpectEnd() {
         AcceptOp(";");
         if (!AtEnd()) Fail(933, "SQL command not properly ended near " + Near());
@@ -1677,9 +1685,8 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         ++p.P;
         p.ExpectKw("IDENTIFIED");
         p.ExpectKw("BY");
-        tr.Secret = p.Peek().Text;
-        ++p.P;
-        while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
+        tr.Secret = p.Secret();
+        p.ExpectEnd();
         return tr;
     }
     if (p.AcceptKw("ROLE")) {
@@ -1688,8 +1695,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         ++p.P;
         if (p.AcceptKw("IDENTIFIED")) {
             p.ExpectKw("BY");
-            tr.Secret = p.Peek().Text;
-            ++p.P;
+            tr.Secret = p.Secret();
         }
         p.ExpectEnd();
         return tr;
@@ -1752,8 +1758,7 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
             ++p.P;
             if (p.AcceptKw("IDENTIFIED")) {
                 p.ExpectKw("BY");
-                tr.Secret = p.Peek().Text;
-                ++p.P;
+                tr.Secret = p.Secret();
             }
         }
     } else if (p.AcceptKw("ALTER")) {
@@ -1769,14 +1774,12 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
             }
         } else if (p.AcceptKw("USER")) {
             tr.Kind = StmtKind::Ddl;
-            tr.Options["op"] = "user";
+            tr.Options["op"] = "alter_user";
             tr.Target = p.Peek().Text;
             ++p.P;
             p.ExpectKw("IDENTIFIED");
             p.ExpectKw("BY");
-            tr.Secret = p.Peek().Text;
-            ++p.P;
-            while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
+            tr.Secret = p.Secret();
         } else {
             p.Unsupported("ALTER " + p.Peek().Text);
         }

@@ -69,7 +69,8 @@ std::vector<Token> Tokenize(const std::string& s) {
             t.Kind = Tok::Ident;
             size_t b = i;
             while (i < n && IdentChar((unsigned char)s[i])) ++i;
-            t.Text = UpperAscii(s.substr(b, i - b));
+            t.Raw = s.substr(b, i - b);
+            t.Text = UpperAscii(t.Raw);
         } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
             t.Kind = Tok::Number;
             size_t b = i;
@@ -89,7 +90,8 @@ std::vector<Token> Tokenize(const std::string& s) {
             t.Kind = Tok::Param;
             size_t b = ++i;
             while (i < n && IdentChar((unsigned char)s[i])) ++i;
-            t.Text = UpperAscii(s.substr(b, i - b));
+            t.Raw = s.substr(b, i - b);
+            t.Text = UpperAscii(t.Raw);
         } else if (c == ':' && i + 1 < n && s[i + 1] == '"') {
             t.Kind = Tok::Param;
             size_t e = s.find('"', i + 2);

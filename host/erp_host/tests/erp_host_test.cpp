@@ -87,6 +87,26 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(ErpHost, CheckReportsEachDamagedFileByName) {
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_host_check_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    Outcome init = ErpHost("KORVA_ROLE_PASSWORD=r KORVA_PASSWORD=u " + kHost + " init --db " + folder.string());
+    ASSERT_EQ(init.status, 0) << init.output;
+    Outcome healthy = ErpHost(kHost + " check --db " + folder.string());
+    EXPECT_EQ(healthy.status, 0) << healthy.output;
+    std::filesystem::resize_file(folder / "KORVA_MAT.db", 0);
+    std::filesystem::remove(folder / "KORVA_VEN.db");
+    Outcome damaged = ErpHost(kHost + " check --db " + folder.string());
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.output.find("KORVA_MAT.db"), std::string::npos) << damaged.output;
+    EXPECT_NE(damaged.output.find("KORVA_VEN.db"), std::string::npos) << damaged.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "KORVA_VEN.db")) << "check creates nothing";
+    Outcome sync = ErpHost("KORVA_ROLE_PASSWORD=r KORVA_PASSWORD=u " + kHost + " --db " + folder.string() + " sync");
+    EXPECT_EQ(sync.status, 1);
+    EXPECT_NE(sync.output.find("ORA-01157"), std::string::npos) << sync.output;
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ErpHost, BadArgumentsGetTheUsage) {
     for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync",
                              " --script /nonexistent/answers.txt sync", " init", " soap-describe --library nope",

@@ -1,6 +1,7 @@
 // The engine's C++ interface: binds, column types, logins and roles, the recorder, the clock, blocks
 // with bind variables and databases kept in a folder.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/error_code.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ using dbengine::Session;
 using dbengine::Value;
 using dbengine::ValueType;
 
-int CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return 0;
-}
+using dbengine::testing::CodeOf;
 
 struct ParamCase {
     const char* name;
@@ -253,7 +247,7 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
-        auto db = Database::OpenFolder(dir.string());
+        auto db = Database::CreateFolder(dir.string());
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
         s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CLIENTE");
@@ -293,7 +287,7 @@ TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
     std::filesystem::remove_all(dir);
     struct Case { const char* name; std::function<std::unique_ptr<Database>()> open; };
     const Case cases[] = {
-        {"folder", [&] { return Database::OpenFolder(dir.string()); }},
+        {"folder", [&] { return Database::CreateFolder(dir.string()); }},
         {"memory", [] { return Database::OpenMemory(); }},
     };
     for (const auto& c : cases) {

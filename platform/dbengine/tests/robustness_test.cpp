@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,7 +102,7 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_seq_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
-        auto db = Database::OpenFolder(dir.string());
+        auto db = Database::CreateFolder(dir.string());
         auto s = db->ConnectOwner();
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_LOTE");
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_BOM");
@@ -138,6 +141,113 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
         EXPECT_EQ(s->QueryValue("SELECT KORVA_MAT.SQ_LOTE.NEXTVAL FROM DUAL").AsInteger(), 5);
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace fs = std::filesystem;
+
+fs::path NewFolder(const std::string& tag) {
+    auto dir = fs::temp_directory_path() / ("dbengine_" + tag + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+void MakeDatabase(const fs::path& dir) {
+    auto db = Database::CreateFolder(dir.string());
+    auto s = db->ConnectOwner();
+    s->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
+    s->Execute("CREATE TABLE KORVA_MAT.LOTE (ID NUMBER PRIMARY KEY)");
+    s->Execute("CREATE TABLE KORVA_MAT.LOG (TEXTO VARCHAR2(30)) TABLESPACE KORVA_LOG");
+    s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_LOTE");
+    s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (1)");
+}
+
+int OpenCode(const fs::path& dir, std::string* message = nullptr) {
+    try {
+        Database::OpenFolder(dir.string())->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.LOTE");
+    } catch (const Error& e) {
+        if (message) *message = e.Message();
+        return e.Code();
+    }
+    return 0;
+}
+
+// A file that is missing or not a database is reported by name when the folder opens, and nothing is
+// created in its place; erp-host check's routine lists every problem with its file.
+TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
+    struct Case { const char* name; const char* file; bool remove; };
+    const Case cases[] = {
+        {"missing schema file", "KORVA_MAT.db", true},
+        {"empty schema file", "KORVA_MAT.db", false},
+        {"missing tablespace file", "KORVA_LOG.db", true},
+        {"empty KORVA file", "KORVA.db", false},
+        {"missing KORVA file", "KORVA.db", true},
+        {"empty catalog", "_catalog.db", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = NewFolder("damaged");
+        MakeDatabase(dir);
+        EXPECT_TRUE(Database::CheckFolder(dir.string()).empty());
+        if (c.remove) fs::remove(dir / c.file);
+        else std::ofstream(dir / c.file, std::ios::trunc);
+        std::string message;
+        EXPECT_EQ(OpenCode(dir, &message), 1157);
+        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+        if (c.remove) EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
+        else EXPECT_EQ(fs::file_size(dir / c.file), 0u);
+        auto problems = Database::CheckFolder(dir.string());
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.file), std::string::npos) << problems[0];
+        fs::remove_all(dir);
+    }
+    auto none = NewFolder("none");
+    EXPECT_EQ(OpenCode(none), 1034) << "opening never creates a database";
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST(Folder, IntegrityProblemsAreReportedWithTheirFile) {
+    auto dir = NewFolder("integrity");
+    MakeDatabase(dir);
+    {
+        // Damage a page in the middle of the schema's file, past its header.
+        auto db = Database::OpenFolder(dir.string());
+        auto s = db->ConnectOwner();
+        for (int i = 2; i < 400; ++i) s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (" + std::to_string(i) + ")");
+    }
+    {
+        std::fstream f(dir / "KORVA_MAT.db", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 8);
+        std::string junk(1000, '\x55');
+        f.write(junk.data(), junk.size());
+    }
+    auto problems = Database::CheckFolder(dir.string());
+    ASSERT_FALSE(problems.empty());
+    for (const auto& p : problems) EXPECT_EQ(p.rfind("KORVA_MAT.db: ", 0), 0u) << p;
+    fs::remove_all(dir);
+}
+
+TEST(Folder, FilesAreTheOwnersOnlyAndAnyFolderNameWorks) {
+    auto parent = NewFolder("names");
+    for (const char* name : {"plain", "a#b", "what?x=1", "100%25", "sp ace"}) {
+        SCOPED_TRACE(name);
+        auto dir = parent / name;
+        MakeDatabase(dir);
+        EXPECT_EQ(OpenCode(dir), 0);
+        struct stat st {};
+        ASSERT_EQ(stat(dir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            files.push_back(e.path().filename().string());
+            ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"KORVA.db", "KORVA_LOG.db", "KORVA_MAT.db", "_catalog.db"}))
+            << "every file lands in the folder itself";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 5);
+    fs::remove_all(parent);
 }
 
 }  // namespace
