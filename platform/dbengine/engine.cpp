@@ -286,8 +286,7 @@ std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {
 std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sql) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock);
-        auto it = Cache.find(sql);
-        if (it != Cache.end()) return it->second;
+        if (auto* found = Cache.Find(sql)) return *found;
     }
     Translation tr = Rewriter->Translate(sql);
     tr.Occurrences = ScanParams(sql);
@@ -295,8 +294,7 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
         if (std::find(tr.Names.begin(), tr.Names.end(), n) == tr.Names.end()) tr.Names.push_back(n);
     auto t = std::make_shared<const Translation>(std::move(tr));
     std::lock_guard<std::recursive_mutex> g(Lock);
-    if (Cache.size() > 20000) Cache.clear();
-    Cache.emplace(sql, t);
+    Cache.Put(sql, t, CacheSize);
     return t;
 }
 
@@ -339,9 +337,10 @@ Database::~Database() {
             m->S = nullptr;
         }
         si.Live.clear();
-        for (auto& [sql, list] : si.Idle)
+        si.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
             for (sqlite3_stmt* st : list) sqlite3_finalize(st);
-        si.Idle.clear();
+        });
+        si.Idle.Clear();
         if (si.Conn) sqlite3_close_v2(si.Conn);
         si.Conn = nullptr;
         si.Db = nullptr;
@@ -563,7 +562,7 @@ void Database::RegisterRoutine(Routine routine) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
     routine.Name = UpperAscii(routine.Name);
     FImpl->Routines[routine.Name] = std::move(routine);
-    FImpl->Cache.clear();
+    FImpl->Cache.Clear();
     FImpl->Blocks.clear();
 }
 
@@ -574,6 +573,11 @@ const Routine* Database::FindRoutine(const std::string& qualified_name) const {
 }
 
 void Database::SetBusyTimeout(int milliseconds) { FImpl->BusyTimeout = milliseconds; }
+
+void Database::SetStatementCacheSize(size_t texts) {
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    FImpl->CacheSize = std::max<size_t>(texts, 1);
+}
 
 static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner);
 
@@ -756,8 +760,9 @@ Session::~Session() {
         if (s.InTx) s.RollbackNow();  // an open transaction does not survive its session, as on the server
     } catch (...) {
     }
-    for (auto& [sql, list] : s.Idle)
+    s.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
         for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+    });
     if (s.Conn) sqlite3_close_v2(s.Conn);
     std::lock_guard<std::recursive_mutex> g(s.Db->Impl().Lock);
     s.Db->Impl().Sessions.erase(this);
@@ -847,6 +852,8 @@ int SessionImpl::DateLanguage() const {
 // stays inside the one statement the engine built.
 static void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st) {
     if (!tail) return;
+    while (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r') ++tail;
+    if (!*tail) return;
     sqlite3_stmt* next = nullptr;
     int rc = sqlite3_prepare_v2(s.Conn, tail, -1, &next, nullptr);
     bool more = next != nullptr || rc != SQLITE_OK;
@@ -874,10 +881,10 @@ void SessionImpl::Exec(const std::string& sql) {
 }
 
 sqlite3_stmt* SessionImpl::Acquire(const std::string& sql) {
-    auto it = Idle.find(sql);
-    if (it != Idle.end() && !it->second.empty()) {
-        sqlite3_stmt* st = it->second.back();
-        it->second.pop_back();
+    auto* idle = Idle.Find(sql);
+    if (idle && !idle->empty()) {
+        sqlite3_stmt* st = idle->back();
+        idle->pop_back();
         return st;
     }
     sqlite3_stmt* st = nullptr;
@@ -895,8 +902,12 @@ void SessionImpl::Release(const std::string& sql, sqlite3_stmt* st) {
     if (!st) return;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    auto& list = Idle[sql];
-    if (list.size() < 4) list.push_back(st);
+    auto* list = Idle.Find(sql);
+    if (!list)
+        list = &Idle.Put(sql, {}, Db ? Db->Impl().CacheSize : 1, [](std::vector<sqlite3_stmt*>& dropped) {
+            for (sqlite3_stmt* old : dropped) sqlite3_finalize(old);
+        });
+    if (list->size() < 4) list->push_back(st);
     else sqlite3_finalize(st);
 }
 
@@ -1030,8 +1041,8 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     {
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         for (Session* other : d.Sessions) {
-            other->Impl().Columns.clear();
-            other->Impl().ParamColumns.clear();
+            other->Impl().Columns.Clear();
+            other->Impl().ParamColumns.Clear();
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
@@ -1058,7 +1069,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             {
                 std::lock_guard<std::recursive_mutex> g(d.Lock);
                 d.Objects[name] = o;
-                d.Cache.clear();
+                d.Cache.Clear();
                 d.Blocks.clear();
             }
             d.Persist("object", name, o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
@@ -1109,7 +1120,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 std::lock_guard<std::recursive_mutex> g(d.Lock);
                 d.Placement[name] = space;
                 d.Persist("placement", name, space);
-                d.Cache.clear();
+                d.Cache.Clear();
                 d.Blocks.clear();
             }
         }
@@ -1177,7 +1188,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
             d.Objects[name] = o;
-            d.Cache.clear();
+            d.Cache.Clear();
             d.Blocks.clear();
             for (Session* other : d.Sessions)
                 if (&other->Impl() != this && other->Impl().CreatedObjects.count(name)) {
@@ -1212,7 +1223,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                         other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" + temp + "\"");
                 d.Objects.erase(it);
                 d.Unpersist("object", name);
-                d.Cache.clear();
+                d.Cache.Clear();
                 d.Blocks.clear();
                 return;
             }
@@ -1223,7 +1234,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
             if (d.Placement.erase(name)) {
                 d.Unpersist("placement", name);
-                d.Cache.clear();
+                d.Cache.Clear();
                 d.Blocks.clear();
             }
             return;
@@ -1296,9 +1307,9 @@ Statement::~Statement() {
 
 static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
     // Text written into DATE and NUMBER columns is converted in the session's formats, as the server does.
-    auto cached = s.ParamColumns.find(m.Tr->Sql);
-    if (cached != s.ParamColumns.end()) {
-        m.Conv = cached->second;
+    auto* cached = s.ParamColumns.Find(m.Tr->Sql);
+    if (cached) {
+        m.Conv = *cached;
         return;
     }
     m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnInfo());
@@ -1343,7 +1354,7 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
             else if (m.Conv[size_t(index)].Kind == ColumnKind::Char) m.Conv[size_t(index)].Scale = 0;
         }
     }
-    s.ParamColumns[m.Tr->Sql] = m.Conv;
+    s.ParamColumns.Put(m.Tr->Sql, m.Conv, s.Db->Impl().CacheSize);
 }
 
 std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
@@ -1576,9 +1587,9 @@ Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
 
 static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
     if (m.ColsKnown) return;
-    auto cached = s.Columns.find(m.Tr->Sql);
-    if (cached != s.Columns.end()) {
-        m.Cols = cached->second;
+    auto* cached = s.Columns.Find(m.Tr->Sql);
+    if (cached) {
+        m.Cols = *cached;
         m.ColsKnown = true;
         return;
     }
@@ -1601,7 +1612,7 @@ static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
         m.Cols.push_back(c);
     }
     m.ColsKnown = true;
-    s.Columns[m.Tr->Sql] = m.Cols;
+    s.Columns.Put(m.Tr->Sql, m.Cols, s.Db->Impl().CacheSize);
 }
 
 int64_t Statement::Execute() {

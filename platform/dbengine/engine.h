@@ -160,6 +160,9 @@ public:
 
     // How long a write waits for another connection's lock before ORA-00054 (milliseconds).
     void SetBusyTimeout(int milliseconds);
+    // How many distinct statement texts are kept translated, and per session prepared and described
+    // (least recently used dropped first); 500 unless set.
+    void SetStatementCacheSize(size_t texts);
 
     DatabaseImpl& Impl() { return *FImpl; }
 

@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -107,6 +109,50 @@ private:
     const Catalog& FCatalog;
 };
 
+// A map of at most a given number of entries that drops the least recently used one first, so memory
+// stays flat however many distinct statement texts a session runs. Evict sees each entry dropped.
+template <class V>
+class LruCache {
+public:
+    V* Find(const std::string& key) {
+        auto it = FIndex.find(key);
+        if (it == FIndex.end()) return nullptr;
+        FOrder.splice(FOrder.begin(), FOrder, it->second);
+        return &it->second->second;
+    }
+    template <class Evict>
+    V& Put(const std::string& key, V value, size_t capacity, Evict evict) {
+        if (V* v = Find(key)) {
+            *v = std::move(value);
+            return *v;
+        }
+        while (!FOrder.empty() && FOrder.size() >= std::max<size_t>(capacity, 1)) {
+            evict(FOrder.back().second);
+            FIndex.erase(FOrder.back().first);
+            FOrder.pop_back();
+        }
+        FOrder.emplace_front(key, std::move(value));
+        FIndex[key] = FOrder.begin();
+        return FOrder.front().second;
+    }
+    V& Put(const std::string& key, V value, size_t capacity) {
+        return Put(key, std::move(value), capacity, [](V&) {});
+    }
+    template <class F>
+    void ForEach(F f) {
+        for (auto& [k, v] : FOrder) f(v);
+    }
+    void Clear() {
+        FOrder.clear();
+        FIndex.clear();
+    }
+    size_t Size() const { return FOrder.size(); }
+
+private:
+    std::list<std::pair<std::string, V>> FOrder;  // most recently used first
+    std::unordered_map<std::string, typename std::list<std::pair<std::string, V>>::iterator> FIndex;
+};
+
 // ---- the database, sessions, statements (engine.cpp) ----
 struct Sequence {
     int64_t Next = 1;
@@ -141,7 +187,8 @@ struct DatabaseImpl : Catalog {
     std::vector<ConstraintInfo> Constraints;
     std::map<std::string, Routine> Routines;
     int BusyTimeout = 2000;
-    std::unordered_map<std::string, std::shared_ptr<const Translation>> Cache;
+    size_t CacheSize = 500;      // distinct texts kept: translations, and per session prepared statements and columns
+    LruCache<std::shared_ptr<const Translation>> Cache;
     std::unordered_map<std::string, std::shared_ptr<CachedPlan>> Blocks;
     std::unique_ptr<DialectRewriter> Rewriter;
     std::set<Session*> Sessions;
@@ -186,9 +233,9 @@ struct SessionImpl {
     std::set<std::string> Attached;       // storage files attached to Conn
     int AttachedGeneration = -1;
     void AttachFiles();                   // attaches the database's files this connection lacks
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
-    std::unordered_map<std::string, std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
-    std::unordered_map<std::string, std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet
+    LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
+    LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
+    LruCache<std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet
     sqlite3_stmt* Acquire(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* st);
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint

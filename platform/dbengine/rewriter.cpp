@@ -4,6 +4,8 @@
 #include "platform/dbengine/internal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace dbengine {
 namespace {
@@ -902,22 +904,69 @@ public:
         return s;
     }
 
-    // One conjunct "ROWNUM <= n" (or < n, = 1) becomes the block's LIMIT.
+    // A conjunct comparing ROWNUM with a constant (either way round) or "ROWNUM <= :p" (< :p, = :p) becomes
+    // the block's LIMIT. ROWNUM is given to a row only once the row passes, so the rows kept are the longest
+    // run from the first for which the comparison holds at 1, 2, 3 ...: "ROWNUM > 1" keeps none,
+    // "ROWNUM >= 1" every row, "ROWNUM <> 3" the first two.
     bool RownumLimit(std::string& limit) {
-        if (!IsKw("ROWNUM")) return false;
-        const Token& op = Peek(1);
-        const Token& v = Peek(2);
-        if (op.Kind != Tok::Op || (v.Kind != Tok::Number && v.Kind != Tok::Param)) return false;
-        if (!(Peek(3).Kind == Tok::End || IsKw("AND", 3) || IsOp(")", 3) || IsKw("ORDER", 3) || IsKw("GROUP", 3) ||
-              IsKw("UNION", 3) || IsKw("MINUS", 3) || IsKw("INTERSECT", 3) || IsKw("FOR", 3) || IsOp(";", 3) ||
-              P + 3 >= E))
-            return false;
-        std::string value = v.Kind == Tok::Number ? v.Text : Param(v.Text);
-        if (op.Text == "<=") limit = value;
-        else if (op.Text == "<") limit = v.Kind == Tok::Number ? std::to_string(std::stoll(v.Text) - 1) : "(" + value + " - 1)";
-        else if (op.Text == "=") limit = v.Kind == Tok::Number ? (v.Text == "1" ? "1" : "0") : "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
-        else return false;
-        P += 3;
+        auto ends_at = [&](size_t k) {
+            return Peek(k).Kind == Tok::End || IsKw("AND", k) || IsOp(")", k) || IsKw("ORDER", k) || IsKw("GROUP", k) ||
+                   IsKw("UNION", k) || IsKw("MINUS", k) || IsKw("INTERSECT", k) || IsKw("FOR", k) || IsOp(";", k) ||
+                   P + k >= E;
+        };
+        auto constant = [&](size_t k, double& value, size_t& width) {
+            bool negative = IsOp("-", k);
+            if (negative) ++k;
+            if (Peek(k).Kind != Tok::Number) return false;
+            value = std::strtod(Peek(k).Text.c_str(), nullptr) * (negative ? -1 : 1);
+            width = negative ? 2 : 1;
+            return true;
+        };
+        static const std::set<std::string> kOps = {"<", "<=", "=", ">", ">=", "<>", "!=", "^="};
+        std::string op;
+        double n = 0;
+        size_t width = 0;
+        if (IsKw("ROWNUM") && Peek(1).Kind == Tok::Op && kOps.count(Peek(1).Text)) {
+            op = Peek(1).Text;
+            if (Peek(2).Kind == Tok::Param) {
+                if (!ends_at(3)) return false;
+                std::string value = Param(Peek(2).Text);
+                if (op == "<=") limit = value;
+                else if (op == "<") limit = "(" + value + " - 1)";
+                else if (op == "=") limit = "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
+                else return false;
+                P += 3;
+                return true;
+            }
+            if (!constant(2, n, width) || !ends_at(2 + width)) return false;
+        } else {
+            size_t w0 = 0;
+            if (!constant(0, n, w0) || Peek(w0).Kind != Tok::Op || !kOps.count(Peek(w0).Text) || !IsKw("ROWNUM", w0 + 1) ||
+                !ends_at(w0 + 2))
+                return false;
+            static const std::map<std::string, std::string> kFlip = {{"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+            op = Peek(w0).Text;
+            if (kFlip.count(op)) op = kFlip.at(op);
+            width = w0 + 1;  // the constant and the operator; ROWNUM itself is counted below
+        }
+        // How many rows are kept; -1: every row.
+        constexpr double kMany = 9.0e18;
+        double kept = -1;
+        if (op == "<") kept = std::ceil(n) - 1;
+        else if (op == "<=") kept = std::floor(n);
+        else if (op == "=") kept = n == 1 ? 1 : 0;
+        else if (op == ">") kept = 1 > n ? -1 : 0;
+        else if (op == ">=") kept = 1 >= n ? -1 : 0;
+        else kept = n == std::floor(n) && n >= 1 && n < kMany ? n - 1 : -1;  // <>
+        if (kept >= kMany) kept = -1;
+        P += 2 + width;
+        if (kept < 0) return true;
+        if (kept < 0.5) kept = 0;
+        std::string value = std::to_string(int64_t(kept));
+        // With two such conjuncts the tighter one wins.
+        bool numeric = !limit.empty() && limit.find_first_not_of("0123456789") == std::string::npos;
+        if (limit.empty() || (numeric && std::stoll(limit) > int64_t(kept))) limit = value;
+        else if (!numeric) limit = "MIN(" + limit + ", " + value + ")";
         return true;
     }
 

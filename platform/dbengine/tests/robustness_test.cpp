@@ -14,6 +14,7 @@ namespace {
 
 using dbengine::Database;
 using dbengine::Error;
+using dbengine::Value;
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -141,6 +142,30 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
         EXPECT_EQ(s->QueryValue("SELECT KORVA_MAT.SQ_LOTE.NEXTVAL FROM DUAL").AsInteger(), 5);
     }
     std::filesystem::remove_all(dir);
+}
+
+// With a small cache, texts come and go: an open cursor and a statement prepared before are never
+// dropped from under their owner, and every text still runs as it did.
+TEST(Caches, StayBoundedWithoutLosingWhatIsInUse) {
+    auto db = Database::OpenMemory();
+    db->SetStatementCacheSize(2);
+    auto s = db->ConnectOwner();
+    s->Execute("CREATE TABLE KORVA_MAT.NUMERO (N NUMBER)");
+    for (int i = 1; i <= 5; ++i) s->Execute("INSERT INTO KORVA_MAT.NUMERO VALUES (" + std::to_string(i) + ")");
+    auto cursor = s->Prepare("SELECT N FROM KORVA_MAT.NUMERO ORDER BY N");
+    auto kept = s->Prepare("SELECT COUNT(*) FROM KORVA_MAT.NUMERO WHERE N > :N");
+    cursor->Open();
+    ASSERT_TRUE(cursor->Next());
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(s->QueryValue("SELECT N + " + std::to_string(i) + " FROM KORVA_MAT.NUMERO WHERE N = 1").AsInteger(), 1 + i);
+    std::vector<int64_t> rest{cursor->Get(0).AsInteger()};
+    while (cursor->Next()) rest.push_back(cursor->Get(0).AsInteger());
+    EXPECT_EQ(rest, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    kept->Bind("N", Value::Integer(3));
+    kept->Open();
+    ASSERT_TRUE(kept->Next());
+    EXPECT_EQ(kept->Get(0).AsInteger(), 2);
+    EXPECT_EQ(s->QueryValue("SELECT N FROM KORVA_MAT.NUMERO WHERE N = 4").AsInteger(), 4);
 }
 
 namespace fs = std::filesystem;
