@@ -1,7 +1,7 @@
 # cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 # Fails when a project include runs from a layer to one it may not see: layers only look down. Each
-# folder's sources may include the folders listed for it; its tests/ and bench/ may also include testkit
+# folder's sources may include the folders listed for it; its tests/, bench/ and fuzz/ may also include testkit
 # and host. A folder not in the table (a module) may include anything but deliverables, host and testkit.
 
 # Layer -> what its sources may include besides itself.
@@ -57,7 +57,7 @@ foreach(file IN LISTS files)
         continue()
     endif()
     set(test_code OFF)
-    if(file MATCHES "/(tests|bench|testing)/")
+    if(file MATCHES "/(tests|bench|testing|fuzz)/")
         set(test_code ON)
     endif()
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

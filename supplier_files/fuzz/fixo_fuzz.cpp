@@ -1,0 +1,8 @@
+// ImportarLayoutFixo on arbitrary input whose first line gives the layout's fields.
+#include "supplier_files/LayoutConfigurado.h"
+#include "supplier_files/fuzz/fuzz_leitura.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_leitura::Le(ImportarLayoutFixo, data, size, "fornecedor.txt", fuzz_leitura::Entrada::CamposELinhas, "F");
+    return 0;
+}

@@ -1,0 +1,8 @@
+// ImportarLayoutTxt218 on arbitrary input.
+#include "supplier_files/LayoutTxt218.h"
+#include "supplier_files/fuzz/fuzz_leitura.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_leitura::Le(ImportarLayoutTxt218, data, size, "fornecedor.txt", fuzz_leitura::Entrada::Linhas);
+    return 0;
+}
