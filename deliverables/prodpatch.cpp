@@ -9,6 +9,7 @@
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
 #include "framework/U_Listagem.h"
+#include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "platform/vcl/presenter.h"
@@ -17,6 +18,7 @@
 // Defined here rather than in the start object, which is linked after the archives these reach into.
 void InicializaUnidades() {
     WSCargas_Initialization();
+    InstalaImpressaoListagem5();
     InstalaImpressaoListagem();
     InstalaVisualizador();
 }

@@ -1,7 +1,5 @@
 #include "framework/U_Listagem.h"
 
-#include "framework/U_Listagem5.h"
-
 TF_Listagem::TF_Listagem() {
     Name = "F_Listagem";
     QRImage1->Height = 41;
@@ -65,14 +63,11 @@ void TF_Listagem::CriaRelatorio(TDBGrid* Grid) {
 }
 
 void ImprimeListagemPedido(const kit::ListingRequest& pedido) {
-    if (pedido.Report != kit::ListingReport::Listagem || !pedido.Grid) {
-        ImprimeListagem5(pedido);
-        return;
-    }
+    if (!pedido.Grid) return;
     auto relatorio = std::make_unique<TF_Listagem>();
     relatorio->CriaRelatorio(pedido.Grid);
     relatorio->QRLabel1->Caption = pedido.Title;
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem() { kit::SetListingPrinter(ImprimeListagemPedido); }
+void InstalaImpressaoListagem() { kit::SetListingPrinter(kit::ListingReport::Listagem, ImprimeListagemPedido); }

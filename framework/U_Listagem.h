@@ -23,8 +23,9 @@ private:
     std::unique_ptr<TppDBPipeline> FPipeline;
 };
 
-// Builds the listing the request asks for (TF_Listagem for a data-aware grid of the older list base,
-// TF_Listagem5 otherwise), titles it, previews it and frees it, also when building or previewing fails.
+// Builds TF_Listagem for the request's data-aware grid, titles it, previews it and frees it, also when
+// building or previewing fails; nothing without a data-aware grid.
 void ImprimeListagemPedido(const kit::ListingRequest& pedido);
-// Makes the list forms print their listings through ImprimeListagemPedido (prodpatch's start block).
+// Makes the older list base print its data-aware grids through ImprimeListagemPedido (prodpatch's start
+// block, after InstalaImpressaoListagem5 of U_Listagem5, which prints every other listing).
 void InstalaImpressaoListagem();

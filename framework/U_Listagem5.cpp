@@ -126,4 +126,4 @@ void ImprimeListagem5(const kit::ListingRequest& pedido) {
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem5() { kit::SetListingPrinter(ImprimeListagem5); }
+void InstalaImpressaoListagem5() { kit::SetListingPrinter(kit::ListingReport::Listagem5, ImprimeListagem5); }

@@ -39,6 +39,6 @@ protected:
 // Builds the listing the request asks for with TF_Listagem5, titles it, previews it and frees it, also
 // when building or previewing fails.
 void ImprimeListagem5(const kit::ListingRequest& pedido);
-// Makes the list forms print their listings through ImprimeListagem5 (recvpatch's start block; prodpatch
-// installs InstalaImpressaoListagem of U_Listagem, which also knows the older listing).
+// Makes the list forms print their listings through ImprimeListagem5 (both libraries' start blocks;
+// prodpatch also installs InstalaImpressaoListagem of U_Listagem for the older listing).
 void InstalaImpressaoListagem5();

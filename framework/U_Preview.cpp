@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "framework/kit/builder.h"
 #include "platform/rtl/sysutils.h"
 
 TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
+    using kit::Make, kit::On;
     SetName("F_Preview");
     Caption = "Visualização";
     Position = poScreenCenter;
@@ -13,103 +15,71 @@ TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
     ppViewer1 = std::make_unique<TppViewer>();
     ppViewer1->DeadSpace = 30;
     ppViewer1->SetZoomSetting(zsPageWidth);
-    ppViewer1->OnPageChange = [this](TObject* s) { ppViewer1PageChange(s); };
-    ppViewer1->OnStatusChange = [this](TObject* s) { ppViewer1StatusChange(s); };
+    ppViewer1->OnPageChange = On(this, &TF_Preview::ppViewer1PageChange);
+    ppViewer1->OnStatusChange = On(this, &TF_Preview::ppViewer1StatusChange);
 
-    Panel1 = Own<TPanel>("Panel1", this);
-    Panel1->Align = alBottom;
-    Panel1->Height = 19;
+    Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alBottom, .Height = 19});
+    L_Status = Make<TLabel>(*this, "L_Status", Panel1, {.Caption = "..."});
+    ToolBar1 = Make<TToolBar>(*this, "ToolBar1", this, {.Align = alTop}, [](TToolBar& t) { t.ShowCaptions = true; });
+    B_Sair = Make<TSpeedButton>(
+        *this, "B_Sair", ToolBar1,
+        {.Caption = "&Sair", .Hint = "Fechar a janela", .OnClick = On(this, &TF_Preview::B_SairClick)});
+    B_Imprime = Make<TSpeedButton>(
+        *this, "B_Imprime", ToolBar1,
+        {.Caption = "&Imprime", .Hint = "Imprimir o relatório", .OnClick = On(this, &TF_Preview::B_ImprimeClick)});
+    ToolButton1 = Make<TToolButton>(*this, "ToolButton1", ToolBar1, {}, [](TToolButton& b) { b.Style = tbsDivider; });
 
-    L_Status = Own<TLabel>("L_Status", Panel1);
-    L_Status->Caption = "...";
+    GroupBox1 = Make<TGroupBox>(*this, "GroupBox1", ToolBar1, {.Caption = "Paginação"});
+    SpeedButton3 = Make<TSpeedButton>(*this, "SpeedButton3", GroupBox1,
+                                      {.Hint = "Primeira página", .OnClick = On(this, &TF_Preview::SpeedButton3Click)});
+    SpeedButton4 = Make<TSpeedButton>(*this, "SpeedButton4", GroupBox1,
+                                      {.Hint = "Página anterior", .OnClick = On(this, &TF_Preview::SpeedButton4Click)});
+    SpeedButton5 = Make<TSpeedButton>(*this, "SpeedButton5", GroupBox1,
+                                      {.Hint = "Próxima página", .OnClick = On(this, &TF_Preview::SpeedButton5Click)});
+    SpeedButton6 = Make<TSpeedButton>(*this, "SpeedButton6", GroupBox1,
+                                      {.Hint = "Última página", .OnClick = On(this, &TF_Preview::SpeedButton6Click)});
+    NumEdit1 = Make<TNumEdit>(*this, "NumEdit1", GroupBox1,
+                              {.Hint = "Ir para a página ...",
+                               .TabStop = true,
+                               .OnEnter = On(this, &TF_Preview::NumEdit1Enter),
+                               .OnExit = On(this, &TF_Preview::NumEdit1Exit),
+                               .OnKeyPress = On(this, &TF_Preview::NumEdit1KeyPress),
+                               .OnKeyDown = On(this, &TF_Preview::NumEdit1KeyDown)},
+                              [](TNumEdit& e) {
+                                  e.SetAlignment(taCenter);
+                                  e.SetDecimals(0);
+                                  e.SetShowSeparator(true);
+                                  e.SetValue(1);
+                              });
 
-    ToolBar1 = Own<TToolBar>("ToolBar1", this);
-    ToolBar1->Align = alTop;
-    ToolBar1->ShowCaptions = true;
+    GroupBox2 = Make<TGroupBox>(*this, "GroupBox2", ToolBar1, {.Caption = "Zoom"});
+    AdrockComboBox1 = Make<TComboBox>(
+        *this, "AdrockComboBox1", GroupBox2,
+        {.Hint = "Zoom",
+         .TabStop = true,
+         .Items = {"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"},
+         .OnChange = On(this, &TF_Preview::AdrockComboBox1Change)},
+        [](TComboBox& c) { c.Style = csOwnerDrawFixed; });
 
-    B_Sair = Own<TSpeedButton>("B_Sair", ToolBar1);
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Fechar a janela";
-    B_Sair->ShowHint = true;
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-
-    B_Imprime = Own<TSpeedButton>("B_Imprime", ToolBar1);
-    B_Imprime->Caption = "&Imprime";
-    B_Imprime->Hint = "Imprimir o relatório";
-    B_Imprime->ShowHint = true;
-    B_Imprime->OnClick = [this](TObject* s) { B_ImprimeClick(s); };
-
-    ToolButton1 = Own<TToolButton>("ToolButton1", ToolBar1);
-    ToolButton1->Style = tbsDivider;
-
-    GroupBox1 = Own<TGroupBox>("GroupBox1", ToolBar1);
-    GroupBox1->Caption = "Paginação";
-
-    auto botao = [this](const char* name, const char* hint, void (TF_Preview::*handler)(TObject*)) {
-        auto* b = Own<TSpeedButton>(name, GroupBox1);
-        b->Hint = hint;
-        b->ShowHint = true;
-        b->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
-        return b;
-    };
-    SpeedButton3 = botao("SpeedButton3", "Primeira página", &TF_Preview::SpeedButton3Click);
-    SpeedButton4 = botao("SpeedButton4", "Página anterior", &TF_Preview::SpeedButton4Click);
-    SpeedButton5 = botao("SpeedButton5", "Próxima página", &TF_Preview::SpeedButton5Click);
-    SpeedButton6 = botao("SpeedButton6", "Última página", &TF_Preview::SpeedButton6Click);
-
-    NumEdit1 = Own<TNumEdit>("NumEdit1", GroupBox1);
-    NumEdit1->SetAlignment(taCenter);
-    NumEdit1->SetDecimals(0);
-    NumEdit1->SetShowSeparator(true);
-    NumEdit1->SetValue(1);
-    NumEdit1->Hint = "Ir para a página ...";
-    NumEdit1->ShowHint = true;
-    NumEdit1->TabStop = true;
-    NumEdit1->OnEnter = [this](TObject* s) { NumEdit1Enter(s); };
-    NumEdit1->OnExit = [this](TObject* s) { NumEdit1Exit(s); };
-    NumEdit1->OnKeyPress = [this](TObject* s, char32_t& k) { NumEdit1KeyPress(s, k); };
-    NumEdit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { NumEdit1KeyDown(s, k, sh); };
-
-    GroupBox2 = Own<TGroupBox>("GroupBox2", ToolBar1);
-    GroupBox2->Caption = "Zoom";
-
-    AdrockComboBox1 = Own<TComboBox>("AdrockComboBox1", GroupBox2);
-    AdrockComboBox1->Hint = "Zoom";
-    AdrockComboBox1->ShowHint = true;
-    AdrockComboBox1->Style = csOwnerDrawFixed;
-    AdrockComboBox1->TabStop = true;
-    for (const char* item : {"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%",
-                             "100%", "150%"})
-        AdrockComboBox1->Items.Add(item);
-    AdrockComboBox1->OnChange = [this](TObject* s) { AdrockComboBox1Change(s); };
-
-    PopupMenu1 = Own<TPopupMenu>("PopupMenu1");
-    Imprime1 = Own<TMenuItem>("Imprime1", PopupMenu1);
-    Imprime1->Caption = "Imprime";
-    Imprime1->ShortCut = TextToShortCut("Ctrl+P");
-    Imprime1->OnClick = [this](TObject* s) { B_ImprimeClick(s); };
-    N1 = Own<TMenuItem>("N1", PopupMenu1);
-    N1->Caption = "-";
-    Irparapgina1 = Own<TMenuItem>("Irparapgina1", PopupMenu1);
-    Irparapgina1->Caption = "Ir para página ...";
-    Irparapgina1->ShortCut = TextToShortCut("Ctrl+G");
-    Irparapgina1->OnClick = [this](TObject* s) { Irparapgina1Click(s); };
-    Zoom1 = Own<TMenuItem>("Zoom1", PopupMenu1);
-    Zoom1->Caption = "Zoom";
-    Zoom1->ShortCut = TextToShortCut("Ctrl+Z");
-    Zoom1->OnClick = [this](TObject* s) { Zoom1Click(s); };
-    N2 = Own<TMenuItem>("N2", PopupMenu1);
-    N2->Caption = "-";
-    Sair1 = Own<TMenuItem>("Sair1", PopupMenu1);
-    Sair1->Caption = "Sair";
-    Sair1->ShortCut = TextToShortCut("Esc");
-    Sair1->OnClick = [this](TObject* s) { B_SairClick(s); };
+    PopupMenu1 = Make<TPopupMenu>(*this, "PopupMenu1");
+    Imprime1 =
+        Make<TMenuItem>(*this, "Imprime1", PopupMenu1,
+                        {.Caption = "Imprime", .ShortCut = "Ctrl+P", .OnClick = On(this, &TF_Preview::B_ImprimeClick)});
+    N1 = Make<TMenuItem>(*this, "N1", PopupMenu1, {.Caption = "-"});
+    Irparapgina1 = Make<TMenuItem>(
+        *this, "Irparapgina1", PopupMenu1,
+        {.Caption = "Ir para página ...", .ShortCut = "Ctrl+G", .OnClick = On(this, &TF_Preview::Irparapgina1Click)});
+    Zoom1 = Make<TMenuItem>(*this, "Zoom1", PopupMenu1,
+                            {.Caption = "Zoom", .ShortCut = "Ctrl+Z", .OnClick = On(this, &TF_Preview::Zoom1Click)});
+    N2 = Make<TMenuItem>(*this, "N2", PopupMenu1, {.Caption = "-"});
+    Sair1 = Make<TMenuItem>(*this, "Sair1", PopupMenu1,
+                            {.Caption = "Sair", .ShortCut = "Esc", .OnClick = On(this, &TF_Preview::B_SairClick)});
     PopupMenu = PopupMenu1;
 
     // The page box comes first in tab order and takes the focus as the viewer opens, which renders the
     // report.
     SetActiveControl(NumEdit1);
-    OnShow = [this](TObject* s) { FormShow(s); };
+    OnShow = On(this, &TF_Preview::FormShow);
 }
 
 void TF_Preview::Execute(report::Report* Report) {

@@ -6,16 +6,16 @@ namespace kit {
 
 namespace {
 
-ListingPrinter& InstalledPrinter() {
-    static ListingPrinter printer;
-    return printer;
+ListingPrinter& InstalledPrinter(ListingReport report) {
+    static ListingPrinter current, older;
+    return report == ListingReport::Listagem ? older : current;
 }
 
 }  // namespace
 
-ListingPrinter SetListingPrinter(ListingPrinter printer) {
-    ListingPrinter previous = std::move(InstalledPrinter());
-    InstalledPrinter() = std::move(printer);
+ListingPrinter SetListingPrinter(ListingReport report, ListingPrinter printer) {
+    ListingPrinter previous = std::move(InstalledPrinter(report));
+    InstalledPrinter(report) = std::move(printer);
     return previous;
 }
 
@@ -33,7 +33,9 @@ bool PutGrid(ListingRequest& request, TDBGrid* Grid, TcxGridDBTableView* cxGridT
 }
 
 void PrintListing(const ListingRequest& request) {
-    ListingPrinter printer = InstalledPrinter();
+    ListingPrinter printer = InstalledPrinter(ListingReport::Listagem);
+    if (request.Report != ListingReport::Listagem || !request.Grid || !printer)
+        printer = InstalledPrinter(ListingReport::Listagem5);
     if (!printer) throw Exception("A impressão da listagem não está disponível.");
     printer(request);
 }

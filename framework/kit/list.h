@@ -27,9 +27,11 @@ using ListingPrinter = std::function<void(const ListingRequest& request)>;
 // view; false when the list has none.
 bool PutGrid(ListingRequest& request, TDBGrid* Grid, TcxGridDBTableView* cxGridTV,
              TcxGridDBBandedTableView* cxGridBandTV);
-// The listing reports install their printer here; returns the one installed before. Until one is
-// installed, printing a listing raises an error that says so.
-ListingPrinter SetListingPrinter(ListingPrinter printer);
+// Each listing report installs its printer here; returns the one installed before for that report.
+ListingPrinter SetListingPrinter(ListingReport report, ListingPrinter printer);
+// A request for the older listing of a data-aware grid goes to the older listing's printer where the
+// library installed one; every other request goes to the current listing's printer. Without a printer,
+// printing a listing raises an error that says so.
 void PrintListing(const ListingRequest& request);
 
 // Builds the list's flat toolbar (with the find buttons where the form declares them), its menu and their

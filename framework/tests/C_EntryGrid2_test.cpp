@@ -273,7 +273,8 @@ TEST_F(EntryGrid2Test, AtualizaValueFieldsRereadsTheCurrentRow) {
 TEST_F(EntryGrid2Test, PrintUsesTheOlderListingForAGridAndAFixedTitle) {
     auto* f = ShowList();
     std::vector<kit::ListingRequest> calls;
-    kit::ListingPrinter previous = kit::SetListingPrinter([&](const kit::ListingRequest& p) { calls.push_back(p); });
+    kit::ListingPrinter previous =
+        kit::SetListingPrinter(kit::ListingReport::Listagem, [&](const kit::ListingRequest& p) { calls.push_back(p); });
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(3);
     f->B_Print->SetEnabled(true);
     user.Click("B_Print");
@@ -281,7 +282,7 @@ TEST_F(EntryGrid2Test, PrintUsesTheOlderListingForAGridAndAFixedTitle) {
     f->Grid = f->DBGrid1;
     user.Click("B_Print");
     user.ActOn(*f);
-    kit::SetListingPrinter(previous);
+    kit::SetListingPrinter(kit::ListingReport::Listagem, previous);
     ASSERT_EQ(calls.size(), 1u) << "nothing set prints nothing";
     EXPECT_EQ(calls[0].Report, kit::ListingReport::Listagem);
     EXPECT_EQ(calls[0].Grid, f->DBGrid1);

@@ -239,7 +239,8 @@ TEST_F(EntryGrid5Test, PrintHandsTheGridAndTitleToTheListing) {
         fresh.Exec("DELETE KORVA.TESTE_ITEM");
         Item(1, "Picanha");
         std::vector<kit::ListingRequest> calls;
-        kit::ListingPrinter previous = kit::SetListingPrinter([&](const kit::ListingRequest& p) { calls.push_back(p); });
+        kit::ListingPrinter previous = kit::SetListingPrinter(
+            kit::ListingReport::Listagem5, [&](const kit::ListingRequest& p) { calls.push_back(p); });
         DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(c.language);
         auto* f = ShowList();
         if (c.grid == 1) f->Grid = f->DBGrid1;
@@ -253,7 +254,7 @@ TEST_F(EntryGrid5Test, PrintHandsTheGridAndTitleToTheListing) {
             EXPECT_EQ(calls[0].Grid, c.grid == 1 ? f->DBGrid1 : nullptr);
             EXPECT_EQ(calls[0].cxGridTV, c.grid == 2 ? f->cxGrid1DBTableView1 : nullptr);
         }
-        kit::SetListingPrinter(previous);
+        kit::SetListingPrinter(kit::ListingReport::Listagem5, previous);
         DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(1);
         f->Free();
     }

@@ -222,13 +222,13 @@ TEST_F(ListagemTest, TheListFormsPrintThroughTheInstalledListing) {
     Form->Coluna("CODIGO_EMPRESA", "Código", 60);
     Form->Coluna("RAZAO_SOCIAL", "Razão Social", 300);
     Abre();
-    kit::ListingPrinter anterior = kit::SetListingPrinter({});
+    kit::ListingPrinter anterior = kit::SetListingPrinter(kit::ListingReport::Listagem5, {});
     InstalaImpressaoListagem5();
     kit::ListingRequest pedido;
     pedido.cxGridTV = Form->TV;
     pedido.Title = "Listagem Empresas";
     kit::PrintListing(pedido);
-    kit::SetListingPrinter(anterior);
+    kit::SetListingPrinter(kit::ListingReport::Listagem5, anterior);
     ASSERT_EQ(Previews.size(), 1u);
     EXPECT_NE(Pdf(Previews[0])[0].Find("Charqueada"), nullptr);
 }
@@ -263,7 +263,7 @@ public:
 };
 
 TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
-    kit::ListingPrinter anterior = kit::SetListingPrinter({});
+    kit::ListingPrinter anterior = kit::SetListingPrinter(kit::ListingReport::Listagem5, {});
     InstalaImpressaoListagem5();
     InstalaVisualizador();
     vcl::Owned<TF_Empresas> lista(vcl::CreateForm<TF_Empresas>(nullptr));
@@ -273,7 +273,7 @@ TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
         mostrado = static_cast<TF_Preview&>(f).ppViewer1->Document();
     }).Key("Esc");
     User.ActOn(*lista);
-    kit::SetListingPrinter(anterior);
+    kit::SetListingPrinter(kit::ListingReport::Listagem5, anterior);
     EXPECT_TRUE(User.Finished()) << User.Pending();
     auto pages = Pdf(mostrado);
     ASSERT_EQ(pages.size(), 1u);
