@@ -5,7 +5,7 @@
 namespace dbengine {
 class Session;
 }
-namespace vcl {
+namespace hostapi {
 class Presenter;
 }
 
@@ -40,7 +40,7 @@ using ModuleExportFn = void (*)(void* reserved, unsigned char modal);
 
 // Each library carries its own copy of the form layer, so the host hands each one the presenter that
 // answers for the user (nullptr before unloading). Exported by name only; it has no ordinal.
-using SetHostPresenterFn = void (*)(vcl::Presenter* presenter);
+using SetHostPresenterFn = void (*)(hostapi::Presenter* presenter);
 
 inline constexpr const char* kExportTableSymbol = "ExportTable";
 inline constexpr const char* kSetHostPresenterSymbol = "SetHostPresenter";

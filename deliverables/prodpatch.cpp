@@ -36,7 +36,7 @@ PRODPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
 
 PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBiblioteca); }
 
-PRODPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
+PRODPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
 PRODPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
     deliverables::TellReceivedParameters(line, context);

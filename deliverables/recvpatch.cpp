@@ -30,7 +30,7 @@ RECVPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
 
 RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliotecaRecv); }
 
-RECVPATCH_EXPORT void SetHostPresenter(vcl::Presenter* presenter) { vcl::SetPresenter(presenter); }
+RECVPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
 RECVPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
     deliverables::TellReceivedParameters(line, context);

@@ -1,5 +1,8 @@
 #include "testkit/scripted_user.h"
 
+#include <cstdint>
+
+#include "platform/vcl/form_view.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/user_actions.h"
 
@@ -46,30 +49,36 @@ ScriptedUser& ScriptedUser::Push(Step step) {
 }
 
 ScriptedUser& ScriptedUser::Answer(int modal_result) {
-    return Push({Kind::Answer, "answer " + vcl::ButtonName(ButtonOfResult(modal_result)), modal_result, {}, true, {}, {}});
+    return Push({Kind::Answer, "answer " + vcl::ButtonName(ButtonOfResult(modal_result)), modal_result, {}, true,
+                 {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::Input(std::string text) {
     std::string d = "type \"" + text + "\" into an input box";
-    return Push({Kind::Input, d, 0, std::move(text), true, {}, {}});
+    return Push({Kind::Input, d, 0, std::move(text), true, {}, {}, {}});
 }
 
-ScriptedUser& ScriptedUser::CancelInput() { return Push({Kind::Input, "cancel an input box", 0, std::nullopt, false, {}, {}}); }
+ScriptedUser& ScriptedUser::CancelInput() {
+    return Push({Kind::Input, "cancel an input box", 0, std::nullopt, false, {}, {}, {}});
+}
 
 ScriptedUser& ScriptedUser::ChooseFile(std::string path) {
     std::string d = "choose the file " + path;
-    return Push({Kind::File, d, 0, std::move(path), true, {}, {}});
+    return Push({Kind::File, d, 0, std::move(path), true, {}, {}, {}});
 }
 
-ScriptedUser& ScriptedUser::CancelFile() { return Push({Kind::File, "cancel a file dialog", 0, std::nullopt, false, {}, {}}); }
+ScriptedUser& ScriptedUser::CancelFile() {
+    return Push({Kind::File, "cancel a file dialog", 0, std::nullopt, false, {}, {}, {}});
+}
 
 ScriptedUser& ScriptedUser::ConfirmPrint(bool confirm) {
-    return Push({Kind::Print, confirm ? "confirm a print dialog" : "cancel a print dialog", 0, {}, confirm, {}, {}});
+    return Push(
+        {Kind::Print, confirm ? "confirm a print dialog" : "cancel a print dialog", 0, {}, confirm, {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::ConfirmPrinterSetup(bool confirm) {
     return Push({Kind::PrinterSetup, confirm ? "confirm a printer set-up" : "cancel a printer set-up", 0, {}, confirm,
-                 {}, {}});
+                 {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::In(std::string form_name) {
@@ -77,21 +86,36 @@ ScriptedUser& ScriptedUser::In(std::string form_name) {
     return *this;
 }
 
-ScriptedUser& ScriptedUser::PushAct(std::string description, std::function<void(TCustomForm&)> act) {
-    Step s{Kind::Act, std::move(description), 0, {}, true, FNextForm, std::move(act)};
+ScriptedUser& ScriptedUser::PushAct(std::string description, hostapi::UserAct act) {
+    Step s{Kind::Act, std::move(description), 0, {}, true, FNextForm, std::move(act), {}};
     if (!s.form.empty()) s.description += " in " + s.form;
     return Push(std::move(s));
 }
 
+namespace {
+
+hostapi::UserAct Act(hostapi::ActKind kind, std::string control = {}, std::string text = {}) {
+    hostapi::UserAct act;
+    act.kind = kind;
+    act.control = std::move(control);
+    act.text = std::move(text);
+    return act;
+}
+
+}  // namespace
+
 ScriptedUser& ScriptedUser::Type(std::string control, std::string text) {
     std::string d = "type \"" + text + "\" into " + control;
-    return PushAct(d, [control, text](TCustomForm& f) { vcl::UserType(f, control, text); });
+    return PushAct(d, Act(hostapi::ActKind::Type, std::move(control), std::move(text)));
 }
 
 ScriptedUser& ScriptedUser::Key(WORD key, TShiftState shift) {
     std::string name = ShortCutToText(ShortCut(key, shift));
     if (name.empty()) name = "key " + std::to_string(key);
-    return PushAct("press " + name, [key, shift](TCustomForm& f) { vcl::UserKey(f, key, shift); });
+    hostapi::UserAct act = Act(hostapi::ActKind::Key);
+    act.key = key;
+    act.shift = shift;
+    return PushAct("press " + name, std::move(act));
 }
 
 ScriptedUser& ScriptedUser::Key(const std::string& shortcut_text) {
@@ -105,38 +129,45 @@ ScriptedUser& ScriptedUser::Key(const std::string& shortcut_text) {
 }
 
 ScriptedUser& ScriptedUser::Click(std::string name) {
-    return PushAct("click " + name, [name](TCustomForm& f) { vcl::UserClick(f, name); });
+    return PushAct("click " + name, Act(hostapi::ActKind::Click, name));
 }
 
 ScriptedUser& ScriptedUser::DblClick(std::string name) {
-    return PushAct("double-click " + name, [name](TCustomForm& f) { vcl::UserDblClick(f, name); });
+    return PushAct("double-click " + name, Act(hostapi::ActKind::DoubleClick, name));
 }
 
 ScriptedUser& ScriptedUser::Focus(std::string name) {
-    return PushAct("focus " + name, [name](TCustomForm& f) { vcl::UserFocus(f, name); });
+    return PushAct("focus " + name, Act(hostapi::ActKind::Focus, name));
 }
 
 ScriptedUser& ScriptedUser::Select(std::string control, std::string item) {
     std::string d = "choose \"" + item + "\" in " + control;
-    return PushAct(d, [control, item](TCustomForm& f) { vcl::UserSelect(f, control, item); });
+    return PushAct(d, Act(hostapi::ActKind::ChooseItem, std::move(control), std::move(item)));
 }
 
 ScriptedUser& ScriptedUser::ChooseRow(std::string grid, int row) {
     std::string d = "choose row " + std::to_string(row) + " of " + grid;
-    return PushAct(d, [grid, row](TCustomForm& f) { vcl::UserChooseRow(f, grid, row); });
+    hostapi::UserAct act = Act(hostapi::ActKind::ChooseRow, std::move(grid));
+    act.row = row;
+    return PushAct(d, std::move(act));
 }
 
 ScriptedUser& ScriptedUser::ClickTitle(std::string grid, std::string column) {
     std::string d = "click the title " + column + " of " + grid;
-    return PushAct(d, [grid, column](TCustomForm& f) { vcl::UserClickTitle(f, grid, column); });
+    return PushAct(d, Act(hostapi::ActKind::TitleClick, std::move(grid), std::move(column)));
 }
 
-ScriptedUser& ScriptedUser::Close() {
-    return PushAct("close the form", [](TCustomForm& f) { vcl::UserClose(f); });
+ScriptedUser& ScriptedUser::ChoosePage(std::string pages, std::string page) {
+    std::string d = "choose the page " + page + " of " + pages;
+    return PushAct(d, Act(hostapi::ActKind::Page, std::move(pages), std::move(page)));
 }
+
+ScriptedUser& ScriptedUser::Close() { return PushAct("close the form", Act(hostapi::ActKind::Close)); }
 
 ScriptedUser& ScriptedUser::Do(std::string description, std::function<void(TCustomForm&)> act) {
-    return PushAct(std::move(description), std::move(act));
+    PushAct(std::move(description), Act(hostapi::ActKind::None));
+    FSteps.back().custom = std::move(act);
+    return *this;
 }
 
 std::string ScriptedUser::Pending() const {
@@ -164,14 +195,13 @@ ScriptedUser::Step ScriptedUser::Take(Kind expected, const std::string& what) {
     return s;
 }
 
-void ScriptedUser::RunAct(Step& step, TCustomForm& form) {
-    if (!step.form.empty() && step.form != form.Name())
+void ScriptedUser::CheckForm(const Step& step, const std::string& form_name) const {
+    if (!step.form.empty() && step.form != form_name)
         throw vcl::ScriptFailure("the step \"" + step.description + "\" is meant for " + step.form + ", but " +
-                                 form.Name() + " is the form in front");
-    step.act(form);
+                                 form_name + " is the form in front");
 }
 
-int ScriptedUser::MessageBox(const vcl::MessageRequest& request) {
+int ScriptedUser::MessageBox(const hostapi::MessageRequest& request) {
     std::string what = "the " + vcl::KindName(request.kind) + " message \"" + request.text + "\" [" +
                        vcl::ButtonsText(request.buttons) + "]";
     Messages.push_back({request.kind, request.text, request.caption, request.buttons, 0});
@@ -191,45 +221,78 @@ std::optional<std::string> ScriptedUser::InputBox(const std::string& caption, co
     return s.text;
 }
 
-void ScriptedUser::FormShown(TCustomForm& form, bool modal) {
-    Forms.push_back({form.Name(), form.ClassName(), form.Caption, modal});
+void ScriptedUser::FormShown(const hostapi::FormView& view) {
+    Forms.push_back({view.name, view.class_name, view.caption, view.modal});
+    Views[view.name] = view;
 }
 
-void ScriptedUser::FormHidden(TCustomForm&) {}
+void ScriptedUser::FormChanged(const hostapi::FormView& view) {
+    ++ViewChanges;
+    Views[view.name] = view;
+}
 
-vcl::UserAct ScriptedUser::ModalStep(TCustomForm& form) {
-    std::string what = "the modal form " + form.Name() + " (\"" + form.Caption + "\")";
+void ScriptedUser::FormHidden(const hostapi::FormView&) {}
+
+const hostapi::FormView& ScriptedUser::View(const std::string& form) const {
+    auto it = Views.find(form);
+    if (it == Views.end()) throw vcl::ScriptFailure("the form " + form + " was never shown");
+    return it->second;
+}
+
+namespace {
+
+// The form of that handle among this process's own, for a step that reaches into it.
+TCustomForm& OwnForm(const hostapi::FormView& view, const std::string& step) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (reinterpret_cast<std::uintptr_t>(f) == view.handle) return *f;
+    }
+    throw vcl::ScriptFailure("the step \"" + step + "\" reaches into " + view.name +
+                             ", which is not a form of the test's own process");
+}
+
+}  // namespace
+
+hostapi::UserAct ScriptedUser::ModalStep(const hostapi::FormView& view) {
+    std::string what = "the modal form " + view.name + " (\"" + view.caption + "\")";
     Step s = Take(Kind::Act, what);
-    if (!s.form.empty() && s.form != form.Name())
-        throw vcl::ScriptFailure("the step \"" + s.description + "\" is meant for " + s.form + ", but " +
-                                 form.Name() + " is the form in front");
-    vcl::UserAct act;
-    act.verb = "custom";
-    act.custom = std::move(s.act);
-    return act;
+    CheckForm(s, view.name);
+    if (s.custom) {
+        // Exceptions of the form's handlers reach the modal loop, as any act's do.
+        s.custom(OwnForm(view, s.description));
+        return {};
+    }
+    return s.act;
 }
+
+void ScriptedUser::ActRefused(const hostapi::FormView&, const std::string& why) { throw vcl::ScriptFailure(why); }
 
 void ScriptedUser::ActOn(TCustomForm& form) {
     while (!FSteps.empty() && FSteps.front().kind == Kind::Act) {
         Step s = std::move(FSteps.front());
         FSteps.pop_front();
         try {
-            RunAct(s, form);
+            CheckForm(s, form.Name());
+            if (s.custom)
+                s.custom(form);
+            else
+                vcl::PerformAct(form, s.act);
         } catch (const vcl::ScriptFailure&) {
             throw;
         } catch (...) {
             Application->HandleException(&form);
         }
+        vcl::SendChangedViews();
     }
 }
 
-std::optional<std::string> ScriptedUser::FileDialog(const vcl::FileDialogRequest& request) {
+std::optional<std::string> ScriptedUser::FileDialog(const hostapi::FileDialogRequest& request) {
     FileDialogs.push_back(request);
     Step s = Take(Kind::File, std::string(request.save ? "a save" : "an open") + " dialog");
     return s.text;
 }
 
-bool ScriptedUser::PrintDialog(vcl::PrintDialogRequest&) {
+bool ScriptedUser::PrintDialog(hostapi::PrintDialogRequest&) {
     Step s = Take(Kind::Print, "a print dialog");
     return s.confirm;
 }
@@ -240,7 +303,7 @@ bool ScriptedUser::PrinterSetup(const std::string& printer_name) {
     return s.confirm;
 }
 
-void ScriptedUser::CursorChanged(TCursor cursor) { Cursors.push_back(cursor); }
+void ScriptedUser::CursorChanged(int cursor) { Cursors.push_back(cursor); }
 
 void ScriptedUser::SetClipboardText(const std::string& text) { Clipboard = text; }
 

@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/hostapi/presenter.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
 
@@ -30,9 +32,11 @@ struct ShownMessage {
 
 // The scripted user: installed as the presenter while it lives. The script is one queue of steps taken
 // in order: answers to message and input boxes and common dialogs, and acts inside the form that is
-// modal when they come up. A step that does not fit what is on screen, or a script that runs out while a
-// form is modal or a question is asked, fails at once with vcl::ScriptFailure naming the form or the
-// question, so a test never hangs.
+// modal when they come up. It sees forms only as their views and hands its acts back as data, as the
+// host's presenter does, so a test runs the path the host runs; only Do reaches into the form itself,
+// which must then be one of this process's own. A step that does not fit what is on screen, or a script
+// that runs out while a form is modal or a question is asked, fails at once with vcl::ScriptFailure
+// naming the form or the question, so a test never hangs.
 //
 //   testkit::ScriptedUser user;
 //   user.In("F_Filtro").Type("Edit1", "abc").Key(VK_RETURN).Click("B_OK");
@@ -68,6 +72,8 @@ public:
     ScriptedUser& ChooseRow(std::string grid, int row);
     // A column title (by field name or caption) of a grid or grid view.
     ScriptedUser& ClickTitle(std::string grid, std::string column);
+    // A page of a page control, by caption or name.
+    ScriptedUser& ChoosePage(std::string pages, std::string page);
     ScriptedUser& Close();
     // Anything else a person could do inside the form.
     ScriptedUser& Do(std::string description, std::function<void(TCustomForm&)> act);
@@ -91,18 +97,26 @@ public:
     std::vector<std::string> PrinterSetups;
     std::string Clipboard;
     int Beeps = 0;
+    // The last view of each form, by name, as the presenter last heard of it.
+    std::map<std::string, hostapi::FormView> Views;
+    // How many times a shown form's view was sent again because it changed.
+    int ViewChanges = 0;
+    // The last view of that form; fails the test's script when it was never shown.
+    const hostapi::FormView& View(const std::string& form) const;
 
-    // vcl::Presenter
-    int MessageBox(const vcl::MessageRequest& request) override;
+    // hostapi::Presenter
+    int MessageBox(const hostapi::MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& default_value) override;
-    void FormShown(TCustomForm& form, bool modal) override;
-    void FormHidden(TCustomForm& form) override;
-    vcl::UserAct ModalStep(TCustomForm& form) override;
-    std::optional<std::string> FileDialog(const vcl::FileDialogRequest& request) override;
-    bool PrintDialog(vcl::PrintDialogRequest& request) override;
+    void FormShown(const hostapi::FormView& view) override;
+    void FormChanged(const hostapi::FormView& view) override;
+    void FormHidden(const hostapi::FormView& view) override;
+    hostapi::UserAct ModalStep(const hostapi::FormView& view) override;
+    void ActRefused(const hostapi::FormView& view, const std::string& why) override;
+    std::optional<std::string> FileDialog(const hostapi::FileDialogRequest& request) override;
+    bool PrintDialog(hostapi::PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;
-    void CursorChanged(TCursor cursor) override;
+    void CursorChanged(int cursor) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
     void Beep() override;
@@ -116,12 +130,13 @@ private:
         std::optional<std::string> text;
         bool confirm = true;
         std::string form;  // the form an act is meant for, empty for any
-        std::function<void(TCustomForm&)> act;
+        hostapi::UserAct act;
+        std::function<void(TCustomForm&)> custom;  // Do: reaches into the form itself
     };
     ScriptedUser& Push(Step step);
-    ScriptedUser& PushAct(std::string description, std::function<void(TCustomForm&)> act);
+    ScriptedUser& PushAct(std::string description, hostapi::UserAct act);
     Step Take(Kind expected, const std::string& what);
-    void RunAct(Step& step, TCustomForm& form);
+    void CheckForm(const Step& step, const std::string& form_name) const;
 
     std::deque<Step> FSteps;
     std::string FNextForm;

@@ -12,12 +12,12 @@
 #include <stdexcept>
 
 #include "deliverables/exports.h"
+#include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
-#include "platform/vcl/console_presenter.h"
 
 namespace host {
 
@@ -213,7 +213,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         script.open(*o.script);
         if (!script) throw UsageError("cannot read the script " + *o.script);
     }
-    vcl::ConsolePresenter presenter(o.script ? static_cast<std::istream&>(script) : in, out);
+    ConsolePresenter presenter(o.script ? static_cast<std::istream&>(script) : in, out);
 
     const std::string& command = o.command.front();
     if (command != "sync") throw UsageError("unknown command " + command);

@@ -40,7 +40,7 @@ void* Plugin::Find(int ordinal) const {
     return nullptr;
 }
 
-void Plugin::SetPresenter(vcl::Presenter* presenter) { FSetPresenter(presenter); }
+void Plugin::SetPresenter(hostapi::Presenter* presenter) { FSetPresenter(presenter); }
 
 void* Plugin::Symbol(const char* name) const { return dlsym(FHandle, name); }
 

@@ -29,7 +29,7 @@ public:
         if (!p) throw std::runtime_error(FPath + " has no entry point " + name);
         return reinterpret_cast<F>(p);
     }
-    void SetPresenter(vcl::Presenter* presenter);
+    void SetPresenter(hostapi::Presenter* presenter);
     // An export the library makes by name only (not in its table), or nullptr.
     void* Symbol(const char* name) const;
 

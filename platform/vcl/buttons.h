@@ -21,6 +21,7 @@ public:
     TButtonLayout Layout = blGlyphLeft;
     TBitmap Glyph;
     int NumGlyphs = 1;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };

@@ -15,6 +15,7 @@ public:
     int ButtonWidth = 23, ButtonHeight = 22;
     bool Flat = false;
     bool ShowCaptions = false;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
@@ -26,6 +27,7 @@ public:
     TToolButtonStyle Style = tbsButton;
     bool Down = false;
     int ImageIndex = -1;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 class TPageControl;
@@ -41,6 +43,7 @@ public:
     void SetParent(TWinControl* parent) override;
     int PageIndex() const;
     bool TabVisible = true;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     friend class TPageControl;
@@ -64,6 +67,7 @@ public:
     TTabChangingEvent OnChanging;
     // The user clicks a tab: OnChanging may refuse, then the page changes and OnChange fires.
     void UserSelectPage(TTabSheet* page);
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     friend class TTabSheet;
@@ -84,6 +88,7 @@ public:
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     void UserSelectTab(int index);
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     int FTabIndex = -1;
@@ -94,4 +99,5 @@ class TProgressBar : public TWinControl {
 public:
     explicit TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {}
     int Min = 0, Max = 100, Position = 0;
+    void Describe(hostapi::ControlView& view) const override;
 };

@@ -69,6 +69,15 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     vcl::Fire(OnMouseUp, this, button, shift, x, y);
 }
 
+void TControl::Describe(hostapi::ControlView& view) const {
+    view.class_name = ClassName();
+    view.name = Name();
+    view.parent = FParent && FParent != ParentForm() ? FParent->Name() : std::string();
+    view.text = Text();
+    view.enabled = FEnabled;
+    view.visible = FVisible;
+}
+
 TCustomForm* TControl::ParentForm() const {
     const TControl* c = this;
     while (c->FParent) c = c->FParent;

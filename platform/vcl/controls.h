@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hostapi/presenter.h"
 #include "platform/rtl/component.h"
 
 // Basic types of the control layer: colours, fonts, keys, cursors, the event shapes, and the control
@@ -200,6 +201,10 @@ public:
 
     // The form at the top of the parent chain, or nullptr.
     TCustomForm* ParentForm() const;
+
+    // What the user sees of this control, for the presenter's view of the form: the base fills the
+    // common parts, each descendant calls its base and adds its own (kind, items, rows ...).
+    virtual void Describe(hostapi::ControlView& view) const;
 
 protected:
     virtual void Paint() {}

@@ -1,5 +1,6 @@
 #include "platform/vcl/dialogs.h"
 
+#include "platform/vcl/form_view.h"
 #include "platform/vcl/forms.h"
 
 namespace {
@@ -24,7 +25,7 @@ int MessageDlgCaption(const std::string& msg, const std::string& caption, TMsgDl
     r.text = msg;
     r.caption = caption;
     r.buttons = buttons ? buttons : static_cast<TMsgDlgButtons>(mbOK);
-    return vcl::CurrentPresenter().MessageBox(r);
+    return vcl::Ask().MessageBox(r);
 }
 
 int MessageDlg(const std::string& msg, TMsgDlgType kind, TMsgDlgButtons buttons, int) {
@@ -40,7 +41,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 }
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    auto answer = vcl::CurrentPresenter().InputBox(caption, prompt, value);
+    auto answer = vcl::Ask().InputBox(caption, prompt, value);
     if (!answer) return false;
     value = *answer;
     return true;
@@ -54,7 +55,7 @@ bool TOpenDialog::Execute() {
     r.default_ext = DefaultExt;
     r.initial_dir = InitialDir;
     r.file_name = FileName;
-    auto chosen = vcl::CurrentPresenter().FileDialog(r);
+    auto chosen = vcl::Ask().FileDialog(r);
     if (!chosen) return false;
     std::string path = *chosen;
     // The dialog adds the default extension to a name typed without one.
@@ -75,7 +76,7 @@ bool TPrintDialog::Execute() {
     r.to_page = ToPage;
     r.min_page = MinPage;
     r.max_page = MaxPage;
-    if (!vcl::CurrentPresenter().PrintDialog(r)) return false;
+    if (!vcl::Ask().PrintDialog(r)) return false;
     Copies = r.copies;
     FromPage = r.from_page;
     ToPage = r.to_page;
@@ -83,4 +84,4 @@ bool TPrintDialog::Execute() {
     return true;
 }
 
-bool TPrinterSetupDialog::Execute() { return vcl::CurrentPresenter().PrinterSetup(PrinterName); }
+bool TPrinterSetupDialog::Execute() { return vcl::Ask().PrinterSetup(PrinterName); }

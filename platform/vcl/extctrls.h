@@ -16,6 +16,7 @@ public:
     TBevelCut BevelInner = bvNone;
     TBevelCut BevelOuter = bvRaised;
     TAlignment Alignment = taCenter;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 class TBevel : public TGraphicControl {
@@ -51,6 +52,7 @@ public:
     TRadioButton* Buttons(int index);
     // The user clicks an item's button: refused (EInvalidOperation) when that button is disabled.
     void UserSelect(int index);
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     int FItemIndex = -1;

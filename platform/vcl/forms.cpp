@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/rtl/strutils.h"
+#include "platform/vcl/form_view.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
@@ -21,7 +22,7 @@ TCustomForm::~TCustomForm() {
     BeginDestroy();
     if (FVisible) {
         FVisible = false;
-        vcl::CurrentPresenter().FormHidden(*this);
+        SendHidden();
     }
     vcl::ScreenInstance()->RemoveForm(this);
 }
@@ -79,8 +80,12 @@ void TCustomForm::SetVisible(bool value) {
         FVisible = true;
         vcl::Fire(OnShow, this);
         if (!FVisible) return;  // the show handler closed the form again
-        vcl::CurrentPresenter().FormShown(*this, FModal);
+        // A question asked while the form activates comes up over it, so the presenter hears of the
+        // form first.
+        static unsigned shown = 0;
+        FShowPending = ++shown;
         Activate();
+        vcl::SendChangedViews();
     } else {
         Deactivate();
         FVisible = false;
@@ -88,8 +93,31 @@ void TCustomForm::SetVisible(bool value) {
         // next showing.
         FFocused = nullptr;
         vcl::Fire(OnHide, this);
-        vcl::CurrentPresenter().FormHidden(*this);
+        SendHidden();
     }
+}
+
+hostapi::FormView TCustomForm::View() const { return vcl::DescribeForm(*this); }
+
+void TCustomForm::SendView() {
+    if (!FVisible || Destroying() || (!FShowPending && !FViewSent)) return;
+    hostapi::FormView view = View();
+    if (FShowPending) {
+        FShowPending = 0;
+        FViewSent = true;
+        FSentView = std::move(view);
+        vcl::CurrentPresenter().FormShown(FSentView);
+    } else if (view != FSentView) {
+        FSentView = std::move(view);
+        vcl::CurrentPresenter().FormChanged(FSentView);
+    }
+}
+
+void TCustomForm::SendHidden() {
+    FShowPending = 0;
+    if (!FViewSent) return;
+    FViewSent = false;
+    vcl::CurrentPresenter().FormHidden(FSentView);
 }
 
 void TCustomForm::Show() { SetVisible(true); }
@@ -171,12 +199,14 @@ TModalResult TCustomForm::ShowModal() {
             break;
         }
         try {
-            vcl::UserAct act = vcl::CurrentPresenter().ModalStep(*this);
+            vcl::SendChangedViews();
+            if (!self) break;
+            vcl::UserAct act = vcl::CurrentPresenter().ModalStep(FSentView);
             if (act.tolerant) {
                 try {
                     vcl::PerformAct(*this, act);
                 } catch (const vcl::ScriptFailure& refused) {
-                    if (self) vcl::CurrentPresenter().ActRefused(*this, refused.what());
+                    if (self) vcl::CurrentPresenter().ActRefused(FSentView, refused.what());
                 }
             } else {
                 vcl::PerformAct(*this, act);
@@ -455,7 +485,7 @@ void TApplication::ShowException(const Exception& E) {
     r.text = msg;
     r.caption = Title;
     r.buttons = mbOK;
-    vcl::CurrentPresenter().MessageBox(r);
+    vcl::Ask().MessageBox(r);
 }
 
 void TApplication::Post(std::function<void()> call) { FPosted.push_back(std::move(call)); }
@@ -508,7 +538,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
         default: r.buttons = mbOK; break;
     }
     // The IDs of the answers equal the modal results of the buttons.
-    return vcl::CurrentPresenter().MessageBox(r);
+    return vcl::Ask().MessageBox(r);
 }
 
 // ---- TScreen

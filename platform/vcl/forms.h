@@ -10,6 +10,10 @@
 
 class TMainMenu;
 
+namespace vcl {
+void SendChangedViews();
+}
+
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
@@ -104,6 +108,12 @@ public:
     // Called when a control that holds the focus is hidden, disabled or freed.
     void DefocusControl(TWinControl* control, bool removing);
 
+    // The form as the presenter sees it now (vcl::DescribeForm).
+    hostapi::FormView View() const;
+    // Tells the presenter of the form's view: shown, once the form is active, or changed, when it differs
+    // from the view last sent. Nothing while the form is hidden.
+    void SendView();
+
 protected:
     void BeforeDestruction() override;
     void Activate();
@@ -123,6 +133,13 @@ private:
     vcl::Ref<TWinControl> FActiveControl;
     vcl::Ref<TWinControl> FFocused;
     TCustomForm* FPreviousActive = nullptr;
+    // The presenter has the form as shown (FViewSent) or is yet to hear of it (FShowPending, the order
+    // of showing, so forms are announced in the order they were shown).
+    friend void vcl::SendChangedViews();
+    unsigned FShowPending = 0;
+    bool FViewSent = false;
+    hostapi::FormView FSentView;
+    void SendHidden();
 };
 
 class TForm : public TCustomForm {

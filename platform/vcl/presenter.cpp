@@ -2,6 +2,12 @@
 
 #include "platform/vcl/forms.h"
 
+static_assert(mrOk == hostapi::kResultOk && mrCancel == hostapi::kResultCancel && mrAbort == hostapi::kResultAbort &&
+              mrRetry == hostapi::kResultRetry && mrIgnore == hostapi::kResultIgnore && mrYes == hostapi::kResultYes &&
+              mrNo == hostapi::kResultNo && mrAll == hostapi::kResultAll && mrNoToAll == hostapi::kResultNoToAll &&
+              mrYesToAll == hostapi::kResultYesToAll && mrNone == hostapi::kResultNone);
+static_assert(ssShift == hostapi::kShift && ssAlt == hostapi::kAlt && ssCtrl == hostapi::kCtrl);
+
 namespace vcl {
 
 int ModalResultOfButton(TMsgDlgBtn button) {
@@ -70,11 +76,13 @@ public:
     std::optional<std::string> InputBox(const std::string& caption, const std::string&, const std::string&) override {
         throw ScriptFailure("no presenter to answer the input box \"" + caption + "\"");
     }
-    void FormShown(TCustomForm&, bool) override {}
-    void FormHidden(TCustomForm&) override {}
-    UserAct ModalStep(TCustomForm& form) override {
-        throw ScriptFailure("no presenter to act in the modal form " + form.Name());
+    void FormShown(const hostapi::FormView&) override {}
+    void FormChanged(const hostapi::FormView&) override {}
+    void FormHidden(const hostapi::FormView&) override {}
+    UserAct ModalStep(const hostapi::FormView& form) override {
+        throw ScriptFailure("no presenter to act in the modal form " + form.name);
     }
+    void ActRefused(const hostapi::FormView&, const std::string& why) override { throw ScriptFailure(why); }
     std::optional<std::string> FileDialog(const FileDialogRequest&) override {
         throw ScriptFailure("no presenter to answer a file dialog");
     }
@@ -82,7 +90,7 @@ public:
     bool PrinterSetup(const std::string& name) override {
         throw ScriptFailure("no presenter to answer the printer set-up of " + name);
     }
-    void CursorChanged(TCursor) override {}
+    void CursorChanged(int) override {}
     void SetClipboardText(const std::string& text) override { FClipboard = text; }
     std::string ClipboardText() override { return FClipboard; }
     void Beep() override {}
@@ -100,8 +108,6 @@ RefusingPresenter& Refusing() {
 Presenter* g_presenter = nullptr;
 
 }  // namespace
-
-void Presenter::ActRefused(TCustomForm&, const std::string& why) { throw ScriptFailure(why); }
 
 Presenter& CurrentPresenter() { return g_presenter ? *g_presenter : Refusing(); }
 

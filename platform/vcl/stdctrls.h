@@ -18,6 +18,7 @@ public:
     bool AutoSize = true;
     bool Transparent = false;
     bool WordWrap = false;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 // The edit base: text, caret and selection counted in characters, read-only, maximum length, alignment,
@@ -63,6 +64,7 @@ public:
     void DefaultKeyDown(WORD key, TShiftState shift) override;
     void DefaultKeyPress(char32_t key) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Describe(hostapi::ControlView& view) const override;
 
     // The canvas the paint hook draws on (the edit's own, measuring text with its font).
     TCanvas& Canvas() { return FCanvas; }
@@ -118,6 +120,7 @@ public:
 
     bool WantsKey(WORD key, TShiftState shift) const override;
     void DefaultKeyPress(char32_t key) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     void Change() override;
@@ -140,6 +143,7 @@ public:
     void Click() override;
     bool WantsKey(WORD key, TShiftState shift) const override;
     void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void Describe(hostapi::ControlView& view) const override;
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -158,6 +162,7 @@ public:
     // What the user's click does.
     virtual void Toggle();
     void DefaultKeyPress(char32_t key) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     TCheckBoxState FState = cbUnchecked;
@@ -170,6 +175,7 @@ public:
     bool Checked() const { return FChecked; }
     // Checking one unchecks the other radio buttons of the same parent and fires OnClick.
     void SetChecked(bool value);
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     bool FChecked = false;
@@ -202,6 +208,7 @@ public:
     // Raises EInvalidOperation for a text that is not among the items of a drop-down list.
     virtual void UserSelect(std::string_view text);
     void UserType(std::string_view text) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     virtual void Change();
@@ -227,6 +234,7 @@ public:
     void SetItemIndex(int index);
     // The user clicks an item: it becomes the current one and OnClick fires.
     void UserSelect(int index);
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     int FItemIndex = -1;
@@ -236,4 +244,5 @@ class TGroupBox : public TWinControl {
     VCL_CLASS(TGroupBox)
 public:
     explicit TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
+    void Describe(hostapi::ControlView& view) const override;
 };

@@ -163,30 +163,27 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
 
 void UserClose(TCustomForm& form) { form.Close(); }
 
+void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page) {
+    if (!dynamic_cast<TPageControl*>(FindInForm(form, name)))
+        throw ScriptFailure(Where(form, name) + " has no pages");
+    UserSelect(form, name, page);
+}
+
 void PerformAct(TCustomForm& form, const UserAct& act) {
-    const std::string& v = act.verb;
-    if (v == "click")
-        UserClick(form, act.name);
-    else if (v == "dblclick")
-        UserDblClick(form, act.name);
-    else if (v == "focus")
-        UserFocus(form, act.name);
-    else if (v == "type")
-        UserType(form, act.name, act.text);
-    else if (v == "key")
-        UserKey(form, act.key, act.shift);
-    else if (v == "select")
-        UserSelect(form, act.name, act.text);
-    else if (v == "row")
-        UserChooseRow(form, act.name, act.row);
-    else if (v == "title")
-        UserClickTitle(form, act.name, act.text);
-    else if (v == "close")
-        UserClose(form);
-    else if (v == "custom" && act.custom)
-        act.custom(form);
-    else
-        throw ScriptFailure("unknown act \"" + v + "\" in " + form.Name());
+    switch (act.kind) {
+        case ActKind::None: return;
+        case ActKind::Click: return UserClick(form, act.control);
+        case ActKind::DoubleClick: return UserDblClick(form, act.control);
+        case ActKind::Focus: return UserFocus(form, act.control);
+        case ActKind::Type: return UserType(form, act.control, act.text);
+        case ActKind::Key: return UserKey(form, act.key, act.shift);
+        case ActKind::ChooseItem: return UserSelect(form, act.control, act.text);
+        case ActKind::ChooseRow: return UserChooseRow(form, act.control, act.row);
+        case ActKind::TitleClick: return UserClickTitle(form, act.control, act.text);
+        case ActKind::Page: return UserChoosePage(form, act.control, act.text);
+        case ActKind::Close: return UserClose(form);
+    }
+    throw ScriptFailure("an act the form " + form.Name() + " does not know");
 }
 
 }  // namespace vcl

@@ -6,7 +6,8 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
 
-// What a person does inside a form, shared by the scripted user of the tests and the console presenter.
+// What a person does inside a form: the acts a presenter hands back (hostapi::UserAct), carried out on the
+// library's side by the control's name.
 // A step that a person could not take (no such control, a disabled or hidden one, an item that is not
 // in the list) raises vcl::ScriptFailure naming the form and the control; exceptions of the form's own
 // handlers propagate as they are.
@@ -50,8 +51,10 @@ void UserKey(TCustomForm& form, WORD key, TShiftState shift);
 void UserSelect(TCustomForm& form, std::string_view name, std::string_view item);
 void UserChooseRow(TCustomForm& form, std::string_view name, int row);
 void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column);
+// Picks a page of a page control by its caption or name.
+void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page);
 void UserClose(TCustomForm& form);
-// Carries out an act that a presenter handed back.
+// Carries out an act that a presenter handed back, by the control's name.
 void PerformAct(TCustomForm& form, const UserAct& act);
 
 }  // namespace vcl

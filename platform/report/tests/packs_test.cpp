@@ -133,9 +133,13 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
         std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
             return std::nullopt;
         }
-        void FormShown(TCustomForm&, bool) override {}
-        void FormHidden(TCustomForm&) override {}
-        vcl::UserAct ModalStep(TCustomForm&) override { throw vcl::ScriptFailure("no modal form expected"); }
+        void FormShown(const hostapi::FormView&) override {}
+        void FormChanged(const hostapi::FormView&) override {}
+        void FormHidden(const hostapi::FormView&) override {}
+        vcl::UserAct ModalStep(const hostapi::FormView&) override {
+            throw vcl::ScriptFailure("no modal form expected");
+        }
+        void ActRefused(const hostapi::FormView&, const std::string&) override {}
         std::optional<std::string> FileDialog(const vcl::FileDialogRequest&) override { return std::nullopt; }
         bool PrintDialog(vcl::PrintDialogRequest& r) override {
             EXPECT_TRUE(r.page_numbers);
@@ -146,7 +150,7 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
             return Confirm;
         }
         bool PrinterSetup(const std::string&) override { return true; }
-        void CursorChanged(TCursor) override {}
+        void CursorChanged(int) override {}
         void SetClipboardText(const std::string&) override {}
         std::string ClipboardText() override { return {}; }
         void Beep() override {}

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
-#include "platform/vcl/console_presenter.h"
-#include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
@@ -84,31 +81,6 @@ TEST(CustomEdit, HooksFilterKeysSelectOnEntryAndPaintWhenUnfocused) {
     f->NumEdit1->SetAlignment(taCenter);
     f->NumEdit1->SetAlignment(taCenter);
     EXPECT_EQ(f->NumEdit1->Recreated, 1);
-}
-
-TEST(ConsolePresenter, PrintsWhatIsShownAndAnswersFromTheScript) {
-    std::istringstream script(
-        "# answers\n"
-        "answer no\n"
-        "type Edit2 abc\n"
-        "click Missing\n"
-        "close\n"
-        "input 42\n");
-    std::ostringstream out;
-    vcl::ConsolePresenter console(script, out);
-    vcl::PresenterScope scope(console);
-    EXPECT_EQ(MessageDlg("Deseja gravar?", mtConfirmation, mbYes | mbNo), mrNo);
-    ShowMessage("Linha 1\r\nLinha 2");  // OK only: nothing to answer
-    vcl::Owned<TF_Num> f(vcl::CreateForm<TF_Num>(nullptr));
-    EXPECT_EQ(f->ShowModal(), mrCancel);
-    EXPECT_EQ(f->Edit2->Text(), "abc");
-    EXPECT_EQ(InputBox("Valor igual a", "Valor", ""), "42");
-    EXPECT_THROW(MessageDlg("Mais?", mtConfirmation, mbYes | mbNo), vcl::ScriptFailure);  // input ran out
-    std::string text = out.str();
-    EXPECT_NE(text.find("message confirmation: Deseja gravar? [Yes,No]\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("message custom: Linha 1 | Linha 2 [OK]\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("form F_Num: Número (modal)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("cannot: the form F_Num has no component named Missing"), std::string::npos) << text;
 }
 
 }  // namespace

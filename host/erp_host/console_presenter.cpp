@@ -1,0 +1,293 @@
+#include "host/erp_host/console_presenter.h"
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <set>
+
+#include "platform/rtl/strutils.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/presenter.h"
+
+namespace host {
+
+using hostapi::ActKind;
+using hostapi::ControlKind;
+using vcl::ScriptFailure;
+
+namespace {
+
+// One line per item: line breaks inside a text are shown as " | ".
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += " | ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::pair<std::string, std::string> SplitWord(const std::string& s) {
+    std::string t = Trim(s);
+    auto sp = t.find(' ');
+    if (sp == std::string::npos) return {t, {}};
+    return {t.substr(0, sp), Trim(t.substr(sp + 1))};
+}
+
+const char* KindText(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Other: return "other";
+        case ControlKind::Label: return "label";
+        case ControlKind::Edit: return "edit";
+        case ControlKind::Memo: return "memo";
+        case ControlKind::Button: return "button";
+        case ControlKind::CheckBox: return "checkbox";
+        case ControlKind::RadioButton: return "radio";
+        case ControlKind::ComboBox: return "combobox";
+        case ControlKind::ListBox: return "listbox";
+        case ControlKind::RadioGroup: return "radiogroup";
+        case ControlKind::Group: return "group";
+        case ControlKind::PageControl: return "pages";
+        case ControlKind::TabSheet: return "page";
+        case ControlKind::TabControl: return "tabs";
+        case ControlKind::Grid: return "grid";
+        case ControlKind::Navigator: return "navigator";
+    }
+    return "other";
+}
+
+// "{a, *b, c}": the chosen one marked.
+std::string Choices(const std::vector<std::string>& items, int chosen) {
+    std::string out = " {";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        if (static_cast<int>(i) == chosen) out += "*";
+        out += OneLine(items[i]);
+    }
+    return out + "}";
+}
+
+std::string Cells(const std::vector<std::string>& cells) {
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i) out += (i ? " | " : "") + OneLine(cells[i]);
+    return out;
+}
+
+std::string ControlLine(const hostapi::ControlView& c, bool focused) {
+    std::string line = std::string("  ") + KindText(c.kind) + " " + c.name;
+    if (!c.text.empty()) line += " \"" + OneLine(c.text) + "\"";
+    if (!c.value.empty()) line += " = " + OneLine(c.value);
+    if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::RadioButton)
+        line += c.checked ? " [x]" : " [ ]";
+    else if (c.checked)
+        line += " [down]";
+    if (!c.items.empty()) line += Choices(c.items, c.item_index);
+    if (!c.pages.empty()) line += Choices(c.pages, c.active_page);
+    if (!c.enabled) line += " (disabled)";
+    if (c.read_only) line += " (read-only)";
+    if (focused) line += " (focus)";
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormView& view) {
+    std::vector<std::pair<std::string, std::string>> out;
+    // Controls out of sight: hidden ones, what they hold, and the pages not in front.
+    std::set<std::string> unseen;
+    std::map<std::string, std::string> front_page;  // page control -> caption of its active page
+    for (const auto& c : view.controls) {
+        bool seen = c.visible && !unseen.count(c.parent);
+        if (seen && c.kind == ControlKind::TabSheet) {
+            auto it = front_page.find(c.parent);
+            seen = it != front_page.end() && it->second == c.text;
+        }
+        if (!seen) {
+            unseen.insert(c.name);
+            continue;
+        }
+        if (c.kind == ControlKind::PageControl && c.active_page >= 0 &&
+            c.active_page < static_cast<int>(c.pages.size()))
+            front_page[c.name] = c.pages[static_cast<size_t>(c.active_page)];
+        out.emplace_back(c.name, ControlLine(c, !c.name.empty() && c.name == view.focused));
+        if (c.kind != ControlKind::Grid) continue;
+        std::vector<std::string> titles;
+        for (const auto& col : c.columns) titles.push_back(col.caption.empty() ? col.name : col.caption);
+        out.emplace_back(c.name, "    # " + Cells(titles));
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            out.emplace_back(c.name, (static_cast<int>(r) == c.current_row ? "    > " : "      ") + Cells(c.rows[r]));
+    }
+    return out;
+}
+
+ConsolePresenter::ConsolePresenter(std::istream& in, std::ostream& out) : FIn(in), FOut(out) {}
+
+std::pair<std::string, std::string> ConsolePresenter::Next(const std::string& what) {
+    std::string line;
+    while (std::getline(FIn, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        return SplitWord(t);
+    }
+    throw ScriptFailure("no more input at " + what);
+}
+
+int ConsolePresenter::MessageBox(const hostapi::MessageRequest& request) {
+    FOut << "message " << vcl::KindName(request.kind) << ": " << OneLine(request.text) << " ["
+         << vcl::ButtonsText(request.buttons) << "]" << std::endl;
+    // A box with the OK button alone needs no answer from the script.
+    if (request.buttons == hostapi::kButtonOk) return hostapi::kResultOk;
+    for (;;) {
+        auto [word, rest] = Next("the message \"" + OneLine(request.text) + "\"");
+        if (!SameText(word, "answer")) {
+            FOut << "expected: answer " << vcl::ButtonsText(request.buttons) << std::endl;
+            continue;
+        }
+        for (unsigned bit = 1; bit <= hostapi::kButtonHelp; bit <<= 1) {
+            auto b = static_cast<TMsgDlgBtn>(bit);
+            if ((request.buttons & bit) && SameText(vcl::ButtonName(b), rest)) return vcl::ModalResultOfButton(b);
+        }
+        FOut << "not a button of this message: " << rest << std::endl;
+    }
+}
+
+std::optional<std::string> ConsolePresenter::InputBox(const std::string& caption, const std::string& prompt,
+                                                      const std::string& default_value) {
+    FOut << "input " << caption << ": " << prompt << " [" << default_value << "]" << std::endl;
+    for (;;) {
+        auto [word, rest] = Next("the input box \"" + caption + "\"");
+        if (SameText(word, "input")) return rest;
+        if (SameText(word, "input-cancel")) return std::nullopt;
+        FOut << "expected: input TEXT or input-cancel" << std::endl;
+    }
+}
+
+void ConsolePresenter::FormShown(const hostapi::FormView& view) {
+    FOut << "form " << view.name << ": " << OneLine(view.caption) << (view.modal ? " (modal)" : "") << std::endl;
+    auto lines = RenderView(view);
+    for (const auto& l : lines) FOut << l.second << std::endl;
+    FPrinted[view.handle] = std::move(lines);
+}
+
+void ConsolePresenter::FormChanged(const hostapi::FormView& view) {
+    auto lines = RenderView(view);
+    auto& before = FPrinted[view.handle];
+    auto of = [](const std::vector<std::pair<std::string, std::string>>& all, const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& l : all)
+            if (l.first == name) out.push_back(l.second);
+        return out;
+    };
+    std::vector<std::string> changed;
+    std::set<std::string> done;
+    for (const auto& l : lines) {
+        if (!done.insert(l.first).second) continue;
+        auto now = of(lines, l.first);
+        if (now != of(before, l.first)) changed.insert(changed.end(), now.begin(), now.end());
+    }
+    for (const auto& l : before)
+        if (done.insert(l.first).second) changed.push_back("  hidden " + l.first);
+    if (!changed.empty() || view.caption != FCaptions[view.handle]) {
+        FOut << "form " << view.name << " changed: " << OneLine(view.caption) << std::endl;
+        for (const auto& l : changed) FOut << l << std::endl;
+    }
+    before = std::move(lines);
+    FCaptions[view.handle] = view.caption;
+}
+
+void ConsolePresenter::FormHidden(const hostapi::FormView& view) {
+    FPrinted.erase(view.handle);
+    FCaptions.erase(view.handle);
+}
+
+hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
+    for (;;) {
+        auto [word, rest] = Next("the modal form " + view.name);
+        auto [name, arg] = SplitWord(rest);
+        hostapi::UserAct act;
+        act.tolerant = true;
+        std::string verb = LowerCase(word);
+        if (verb == "click" || verb == "dblclick" || verb == "focus") {
+            act.kind = verb == "click" ? ActKind::Click : verb == "dblclick" ? ActKind::DoubleClick : ActKind::Focus;
+            act.control = rest;
+        } else if (verb == "type" || verb == "select" || verb == "title" || verb == "page") {
+            act.kind = verb == "type"     ? ActKind::Type
+                       : verb == "select" ? ActKind::ChooseItem
+                       : verb == "title"  ? ActKind::TitleClick
+                                          : ActKind::Page;
+            act.control = name;
+            act.text = arg;
+        } else if (verb == "row") {
+            act.kind = ActKind::ChooseRow;
+            act.control = name;
+            act.row = std::atoi(arg.c_str());
+        } else if (verb == "close") {
+            act.kind = ActKind::Close;
+        } else if (verb == "key") {
+            TShortCut sc = TextToShortCut(rest);
+            if (!sc) {
+                FOut << "unknown key: " << rest << std::endl;
+                continue;
+            }
+            act.kind = ActKind::Key;
+            act.key = static_cast<WORD>(sc & 0xFF);
+            if (sc & scShift) act.shift |= hostapi::kShift;
+            if (sc & scCtrl) act.shift |= hostapi::kCtrl;
+            if (sc & scAlt) act.shift |= hostapi::kAlt;
+        } else {
+            FOut << "unknown command: " << word << std::endl;
+            continue;
+        }
+        return act;
+    }
+}
+
+void ConsolePresenter::ActRefused(const hostapi::FormView&, const std::string& why) {
+    // At the terminal a mistyped step is reported and the user tries again.
+    FOut << "cannot: " << why << std::endl;
+}
+
+std::optional<std::string> ConsolePresenter::FileDialog(const hostapi::FileDialogRequest& request) {
+    FOut << (request.save ? "save" : "open") << " file: " << request.title << " [" << request.filter << "]"
+         << std::endl;
+    for (;;) {
+        auto [word, rest] = Next("a file dialog");
+        if (SameText(word, "file")) return rest;
+        if (SameText(word, "file-cancel")) return std::nullopt;
+        FOut << "expected: file PATH or file-cancel" << std::endl;
+    }
+}
+
+bool ConsolePresenter::PrintDialog(hostapi::PrintDialogRequest&) {
+    FOut << "print dialog" << std::endl;
+    for (;;) {
+        auto [word, rest] = Next("a print dialog");
+        if (SameText(word, "print")) return SameText(rest, "ok");
+        FOut << "expected: print ok|cancel" << std::endl;
+    }
+}
+
+bool ConsolePresenter::PrinterSetup(const std::string& printer_name) {
+    FOut << "printer set-up: " << printer_name << std::endl;
+    for (;;) {
+        auto [word, rest] = Next("the printer set-up of " + printer_name);
+        if (SameText(word, "setup")) return SameText(rest, "ok");
+        FOut << "expected: setup ok|cancel" << std::endl;
+    }
+}
+
+void ConsolePresenter::CursorChanged(int) {}
+
+void ConsolePresenter::SetClipboardText(const std::string& text) { FClipboard = text; }
+
+std::string ConsolePresenter::ClipboardText() { return FClipboard; }
+
+void ConsolePresenter::Beep() {}
+
+}  // namespace host

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/erp_host/console_presenter.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace {
+
+class TF_Num : public TForm {
+    VCL_CLASS(TF_Num)
+public:
+    explicit TF_Num(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Num");
+        Caption = "Número";
+        Edit2 = Own<TEdit>("Edit2", this);
+        Senha = Own<TEdit>("Senha", this);
+        Senha->PasswordChar = "*";
+        Senha->SetText("segredo");
+        Pages = Own<TPageControl>("Pages", this);
+        Geral = Own<TTabSheet>("Geral");
+        Geral->Caption = "Geral";
+        Geral->SetPageControl(Pages);
+        Ativo = Own<TCheckBox>("Ativo", Geral);
+        Ativo->Caption = "Ativo";
+        Outros = Own<TTabSheet>("Outros");
+        Outros->Caption = "Outros";
+        Outros->SetPageControl(Pages);
+        Tipo = Own<TComboBox>("Tipo", Outros);
+        Tipo->Items.Add("A");
+        Tipo->Items.Add("B");
+        B_OK = Own<TButton>("B_OK", this);
+        B_OK->Caption = "OK";
+        B_OK->SetEnabled(false);
+        Pages->SetActivePage(Geral);
+    }
+    TEdit* Edit2 = nullptr;
+    TEdit* Senha = nullptr;
+    TPageControl* Pages = nullptr;
+    TTabSheet* Geral = nullptr;
+    TCheckBox* Ativo = nullptr;
+    TTabSheet* Outros = nullptr;
+    TComboBox* Tipo = nullptr;
+    TButton* B_OK = nullptr;
+};
+
+TEST(ConsolePresenter, PrintsWhatIsShownAndAnswersFromTheScript) {
+    std::istringstream script(
+        "# answers\n"
+        "answer no\n"
+        "type Edit2 abc\n"
+        "click Missing\n"
+        "page Pages Outros\n"
+        "close\n"
+        "input 42\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    vcl::PresenterScope scope(console);
+    EXPECT_EQ(MessageDlg("Deseja gravar?", mtConfirmation, mbYes | mbNo), mrNo);
+    ShowMessage("Linha 1\r\nLinha 2");  // OK only: nothing to answer
+    vcl::Owned<TF_Num> f(vcl::CreateForm<TF_Num>(nullptr));
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(f->Edit2->Text(), "abc");
+    EXPECT_EQ(f->Pages->ActivePage(), f->Outros);
+    EXPECT_EQ(InputBox("Valor igual a", "Valor", ""), "42");
+    EXPECT_THROW(MessageDlg("Mais?", mtConfirmation, mbYes | mbNo), vcl::ScriptFailure);  // input ran out
+    std::string text = out.str();
+    EXPECT_NE(text.find("message confirmation: Deseja gravar? [Yes,No]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("message custom: Linha 1 | Linha 2 [OK]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot: the form F_Num has no component named Missing"), std::string::npos) << text;
+    // The form as shown: the page in front only, the password masked, the focus on the first edit.
+    EXPECT_NE(text.find("form F_Num: Número (modal)\n"
+                        "  edit Edit2 (focus)\n"
+                        "  edit Senha \"*******\"\n"
+                        "  pages Pages {*Geral, Outros}\n"
+                        "  page Geral \"Geral\"\n"
+                        "  checkbox Ativo \"Ativo\" [ ]\n"
+                        "  button B_OK \"OK\" (disabled)\n"),
+              std::string::npos)
+        << text;
+    // Then only what changed.
+    EXPECT_NE(text.find("form F_Num changed: Número\n"
+                        "  edit Edit2 \"abc\" (focus)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("form F_Num changed: Número\n"
+                        "  edit Edit2 \"abc\"\n"
+                        "  pages Pages {Geral, *Outros} (focus)\n"
+                        "  page Outros \"Outros\"\n"
+                        "  combobox Tipo {A, B}\n"
+                        "  hidden Geral\n"
+                        "  hidden Ativo\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("segredo"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The presenter: whoever shows the user what a library puts on screen and brings back what the user
+// does. It sees forms only as data (a form's view) and answers with the user's acts as data, so it may
+// live in another shared library, or in the host, without touching a library's objects. The scripted
+// user of the tests, the host's console presenter and a desktop presenter implement it.
+namespace hostapi {
+
+// Message boxes. The kind and the buttons carry the class library's numbering, so a library passes its
+// own values through unchanged.
+enum class MessageKind { Warning, Error, Information, Confirmation, Custom };
+
+// Buttons of a message box, as bits of MessageRequest::buttons.
+inline constexpr unsigned kButtonYes = 1u << 0;
+inline constexpr unsigned kButtonNo = 1u << 1;
+inline constexpr unsigned kButtonOk = 1u << 2;
+inline constexpr unsigned kButtonCancel = 1u << 3;
+inline constexpr unsigned kButtonAbort = 1u << 4;
+inline constexpr unsigned kButtonRetry = 1u << 5;
+inline constexpr unsigned kButtonIgnore = 1u << 6;
+inline constexpr unsigned kButtonAll = 1u << 7;
+inline constexpr unsigned kButtonNoToAll = 1u << 8;
+inline constexpr unsigned kButtonYesToAll = 1u << 9;
+inline constexpr unsigned kButtonHelp = 1u << 10;
+
+// The answer to a message box: the modal result of the chosen button.
+inline constexpr int kResultNone = 0;
+inline constexpr int kResultOk = 1;
+inline constexpr int kResultCancel = 2;
+inline constexpr int kResultAbort = 3;
+inline constexpr int kResultRetry = 4;
+inline constexpr int kResultIgnore = 5;
+inline constexpr int kResultYes = 6;
+inline constexpr int kResultNo = 7;
+inline constexpr int kResultAll = 8;
+inline constexpr int kResultNoToAll = 9;
+inline constexpr int kResultYesToAll = 10;
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Custom;
+    std::string text;
+    std::string caption;
+    unsigned buttons = kButtonOk;
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;
+    std::string filter;       // "Planilha|*.xlsx|Todos|*.*"
+    std::string default_ext;  // without the dot
+    std::string initial_dir;
+    std::string file_name;  // proposed name
+};
+
+struct PrintDialogRequest {
+    int copies = 1;
+    bool page_numbers = false;  // the page range may be chosen
+    int from_page = 0, to_page = 0, min_page = 0, max_page = 0;
+    bool selected_pages = false;  // out: the user chose a page range
+};
+
+// Shift keys, as bits of UserAct::shift.
+inline constexpr unsigned kShift = 1;
+inline constexpr unsigned kAlt = 2;
+inline constexpr unsigned kCtrl = 4;
+
+// What a control is to the eye; a presenter renders each kind its own way.
+enum class ControlKind {
+    Other,        // anything else: an image, a bevel, a progress bar
+    Label,        // text only
+    Edit,         // one line of text (text: what it shows; value: the value behind it, where that differs)
+    Memo,         // several lines of text
+    Button,       // a push or speed button, a tool button
+    CheckBox,     // checked
+    RadioButton,  // checked
+    ComboBox,     // items and item index, text
+    ListBox,      // items and item index
+    RadioGroup,   // items and item index
+    Group,        // a container with an optional caption: group box, panel, tool bar, scroll box
+    PageControl,  // pages and the active page
+    TabSheet,     // one page of a page control
+    TabControl,   // tabs as items, the chosen one as item index
+    Grid,         // columns, the rows in view and the current row
+    Navigator,    // the buttons shown, as items
+};
+
+struct GridColumn {
+    std::string name;     // the field name or the column's name
+    std::string caption;  // the title
+    int width = 0;
+
+    bool operator==(const GridColumn&) const = default;
+};
+
+// One control of a form as the user sees it.
+struct ControlView {
+    ControlKind kind = ControlKind::Other;
+    std::string class_name;  // the library's class ("TDBEdit"), for a presenter that renders some specially
+    std::string name;        // the name acts address it by
+    std::string parent;      // the name of the control it sits in; empty for the form itself
+    std::string text;        // the caption or the text
+    std::string value;       // the value behind the text, where it differs (a field's, a look-up's key)
+    bool enabled = true;
+    bool visible = true;
+    bool read_only = false;
+    bool checked = false;
+    std::vector<std::string> items;
+    int item_index = -1;
+    std::vector<GridColumn> columns;
+    std::vector<std::vector<std::string>> rows;  // the rows in view, one text per column
+    int first_row = 0;                           // the number (from 0) of the first row in view
+    int current_row = -1;                        // the index into rows of the current row, -1 for none
+    std::vector<std::string> pages;              // page captions of a page control, in order
+    int active_page = -1;
+
+    bool operator==(const ControlView&) const = default;
+};
+
+// A form as the user sees it: sent when it is shown and again whenever what the user sees changes.
+struct FormView {
+    // Names the shown form while it is shown, across every library of the process (a window handle);
+    // it is not an object anyone may use.
+    std::uint64_t handle = 0;
+    std::string name;
+    std::string class_name;
+    std::string caption;
+    bool modal = false;
+    std::vector<ControlView> controls;  // in tab order, each container followed by what it holds
+    std::string focused;                // the name of the control with the focus, empty for none
+
+    bool operator==(const FormView&) const = default;
+};
+
+// What the user does inside a form. The library carries it out by the control's name.
+enum class ActKind {
+    None,         // nothing to carry out (the presenter acted itself, as a test may)
+    Click,        // control (a control or a menu item)
+    DoubleClick,  // control
+    Focus,        // control
+    Type,         // control, text: replaces what it holds by typing each character
+    Key,          // key (a virtual key), shift: pressed on the focused control
+    ChooseItem,   // control, text: an item of a combo, list box, radio group, tab control, navigator
+    ChooseRow,    // control, row (from 0)
+    TitleClick,   // control, text: a column title, by field name or caption
+    Page,         // control, text: a page of a page control, by caption or name
+    Close,        // the form
+};
+
+struct UserAct {
+    ActKind kind = ActKind::None;
+    std::string control;
+    std::string text;
+    int row = 0;
+    std::uint16_t key = 0;
+    unsigned shift = 0;
+    // A step the user may get wrong at a terminal: a refusal is reported through ActRefused and the
+    // form waits for the next act, instead of ending the session.
+    bool tolerant = false;
+};
+
+// A failure of the one who answers (a script that ran out, an answer that does not fit). It is not part
+// of a library's runtime exception family, so no application exception handler swallows it.
+class ScriptFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything the user sees or answers goes through here.
+class Presenter {
+public:
+    // The modal result of the chosen button, which must be one of the request's buttons.
+    virtual int MessageBox(const MessageRequest& request) = 0;
+    // The typed value, or nothing when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                                const std::string& default_value) = 0;
+
+    virtual void FormShown(const FormView& view) = 0;
+    // What the user sees of a shown form changed; at most once per act handled or modal step.
+    virtual void FormChanged(const FormView& view) = 0;
+    // The last view sent.
+    virtual void FormHidden(const FormView& view) = 0;
+    // The next act of the user inside the modal form (type, press a key, click, choose a row, close).
+    // Raises ScriptFailure naming the form when there is nothing left to do, instead of waiting for ever.
+    virtual UserAct ModalStep(const FormView& view) = 0;
+    // A tolerant act could not be carried out (no such control, a disabled one ...).
+    virtual void ActRefused(const FormView& view, const std::string& why) = 0;
+
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+    virtual bool PrintDialog(PrintDialogRequest& request) = 0;
+    // Printer set-up for the printer of that name: true when confirmed.
+    virtual bool PrinterSetup(const std::string& printer_name) = 0;
+
+    // The class library's cursor numbers: 0 the default, -11 the hourglass, -17 the SQL wait.
+    virtual void CursorChanged(int cursor) = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual void Beep() = 0;
+
+protected:
+    virtual ~Presenter() = default;
+};
+
+}  // namespace hostapi

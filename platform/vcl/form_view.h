@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/hostapi/presenter.h"
+
+class TCustomForm;
+class TStrings;
+
+// A form's view for the presenter (platform/hostapi/presenter.h): every control describes itself
+// (TControl::Describe), in tab order, each container followed by what it holds.
+namespace vcl {
+
+hostapi::FormView DescribeForm(const TCustomForm& form);
+
+// The lines of a list, for a control's items.
+std::vector<std::string> ItemsOf(const TStrings& items);
+
+// Sends the view of every shown form whose view changed since it was last sent (or that was shown and
+// not yet told). Called before each modal step and each question, so the presenter always shows the
+// forms as they are when it asks the user something: at most one send per form per act.
+void SendChangedViews();
+// The presenter, once the changed views are sent: for asking the user something (vcl::Ask().MessageBox).
+hostapi::Presenter& Ask();
+
+}  // namespace vcl

@@ -1,0 +1,180 @@
+#include "platform/vcl/form_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+#include "testkit/scripted_user.h"
+
+namespace {
+
+using hostapi::ControlKind;
+
+class TF_View : public TForm {
+    VCL_CLASS(TF_View)
+public:
+    explicit TF_View(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_View");
+        Caption = "Visão";
+        Label1 = Own<TLabel>("Label1", this);
+        Label1->Caption = "Nome:";
+        Nome = Own<TEdit>("Nome", this);
+        Codigo = Own<TEdit>("Codigo", this);
+        Codigo->SetTabOrder(0);  // typed first, though made second
+        Codigo->ReadOnly = true;
+        Senha = Own<TEdit>("Senha", this);
+        Senha->PasswordChar = "*";
+        Senha->SetText("sigilo");
+        Panel1 = Own<TPanel>("Panel1", this);
+        Ativo = Own<TCheckBox>("Ativo", Panel1);
+        Ativo->Caption = "Ativo";
+        Ativo->SetChecked(true);
+        Tipo = Own<TRadioGroup>("Tipo", Panel1);
+        Tipo->Items.Add("Boi");
+        Tipo->Items.Add("Vaca");
+        Tipo->SetItemIndex(1);
+        Pages = Own<TPageControl>("Pages", this);
+        Geral = Own<TTabSheet>("Geral");
+        Geral->Caption = "Geral";
+        Geral->SetPageControl(Pages);
+        Unidade = Own<TComboBox>("Unidade", Geral);
+        Unidade->Items.Add("KG");
+        Unidade->Items.Add("UN");
+        Unidade->SetItemIndex(1);
+        Outros = Own<TTabSheet>("Outros");
+        Outros->Caption = "Outros";
+        Outros->SetPageControl(Pages);
+        Outros->TabVisible = false;
+        Pages->SetActivePage(Geral);
+        B_Gravar = Own<TSpeedButton>("B_Gravar", this);
+        B_Gravar->Caption = "Gravar";
+        B_Gravar->SetEnabled(false);
+        B_OK = Own<TButton>("B_OK", this);
+        B_OK->Caption = "OK";
+        B_OK->ModalResult = mrOk;
+    }
+    TLabel* Label1 = nullptr;
+    TEdit* Nome = nullptr;
+    TEdit* Codigo = nullptr;
+    TEdit* Senha = nullptr;
+    TPanel* Panel1 = nullptr;
+    TCheckBox* Ativo = nullptr;
+    TRadioGroup* Tipo = nullptr;
+    TPageControl* Pages = nullptr;
+    TTabSheet* Geral = nullptr;
+    TComboBox* Unidade = nullptr;
+    TTabSheet* Outros = nullptr;
+    TSpeedButton* B_Gravar = nullptr;
+    TButton* B_OK = nullptr;
+};
+
+const hostapi::ControlView& ControlOf(const hostapi::FormView& view, const std::string& name) {
+    for (const auto& c : view.controls)
+        if (c.name == name) return c;
+    throw vcl::ScriptFailure("no control " + name + " in the view of " + view.name);
+}
+
+TEST(FormView, EachControlDescribesItselfInTabOrder) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    f->Show();
+    const hostapi::FormView& v = user.View("F_View");
+    EXPECT_EQ(v.handle, f->View().handle);
+    EXPECT_EQ(v.class_name, "TF_View");
+    EXPECT_EQ(v.caption, "Visão");
+    EXPECT_FALSE(v.modal);
+    EXPECT_EQ(v.focused, "Codigo");  // the first in tab order took the focus before the view was sent
+
+    std::vector<std::string> names;
+    for (const auto& c : v.controls) names.push_back(c.name);
+    // The label keeps its place; windowed controls follow their tab order; a container is followed by
+    // what it holds; a radio group's buttons are its items, not controls of their own.
+    EXPECT_EQ(names, (std::vector<std::string>{"Label1", "Codigo", "Nome", "Senha", "Panel1", "Ativo", "Tipo", "Pages",
+                                               "Geral", "Unidade", "Outros", "B_Gravar", "B_OK"}));
+
+    struct PartCase {
+        const char* name;
+        ControlKind kind;
+        std::string parent, text;
+        bool enabled, visible, read_only, checked;
+        std::vector<std::string> items;
+        int item_index;
+    };
+    const PartCase kCases[] = {
+        {"Label1", ControlKind::Label, "", "Nome:", true, true, false, false, {}, -1},
+        {"Codigo", ControlKind::Edit, "", "", true, true, true, false, {}, -1},
+        {"Senha", ControlKind::Edit, "", "******", true, true, false, false, {}, -1},
+        {"Panel1", ControlKind::Group, "", "", true, true, false, false, {}, -1},
+        {"Ativo", ControlKind::CheckBox, "Panel1", "Ativo", true, true, false, true, {}, -1},
+        {"Tipo", ControlKind::RadioGroup, "Panel1", "", true, true, false, false, {"Boi", "Vaca"}, 1},
+        {"Unidade", ControlKind::ComboBox, "Geral", "UN", true, true, false, false, {"KG", "UN"}, 1},
+        {"Outros", ControlKind::TabSheet, "Pages", "Outros", true, false, false, false, {}, -1},
+        {"B_Gravar", ControlKind::Button, "", "Gravar", false, true, false, false, {}, -1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto& got = ControlOf(v, c.name);
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.parent, c.parent);
+        EXPECT_EQ(got.text, c.text);
+        EXPECT_EQ(got.enabled, c.enabled);
+        EXPECT_EQ(got.visible, c.visible);
+        EXPECT_EQ(got.read_only, c.read_only);
+        EXPECT_EQ(got.checked, c.checked);
+        EXPECT_EQ(got.items, c.items);
+        EXPECT_EQ(got.item_index, c.item_index);
+    }
+    EXPECT_EQ(ControlOf(v, "Pages").pages, (std::vector<std::string>{"Geral", "Outros"}));
+    EXPECT_EQ(ControlOf(v, "Pages").active_page, 0);
+    EXPECT_EQ(user.ViewChanges, 0);
+}
+
+TEST(FormView, ChangesAreSentOncePerActAndBeforeEveryQuestion) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    std::string label_when_asked;
+    f->B_OK->OnClick = [&](TObject*) {
+        f->Label1->Caption = "Gravando";
+        f->Label1->Caption = "Gravado";  // two writes, one change
+        MessageDlg("Gravar?", mtConfirmation, mbYes | mbNo);
+        label_when_asked = ControlOf(user.View("F_View"), "Label1").text;
+    };
+    user.In("F_View").Type("Nome", "Boi gordo").Select("Unidade", "KG").Click("B_OK").Answer(mrYes);
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    // Typing nine characters is one act: one change, then one for the choice, one before the question.
+    EXPECT_EQ(user.ViewChanges, 3);
+    EXPECT_EQ(label_when_asked, "Gravado");
+    const auto& v = user.View("F_View");
+    EXPECT_EQ(ControlOf(v, "Nome").text, "Boi gordo");
+    EXPECT_EQ(ControlOf(v, "Unidade").item_index, 0);
+    EXPECT_EQ(v.focused, "B_OK");
+    EXPECT_TRUE(v.modal);
+}
+
+TEST(FormView, ActsAreCarriedOutByName) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    f->Outros->TabVisible = true;
+    user.In("F_View").ChoosePage("Pages", "Outros").Close();
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(f->Pages->ActivePage(), f->Outros);
+
+    // A step that reaches into the form itself needs a form of this process.
+    hostapi::FormView elsewhere;
+    elsewhere.name = "F_Elsewhere";
+    elsewhere.handle = 1;
+    user.In("F_Elsewhere").Do("look inside", [](TCustomForm&) {});
+    try {
+        user.ModalStep(elsewhere);
+        ADD_FAILURE() << "reached into a form of another library";
+    } catch (const vcl::ScriptFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("not a form of the test's own process"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
