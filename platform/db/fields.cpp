@@ -66,8 +66,12 @@ std::string TField::AsStringOf(const Variant& value) const { return VarToStr(val
 std::string TField::FormatValue(const Variant& value, bool /*display*/) const { return AsStringOf(value); }
 
 std::string TField::GetText(bool display) const {
-    if (IsNull()) return {};
-    return FormatValue(FDataSet->FieldBuffer(FColumn), display);
+    return TextOf(IsNull() ? Null() : FDataSet->FieldBuffer(FColumn), display);
+}
+
+std::string TField::TextOf(const Variant& value, bool display) const {
+    if (VarIsClear(value)) return {};
+    return FormatValue(value, display);
 }
 
 std::string TField::AsString() const {
@@ -149,11 +153,11 @@ Variant TStringField::Coerce(const Variant& value) const {
     return Variant(std::move(text));
 }
 
-std::string TNumericField::GetText(bool display) const {
-    if (IsNull()) return {};
+std::string TNumericField::TextOf(const Variant& value, bool display) const {
+    if (VarIsClear(value)) return {};
     const std::string& mask = (display || EditFormat.empty()) ? DisplayFormat : EditFormat;
-    if (mask.empty()) return FormatValue(Value(), display);
-    return FormatFloat(mask, AsFloat());
+    if (mask.empty()) return FormatValue(value, display);
+    return FormatFloat(mask, IsText(value) ? StrToFloat(value.AsString()) : value.AsDouble());
 }
 
 Variant TIntegerField::Coerce(const Variant& value) const {
@@ -279,11 +283,11 @@ Variant TBlobField::Coerce(const Variant& value) const {
     return Variant(std::move(bytes));
 }
 
-std::string TBlobField::GetText(bool display) const {
+std::string TBlobField::TextOf(const Variant& value, bool display) const {
     // A memo edits as its text; grids show the kind, in capitals when there is something in it.
-    if (DataType() == ftMemo && !display) return AsString();
+    if (DataType() == ftMemo && !display) return VarIsClear(value) ? std::string() : AsStringOf(value);
     std::string text = std::string("(") + FieldTypeName(DataType()) + ")";
-    return IsNull() ? text : UpperCase(text);
+    return VarIsClear(value) ? text : UpperCase(text);
 }
 
 int TBlobField::BlobSize() const { return IsNull() ? 0 : static_cast<int>(AsString().size()); }

@@ -80,6 +80,8 @@ public:
     std::string Text() const { return GetText(false); }
     void SetText(std::string_view text) { SetAsString(text); }
     std::string DisplayText() const { return GetText(true); }
+    // The text a grid shows for a value of this field in any row, read without moving to it.
+    std::string DisplayTextOf(const Variant& value) const { return TextOf(value, true); }
 
     // The value before the record was changed (Null for a new record), and the value being written.
     Variant OldValue() const;
@@ -103,7 +105,9 @@ protected:
     virtual std::string FormatValue(const Variant& value, bool display) const;
     // AsString of a non-null value.
     virtual std::string AsStringOf(const Variant& value) const;
-    virtual std::string GetText(bool display) const;
+    std::string GetText(bool display) const;
+    // The text of a value of this field's kind (empty for Null), as an edit types it or a grid shows it.
+    virtual std::string TextOf(const Variant& value, bool display) const;
     // Called after the value changed (blob fields mark themselves modified).
     virtual void ValueWritten() {}
 
@@ -139,7 +143,7 @@ class TNumericField : public TField {
     VCL_CLASS(TNumericField)
 protected:
     TNumericField(TComponent* AOwner, TFieldType type) : TField(AOwner, type) {}
-    std::string GetText(bool display) const override;
+    std::string TextOf(const Variant& value, bool display) const override;
 };
 
 class TIntegerField : public TNumericField {
@@ -269,7 +273,7 @@ public:
 
 protected:
     TBlobField(TComponent* AOwner, TFieldType type) : TField(AOwner, type) {}
-    std::string GetText(bool display) const override;
+    std::string TextOf(const Variant& value, bool display) const override;
     void ValueWritten() override { Modified = true; }
 };
 class TMemoField : public TBlobField {

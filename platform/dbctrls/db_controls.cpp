@@ -543,6 +543,12 @@ void TDBGrid::UserClickTitle(std::string_view column) {
 
 // ---- TDBNavigator
 
+namespace {
+// The buttons in TNavigateBtn order, by the names the user presses them by.
+const char* const kNavigatorButtons[] = {"First", "Prior", "Next",   "Last",   "Insert",
+                                         "Delete", "Edit", "Post", "Cancel", "Refresh"};
+}  // namespace
+
 TDBNavigator::TDBNavigator(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {
@@ -574,10 +580,8 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
 }
 
 void TDBNavigator::UserPress(std::string_view button) {
-    static const char* const kNames[] = {"First", "Prior", "Next", "Last", "Insert",
-                                         "Delete", "Edit", "Post", "Cancel", "Refresh"};
     for (int i = 0; i < 10; ++i) {
-        if (!SameText(kNames[i], button)) continue;
+        if (!SameText(kNavigatorButtons[i], button)) continue;
         if (!(VisibleButtons & (1u << i)))
             throw vcl::ScriptFailure("the button " + std::string(button) + " of " + Name() + " is not shown");
         BtnClick(static_cast<TNavigateBtn>(i));
@@ -597,4 +601,117 @@ int TDBCtrlGrid::PanelIndex() const {
 
 void TDBCtrlGrid::UserChooseRow(int row) {
     vcl::ChooseRow(FLink.DataSet(), row, "control grid " + Name());
+}
+
+// ---- what the data-aware controls show (TControl::Describe)
+
+namespace vcl {
+
+void FieldControl::DescribeField(hostapi::ControlView& view) const {
+    TField* f = Field();
+    if (!f || !f->CanModify()) view.read_only = true;
+    std::string value = f ? f->AsString() : std::string();
+    if (value != view.text) view.value = std::move(value);
+}
+
+namespace {
+constexpr int kRowHeight = 18;
+constexpr int kDefaultRowsInView = 20;
+}  // namespace
+
+void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, hostapi::ControlView& view) {
+    if (!ds || !ds->Active()) return;
+    const int in_view = height > 2 * kRowHeight ? height / kRowHeight - 1 : kDefaultRowsInView;
+    const bool inserting = ds->State() == dsInsert;
+    const int stored = ds->RecordCount();
+    // A record being inserted is not stored yet: it stands before the current record, or after the last
+    // one when appended.
+    const int insert_at = !inserting ? -1 : (ds->Eof() || ds->CurrentRow() < 0) ? stored : ds->CurrentRow();
+    const int total = stored + (inserting ? 1 : 0);
+    const int current = inserting ? insert_at : ds->CurrentRow();
+    view.first_row = current < 0 ? 0 : current / in_view * in_view;
+    for (int r = view.first_row; r < std::min(total, view.first_row + in_view); ++r) {
+        const bool is_current = r == current;
+        const int stored_row = inserting && r > insert_at ? r - 1 : r;
+        std::vector<std::string> cells;
+        cells.reserve(fields.size());
+        for (TField* f : fields) {
+            if (!f)
+                cells.emplace_back();
+            else if (is_current)
+                cells.push_back(f->DisplayText());  // the edit buffer, with what was written into it
+            else
+                cells.push_back(f->DisplayTextOf(ds->RowValue(stored_row, f->FieldNo() - 1)));
+        }
+        if (is_current) view.current_row = static_cast<int>(view.rows.size());
+        view.rows.push_back(std::move(cells));
+    }
+}
+
+}  // namespace vcl
+
+void TDBEdit::Describe(hostapi::ControlView& view) const {
+    TCustomEdit::Describe(view);
+    DescribeField(view);
+}
+
+void TDBMemo::Describe(hostapi::ControlView& view) const {
+    TMemo::Describe(view);
+    DescribeField(view);
+}
+
+void TDBCheckBox::Describe(hostapi::ControlView& view) const {
+    TCheckBox::Describe(view);
+    view.read_only = ReadOnly;
+    DescribeField(view);
+}
+
+void TDBRadioGroup::Describe(hostapi::ControlView& view) const {
+    TRadioGroup::Describe(view);
+    view.read_only = ReadOnly;
+    DescribeField(view);
+}
+
+void TDBComboBox::Describe(hostapi::ControlView& view) const {
+    TCustomComboBox::Describe(view);
+    view.read_only = ReadOnly;
+    DescribeField(view);
+}
+
+void TDBLookupComboBox::Describe(hostapi::ControlView& view) const {
+    TWinControl::Describe(view);
+    view.kind = hostapi::ControlKind::ComboBox;
+    view.read_only = ReadOnly;
+    TDataSet* ds = FListLink.DataSet();
+    if (TField* list = ds && ds->Active() ? ds->FindField(ListField) : nullptr) {
+        for (int r = 0; r < ds->RecordCount(); ++r)
+            view.items.push_back(list->DisplayTextOf(ds->RowValue(r, list->FieldNo() - 1)));
+        int row = -1;
+        if (FindList(KeyField, FKeyValue, row)) view.item_index = row;
+    }
+    if (FLink.Field())
+        DescribeField(view);
+    else if (!FKeyValue.IsNull() && !FKeyValue.IsEmpty())
+        view.value = FKeyValue.AsString();
+}
+
+void TDBGrid::Describe(hostapi::ControlView& view) const {
+    TWinControl::Describe(view);
+    view.kind = hostapi::ControlKind::Grid;
+    view.read_only = ReadOnly || !(Options & dgEditing);
+    std::vector<TField*> fields;
+    for (int i = 0; i < Columns.Count(); ++i) {
+        TColumn* c = Columns.Items(i);
+        if (!c->Visible) continue;
+        view.columns.push_back({c->FieldName, c->Title.Caption, c->Width});
+        fields.push_back(c->Field());
+    }
+    vcl::DescribeRows(DataSet(), fields, Height, view);
+}
+
+void TDBNavigator::Describe(hostapi::ControlView& view) const {
+    TWinControl::Describe(view);
+    view.kind = hostapi::ControlKind::Navigator;
+    for (int i = 0; i < 10; ++i)
+        if (VisibleButtons & (1u << i)) view.items.push_back(kNavigatorButtons[i]);
 }

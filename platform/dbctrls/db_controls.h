@@ -57,6 +57,9 @@ protected:
     // reaches the caller (the focus stays) with the text of `edit`, when given, selected.
     void UpdateOnExit(TCustomEdit* edit = nullptr);
 
+    // The field's part of the control's view: read-only when the field cannot be edited, and the field's
+    // value where the control shows other text.
+    void DescribeField(hostapi::ControlView& view) const;
     TFieldDataLink FLink;
     bool FShowing = false;
 };
@@ -69,6 +72,10 @@ bool MoveByRowKey(TDataSet* data_set, WORD key);
 // not have fails the script.
 void ChooseRow(TDataSet* data_set, int row, const std::string& control);
 
+// The rows of the dataset a grid shows, with the fields of its shown columns (nullptr for a column
+// without one): as many rows as its height holds, paged so that the current record is among them; the
+// current record shows the edit buffer, a record being inserted its place before the current one.
+void DescribeRows(TDataSet* dataset, const std::vector<TField*>& fields, int height, hostapi::ControlView& view);
 }  // namespace vcl
 
 class TDBEdit : public TCustomEdit, public vcl::FieldControl {
@@ -81,6 +88,7 @@ public:
     void KeyPress(char32_t& key) override;
     void DefaultKeyDown(WORD key, TShiftState shift) override;
     void DefaultKeyPress(char32_t key) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     void Change() override;
@@ -96,6 +104,7 @@ public:
     void KeyPress(char32_t& key) override;
     void DefaultKeyDown(WORD key, TShiftState shift) override;
     void DefaultKeyPress(char32_t key) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     void Change() override;
@@ -122,6 +131,7 @@ public:
     void SetState(TCheckBoxState value) override;
     void Toggle() override;
     void DoExit() override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     void DataChange();
@@ -139,6 +149,7 @@ public:
     // The user's choice writes the field at once while the record can be edited; a read-only group or a
     // dataset that cannot edit refuses it with a beep.
     void SetItemIndex(int index) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     void DataChange();
@@ -153,6 +164,7 @@ public:
     void UserSelect(std::string_view text) override;
     void UserType(std::string_view text) override;
     void DoExit() override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     void DataChange();
@@ -180,6 +192,7 @@ public:
     void UserChooseItem(std::string_view text) override { UserSelect(text); }
     void UserType(std::string_view text) override { UserSelect(text); }
     void DoExit() override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     void DataChange();
@@ -271,6 +284,7 @@ public:
     void UserType(std::string_view text) override;
     void UserChooseRow(int row) override;
     void UserClickTitle(std::string_view column) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     int FSelectedIndex = 0;
@@ -297,6 +311,7 @@ public:
     // "Edit", "Post", "Cancel" or "Refresh".
     void UserPress(std::string_view button);
     void UserChooseItem(std::string_view button) override { UserPress(button); }
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     TDataLink FLink;

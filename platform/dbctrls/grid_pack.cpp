@@ -392,3 +392,33 @@ void TcxDBDateEdit::DefaultKeyPress(char32_t key) {
     }
     TcxDateEdit::DefaultKeyPress(key);
 }
+
+// ---- what the grid pack shows (TControl::Describe)
+
+void TcxGrid::Describe(hostapi::ControlView& view) const {
+    TWinControl::Describe(view);
+    view.kind = hostapi::ControlKind::Grid;
+    TcxGridDBTableView* v = ActiveView();
+    if (!v) return;
+    view.read_only = !v->OptionsData.Editing;
+    auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(v);
+    std::vector<TField*> fields;
+    for (int i = 0; i < v->ColumnCount(); ++i) {
+        TcxGridDBColumn* c = v->Columns(i);
+        if (!c->Visible || (banded && !banded->ColumnShown(c))) continue;
+        view.columns.push_back({c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption,
+                                c->Width});
+        fields.push_back(c->Field());
+    }
+    vcl::DescribeRows(v->DataController.DataSet(), fields, Height, view);
+}
+
+void TcxDBSpinEdit::Describe(hostapi::ControlView& view) const {
+    TcxSpinEdit::Describe(view);
+    DescribeField(view);
+}
+
+void TcxDBDateEdit::Describe(hostapi::ControlView& view) const {
+    TcxDateEdit::Describe(view);
+    DescribeField(view);
+}

@@ -195,6 +195,7 @@ public:
     void DblClick() override;
     void UserChooseRow(int row) override;
     void UserClickTitle(std::string_view column) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     friend class TcxGridDBTableView;
@@ -247,6 +248,7 @@ public:
     void DoExit() override;
     void DefaultKeyPress(char32_t key) override;
     void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     void Change() override;
@@ -274,6 +276,7 @@ public:
     // A text that is no date raises EConvertError and keeps the focus with the text as typed.
     void DoExit() override;
     void DefaultKeyPress(char32_t key) override;
+    void Describe(hostapi::ControlView& view) const override;
 
 protected:
     void Change() override;

@@ -134,6 +134,46 @@ struct DbControlsTest : ::testing::Test {
     vcl::Owned<TF_Prod> Form;
 };
 
+const hostapi::ControlView& ControlOf(const hostapi::FormView& view, const std::string& name) {
+    for (const auto& c : view.controls)
+        if (c.name == name) return c;
+    throw vcl::ScriptFailure("no control " + name + " in the view of " + view.name);
+}
+
+TEST_F(DbControlsTest, TheViewShowsFieldsTheGridsRowsAndTheLookupList) {
+    Form->Show();
+    const hostapi::ControlView& grid = ControlOf(user.View("F_Prod"), "DBGrid1");
+    EXPECT_EQ(grid.kind, hostapi::ControlKind::Grid);
+    std::vector<std::string> names;
+    for (const auto& c : grid.columns) names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ID", "NOME", "ATIVO", "OBS", "ID_UNIDADE"}));
+    EXPECT_EQ(grid.rows, (std::vector<std::vector<std::string>>{{"10", "Picanha", "S", "linha 1", "1"},
+                                                                 {"20", "Alcatra", "N", "", "2"}}));
+    EXPECT_EQ(grid.current_row, 0);
+    const hostapi::ControlView& lookup = ControlOf(user.View("F_Prod"), "DBLookupComboBox1");
+    EXPECT_EQ(lookup.kind, hostapi::ControlKind::ComboBox);
+    EXPECT_EQ(lookup.items, (std::vector<std::string>{"KG", "CX"}));
+    EXPECT_EQ(lookup.item_index, 0);
+    EXPECT_EQ(lookup.text, "KG");
+    EXPECT_EQ(lookup.value, "1");  // the key behind the text
+    const hostapi::ControlView& check = ControlOf(user.View("F_Prod"), "DBCheckBox1");
+    EXPECT_TRUE(check.checked);
+    EXPECT_EQ(check.value, "S");
+    EXPECT_EQ(ControlOf(user.View("F_Prod"), "DBNavigator1").items, (std::vector<std::string>{"Insert", "Delete"}));
+
+    // A record inserted before the second one stands in its place, with what reached its fields.
+    user.In("F_Prod").ChooseRow("DBGrid1", 1).Select("DBNavigator1", "Insert").Type("DBEdit2", "Fraldinha");
+    user.Focus("DBEdit1");
+    user.ActOn(*Form);
+    const hostapi::ControlView& inserting = ControlOf(user.View("F_Prod"), "DBGrid1");
+    ASSERT_EQ(inserting.rows.size(), 3u);
+    EXPECT_EQ(inserting.current_row, 1);
+    EXPECT_EQ(inserting.rows[0][1], "Picanha");
+    EXPECT_EQ(inserting.rows[1][1], "Fraldinha");
+    EXPECT_EQ(inserting.rows[2][1], "Alcatra");
+    EXPECT_EQ(ControlOf(user.View("F_Prod"), "DBEdit2").text, "Fraldinha");
+}
+
 TEST_F(DbControlsTest, ControlsShowTheCurrentRecordAndFollowTheGrid) {
     Form->Show();
     EXPECT_EQ(Form->DBEdit2->Text(), "Picanha");

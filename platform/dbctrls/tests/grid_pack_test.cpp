@@ -124,6 +124,24 @@ TEST_F(GridPackTest, ColumnsBindFieldsAndFootersSummarise) {
     EXPECT_EQ(v->DataController.Summary.FooterSummaryItems[1].Column, nullptr);
 }
 
+TEST_F(GridPackTest, TheViewShowsTheShownColumnsAndTheRowsInView) {
+    Form->View->Bands[1].Visible = false;  // takes the weight with it
+    user.In("F_Lista").ChooseRow("grdMaterial", 2);
+    user.ActOn(*Form);
+    const hostapi::FormView& view = user.View("F_Lista");
+    const hostapi::ControlView* grid = nullptr;
+    for (const auto& c : view.controls)
+        if (c.name == "grdMaterial") grid = &c;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->kind, hostapi::ControlKind::Grid);
+    ASSERT_EQ(grid->columns.size(), 2u);  // the hidden column and the hidden band's are left out
+    EXPECT_EQ(grid->columns[0].name, "ID");
+    EXPECT_EQ(grid->columns[1].caption, "Descrição");
+    EXPECT_EQ(grid->rows,
+              (std::vector<std::vector<std::string>>{{"1", "Picanha"}, {"2", "Alcatra"}, {"3", "Cupim"}}));
+    EXPECT_EQ(grid->current_row, 2);
+}
+
 TEST_F(GridPackTest, HeaderClicksTurnTheSortAndFocusMovesWithKeys) {
     user.ClickTitle("grdMaterial", "Descrição").ClickTitle("grdMaterial", "NOME").ChooseRow("grdMaterial", 1);
     user.ActOn(*Form);
