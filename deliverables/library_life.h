@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "framework/U_Biblioteca.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/forms.h"

@@ -1,10 +1,10 @@
-// prodpatch: the product registry and the goods-receipt invoice prints. Its entry points and their
-// ordinals.
+// prodpatch: the product registry and the goods-receipt invoice prints. Its entry points; their names and
+// ordinals are listed in prodpatch.exports.
 
 #include <cstdio>
 #include <string>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "deliverables/library_life.h"
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
@@ -46,11 +46,5 @@ PRODPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, v
     return deliverables::DescribeSoap(module, line, context);
 }
 
-PRODPATCH_EXPORT const LibraryExport* ExportTable(int* count) {
-    static const LibraryExport kTable[] = {
-        {"DBSync", 23, reinterpret_cast<void*>(&DBSync)},
-        {"LibExit", 24, reinterpret_cast<void*>(&LibExit)},
-    };
-    if (count) *count = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
-    return kTable;
-}
+// ExportTable, generated from prodpatch.exports.
+#include "prodpatch_export_table.inc"

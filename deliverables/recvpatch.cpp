@@ -1,7 +1,7 @@
 // recvpatch: the receipt order, the supplier product-file import and the certificate and transit-guide
-// prints. Its entry points and their ordinals.
+// prints. Its entry points; their names and ordinals are listed in recvpatch.exports.
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "deliverables/library_life.h"
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
@@ -40,11 +40,5 @@ RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, v
     return deliverables::DescribeSoap(module, line, context);
 }
 
-RECVPATCH_EXPORT const LibraryExport* ExportTable(int* count) {
-    static const LibraryExport kTable[] = {
-        {"DBSync", 43, reinterpret_cast<void*>(&DBSync)},
-        {"LibExit", 44, reinterpret_cast<void*>(&LibExit)},
-    };
-    if (count) *count = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
-    return kTable;
-}
+// ExportTable, generated from recvpatch.exports.
+#include "recvpatch_export_table.inc"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "platform/soap/describe.h"
 #include "services/tms_cargo/WSCargas.h"
 

@@ -1,13 +1,11 @@
 #include "framework/U_DataModule_Library.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "platform/os/installation.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 
@@ -122,27 +120,10 @@ TsiLangDispatcher* DispatcherDaBiblioteca() {
     return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr;
 }
 
-std::string PastaExecutavel() {
-    std::string buffer(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return "./";
-    buffer.resize(static_cast<std::size_t>(n));
-    const auto slash = buffer.rfind('/');
-    return slash == std::string::npos ? "./" : buffer.substr(0, slash + 1);
-}
+std::string PastaExecutavel() { return os::ProgramFolder(); }
 
 std::string SenhaRoleKorva() {
-    if (const char* env = std::getenv("KORVA_ROLE_PASSWORD"); env && *env) return env;
-    std::ifstream in(PastaExecutavel() + "korva.conf");
-    std::string line;
-    while (std::getline(in, line)) {
-        line = TrimLine(line);
-        const auto eq = line.find('=');
-        if (eq != std::string::npos && Trim(line.substr(0, eq)) == "ROLE_PASSWORD") {
-            std::string value = Trim(line.substr(eq + 1));
-            if (!value.empty()) return value;
-        }
-    }
+    if (auto senha = os::InstallationSetting("ROLE_PASSWORD", "KORVA_ROLE_PASSWORD")) return *senha;
     throw Exception("The password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
                     "ROLE_PASSWORD in korva.conf beside the program");
 }

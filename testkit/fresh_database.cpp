@@ -1,29 +1,16 @@
 #include "testkit/fresh_database.h"
 
-#include <random>
-
+#include "host/login/login.h"
 #include "host/schema/schema_loader.h"
 
 namespace testkit {
 
-std::string RandomSecret() {
-    static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device rd;
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(kChars)) - 2);
-    std::string s;
-    for (int i = 0; i < 24; ++i) s += kChars[pick(rd)];
-    return s;
-}
-
-FreshDatabase::FreshDatabase() : FDb(host::NewProjectDatabase()), FRolePassword(RandomSecret()) {
-    const std::string password = RandomSecret();
+FreshDatabase::FreshDatabase() : FDb(host::NewProjectDatabase()), FRolePassword(host::RandomSecret()) {
+    const std::string password = host::RandomSecret();
     FDb->CreateUser(kUser, password);
-    FDb->CreateRole("KORVA_USER", FRolePassword);
-    FDb->GrantRole(kUser, "KORVA_USER");
-    FSession = FDb->Connect(kUser, password);
-    FSession->SetRole("KORVA_USER", FRolePassword);
-    FSession->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-    FSession->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    FDb->CreateRole(host::kApplicationRole, FRolePassword);
+    FDb->GrantRole(kUser, host::kApplicationRole);
+    FSession = host::Login(*FDb, kUser, password, FRolePassword);
 }
 
 FreshDatabase::~FreshDatabase() = default;

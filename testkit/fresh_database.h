@@ -10,8 +10,8 @@
 namespace testkit {
 
 // A fresh in-memory database with the project's schema and stored packages, holding no rows, and one
-// login on it prepared as the host prepares its own: user TESTE, the role KORVA_USER enabled, the
-// session's national-language settings and company 1.
+// login on it made by the host's own login routine (host/login): user TESTE, the role KORVA_USER enabled,
+// the session's national-language settings and company 1.
 //
 //   testkit::FreshDatabase fresh;
 //   fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
@@ -40,8 +40,5 @@ private:
     std::unique_ptr<dbengine::Session> FSession;
     std::string FRolePassword;
 };
-
-// A fresh random secret of printable characters (passwords of test logins and roles).
-std::string RandomSecret();
 
 }  // namespace testkit

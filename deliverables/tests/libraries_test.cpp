@@ -8,12 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/dbengine/engine.h"
@@ -50,6 +52,21 @@ public:
         return value ? reinterpret_cast<T*>(FBase + value) : nullptr;
     }
     void* Function(const std::string& symbol) const { return Global<void>(symbol); }
+    // The names the file's dynamic symbol table defines: what a host can bind.
+    std::set<std::string> DynamicSymbols() const {
+        const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(FFile.data());
+        const auto* sh = reinterpret_cast<const Elf64_Shdr*>(FFile.data() + eh->e_shoff);
+        std::set<std::string> out;
+        for (int i = 0; i < eh->e_shnum; ++i) {
+            if (sh[i].sh_type != SHT_DYNSYM) continue;
+            const char* names = FFile.data() + sh[sh[i].sh_link].sh_offset;
+            const auto* sym = reinterpret_cast<const Elf64_Sym*>(FFile.data() + sh[i].sh_offset);
+            for (std::size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k)
+                if (sym[k].st_shndx != SHN_UNDEF && ELF64_ST_BIND(sym[k].st_info) != STB_LOCAL && sym[k].st_name)
+                    out.insert(names + sym[k].st_name);
+        }
+        return out;
+    }
     std::map<std::string, int> Ordinals() const {
         int n = 0;
         const LibraryExport* e = Table(&n);
@@ -124,6 +141,36 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);
         EXPECT_EQ(lib->Exported("InicializaBiblioteca"), nullptr);
         EXPECT_EQ(lib->Exported(kTranslate), nullptr);
+    }
+}
+
+// The names and ordinals of a library's export list (deliverables/<library>.exports).
+std::map<std::string, std::string> ExportList(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::map<std::string, std::string> out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string name, ordinal;
+        if (fields >> name >> ordinal) out[name] = ordinal;
+    }
+    return out;
+}
+
+TEST_F(Libraries, ExportExactlyWhatTheirListsName) {
+    for (auto [lib, list] : {std::pair{prod, PRODPATCH_EXPORTS}, std::pair{recv, RECVPATCH_EXPORTS}}) {
+        SCOPED_TRACE(list);
+        const auto entries = ExportList(list);
+        ASSERT_FALSE(entries.empty());
+        std::set<std::string> names = {kExportTableSymbol};
+        std::map<std::string, int> ordinals;
+        for (const auto& [name, ordinal] : entries) {
+            names.insert(name);
+            if (ordinal != "-") ordinals[name] = std::stoi(ordinal);
+            EXPECT_NE(lib->Exported(name.c_str()), nullptr) << name;
+        }
+        EXPECT_EQ(lib->DynamicSymbols(), names);
+        EXPECT_EQ(lib->Ordinals(), ordinals);
     }
 }
 

@@ -102,6 +102,7 @@ TEST_F(DetailGrid2Test, DeleteAlwaysAsksAndConsultEnablesSavingAfterwards) {
     user.Answer(mrYes);
     f->ExcluiRegistro(Q);
     EXPECT_EQ(Names(), "");
+    ASSERT_GE(user.Messages.size(), 1u);
     EXPECT_EQ(user.Messages[0].text, "Deseja excluir registro?");
 
     f->B_Grava->SetEnabled(false);

@@ -132,6 +132,7 @@ TEST_F(DetailGrid5Test, AFailingCommitHookUndoesTheSaveAndKeepsTheUsersValues) {
     user.Answer(mrNo);  // do not save
     f->NovoRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_GE(user.Messages.size(), 2u);
     EXPECT_EQ(user.Messages[0].text, "Falha no envio.");
     EXPECT_EQ(user.Messages[1].text, "Dados alterados. Deseja gravar o registro?");
     EXPECT_EQ(Names(), "");
@@ -222,6 +223,7 @@ TEST_F(DetailGrid5Test, NewWithAnEmptyRequiredFieldInsertsNothing) {
         .Key("Esc");
     f->NovoRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_GE(user.MessageTexts().size(), 1u);
     EXPECT_EQ(user.MessageTexts()[0], "Atenção! O Campo NOME deve ser preenchido. Por favor verifique!");
     EXPECT_EQ(Names(), "Cupim");
     EXPECT_EQ(f->Shows, 2) << "B_Novo runs the show handler again for the new row";
@@ -257,6 +259,7 @@ TEST_F(DetailGrid5Test, ExcluiRegistroDeletesOnlyOnYes) {
         EXPECT_EQ(Commits, c.deleted ? std::vector<int>{kit::kDeleteOperation} : std::vector<int>{});
         f->Free();
     }
+    ASSERT_GE(user.Messages.size(), 1u);
     EXPECT_EQ(user.Messages[0].text, "Deseja excluir registro?");
 }
 

@@ -129,6 +129,7 @@ TEST_F(EntryGrid5Test, TitleClickSortsAscendingAndAddsTheSearchMarkerOnce) {
               (std::vector<std::string>{"SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM",
                                         "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
     EXPECT_EQ(Column(f->MainTable, "NOME"), "Alcatra|Maminha|Picanha");
+    ASSERT_GE(user.Cursors.size(), 1u);
     EXPECT_EQ(user.Cursors.back(), crDefault);
     EXPECT_NE(std::find(user.Cursors.begin(), user.Cursors.end(), crSQLWait), user.Cursors.end());
 }
@@ -212,6 +213,7 @@ TEST_F(EntryGrid5Test, RejectedCriteriaKeepTheListAndTheKeptCriteria) {
     user.Answer(mrOk);
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_GE(user.MessageTexts().size(), 1u);
     EXPECT_EQ(user.MessageTexts().back(), "Erro no Critério de Seleção!");
     EXPECT_EQ(Lines(f->MainTable->SQL()),
               (std::vector<std::string>{"SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM"}));

@@ -150,6 +150,7 @@ TEST_F(FiltroGlobal2Test, AnInvalidDateLeavesTheListAsItWas) {
     EXPECT_THROW(f->Filtro(Q), EAbort);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Data Inválida!\r\nFormato válido : DD/MM/AAAA"}));
+    ASSERT_GE(user.Messages.size(), 1u);
     EXPECT_EQ(user.Messages[0].kind, mtError);
     EXPECT_FALSE(f->OK);
     EXPECT_EQ(Lines(Q->SQL()), (std::vector<std::string>{"SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM",

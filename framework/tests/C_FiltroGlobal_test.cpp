@@ -168,6 +168,7 @@ TEST_F(FiltroGlobalTest, ATypedCriterionMayHoldOnlyFieldsOperatorsAndBoundValues
             user.Answer(mrOk);
             EXPECT_THROW(f->Filtro(Q, true), EAbort);
             ASSERT_FALSE(user.Messages.empty());
+            ASSERT_GE(user.Messages.size(), 1u);
             EXPECT_EQ(user.Messages.back().text.rfind(
                           "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
                           "O critério aceita somente os campos disponíveis",

@@ -58,6 +58,7 @@ TEST_F(SingleForm5Test, EnterMovesOnExceptInMemosAndGridsAndEscCloses) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Memo1", "Memo1", "1", "0"}))
         << "Enter leaves an edit, stays in a memo and walks the grid's columns back to the first";
     EXPECT_NE(f->Memo1->Text().find('\n'), std::string::npos) << "the memo took the line break";
+    ASSERT_GE(user.Forms.size(), 1u);
     EXPECT_EQ(user.Forms.back().caption, "Ferramenta");
 }
 

@@ -7,7 +7,7 @@
 
 #include "framework/U_Preview.h"
 #include "framework/tests/RelatorioFixture.h"
-#include "platform/office/tests/xlsx_reader.h"
+#include "testkit/xlsx_reader.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(PrintFormTest, SpreadsheetFileHoldsTheQueryAsNumbersDatesAndTexts) {
     EXPECT_EQ(User.Messages[0].text, "Exportação concluída! \nDeseja visualizar a planilha?");
     EXPECT_EQ(User.Messages[0].caption, ".:: Processo Concluído ::.");
 
-    auto sheets = office_test::ReadXlsx(arquivo);
+    auto sheets = testkit::ReadXlsx(arquivo);
     ASSERT_GE(sheets.size(), 1u);
     const auto& s = sheets[0];
     EXPECT_EQ(s.Name, "Relatório");
@@ -118,6 +118,7 @@ TEST_F(PrintFormTest, OpeningTheSpreadsheetAndFailingToWriteIt) {
     EXPECT_EQ(User.Messages[1].text,
               "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes softwares "
               "estão instalado!");
+    ASSERT_GE(User.Messages.size(), 2u);
     EXPECT_EQ(User.Messages[1].caption, ".:: Advertência ::.");
     EXPECT_EQ(User.Messages[1].kind, mtWarning);
     EXPECT_TRUE(std::filesystem::exists(arquivo));  // the file stays
@@ -127,6 +128,7 @@ TEST_F(PrintFormTest, OpeningTheSpreadsheetAndFailingToWriteIt) {
     ASSERT_EQ(User.Messages.size(), 3u);
     EXPECT_EQ(User.Messages[2].text,
               "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+    ASSERT_GE(User.Messages.size(), 3u);
     EXPECT_EQ(User.Messages[2].kind, mtInformation);
 }
 
@@ -142,29 +144,29 @@ TEST_F(PrintFormTest, ExportsAskBeforeOverwritingAFile) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
         const std::string arquivo = Dir.Path(std::string(c.name) + ".out");
-        report_test::WriteFile(arquivo, "anterior");
+        testkit::WriteFile(arquivo, "anterior");
         User.Messages.clear();
         User.Answer(mrNo);
         c.exporta(arquivo);
-        EXPECT_EQ(report_test::ReadFile(arquivo), "anterior");
+        EXPECT_EQ(testkit::ReadFile(arquivo), "anterior");
         ASSERT_EQ(User.Messages.size(), 1u);
         EXPECT_EQ(User.Messages[0].text, "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
         EXPECT_EQ(User.Messages[0].kind, mtWarning);
 
         User.Answer(mrYes).Answer(mrOk);
         c.exporta(arquivo);
-        EXPECT_NE(report_test::ReadFile(arquivo), "anterior");
+        EXPECT_NE(testkit::ReadFile(arquivo), "anterior");
         ASSERT_EQ(User.Messages.size(), 3u);
         EXPECT_EQ(User.Messages[2].text, "Relatório exportado com sucesso");
     }
-    EXPECT_EQ(report_test::ReadPdf(Dir.Path("PDF.out")).at(0).Text(), "Ficha Técnica");
+    EXPECT_EQ(testkit::ReadPdf(Dir.Path("PDF.out")).at(0).Text(), "Ficha Técnica");
 }
 
 TEST_F(PrintFormTest, TheSpreadsheetProgramWidensColumnsAndReadsNumbersFromTheText) {
     const std::string arquivo = Dir.Path("automacao.xlsx");
     User.Answer(mrOk);
     Form->exportar_excel(Q, arquivo, 3);
-    auto sheets = office_test::ReadXlsx(arquivo);
+    auto sheets = testkit::ReadXlsx(arquivo);
     ASSERT_EQ(sheets.size(), 1u);
     const auto& s = sheets[0];
     EXPECT_EQ(s.Cells.at({0, 0}).Value, "CODIGO_EMPRESA");
@@ -178,7 +180,7 @@ TEST_F(PrintFormTest, TheSpreadsheetProgramWidensColumnsAndReadsNumbersFromTheTe
 
     User.Answer(mrYes).Answer(mrOk);  // overwrite; more columns asked for than the query has
     Form->exportar_excel(Q, arquivo, 9);
-    EXPECT_EQ(office_test::ReadXlsx(arquivo).at(0).Cells.at({0, 4}).Value, "DESCRICAO_ERRO");
+    EXPECT_EQ(testkit::ReadXlsx(arquivo).at(0).Cells.at({0, 4}).Value, "DESCRICAO_ERRO");
 }
 
 }  // namespace

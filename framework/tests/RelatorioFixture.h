@@ -7,7 +7,7 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "platform/report/render.h"
-#include "platform/report/tests/report_fixture.h"
+#include "testkit/pdf_reader.h"
 #include "platform/report/viewer.h"
 #include "platform/vcl/forms.h"
 #include "testkit/fresh_database.h"
@@ -32,10 +32,10 @@ protected:
     }
 
     // The document as a PDF file read back: pages, words and their positions.
-    std::vector<report_test::PdfPage> Pdf(const report::Document& doc, const std::string& name = "teste.pdf") {
+    std::vector<testkit::PdfPage> Pdf(const report::Document& doc, const std::string& name = "teste.pdf") {
         const std::string path = Dir.Path(name);
         report::WritePdf(doc, path);
-        return report_test::ReadPdf(path);
+        return testkit::ReadPdf(path);
     }
 
     // Points to the listing's screen pixels, measured from the left margin (10 mm).
@@ -45,6 +45,6 @@ protected:
 
     testkit::FreshDatabase Fresh;
     testkit::ScriptedUser User;
-    report_test::TempDir Dir;
+    testkit::TempDir Dir;
     std::vector<report::Document> Previews;
 };

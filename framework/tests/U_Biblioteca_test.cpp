@@ -8,13 +8,13 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
-#include "framework/tests/korva_fixture.h"
+#include "testkit/host_fixture.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/scripted_user.h"
 
 namespace {
 
-using ShowRule = BancoKorva;
+using ShowRule = testkit::HostDatabaseTest;
 
 // The engine's clock has whole seconds; waiting for the next second keeps the server's and the local
 // reading of one case within the same second.
@@ -61,7 +61,7 @@ TEST_F(ShowRule, ModalFormShownWithinAnEighthOfADayElseWarnedAndFreed) {
     }
 }
 
-using ErrorDialog = BancoKorva;
+using ErrorDialog = testkit::HostDatabaseTest;
 
 TEST_F(ErrorDialog, ShowsTheExceptionsOwnTextWhenTheLookupFails) {
     auto* erro = vcl::CreateForm<TF_Erro>(nullptr);
@@ -135,9 +135,9 @@ TEST(DataModule, ABadLocalizerFileIsReportedWithItsLine) {
 }
 
 // Database1 connecting by itself: role, national-language settings and the company of the parameters.
-struct OwnConnection : BancoKorva {
+struct OwnConnection : testkit::HostDatabaseTest {
     void SetUp() override {
-        BancoKorva::SetUp();
+        testkit::HostDatabaseTest::SetUp();
         db.reset();  // Database1 takes the name "Data_Base"
         fresh.Db().CreateUser("PROPRIO", "senha-do-teste");
         fresh.Db().GrantRole("PROPRIO", "KORVA_USER");
@@ -150,7 +150,7 @@ struct OwnConnection : BancoKorva {
         dm->Free();
         unsetenv("KORVA_ROLE_PASSWORD");
         db::UnregisterServer("KORVA_TESTE");
-        BancoKorva::TearDown();
+        testkit::HostDatabaseTest::TearDown();
     }
     int64_t Company() { return dm->Database1->Connection().QueryValue("SELECT KORVA.PKG_KORVA.GET_EMPRESA FROM DUAL").AsInteger(); }
     TDataModule_Library* dm = nullptr;

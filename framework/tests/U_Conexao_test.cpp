@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
-#include "platform/net/testing/https_test_server.h"
+#include "testkit/https_test_server.h"
 
 namespace {
 
-using net::testing::HttpsTestServer;
-using net::testing::TestPki;
+using testkit::HttpsTestServer;
+using testkit::TestPki;
 
 const char* const kSenhaBanco = "senha-do-banco-9";
 const char* const kSenhaRole = "senha-da-role-7";
@@ -36,23 +37,8 @@ struct LinhaLog {
     double Timestamp = 0;
 };
 
-// Runs a schema file of the project's database (plain DDL, statements ending in ';').
-void LoadSchema(dbengine::Session& owner, const std::string& file) {
-    const char* source = std::getenv("ERP_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/host/schema/" + file);
-    ASSERT_TRUE(in) << file;
-    std::string statement, line;
-    while (std::getline(in, line)) {
-        if (line.rfind("--", 0) == 0) continue;
-        statement += line + "\n";
-        if (const auto end = line.find_last_not_of(" \t\r"); end != std::string::npos && line[end] == ';') {
-            statement.erase(statement.find_last_of(';'));
-            owner.Execute(statement);
-            statement.clear();
-        }
-    }
-}
+// Runs a schema file of the project's database as the host loads it.
+void LoadSchema(dbengine::Session& owner, const std::string& file) { host::RunSchemaFile(owner, file); }
 
 class TConexaoTest : public ::testing::Test {
 protected:
@@ -437,7 +423,7 @@ TEST_F(TConexaoTest, ASuccessClosesEveryPendingRowOfItsKeyAndLeavesTheSummary) {
 }
 
 TEST_F(TConexaoTest, TransportFailuresAreLoggedThenRaised) {
-    net::testing::RefusingPort recusa;
+    testkit::RefusingPort recusa;
     HttpsTestServer estranho(Pki->WrongNameCertFile(), Pki->ServerKeyFile());
     AddApi(3, "ApiRecusa", recusa.Url());
     AddRecurso(30, 3, "Recusa", "recusa");

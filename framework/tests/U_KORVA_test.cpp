@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/tests/korva_fixture.h"
+#include "testkit/host_fixture.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/rtl/sysutils.h"
@@ -65,7 +65,7 @@ TEST(IIF, ChoosesByTheCondition) {
     EXPECT_EQ(IIF(0, 1, "x"), Variant("x"));
 }
 
-using KorvaDb = BancoKorva;
+using KorvaDb = testkit::HostDatabaseTest;
 
 TEST_F(KorvaDb, RetornaNomeEmpresa) {
     fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Modelo')");
@@ -282,9 +282,9 @@ TEST(OrdenaBotoesToolBar, PlacesVisibleControlsByTag) {
 }
 
 // A record form: a page control whose second page holds the edit of NOME, with its label.
-struct FormularioRegistro : BancoKorva {
+struct FormularioRegistro : testkit::HostDatabaseTest {
     void SetUp() override {
-        BancoKorva::SetUp();
+        testkit::HostDatabaseTest::SetUp();
         fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, NULL, 1)");
         form = std::make_unique<TForm>(nullptr);
         form->SetName("F_Registro");
@@ -312,7 +312,7 @@ struct FormularioRegistro : BancoKorva {
     }
     void TearDown() override {
         form.reset();
-        BancoKorva::TearDown();
+        testkit::HostDatabaseTest::TearDown();
     }
     std::unique_ptr<TForm> form;
     TQuery* q = nullptr;

@@ -101,11 +101,11 @@ TEST_F(ListagemTest, ColumnsThatFitPrintPortraitWithTheFooterInPlace) {
     EXPECT_NEAR(Pixels(pages[0].Find("Código")->XMax), 70, 2);
     EXPECT_NEAR(Pixels(pages[0].Find("Razão")->XMin), 80, 2);
     EXPECT_NEAR(Pixels(pages[0].Find("CNPJ")->XMin), 390, 2);
-    const report_test::Word* um = pages[0].Find("1");
+    const testkit::Word* um = pages[0].Find("1");
     ASSERT_NE(um, nullptr);
     EXPECT_NEAR(Pixels(um->XMax), 70, 2);
     EXPECT_NEAR(Pixels(pages[0].Find("Emissão:")->XMin), 393, 2);
-    const report_test::Word* hoje = pages[0].Find(FormatDateTime("dd/mm/yyyy", Now()));
+    const testkit::Word* hoje = pages[0].Find(FormatDateTime("dd/mm/yyyy", Now()));
     ASSERT_NE(hoje, nullptr);
     EXPECT_NEAR(Pixels(hoje->XMin), 451, 2);
     EXPECT_NEAR(Pixels(pages[0].Find("Página:")->XMin), 624, 2);
@@ -191,7 +191,7 @@ TEST_F(ListagemTest, WithoutADatasetOnlyTheFramePrints) {
 TEST_F(ListagemTest, TheLogoIsReadOncePerReport) {
     Fresh.Exec("UPDATE KORVA_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1",
                {{"L", dbengine::Value::Blob([] {
-                     const std::string png = report_test::MakePng(20, 10, 0x336699);
+                     const std::string png = testkit::MakePng(20, 10, 0x336699);
                      return std::vector<uint8_t>(png.begin(), png.end());
                  }())}});
     Form->Coluna("CODIGO_EMPRESA", "Código", 60);

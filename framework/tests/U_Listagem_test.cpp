@@ -54,7 +54,7 @@ TEST_F(ListagemAntigaTest, VisibleColumnsAlignedAsTheGridAlignsThem) {
     EXPECT_LT(pages[0].Width, pages[0].Height);
     EXPECT_EQ(pages[0].Find("CNPJ"), nullptr);  // hidden in the grid, left out of the listing
     EXPECT_NEAR(Pixels(pages[0].Find("Razão")->XMin), 80, 2);
-    const report_test::Word* titulo = pages[0].Find("Código");
+    const testkit::Word* titulo = pages[0].Find("Código");
     EXPECT_NEAR(Pixels((titulo->XMin + titulo->XMax) / 2), 40, 2);  // centred in 10..70
     EXPECT_NEAR(Pixels(pages[0].Find("7")->XMax), 70, 2);
     EXPECT_NE(pages[0].Find("KORVA"), nullptr);

@@ -167,7 +167,7 @@ TEST_F(PreviewTest, PrintsThroughTheDialogAndShowsTheBandReportsPreviews) {
     User.In("F_Preview").Key("Ctrl+P").Key("Esc");
     Preview->Execute(&Rel);
     EXPECT_TRUE(User.Finished()) << User.Pending();
-    auto pages = report_test::ReadPdf(impressora);
+    auto pages = testkit::ReadPdf(impressora);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_NE(pages[2].Find("60"), nullptr);
 
@@ -181,6 +181,7 @@ TEST_F(PreviewTest, PrintsThroughTheDialogAndShowsTheBandReportsPreviews) {
     listagem.Preview();
     EXPECT_TRUE(User.Finished()) << User.Pending();
     ASSERT_FALSE(User.Forms.empty());
+    ASSERT_GE(User.Forms.size(), 1u);
     EXPECT_EQ(User.Forms.back().class_name, "TF_Preview");
     EXPECT_EQ(User.Forms.back().caption, "Visualização");
     EXPECT_EQ(status, "Página 1 de 1");

@@ -58,7 +58,7 @@ TEST_F(InconsistenciaTest, TheListShowsThePostingsNotesPrintsThemAndClearsThem) 
     EXPECT_EQ(Linhas(), 0);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
 
-    auto pages = report_test::ReadPdf(impressora);
+    auto pages = testkit::ReadPdf(impressora);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_LT(pages[0].Width, pages[0].Height);
     const std::string texto = pages[0].Text();
@@ -73,7 +73,7 @@ TEST_F(InconsistenciaTest, TheListShowsThePostingsNotesPrintsThemAndClearsThem) 
     // The column captions on one line, left to right.
     double x = -1;
     for (const char* c : {"Espécie", "Documento", "Descrição", "Data", "Chave"}) {
-        const report_test::Word* w = pages[0].Find(c);
+        const testkit::Word* w = pages[0].Find(c);
         ASSERT_NE(w, nullptr) << c;
         EXPECT_NEAR(w->YMin, pages[0].Find("Espécie")->YMin, 0.5) << c;
         EXPECT_GT(w->XMin, x) << c;

@@ -6,7 +6,7 @@
 
 #include "framework/C_Print_Form5.h"
 #include "framework/tests/RelatorioFixture.h"
-#include "platform/office/tests/xlsx_reader.h"
+#include "testkit/xlsx_reader.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ TEST_F(ExportarTest, SaveNeedsAPathThenWritesThePdfOrTheSpreadsheet) {
     EXPECT_EQ(textos[2], "Exportação concluída! \nDeseja visualizar a planilha?");
     // The dialog proposed "relatorio.xlsx"; the PDF takes its name, not "relatorio.xlsx.pdf".
     EXPECT_FALSE(std::filesystem::exists(escolhido + ".xlsx.pdf"));
-    EXPECT_EQ(report_test::ReadPdf(escolhido + ".pdf").at(0).Text(), "Relação");
-    EXPECT_EQ(office_test::ReadXlsx(planilha).at(0).Cells.at({1, 1}).Value, "Frigorífico São João");
+    EXPECT_EQ(testkit::ReadPdf(escolhido + ".pdf").at(0).Text(), "Relação");
+    EXPECT_EQ(testkit::ReadXlsx(planilha).at(0).Cells.at({1, 1}).Value, "Frigorífico São João");
 }
 
 }  // namespace

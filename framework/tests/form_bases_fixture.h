@@ -9,14 +9,14 @@
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
-#include "testkit/fresh_database.h"
+#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace bases_test {
 
 // What the tests of the base forms share: a fresh database adopted by the data module's "Data_Base", the
 // scripted user, a small table of products and the user's rights in module 1.
-class BasesTest : public ::testing::Test {
+class BasesTest : public testkit::FreshDatabaseTest {
 protected:
     void SetUp() override {
         Application->CreateForm(DataModule_Library);
@@ -44,33 +44,6 @@ protected:
                     {"D", dbengine::Value::Text(data)},
                     {"V", dbengine::Value::Number(valor)}});
     }
-    std::string Scalar(const std::string& sql) { return fresh.Value(sql).ToString(); }
-    // The first column of every row, joined by "|".
-    std::string Rows(const std::string& sql) {
-        auto st = fresh.Session().Prepare(sql);
-        st->Open();
-        std::string out;
-        for (bool first = true; st->Next(); first = false) out += (first ? "" : "|") + st->Get(0).ToString();
-        return out;
-    }
-
-    // The statements the database received while f ran.
-    template <class F>
-    std::vector<dbengine::RecordedStatement> Recorded(F&& f) {
-        auto& r = fresh.Session().StatementRecorder();
-        r.Clear();
-        r.Start();
-        try {
-            f();
-        } catch (...) {
-            r.Stop();
-            throw;
-        }
-        r.Stop();
-        return r.Entries();
-    }
-
-    testkit::FreshDatabase fresh;
     testkit::ScriptedUser user;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/tests/korva_fixture.h"
+#include "testkit/host_fixture.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/exceptions.h"
@@ -142,7 +142,7 @@ TEST(VerificaChaveAcessoNFe, Cases) {
                  EConvertError);
 }
 
-using EntidadeAtivaDb = BancoKorva;
+using EntidadeAtivaDb = testkit::HostDatabaseTest;
 
 TEST_F(EntidadeAtivaDb, FlagOfTheEntity) {
     fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Ativa', 1)");

@@ -1,23 +1,22 @@
 #include "host/erp_host/host_app.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/soap_describe.h"
+#include "host/login/login.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
+#include "platform/os/installation.h"
 
 namespace host {
 
@@ -65,42 +64,9 @@ Options Parse(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string RandomSecret() {
-    static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device rd;
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(kChars)) - 2);
-    std::string s;
-    for (int i = 0; i < 24; ++i) s += kChars[pick(rd)];
-    return s;
-}
-
-std::string ProgramFolder() {
-    std::string buffer(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return "./";
-    buffer.resize(static_cast<std::size_t>(n));
-    return buffer.substr(0, buffer.rfind('/') + 1);
-}
-
-// The role password as the installation sets it, where the libraries read it too: the environment
-// variable KORVA_ROLE_PASSWORD, else ROLE_PASSWORD=... in korva.conf beside the program.
+// The role password as the installation sets it, where the libraries read it too.
 std::optional<std::string> RolePasswordSetting() {
-    if (const char* env = std::getenv("KORVA_ROLE_PASSWORD"); env && *env) return std::string(env);
-    std::ifstream in(ProgramFolder() + "korva.conf");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        auto trim = [](std::string s) {
-            const auto a = s.find_first_not_of(" \t");
-            const auto b = s.find_last_not_of(" \t");
-            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-        };
-        if (trim(line.substr(0, eq)) == "ROLE_PASSWORD" && !trim(line.substr(eq + 1)).empty())
-            return trim(line.substr(eq + 1));
-    }
-    return std::nullopt;
+    return os::InstallationSetting("ROLE_PASSWORD", "KORVA_ROLE_PASSWORD");
 }
 
 std::string RequiredRolePassword() {
@@ -202,10 +168,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         server = kDemoServer;
     }
 
-    auto session = db->Connect(o.user, user_password);
-    session->SetRole("KORVA_USER", role_password);
-    session->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-    session->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    auto session = Login(*db, o.user, user_password, role_password);
     session->SetClockOffset(o.clock_offset_hours / 24.0);
 
     std::ifstream script;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "deliverables/exports.h"
+#include "platform/hostapi/exports.h"
 #include "host/erp_host/host_app.h"
 #include "host/erp_host/plugin.h"
 

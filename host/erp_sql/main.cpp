@@ -1,6 +1,6 @@
 // erp-sql: the database's shell. Runs a script (or standard input) on a database folder, or on a fresh
 // in-memory database with the project's schema; one output line per row, values separated by "|".
-#include "host/erp_sql/script.h"
+#include "host/script/script.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
 

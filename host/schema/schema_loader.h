@@ -4,9 +4,14 @@
 #include "platform/dbengine/engine.h"
 
 #include <memory>
+#include <string>
 
 namespace host {
 
+// Runs a script's commands in order on the session; an error names the script and the command's line.
+void RunScript(dbengine::Session& s, const std::string& name, const std::string& text);
+// Runs one schema file, by its name ("KORVA.sql"), on the session.
+void RunSchemaFile(dbengine::Session& s, const std::string& name);
 // Runs every schema file, in their fixed order, on the owner's session.
 void LoadProjectSchema(dbengine::Database& db);
 // Registers the C++ stand-ins of the stored packages.

@@ -1,5 +1,5 @@
 // The shell, run as people run it: a script in, one line per row out.
-#include "host/erp_sql/script.h"
+#include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/tests/db_fixture.h"
+#include "testkit/engine_fixture.h"
 
-using dbtest::EngineFixture;
-using dbtest::ErrorOf;
+using testkit::EngineFixture;
+using testkit::ErrorOf;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/datasource.h"
-#include "platform/db/tests/db_fixture.h"
+#include "testkit/engine_fixture.h"
 #include "platform/rtl/sysutils.h"
 
-using dbtest::EngineFixture;
-using dbtest::ErrorOf;
+using testkit::EngineFixture;
+using testkit::ErrorOf;
 
 namespace {
 

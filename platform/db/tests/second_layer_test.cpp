@@ -2,10 +2,10 @@
 
 #include "platform/db/client_dataset.h"
 #include "platform/db/fd_client.h"
-#include "platform/db/tests/db_fixture.h"
+#include "testkit/engine_fixture.h"
 
-using dbtest::EngineFixture;
-using dbtest::ErrorOf;
+using testkit::EngineFixture;
+using testkit::ErrorOf;
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/datasource.h"
-#include "platform/db/tests/db_fixture.h"
+#include "testkit/engine_fixture.h"
 #include "platform/report/ppreport.h"
 
 using namespace report;
 
 namespace {
 
-class DBPipelineTest : public dbtest::EngineFixture {
+class DBPipelineTest : public testkit::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();

@@ -3,8 +3,10 @@
 //   query                                               followed by the statement, "----" and the rows,
 //   session NAME                                        switches to (or opens) another owner session,
 //   autocommit on|off
-// Records are separated by blank lines; lines starting with "#" are comments. Rows are written as the
+// Records are separated by blank lines; lines starting with "#" are comments. A record's statement is read
+// as the database's shell reads a script (one command, its ";" or "/" optional). Rows are written as the
 // shell writes them: values separated by "|", NULL as nothing.
+#include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -56,13 +59,21 @@ struct Record {
 
 std::vector<Record> Parse(const std::string& path) {
     std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<Record> out;
     std::string line;
     int n = 0;
     Record cur;
     bool in_rows = false;
     auto flush = [&] {
-        if (!cur.Kind.empty()) out.push_back(cur);
+        if (cur.Kind.empty()) return;
+        if (!cur.Sql.empty()) {
+            auto commands = host::SplitScript(cur.Sql);
+            if (commands.size() != 1)
+                throw std::runtime_error(path + ":" + std::to_string(cur.Line) + ": a record holds one statement");
+            cur.Sql = commands.front().Text;
+        }
+        out.push_back(cur);
         cur = Record();
         in_rows = false;
     };

@@ -1,6 +1,6 @@
 #include "platform/net/http_client.h"
 
-#include "platform/net/testing/https_test_server.h"
+#include "testkit/https_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ using net::ETransportError;
 using net::HttpClient;
 using net::HttpRequest;
 using net::TransportErrorKind;
-using net::testing::HttpsTestServer;
-using net::testing::TestPki;
+using testkit::HttpsTestServer;
+using testkit::TestPki;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -119,7 +119,7 @@ TEST_F(HttpClientTest, ARepliesBodyOverTheLimitIsAFailureWhetherDeclaredOrNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Server.SetReply(net::testing::TestReply{c.status, std::string(c.size, 'x'), "text/plain", c.declared});
+        Server.SetReply(testkit::TestReply{c.status, std::string(c.size, 'x'), "text/plain", c.declared});
         try {
             EXPECT_EQ(Client.Send(Request("POST", "/x", "{}")).Body.size(), c.size);
             EXPECT_TRUE(c.fits);
@@ -162,8 +162,8 @@ TEST_F(HttpClientTest, UnverifiableServersAreRefusedBeforeAnythingIsSent) {
 }
 
 TEST(HttpClientTransport, RefusedAndTimedOutAreToldApartByKind) {
-    net::testing::RefusingPort refusing;
-    net::testing::SilentPort silent;
+    testkit::RefusingPort refusing;
+    testkit::SilentPort silent;
     struct TransportCase { const char* name; std::string url; TransportErrorKind kind; };
     const TransportCase cases[] = {
         {"nothing listens", refusing.Url() + "/x", TransportErrorKind::Refused},

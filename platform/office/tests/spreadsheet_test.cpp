@@ -9,10 +9,10 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/office/tests/xlsx_reader.h"
+#include "testkit/xlsx_reader.h"
 #include "platform/rtl/datetime.h"
 
-using office_test::ReadXlsx;
+using testkit::ReadXlsx;
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/environment.h"
+#include "platform/os/installation.h"
 #include "platform/os/printers.h"
 #include "platform/os/process.h"
 #include "platform/os/shell.h"
+#include "testkit/recording_printer.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // A scratch folder with fake programs put first on PATH, so the tests see exactly the argument vector
-// and the input that the services hand to lp and xdg-open.
+// and the input that the services hand to xdg-open.
 class FakePrograms : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,13 +45,11 @@ protected:
         fs::remove_all(dir_);
     }
     // Writes a fake program that records each argument on its own line, and its input.
-    void FakeRecorder(const std::string& name, int exit_code = 0, const std::string& stderr_text = "") {
+    void FakeRecorder(const std::string& name) {
         fs::path p = dir_ / name;
         std::ofstream(p) << "#!/bin/sh\n"
                          << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir_ / (name + ".args")).string()
-                         << "'\ncat > '" << (dir_ / (name + ".in")).string() << "'\n"
-                         << (stderr_text.empty() ? "" : "echo '" + stderr_text + "' >&2\n") << "exit "
-                         << exit_code << "\n";
+                         << "'\ncat > '" << (dir_ / (name + ".in")).string() << "'\n";
         fs::permissions(p, fs::perms::owner_all);
     }
     std::string Args(const std::string& name) { return ReadAll(dir_ / (name + ".args")); }
@@ -98,34 +98,42 @@ TEST(RunProgram, MissingProgramIsAClearError) {
     EXPECT_THROW(os::RunProgram({}), os::OsError);
 }
 
-TEST_F(FakePrograms, RawJobGoesToTheNamedQueue) {
-    FakeRecorder("lp");
+using Arguments = std::vector<std::string>;
+
+TEST(Printers, RawJobGoesToTheNamedQueue) {
+    testkit::RecordingPrinter printer;
     const std::string bytes("\x1b@abc\x0c\x00\xe7", 8);
     os::SendToPrinter("Epson;rm`id`$(id)&&x", bytes, os::PrintData::Raw, "Nota");
-    EXPECT_EQ(Args("lp"), "-d\nEpson;rm`id`$(id)&&x\n-t\nNota\n-o\nraw\n");
-    EXPECT_EQ(Input("lp"), bytes);
-
     os::SendToPrinter("Etiquetas", "linha 1\n", os::PrintData::Document);
-    EXPECT_EQ(Args("lp"), "-d\nEtiquetas\n-t\nerp\n");
+    const auto jobs = printer.Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].Arguments, (Arguments{"-d", "Epson;rm`id`$(id)&&x", "-t", "Nota", "-o", "raw"}));
+    EXPECT_EQ(jobs[0].Data, bytes);
+    EXPECT_EQ(jobs[1].Arguments, (Arguments{"-d", "Etiquetas", "-t", "erp"}));
+    ASSERT_EQ(printer.Jobs("Etiquetas").size(), 1u);
+    EXPECT_EQ(printer.Jobs("Etiquetas")[0].Data, "linha 1\n");
+    EXPECT_FALSE(printer.Jobs("Etiquetas")[0].Raw);
 }
 
-TEST_F(FakePrograms, RefusedJobIsReportedWithTheReason) {
-    FakeRecorder("lp", 1, "lp: The printer or class does not exist.");
+TEST(Printers, RefusedJobIsReportedWithTheReason) {
+    testkit::RecordingPrinter printer;
+    printer.Refuse("Nenhuma", "lp: The printer or class does not exist.");
     try {
         os::SendToPrinter("Nenhuma", "x", os::PrintData::Raw);
         FAIL() << "expected OsError";
     } catch (const os::OsError& e) {
         EXPECT_EQ(e.Message, "A impressora \"Nenhuma\" recusou a impressão: lp: The printer or class does not exist.");
     }
+    EXPECT_TRUE(printer.Jobs().empty());
 }
 
-TEST_F(FakePrograms, BadQueueNamesAreRefusedBeforeAnythingRuns) {
-    FakeRecorder("lp");
+TEST(Printers, BadQueueNamesAreRefusedBeforeAnythingRuns) {
+    testkit::RecordingPrinter printer;
     for (const char* name : {"", "a b", "a\nb"}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(os::SendToPrinter(name, "x", os::PrintData::Raw), os::OsError);
     }
-    EXPECT_FALSE(fs::exists(dir_ / "lp.args"));
+    EXPECT_TRUE(printer.Jobs().empty());
 }
 
 TEST_F(FakePrograms, PathPrinterReceivesTheBytesAsTheyAre) {
@@ -137,15 +145,13 @@ TEST_F(FakePrograms, PathPrinterReceivesTheBytesAsTheyAre) {
     EXPECT_THROW(os::SendToPrinter((dir_ / "missing" / "job.prn").string(), "x", os::PrintData::Raw), os::OsError);
 }
 
-TEST_F(FakePrograms, PrinterListsComeFromTheSpooler) {
-    fs::path p = dir_ / "lpstat";
-    std::ofstream(p) << "#!/bin/sh\nif [ \"$1\" = -e ]; then printf 'Epson_LX\\nZebra\\n'; "
-                        "else echo 'system default destination: Zebra'; fi\n";
-    fs::permissions(p, fs::perms::owner_all);
+TEST(Printers, PrinterListsComeFromTheSpooler) {
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX", "Zebra"}, "Zebra");
     EXPECT_EQ(os::InstalledPrinters(), (std::vector<std::string>{"Epson_LX", "Zebra"}));
     EXPECT_EQ(os::DefaultPrinter(), "Zebra");
 
-    std::ofstream(p) << "#!/bin/sh\necho 'no system default destination'\n";
+    printer.SetQueues({"Epson_LX"});
     EXPECT_EQ(os::DefaultPrinter(), "");
 }
 
@@ -190,6 +196,24 @@ TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
     ::unsetenv("TMPDIR");
     EXPECT_EQ(os::TemporaryFolder(), "/tmp/");
     fs::remove(tmpl);
+}
+
+TEST(Installation, SettingComesFromTheEnvironmentElseTheSettingsFile) {
+    const fs::path conf = fs::path(os::ProgramFolder()) / os::kInstallationFile;
+    ASSERT_TRUE(fs::exists(fs::path(os::ProgramFolder()) / "os_tests"));
+    ::unsetenv("OS_TEST_SETTING");
+    EXPECT_FALSE(os::InstallationSetting("SENHA", "OS_TEST_SETTING").has_value()) << "no file, no variable";
+
+    std::ofstream(conf) << "# installation\r\nOUTRA=1\r\nSENHA =\r\n  SENHA = s3gr=edo \r\nSENHA=depois\n";
+    EXPECT_EQ(os::InstallationSetting("SENHA", "OS_TEST_SETTING").value_or("?"), "s3gr=edo")
+        << "the first line with a value, trimmed, '=' kept in the value";
+    EXPECT_FALSE(os::InstallationSetting("SENH", "OS_TEST_SETTING").has_value());
+    ::setenv("OS_TEST_SETTING", "", 1);
+    EXPECT_EQ(os::InstallationSetting("SENHA", "OS_TEST_SETTING").value_or("?"), "s3gr=edo") << "empty variable";
+    ::setenv("OS_TEST_SETTING", "do-ambiente", 1);
+    EXPECT_EQ(os::InstallationSetting("SENHA", "OS_TEST_SETTING").value_or("?"), "do-ambiente");
+    ::unsetenv("OS_TEST_SETTING");
+    fs::remove(conf);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/render.h"
-#include "platform/report/tests/report_fixture.h"
+#include "testkit/pdf_reader.h"
 #include "platform/rtl/datetime.h"
 
 using namespace report;
-using report_test::ReadPdf;
+using testkit::ReadPdf;
 
 namespace {
 
@@ -72,7 +72,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { SetPdfCreationDate("2026-01-02T03:04:05"); }
     void TearDown() override { SetPdfCreationDate(std::nullopt); }
-    report_test::TempDir Dir;
+    testkit::TempDir Dir;
     rtl::ScopedClock Clock{EncodeDateTime(2026, 12, 15, 19, 30, 0, 0)};
 };
 
@@ -151,9 +151,9 @@ TEST_F(EngineTest, SameReportGivesTheSameBytes) {
     Listing l(40);
     WritePdf(l.Rep.Generate(), Dir.Path("a.pdf"));
     WritePdf(l.Rep.Generate(), Dir.Path("b.pdf"));
-    const std::string a = report_test::ReadFile(Dir.Path("a.pdf"));
+    const std::string a = testkit::ReadFile(Dir.Path("a.pdf"));
     EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, report_test::ReadFile(Dir.Path("b.pdf")));
+    EXPECT_EQ(a, testkit::ReadFile(Dir.Path("b.pdf")));
     EXPECT_NE(a.find("20260102030405"), std::string::npos);
 }
 
@@ -264,9 +264,9 @@ struct Sheet {
 
 TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     Sheet s("Corte de dianteiro com osso.");
-    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(40, 30, 0xCC2222)), FieldValue::OfText("Foto um")});
-    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Foto dois")});
-    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(40, 30, 0x22CC22)), FieldValue::OfText("Foto três")});
+    s.Photos.AddRow({FieldValue::OfBlob(testkit::MakePng(40, 30, 0xCC2222)), FieldValue::OfText("Foto um")});
+    s.Photos.AddRow({FieldValue::OfBlob(testkit::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Foto dois")});
+    s.Photos.AddRow({FieldValue::OfBlob(testkit::MakePng(40, 30, 0x22CC22)), FieldValue::OfText("Foto três")});
     const std::string pdf = Dir.Path("ficha.pdf");
     Document doc = s.Rep.Generate();
     WritePdf(doc, pdf);
@@ -303,7 +303,7 @@ TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(ticked, 1);  // FLAG "1" on the first product
     // The JPEG photo is embedded as it came, not re-encoded.
-    EXPECT_NE(report_test::ReadFile(pdf).find("/DCTDecode"), std::string::npos);
+    EXPECT_NE(testkit::ReadFile(pdf).find("/DCTDecode"), std::string::npos);
 
     // Hiding the region moves the frame, the memo and the photos up by the region's height.
     const double memo_top = pages[0].Find("Corte")->YMin;
@@ -323,7 +323,7 @@ TEST_F(EngineTest, GrowingMemoPushesWhatFollowsAndContinuesOnTheNextPage) {
     Sheet s(text);
     s.Products.Clear();
     s.Products.AddRow({FieldValue::OfText("101"), FieldValue::OfText(text), FieldValue::OfText("0")});
-    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakePng(20, 20, 0)), FieldValue::OfText("Foto final")});
+    s.Photos.AddRow({FieldValue::OfBlob(testkit::MakePng(20, 20, 0)), FieldValue::OfText("Foto final")});
     const std::string pdf = Dir.Path("memo.pdf");
     WritePdf(s.Rep.Generate(), pdf);
     auto pages = ReadPdf(pdf);
@@ -349,7 +349,7 @@ TEST_F(EngineTest, GrowingMemoPushesWhatFollowsAndContinuesOnTheNextPage) {
 
 TEST_F(EngineTest, PageImageShowsThePage) {
     Sheet s("Texto");
-    s.Photos.AddRow({FieldValue::OfBlob(report_test::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Azul")});
+    s.Photos.AddRow({FieldValue::OfBlob(testkit::MakeJpeg(40, 30, 0x2222CC)), FieldValue::OfText("Azul")});
     Document doc = s.Rep.Generate();
     PageBitmap bmp = RenderPage(doc, 0, 96);
     EXPECT_EQ(bmp.Width, 794);

@@ -4,12 +4,12 @@
 #include "platform/report/ppreport.h"
 #include "platform/report/quickrep.h"
 #include "platform/report/render.h"
-#include "platform/report/tests/report_fixture.h"
+#include "testkit/pdf_reader.h"
 #include "platform/report/viewer.h"
 #include "platform/vcl/presenter.h"
 
 using namespace report;
-using report_test::ReadPdf;
+using testkit::ReadPdf;
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         SetPrintDialogHandler({});
         SetPreviewHandler({});
     }
-    report_test::TempDir Dir;
+    testkit::TempDir Dir;
 };
 
 TEST_F(PacksTest, BandReportAddsPrintablesToTheRightAndHonoursPrintBand) {
@@ -98,7 +98,7 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
         return false;  // cancelled
     });
     EXPECT_FALSE(rep.Print());
-    EXPECT_TRUE(report_test::ReadFile(printed).empty());
+    EXPECT_TRUE(testkit::ReadFile(printed).empty());
     SetPrintDialogHandler([&](PrintRequest& r) {
         ++dialogs;
         r.FromPage = r.ToPage = 2;
@@ -233,10 +233,10 @@ struct BadData {
 };
 
 TEST(Pictures, ReadByContentAndRefuseWhatTheyCannotRead) {
-    auto png = Picture::FromBytes(report_test::MakePng(7, 5, 0x102030));
+    auto png = Picture::FromBytes(testkit::MakePng(7, 5, 0x102030));
     EXPECT_EQ(png->Width, 7);
     EXPECT_EQ(png->Height, 5);
-    auto jpeg = Picture::FromBytes(report_test::MakeJpeg(9, 4, 0xFF0000));
+    auto jpeg = Picture::FromBytes(testkit::MakeJpeg(9, 4, 0xFF0000));
     EXPECT_EQ(jpeg->Width, 9);
     EXPECT_FALSE(jpeg->Jpeg.empty());
     // A 2x1 24-bit bottom-up bitmap: a red and a green pixel.
@@ -256,8 +256,8 @@ TEST(Pictures, ReadByContentAndRefuseWhatTheyCannotRead) {
     const BadData bad[] = {
         {"unknown format", "GIF89a...."},
         {"empty", ""},
-        {"truncated PNG", report_test::MakePng(4, 4, 0).substr(0, 30)},
-        {"truncated JPEG", report_test::MakeJpeg(16, 16, 0).substr(0, 40)},
+        {"truncated PNG", testkit::MakePng(4, 4, 0).substr(0, 30)},
+        {"truncated JPEG", testkit::MakeJpeg(16, 16, 0).substr(0, 40)},
         {"truncated BMP", bmp.substr(0, 58)},
     };
     for (const auto& c : bad) {
@@ -268,7 +268,7 @@ TEST(Pictures, ReadByContentAndRefuseWhatTheyCannotRead) {
 
     // A logo handed over as the class library's bitmap is copied into the image.
     TBitmap logo;
-    const std::string png_bytes = report_test::MakePng(3, 2, 0);
+    const std::string png_bytes = testkit::MakePng(3, 2, 0);
     logo.LoadFromBytes(std::vector<std::uint8_t>(png_bytes.begin(), png_bytes.end()));
     Image image;
     image.Assign(&logo);

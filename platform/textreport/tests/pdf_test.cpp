@@ -49,7 +49,7 @@ TEST(Pdf, TextCanBeReadBackFromThePreview) {
         r = os::RunProgram({"pdftotext", "-layout", path, "-"});
     } catch (const os::OsError&) {
         std::filesystem::remove_all(tmpl);
-        GTEST_SKIP() << "pdftotext is not installed";
+        FAIL() << "pdftotext is not installed (scripts/install-deps installs poppler-utils)";
     }
     std::filesystem::remove_all(tmpl);
     EXPECT_EQ(r.ExitCode, 0);

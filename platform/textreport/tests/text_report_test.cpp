@@ -12,6 +12,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/escp.h"
 #include "platform/vcl/forms.h"
+#include "testkit/recording_printer.h"
 #include "testkit/scripted_user.h"
 
 namespace {
@@ -372,6 +373,20 @@ TEST(ComponentPreview, DefaultPreviewOpensAPdfFromTheTemporaryFolder) {
     ::setenv("PATH", old_path.c_str(), 1);
     ::unsetenv("TMPDIR");
     std::filesystem::remove_all(dir);
+}
+
+TEST(ComponentPrinter, DefaultSpoolerSendsARawJobToTheQueue) {
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX"}, "Epson_LX");
+    TextReport rd;
+    rd.ABRIR();
+    rd.IMP(1, 1, "Guia de Trânsito", kCorPadrao);
+    EXPECT_TRUE(rd.FECHAR());
+    const auto jobs = printer.Jobs("Epson_LX");
+    ASSERT_EQ(jobs.size(), 1u) << "the default queue takes the job";
+    EXPECT_TRUE(jobs[0].Raw);
+    EXPECT_EQ(jobs[0].Title, "Relatório");
+    EXPECT_EQ(jobs[0].Data, rd.Fluxo(rd.Documento()));
 }
 
 TEST(ComponentPrinter, DefaultSpoolerWritesAFilePrinter) {

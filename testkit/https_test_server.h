@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-namespace net::testing {
+namespace testkit {
 
 namespace detail {
 
@@ -352,4 +352,4 @@ private:
     int FPort = 0;
 };
 
-}  // namespace net::testing
+}  // namespace testkit

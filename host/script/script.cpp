@@ -1,4 +1,4 @@
-#include "host/erp_sql/script.h"
+#include "host/script/script.h"
 
 #include <cctype>
 #include <sstream>

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace office_test {
+namespace testkit {
 
 struct ReadCell {
     std::string Type;   // "n" number, "s" text
@@ -23,4 +23,4 @@ struct ReadSheet {
 // std::runtime_error on anything it cannot read.
 std::vector<ReadSheet> ReadXlsx(const std::string& path);
 
-}  // namespace office_test
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "platform/office/tests/xlsx_reader.h"
+#include "testkit/xlsx_reader.h"
 
 #include <cstdint>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
-namespace office_test {
+namespace testkit {
 namespace {
 
 std::uint32_t Le(const std::string& b, size_t at, int n) {
@@ -134,4 +134,4 @@ std::vector<ReadSheet> ReadXlsx(const std::string& path) {
     return sheets;
 }
 
-}  // namespace office_test
+}  // namespace testkit

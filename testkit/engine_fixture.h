@@ -11,7 +11,7 @@
 #include "platform/dbengine/engine.h"
 #include "platform/rtl/component.h"
 
-namespace dbtest {
+namespace testkit {
 
 // A fresh in-memory engine whose owner connection plays the host's: the database "Data_Base" adopts it,
 // as the libraries adopt the host's handle. Components made in a test belong to Form and go with it.
@@ -60,4 +60,4 @@ std::string ErrorOf(F&& f) {
     return {};
 }
 
-}  // namespace dbtest
+}  // namespace testkit

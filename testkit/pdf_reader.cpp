@@ -1,4 +1,4 @@
-#include "platform/report/tests/report_fixture.h"
+#include "testkit/pdf_reader.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include <cairo.h>
 #include <jpeglib.h>
@@ -17,7 +18,7 @@
 
 extern char** environ;
 
-namespace report_test {
+namespace testkit {
 
 namespace {
 // The font caches live until the process ends; handing them back after the last test keeps the leak
@@ -98,7 +99,11 @@ std::string Unescape(std::string s) {
 std::vector<PdfPage> ReadPdf(const std::string& path) {
     const std::string html = path + ".bbox.html";
     std::vector<PdfPage> pages;
-    if (Run({"pdftotext", "-q", "-bbox", path, html}) != 0) return pages;
+    // The install script installs pdftotext: without it a test fails rather than passing unread.
+    const int status = Run({"pdftotext", "-q", "-bbox", path, html});
+    if (status == -1 || status == 127)
+        throw std::runtime_error("pdftotext is not installed (scripts/install-deps installs poppler-utils)");
+    if (status != 0) throw std::runtime_error("pdftotext cannot read " + path);
     const std::string text = ReadFile(html);
     std::filesystem::remove(html);
     const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
@@ -172,4 +177,4 @@ std::string MakeJpeg(int width, int height, unsigned rgb) {
     return out;
 }
 
-}  // namespace report_test
+}  // namespace testkit

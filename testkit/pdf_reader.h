@@ -5,7 +5,7 @@
 
 #include "platform/report/report.h"
 
-namespace report_test {
+namespace testkit {
 
 struct Word {
     std::string Text;
@@ -33,6 +33,7 @@ private:
 };
 
 // The pages of a PDF as poppler's pdftotext reads them (the real test that the file is a readable PDF).
+// Raises std::runtime_error when pdftotext is missing or cannot read the file.
 std::vector<PdfPage> ReadPdf(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
@@ -43,4 +44,4 @@ int Run(const std::vector<std::string>& argv);
 std::string MakePng(int width, int height, unsigned rgb);
 std::string MakeJpeg(int width, int height, unsigned rgb);
 
-}  // namespace report_test
+}  // namespace testkit

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The installation's settings, read where both the host and the libraries it loads find them: the folder
+// of the running program (the host's executable, since a library runs inside its process) and the
+// settings file in it.
+namespace os {
+
+// The settings file of the installation, in the program folder.
+inline constexpr const char* kInstallationFile = "korva.conf";
+
+// The folder of the running program, ending with '/' ("./" when it cannot be told).
+std::string ProgramFolder();
+
+// A setting of the installation: the environment variable `variable` when it is set and not empty, else
+// the line `key=value` of the settings file (blanks around both trimmed, a line end "\r" dropped). Empty
+// when neither gives a value.
+std::optional<std::string> InstallationSetting(const std::string& key, const std::string& variable);
+
+}  // namespace os
