@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
 #include "platform/rtl/strutils.h"
@@ -21,6 +22,21 @@ std::string TrimLine(std::string s) {
 }  // namespace
 
 // ---- TcxLocalizer
+
+namespace {
+TcxLocalizer* g_fonte_textos = nullptr;  // the localizer the pack's texts come from
+}
+
+TcxLocalizer::TcxLocalizer(TComponent* AOwner) : TComponent(AOwner) {
+    g_fonte_textos = this;
+    cxSetTextSource([this](std::string_view resource, std::string_view built_in) { return Translate(resource, built_in); });
+}
+
+TcxLocalizer::~TcxLocalizer() {
+    if (g_fonte_textos != this) return;
+    g_fonte_textos = nullptr;
+    cxSetTextSource({});
+}
 
 void TcxLocalizer::LoadFromFile(const std::string& file_name) {
     std::ifstream in(file_name, std::ios::binary);

@@ -16,7 +16,9 @@
 class TcxLocalizer : public TComponent {
     VCL_CLASS(TcxLocalizer)
 public:
-    explicit TcxLocalizer(TComponent* AOwner) : TComponent(AOwner) {}
+    // The pack's texts come from the localizer while it exists (the built-in ones while it is inactive).
+    explicit TcxLocalizer(TComponent* AOwner);
+    ~TcxLocalizer() override;
 
     // Replaces the languages by those of the file; raises EFOpenError when it cannot be read.
     void LoadFromFile(const std::string& file_name);

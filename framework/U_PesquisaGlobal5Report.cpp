@@ -44,6 +44,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TForm(A
     Query->SetCachedUpdates(true);
 
     kit::BuildSearchGrid(*this, Query);
+    DBGrid1->ReadOnly = false;  // the ticks; every other column is read-only
+    DBGrid1->OnDrawColumnCell = [this](TObject* s, const TRect& r, int c, TColumn* col, TGridDrawState st) {
+        DBGrid1DrawColumnCell(s, r, c, col, st);
+    };
     kit::BuildSearchMenus(*this);
 }
 
@@ -65,6 +69,7 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
             sql.EndUpdate();
         }
         Query->Open();
+        MontaColunas();
 
         FCampoAtivo = p.nomeCampoAtivo;
         if (FCampoAtivo.empty() && UpperCase(p.Sql).find("ATIVO") != std::string::npos) FCampoAtivo = "ATIVO";
@@ -138,6 +143,31 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
     }
     kit::FindRows(*this, *Query, *Query, filtro);
     kit::ChooseSingleRow(*this, *Query);
+}
+
+void TF_PesquisaGlobal5Report::MontaColunas() {
+    DBGrid1->Columns.Clear();
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        TField* f = Query->Fields()[i];
+        TColumn* c = DBGrid1->Columns.Add();
+        c->FieldName = f->FieldName();
+        c->Title.Caption = f->DisplayLabel();
+        c->CheckBox.Enabled = SameText(f->FieldName(), "SEL");
+        c->ReadOnly = !c->CheckBox.Enabled;
+    }
+}
+
+void TF_PesquisaGlobal5Report::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column,
+                                                     TGridDrawState State) {
+    TCanvas* canvas = DBGrid1->Canvas();
+    if (State & gdSelected) {
+        canvas->Font.Color = clWhite;
+        canvas->Brush.Color = static_cast<TColor>(6956042);
+    } else if (!FCampoAtivo.empty() && Query->FindField(FCampoAtivo) &&
+               Query->FieldByName(FCampoAtivo)->AsInteger() == 0) {
+        canvas->Font.Color = clRed;  // an inactive record
+    }
+    DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
 }
 
 void TF_PesquisaGlobal5Report::MarcaLinha(int valor) {

@@ -71,6 +71,8 @@ public:
     virtual void B_DesmarcarTodosClick(TObject* Sender);
     virtual void B_InverterSelecaoClick(TObject* Sender);
     virtual void DBGrid1DblClick(TObject* Sender);
+    virtual void DBGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column,
+                                       TGridDrawState State);
     virtual void Pesquisar1Click(TObject* Sender);
     virtual void OK1Click(TObject* Sender);
     virtual void Cancela1Click(TObject* Sender);
@@ -81,6 +83,8 @@ private:
     // Sets SEL on every row (1, 0, or -1 to flip) and returns to the row that was current.
     void MarcaTodos(int valor);
     void MarcaLinha(int valor);
+    // The grid's columns for the listed fields: SEL a check box, the others read-only.
+    void MontaColunas();
     bool FWordSearch = false;
     std::string FCampoAtivo;
 };

@@ -8,6 +8,7 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "testkit/host_fixture.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/scripted_user.h"
@@ -119,8 +120,15 @@ TEST(DataModule, LocalizerLanguageFromTheFileBesideTheProgram) {
         auto* dm = vcl::CreateForm<TDataModule_Library>(nullptr);
         EXPECT_EQ(dm->cxLocalizer->LanguageIndex(), c.index);
         EXPECT_EQ(dm->cxLocalizer->Translate("cxSGridGroupByBox", "Group By Box"), c.translated);
+        // The pack's own captions come through the file too.
+        TcxGridDBTableView view(nullptr);
+        EXPECT_EQ(view.GroupByBoxCaption(),
+                  c.index < 0 ? "Drag a column header here to group by that column" : c.translated);
+        EXPECT_EQ(view.NoDataText(), "<No data to display>");  // the file does not translate it
         dm->Free();
     }
+    TcxGridDBTableView view(nullptr);
+    EXPECT_EQ(view.GroupByBoxCaption(), "Drag a column header here to group by that column");
 }
 
 TEST(DataModule, ABadLocalizerFileIsReportedWithItsLine) {

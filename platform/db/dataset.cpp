@@ -559,9 +559,10 @@ void TDataSet::Delete() {
 
 const Variant& TDataSet::FieldBuffer(int column) const {
     auto c = static_cast<std::size_t>(column);
-    if (IsEditState(FState)) return c < FBuffer.size() ? FBuffer[c] : NullValue();
-    if (FCurrent < 0) return NullValue();
-    const auto& values = FRecords[static_cast<std::size_t>(FCurrent)]->Values;
+    const bool drawing = FDrawRow >= 0 && FDrawRow != FCurrent && FDrawRow < static_cast<int>(FRecords.size());
+    if (IsEditState(FState) && !drawing) return c < FBuffer.size() ? FBuffer[c] : NullValue();
+    if (FCurrent < 0 && !drawing) return NullValue();
+    const auto& values = FRecords[static_cast<std::size_t>(drawing ? FDrawRow : FCurrent)]->Values;
     return c < values.size() ? values[c] : NullValue();
 }
 

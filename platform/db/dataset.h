@@ -151,6 +151,9 @@ public:
     // A row read without moving (grids paint every visible row); row is 0-based.
     const Variant& RowValue(int row, int column) const;
     int CurrentRow() const { return FCurrent; }
+    // While a grid paints a row, the fields read that row (0-based) without moving and without events, as
+    // the class library's active record does; -1 ends it. The current row reads as always.
+    void SetDrawRow(int row) { FDrawRow = row; }
 
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -236,7 +239,8 @@ private:
     int FCurrent = -1;
     int FInsertAt = -1;   // where a record being inserted goes
     int FBeforeInsert = -1;  // the position to return to when the insert is cancelled
-    bool FAppending = false;  // the record being inserted goes after the last row
+    bool FAppending = false;
+    int FDrawRow = -1;  // the record being inserted goes after the last row
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;

@@ -416,6 +416,19 @@ void TDBLookupComboBox::DoExit() {
     TWinControl::DoExit();
 }
 
+// ---- check-box cells
+
+bool TCheckBoxCell::Checked(const Variant& value) const {
+    return !VarIsClear(value) && VarToStr(value) == VarToStr(ValueChecked);
+}
+
+void TCheckBoxCell::Toggle(TDataSet& dataset, TField& field) const {
+    const Variant next = Checked(field.Value()) ? ValueUnchecked : ValueChecked;
+    dataset.Edit();
+    field.SetValue(next);
+    dataset.Post();
+}
+
 // ---- TDBGrid
 
 TField* TColumn::Field() const {
@@ -527,18 +540,74 @@ void TDBGrid::UserChooseRow(int row) {
     vcl::Fire(OnCellClick, SelectedIndex() >= 0 ? Columns.Items(SelectedIndex()) : nullptr);
 }
 
-void TDBGrid::UserClickTitle(std::string_view column) {
+void TDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState) {
+    if (!FCanvas) return;
+    FCanvas->FillRect(Rect);
+    TField* f = Column ? Column->Field() : nullptr;
+    if (!f) return;
+    const std::string text = Column->CheckBox.Enabled ? (Column->CheckBox.Checked(f->Value()) ? "[X]" : "[ ]")
+                                                       : f->DisplayText();
+    FCanvas->TextOut(Rect.Left + 2, Rect.Top + 2, text);
+}
+
+std::unique_ptr<TCanvas> TDBGrid::DrawCell(int row, int column_index) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
+        throw EListError("row " + std::to_string(row) + " is not in the grid " + Name());
+    TColumn* column = Columns.Items(column_index);
+    auto canvas = std::make_unique<TCanvas>();
+    canvas->Font = Font;
+    const bool current = row == ds->CurrentRow();
+    TGridDrawState state = current ? TGridDrawState{gdSelected} : TGridDrawState{0};
+    if (current && column_index == SelectedIndex()) state |= gdFocused;
+    canvas->Brush.Color = current ? clGridSelection : Color;
+    canvas->Font.Color = current ? clWhite : Font.Color;
+    int left = 0;
+    for (int i = 0; i < column_index; ++i) left += Columns.Items(i)->Width;
+    const TRect rect{left, row * 17, left + column->Width, row * 17 + 17};
+    TDrawRowScope drawing(ds, row);
+    FCanvas = canvas.get();
+    try {
+        if (OnDrawColumnCell)
+            vcl::Fire(OnDrawColumnCell, this, rect, column_index, column, state);
+        else
+            DefaultDrawColumnCell(rect, column_index, column, state);
+    } catch (...) {
+        FCanvas = nullptr;
+        throw;
+    }
+    FCanvas = nullptr;
+    return canvas;
+}
+
+int TDBGrid::UserColumn(std::string_view column) const {
     for (int i = 0; i < Columns.Count(); ++i) {
         TColumn* c = Columns.Items(i);
-        if (SameText(c->FieldName, column) || c->Title.Caption == column) {
-            if (OnTitleClick) {
-                TDBGridClickEvent h = OnTitleClick;
-                h(c);
-            }
-            return;
-        }
+        if (SameText(c->FieldName, column) || c->Title.Caption == column) return i;
     }
     throw vcl::ScriptFailure("the grid " + Name() + " has no column " + std::string(column));
+}
+
+void TDBGrid::UserClickCell(int row, std::string_view column) {
+    const int index = UserColumn(column);
+    SetSelectedIndex(index);
+    UserChooseRow(row);
+    TColumn* c = Columns.Items(index);
+    TField* f = c->Field();
+    if (!c->CheckBox.Enabled || !f) return;
+    if (ReadOnly || c->ReadOnly || !f->CanModify()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    c->CheckBox.Toggle(*DataSet(), *f);
+}
+
+void TDBGrid::UserClickTitle(std::string_view column) {
+    TColumn* c = Columns.Items(UserColumn(column));
+    if (OnTitleClick) {
+        TDBGridClickEvent h = OnTitleClick;
+        h(c);
+    }
 }
 
 // ---- TDBNavigator

@@ -201,6 +201,36 @@ private:
     Variant FKeyValue;
 };
 
+// The grids' selected row: white on the style sheet's dark blue.
+constexpr TColor clGridSelection = static_cast<TColor>(0x6A240A);
+
+// A check-box cell of a grid column: it shows whether the field holds ValueChecked, and the user's click
+// flips the field between ValueChecked and ValueUnchecked, posted at once.
+struct TCheckBoxCell {
+    bool Enabled = false;
+    Variant ValueChecked = 1;
+    Variant ValueUnchecked = 0;
+    bool Checked(const Variant& value) const;
+    // Flips the field of the dataset's current row.
+    void Toggle(TDataSet& dataset, TField& field) const;
+};
+
+// The row a grid paints: its fields read that row while the scope lasts.
+class TDrawRowScope {
+public:
+    TDrawRowScope(TDataSet* dataset, int row) : FDataSet(dataset) {
+        if (FDataSet) FDataSet->SetDrawRow(row);
+    }
+    ~TDrawRowScope() {
+        if (FDataSet) FDataSet->SetDrawRow(-1);
+    }
+    TDrawRowScope(const TDrawRowScope&) = delete;
+    TDrawRowScope& operator=(const TDrawRowScope&) = delete;
+
+private:
+    TDataSet* FDataSet;
+};
+
 // A column of a TDBGrid.
 class TColumn {
 public:
@@ -213,6 +243,7 @@ public:
     bool Visible = true;
     bool ReadOnly = false;
     TAlignment Alignment = taLeftJustify;
+    TCheckBoxCell CheckBox;
     // The column's field in the grid's open dataset, or nullptr.
     TField* Field() const;
 
@@ -257,6 +288,11 @@ using TDBGridOptions = unsigned;
 
 using TDBGridClickEvent = std::function<void(TColumn* Column)>;
 
+enum TGridDrawStateItem : unsigned { gdSelected = 1, gdFocused = 2 };
+using TGridDrawState = unsigned;
+using TDrawColumnCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
+
 class TDBGrid : public TWinControl, public vcl::RowChooser, public vcl::TitleClicker {
     VCL_CLASS(TDBGrid)
 public:
@@ -277,6 +313,18 @@ public:
 
     TDBGridClickEvent OnTitleClick;
     TDBGridClickEvent OnCellClick;
+    // Runs for each cell drawn, with Canvas() set up for it (the current row's cells are gdSelected, the
+    // selected column's one also gdFocused) and the fields reading the drawn row.
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TCanvas* Canvas() const { return FCanvas; }
+    // What the grid draws by itself in the colours the canvas holds: the cell filled, then its text.
+    void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+    // Draws one cell (row 0-based) as the grid paints it and returns its canvas, so what was drawn and in
+    // which colours can be read.
+    std::unique_ptr<TCanvas> DrawCell(int row, int column_index);
+    // The user clicks a cell: the row becomes current and a check-box cell flips (unless the grid or the
+    // column is read-only).
+    void UserClickCell(int row, std::string_view column);
 
     bool WantsKey(WORD key, TShiftState shift) const override;
     void DefaultKeyDown(WORD key, TShiftState shift) override;
@@ -287,8 +335,11 @@ public:
     void Describe(hostapi::ControlView& view) const override;
 
 private:
+    // The column the user names by field or title.
+    int UserColumn(std::string_view column) const;
     int FSelectedIndex = 0;
     TDataLink FLink;
+    TCanvas* FCanvas = nullptr;
 };
 
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };

@@ -76,6 +76,40 @@ int TcxGridDBTableView::DataController_::RecordCount() const {
     return ds && ds->Active() ? ds->RecordCount() : 0;
 }
 
+namespace {
+
+struct PackText {
+    const char* Resource;
+    const char* BuiltIn;
+};
+constexpr PackText kPackTexts[] = {
+    {"cxSGridGroupByBox", "Drag a column header here to group by that column"},
+    {"cxSGridNoDataInfoText", "<No data to display>"},
+};
+
+TcxTextSource& TextSource() {
+    static TcxTextSource source;
+    return source;
+}
+
+}  // namespace
+
+void cxSetTextSource(TcxTextSource source) { TextSource() = std::move(source); }
+
+std::string cxGetResourceString(std::string_view resource) {
+    for (const PackText& t : kPackTexts)
+        if (resource == t.Resource) return TextSource() ? TextSource()(resource, t.BuiltIn) : std::string(t.BuiltIn);
+    throw EListError("the grid pack has no text " + std::string(resource));
+}
+
+std::string TcxGridDBTableView::GroupByBoxCaption() const {
+    return OptionsView.GroupByBox ? cxGetResourceString("cxSGridGroupByBox") : std::string();
+}
+
+std::string TcxGridDBTableView::NoDataText() const {
+    return DataController.RecordCount() == 0 ? cxGetResourceString("cxSGridNoDataInfoText") : std::string();
+}
+
 int TcxGridDBTableView::Controller_::FocusedRowIndex() const {
     TDataSet* ds = FView->DataController.DataSet();
     return ds && ds->Active() && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
@@ -139,7 +173,7 @@ std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index)
     info.GridView = this;
     info.Selected = row == Controller.FocusedRowIndex();
     info.Bounds = TRect{0, row * 17, info.Item->Width, row * 17 + 17};
-    canvas->Brush.Color = info.Selected ? static_cast<TColor>(0x6A240A) : clWindow;
+    canvas->Brush.Color = info.Selected ? clGridSelection : clWindow;
     canvas->Font.Color = info.Selected ? clWhite : clWindowText;
     bool done = false;
     if (OnCustomDrawCell) {
@@ -228,18 +262,32 @@ void TcxGrid::UserChooseRow(int row) {
     vcl::ChooseRow(view ? view->DataController.DataSet() : nullptr, row, "grid " + Name());
 }
 
-void TcxGrid::UserClickTitle(std::string_view column) {
+TcxGridDBColumn* TcxGrid::UserColumn(std::string_view column) const {
     TcxGridDBTableView* view = ActiveView();
-    if (view) {
-        for (int i = 0; i < view->ColumnCount(); ++i) {
-            TcxGridDBColumn* c = view->Columns(i);
-            if (SameText(c->DataBinding.FieldName, column) || c->Caption == column || SameText(c->Name(), column)) {
-                view->UserClickHeader(c);
-                return;
-            }
-        }
+    for (int i = 0; view && i < view->ColumnCount(); ++i) {
+        TcxGridDBColumn* c = view->Columns(i);
+        if (SameText(c->DataBinding.FieldName, column) || c->Caption == column || SameText(c->Name(), column)) return c;
     }
     throw vcl::ScriptFailure("the grid " + Name() + " has no column " + std::string(column));
+}
+
+void TcxGrid::UserClickCell(int row, std::string_view column) {
+    TcxGridDBColumn* c = UserColumn(column);
+    TcxGridDBTableView* view = c->GridView();
+    UserChooseRow(row);
+    view->Controller.SetFocusedColumn(c);
+    TField* f = c->Field();
+    if (!c->CheckBox.Enabled || !f) return;
+    if (!view->OptionsData.Editing || !c->Options.Editing || !f->CanModify()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    c->CheckBox.Toggle(*view->DataController.DataSet(), *f);
+}
+
+void TcxGrid::UserClickTitle(std::string_view column) {
+    TcxGridDBColumn* c = UserColumn(column);
+    c->GridView()->UserClickHeader(c);
 }
 
 // ---- TcxSpinEdit

@@ -18,6 +18,13 @@
 // spin and date editors with their data-aware forms.
 
 enum TcxDataSortOrder { soNone, soAscending, soDescending };
+
+// The pack's own texts, by resource name ("cxSGridGroupByBox", "cxSGridNoDataInfoText"): its built-in
+// English text unless a text source (the localizer) gives another. A source takes the resource name and
+// the built-in text and returns the text to show.
+using TcxTextSource = std::function<std::string(std::string_view resource, std::string_view built_in)>;
+void cxSetTextSource(TcxTextSource source);
+std::string cxGetResourceString(std::string_view resource);
 enum TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 
 class TcxGridDBTableView;
@@ -47,6 +54,8 @@ public:
         bool Focusing = true;
     } Options;
     TcxDataSortOrder SortOrder = soNone;
+    // The pack's check-box properties: the cell shows a tick, a click flips the field.
+    TCheckBoxCell CheckBox;
     // The bound field in the view's open dataset, or nullptr.
     TField* Field() const;
 
@@ -116,6 +125,10 @@ public:
     // The footer value of item index (count or sum over every row) and its text under the item's format.
     Variant FooterSummaryValue(int index) const;
     std::string FooterSummaryText(int index) const;
+    // The captions the view shows: the group-by box's while the box is shown, and the text of an empty
+    // view; "" where they do not show.
+    std::string GroupByBoxCaption() const;
+    std::string NoDataText() const;
 
     struct Controller_ {
         TcxGridDBColumn* FocusedColumn() const { return FFocusedColumn; }
@@ -196,9 +209,14 @@ public:
     void UserChooseRow(int row) override;
     void UserClickTitle(std::string_view column) override;
     void Describe(hostapi::ControlView& view) const override;
+    // The user clicks a cell of the active view: the row and column become focused and a check-box cell
+    // flips (when the view and the column allow editing).
+    void UserClickCell(int row, std::string_view column);
 
 private:
     friend class TcxGridDBTableView;
+    // The active view's column the user names by field, caption or component name.
+    TcxGridDBColumn* UserColumn(std::string_view column) const;
     std::vector<TcxGridDBTableView*> FViews;
     vcl::Ref<TcxGridDBTableView> FActiveView;
 };

@@ -165,6 +165,31 @@ TEST_F(GridPackTest, CellsAreDrawnThroughTheCustomDrawHandler) {
     EXPECT_EQ(Form->View->DrawCell(2, 1)->Font.Color, clBlack);
 }
 
+TEST_F(GridPackTest, ACheckBoxColumnFlipsItsFieldOnAClickWhereEditingIsAllowed) {
+    auto* bloqueado = Form->Own<TcxGridDBBandedColumn>("ColBloqueado");
+    bloqueado->SetParent(Form->View);
+    bloqueado->Caption = "Bloqueado";
+    bloqueado->DataBinding.FieldName = "ATIVO";
+    bloqueado->CheckBox = {true, "B", "D"};
+    TcxGrid* grid = Form->grdMaterial;
+    grid->UserClickCell(0, "Bloqueado");
+    EXPECT_EQ(Form->Q_Prod->FieldByName("ATIVO")->AsString(), "B");
+    EXPECT_EQ(Form->Q_Prod->State(), dsBrowse);
+    EXPECT_EQ(Form->View->Controller.FocusedColumn(), bloqueado);
+    grid->UserClickCell(1, "Bloqueado");
+    EXPECT_EQ(Form->Q_Prod->FieldByName("ATIVO")->AsString(), "D");
+    EXPECT_EQ(Form->View->Controller.FocusedRowIndex(), 1);
+    grid->UserClickCell(2, "Descrição");  // not a check box: only the focus moves
+    EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
+
+    Form->View->OptionsData.Editing = false;
+    const int beeps = user.Beeps;
+    grid->UserClickCell(2, "Bloqueado");
+    EXPECT_EQ(user.Beeps, beeps + 1);
+    EXPECT_EQ(Form->Q_Prod->FieldByName("ATIVO")->AsString(), "D");
+    EXPECT_THROW(grid->UserClickCell(0, "XYZ"), vcl::ScriptFailure);
+}
+
 TEST_F(GridPackTest, SpinAndDateEditorsEditTheirFields) {
     Form->Peso->SetFocus();
     EXPECT_EQ(Form->Peso->Text(), "1,5");
