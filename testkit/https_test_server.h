@@ -90,6 +90,23 @@ inline void WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* ke
     if (!ok) Fail("PEM write " + path.string());
 }
 
+// A socket bound to an ephemeral port of 127.0.0.1, listening with that backlog (bound only when the
+// backlog is negative); the port is written to `port`. Returns -1 when it cannot.
+inline int BindLoopback(int backlog, int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (backlog >= 0 && listen(fd, backlog) != 0) || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 }  // namespace detail
 
 // PEM files in a temporary folder, removed with the object: a trusted authority, server certificates it
@@ -171,15 +188,8 @@ public:
         if (!FContext || SSL_CTX_use_certificate_chain_file(FContext, cert_file.c_str()) != 1 ||
             SSL_CTX_use_PrivateKey_file(FContext, key_file.c_str(), SSL_FILETYPE_PEM) != 1)
             detail::Fail("server certificate");
-        FListener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(FListener, 16) != 0 || getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("test server: cannot listen on 127.0.0.1");
-        FPort = ntohs(address.sin_port);
+        FListener = detail::BindLoopback(16, FPort);
+        if (FListener < 0) throw std::runtime_error("test server: cannot listen on 127.0.0.1");
         FThread = std::thread([this] { Serve(); });
     }
     ~HttpsTestServer() {
@@ -306,15 +316,8 @@ private:
 class RefusingPort {
 public:
     RefusingPort() {
-        FSocket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("test: cannot bind a port on 127.0.0.1");
-        FPort = ntohs(address.sin_port);
+        FSocket = detail::BindLoopback(-1, FPort);
+        if (FSocket < 0) throw std::runtime_error("test: cannot bind a port on 127.0.0.1");
     }
     ~RefusingPort() { close(FSocket); }
     RefusingPort(const RefusingPort&) = delete;
@@ -332,15 +335,8 @@ private:
 class SilentPort {
 public:
     SilentPort() {
-        FSocket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(FSocket, 4) != 0 || getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("test: cannot listen on 127.0.0.1");
-        FPort = ntohs(address.sin_port);
+        FSocket = detail::BindLoopback(4, FPort);
+        if (FSocket < 0) throw std::runtime_error("test: cannot listen on 127.0.0.1");
     }
     ~SilentPort() { close(FSocket); }
     SilentPort(const SilentPort&) = delete;
