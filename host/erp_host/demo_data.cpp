@@ -1,5 +1,7 @@
 #include "host/erp_host/demo_data.h"
 
+#include "host/schema/schema_loader.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -119,6 +121,7 @@ void LoadDemoData(dbengine::Database& db, const std::string& user, const std::st
                    {{"USUARIO", Value::Text(user)}, {"MODULO", Value::Integer(modulo)}});
     s->Execute("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Fornecedor Modelo S.A.', 1)");
     LoadDemoLayouts(*s);
+    for (const auto& script : DemoScripts()) RunScript(*s, script.Name, script.Text);
     s->Commit();
 }
 

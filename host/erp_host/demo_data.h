@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/schema/schema_files.h"
 #include "platform/dbengine/engine.h"
 
 namespace host {
@@ -9,9 +10,12 @@ namespace host {
 // The small demo data set: company 1 with its logo, the settings row, the two modules, the file layouts
 // of supplier files (host/demo holds a file for each), a supplier
 // entity, and the user (with all rights) and the application role with the given passwords, which are
-// stored only as salted hashes.
+// stored only as salted hashes; then every demo script, in the same transaction.
 void LoadDemoData(dbengine::Database& db, const std::string& user, const std::string& user_password,
                   const std::string& role_password);
+
+// The modules' demo rows (host/demo/data/*.sql, compiled in), in name order.
+const std::vector<SchemaFile>& DemoScripts();
 
 // The company logo of the demo data: a small Windows bitmap.
 std::string DemoLogo();
