@@ -1,0 +1,259 @@
+#include "print/certificates_full/U_ImpressaoFormularioCompleto.h"
+
+#include <memory>
+
+#include "framework/U_TextoImpressao.h"
+#include "framework_recv/U_TextoImpressao.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/dialogs.h"
+#include "print/certificates_full/U_CertificadoInspecao.h"
+
+namespace {
+
+// Every cell of the full-form layouts: 17 characters per inch, no emphasis, the component's own colour.
+constexpr TFonteEstilo kEstilo = S17cpi;
+// Observation texts beyond eight lines have no band of their own.
+constexpr int kFaixas = 8;
+
+std::unique_ptr<TQuery> NovaConsulta() {
+    auto q = std::make_unique<TQuery>(nullptr);
+    q->SetDatabaseName("Data_Base");
+    return q;
+}
+
+bool TemNaoBranco(const std::string& texto) { return texto.find_first_not_of(' ') != std::string::npos; }
+
+// One run of the procedure: the chosen set and the working state, all local to the call.
+class Impressao {
+public:
+    Impressao(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout,
+              const TConjuntoCertificado& s)
+        : FForm(form), FLayout(layout), S(s), F(s.PrimeiraLinha), N(s.Capacidade) {}
+
+    void Executa() {
+        d = F;
+        e = F;
+        auto& itens = Form().itens();
+        itens.First();
+        Consignatario = TemNaoBranco(Form().consignatario()) ? Form().consignatario() : itens.AsString("CONSIGNATARIO");
+        Embarcador = TemNaoBranco(Form().embarcador()) ? Form().embarcador() : itens.AsString("EMBARCADOR");
+        Remetente = TemNaoBranco(Form().remetente()) ? Form().remetente() : itens.AsString("REMETENTE");
+        if (Form().dataEmissao() > 0) {
+            Data = Form().dataEmissao();
+        } else if (!itens.AsString("DATA_EMISSAO").empty()) {
+            Data = itens.AsDateTime("DATA_EMISSAO");
+        } else {
+            SemData = true;  // no date anywhere: the date cells stay empty rather than print 30/12/1899
+        }
+        T = TextoObservacao();
+        Reserva();
+
+        while (!Form().itens().Eof()) {
+            ++c;
+            MarcaLotesDocumento(Form(), FLayout);
+            if (c + b > N && d - F == N) QuebraPagina();
+            auto& it = Form().itens();
+            Imprime(d, S.ColunaDescricao, it.AsString("DESCRICAO"));
+            Imprime(d, S.ColunaPeso, AlinhaDireita(FormatFloat(",0.000", it.AsFloat("PESO")), 15));
+            Imprime(d, S.ColunaQuantidade, AlinhaDireita(FormatFloat(",0.00", it.AsFloat("QUANTIDADE")), 10));
+            Imprime(d, S.ColunaNatureza, it.AsString("NATUREZA_VOLUME"));
+            Quantidade += it.AsFloat("QUANTIDADE");
+            Peso += it.AsFloat("PESO");
+            it.Next();
+            ++d;
+            VerificaConsignatarioDestino(Form());
+            // Below the first page's products; a text without a band of its own goes on while a line of the
+            // page is free and is taken up again by the closing lines.
+            while (!T.empty() && c == N - b && e < d && d - F < N) ImprimeObservacao();
+        }
+
+        if (c != N - b) {
+            T = TextoObservacao();
+            // A closing text that found no line reserved takes its band now, so it is printed before the end.
+            if (b == 0 && !T.empty()) Reserva();
+        }
+        while (!T.empty() || d - F < N) {
+            if (d - F >= N) {
+                QuebraPagina();
+                if (b > 0) e = F + N - 1 - b;
+            }
+            if (d - F < N && d <= e) {
+                Imprime(d, S.ColunaPreenchimento ? S.ColunaPreenchimento : S.ColunaObservacao,
+                        RepeteCaracter('x', S.LarguraObservacao));
+                ++d;
+            }
+            if (d > e && d - F < N) ImprimeObservacao();
+        }
+        Rodape();
+    }
+
+private:
+    TDadosImpressaoCertificado& Form() { return **FForm; }
+    TRDprint& Relatorio() { return FLayout.UsaRelatorio2 ? Form().relatorio2() : Form().relatorio1(); }
+
+    void Imprime(int linha, int coluna, const std::string& texto) {
+        Relatorio().IMPF(linha, coluna + S.ColunaBase, texto, kEstilo, kCorPadrao);
+    }
+    void Imprime(const TCelulaCertificado& celula, const std::string& texto) {
+        Imprime(celula.Linha, celula.Coluna, texto);
+    }
+
+    // The memo's text trimmed, one blank, the current row's observation; the whole trimmed.
+    std::string TextoObservacao() {
+        return Trim(Trim(Form().observacaoCorpo().Text()) + " " + Form().itens().AsString("OBSERVACAO_CERTIFICADO"));
+    }
+
+    // Lines reserved for the observation text and the last line left to products and fill lines.
+    void Reserva() {
+        const int largura = S.LarguraObservacao;
+        const int l = Length(T);
+        if (l == 0) {
+            b = 0;
+            e = F + N - 1;
+        } else if (l <= largura * kFaixas) {
+            b = (l + largura - 1) / largura;
+            e = F + N - 1 - b;
+        } else {
+            b = 0;
+            e = F;
+        }
+    }
+
+    void ImprimeObservacao() {
+        const std::string pedaco = Copy(T, 1, S.LarguraObservacao);
+        Delete(T, 1, S.LarguraObservacao);
+        Imprime(d, S.ColunaObservacao, RemoveQuebraLinha(Trim(pedaco)));
+        ++d;
+    }
+
+    void QuebraPagina() {
+        Rodape();
+        d = F;
+        Relatorio().NovaPagina();
+        Peso = 0;
+        Quantidade = 0;
+    }
+
+    void Rodape() {
+        auto& f = Form();
+        auto& it = f.itens();
+        const bool desdobramento = f.desdobramentoTransferencia();
+        Imprime(S.Notas, !f.notas().empty() ? f.notas() : it.AsString("NOTAS"));
+        Imprime(S.Serie, f.serie());
+        Imprime(S.PesoPagina, AlinhaDireita(FormatFloat(",0.000", Peso), 15));
+        Imprime(S.QuantidadePagina, AlinhaDireita(FormatFloat(",0.00", Quantidade), 10));
+        if (f.temperatura() != "0") Imprime(S.Temperatura, f.temperatura() + " " + f.unidadeTemperatura());
+        Imprime(S.PontoEmbarque, desdobramento ? f.pontoEmbarqueTransferencia() : it.AsString("PONTO_EMBARQUE"));
+        Imprime(S.Remetente, desdobramento ? f.remetenteTransferencia() : Remetente);
+        Imprime(S.Marca, desdobramento ? f.marcaTransferencia() : it.AsString("MARCA"));
+        Imprime(S.Consignatario, !f.consignatario().empty()  ? f.consignatario()
+                                 : f.diversosConsignatarios() ? std::string("DIVERSOS")
+                                                              : Consignatario);
+        std::string origem;
+        if (desdobramento) origem = f.estabelecimentoOrigemTransferencia();
+        else if (!it.AsString("ESTABELECIMENTO_ORIGEM").empty()) origem = it.AsString("ESTABELECIMENTO_ORIGEM");
+        else if (TemNaoBranco(f.sif())) origem = "SIF - " + f.sif();
+        else origem = "SIF - " + it.AsString("SIF");
+        Imprime(S.EstabelecimentoOrigem, origem);
+        Imprime(S.Embarcador, desdobramento ? f.embarcadorTransferencia() : Embarcador);
+        Imprime(S.Transporte, "ROD: " + it.AsString("PLACAS"));
+        Imprime(S.Destino, !f.destino().empty()           ? f.destino()
+                           : f.diversosConsignatarios() ? std::string("DIVERSOS")
+                                                        : it.AsString("DESTINO"));
+        if (f.horaLacre() != 0) Imprime(S.HoraLacre, TimeToStr(f.horaLacre()));
+        Imprime(S.NumeroLacre, it.AsString("NUMERO_LACRE"));
+        if (f.vias() > 0) Imprime(S.Vias, FormatFloat("00", f.vias()));
+
+        const bool variante1 = f.parametrosEmpresa().AsFloat("IMPRIME_DADOS_CERTIFICADO") == 1;
+        auto celula = [&](const TCelulaCertificado& v1, const TCelulaCertificado& v2) {
+            return variante1 || v2.Linha == 0 ? v1 : v2;
+        };
+        Imprime(celula(S.Cidade, S.Cidade2), AlinhaDireita(f.empresa().AsString("CIDADE"), 30));
+        if (SemData) return;
+        Imprime(celula(S.Dia, S.Dia2), FormatDateTime("DD", Data));
+        Imprime(celula(S.Mes, S.Mes2), NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Data).Mes)));
+        Imprime(celula(S.Ano, S.Ano2), FormatDateTime("YYYY", Data));
+    }
+
+    TDadosImpressaoCertificado** FForm;
+    const TLayoutFormularioCompleto& FLayout;
+    const TConjuntoCertificado& S;
+    const int F, N;
+    int c = 0, d = 0, e = 0, b = 0;
+    double Peso = 0, Quantidade = 0;
+    std::string Consignatario, Embarcador, Remetente, T;
+    TDateTime Data;
+    bool SemData = false;
+};
+
+void AplicaGeometria(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
+    const auto& g = *layout.Geometria;
+    TRDprint& r = layout.UsaRelatorio2 ? form.relatorio2() : form.relatorio1();
+    r.SetTamanhoQteLinhas(g.Linhas);
+    r.SetTamanhoQteColunas(g.Colunas);
+    r.SetTamanhoQteLPP(g.LPP);
+    r.SetFonteTamanhoPadrao(g.Fonte);
+}
+
+}  // namespace
+
+bool VerificaComestivel(TDadosImpressaoCertificado& form) {
+    auto q = NovaConsulta();
+    q->SQL().Add("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    q->SQL().Add("  FROM KORVA_MAT.NOTA_SAIDA NOTA ");
+    q->SQL().Add("     , KORVA_VEN.ITEM_SAIDA_PRODUTO ITEM ");
+    q->SQL().Add("     , KORVA_VEN.PRODUTO PROD");
+    q->SQL().Add(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA");
+    q->SQL().Add("   AND ITEM.SEQUENCIAL_PRODUTO    = PROD.SEQUENCIAL_PRODUTO ");
+    q->SQL().Add("   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO");
+    q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
+    q->Open();
+    if (q->IsEmpty()) {
+        MessageDlg("Não há produtos para imprimir!", mtError, mbOK);
+        Abort();
+    }
+    // The statement has no order: when the order holds both kinds, the row the database gives first decides.
+    return q->FieldByName("COMESTIVEL")->AsFloat() == 1;
+}
+
+void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
+    const std::string tipo = form.tipoDocumento() != tdGuiaTransito ? "C" : "G";
+    auto q = NovaConsulta();
+    auto& sql = q->SQL();
+    sql.Add("BEGIN");
+    sql.Add("FOR REG IN (SELECT " + layout.EtiquetaMarcacao + " LE.ID_LOTE_ENTRADA");
+    sql.Add("              FROM KORVA_FIS.EMPRESA E,");
+    sql.Add("                   KORVA_VEN.PEDIDO P,");
+    sql.Add("                   KORVA_VEN.ITEM_PEDIDO IP,");
+    sql.Add("                   KORVA_VEN.ITEM_PEDIDO_LOTE IPL,");
+    sql.Add("                   KORVA_PCP.LOTE_ENTRADA LE");
+    sql.Add("             WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA");
+    sql.Add("               AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO");
+    sql.Add("               AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO");
+    sql.Add("               AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE");
+    sql.Add("               AND TO_CHAR(E.SIF) = LE.CODIGO_SIF");
+    sql.Add("               AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    sql.Add("               AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)");
+    sql.Add(" LOOP");
+    sql.Add("   UPDATE KORVA_PCP.LOTE_ENTRADA");
+    sql.Add("      SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,");
+    sql.Add("          NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO");
+    sql.Add("    WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;");
+    sql.Add(" END LOOP;");
+    sql.Add("END;");
+    q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
+    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PRODUTO"));
+    q->ParamByName("TIPO_DOCUMENTO")->SetAsString(tipo);
+    q->ParamByName("NUMERO_DOCUMENTO")->SetAsInteger(form.numeroDocumento());
+    q->ExecSQL();
+}
+
+void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout) {
+    if (layout.Geometria && layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);
+    const bool comestivel = VerificaComestivel(**form);
+    if (layout.Geometria && !layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);
+    Impressao(form, layout, comestivel ? layout.Comestivel : layout.Outros).Executa();
+}

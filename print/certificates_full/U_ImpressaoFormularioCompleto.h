@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/hostapi/certificate_form.h"
+
+// The one procedure of every full-form certificate and guide layout, driven by the layout's table.
+
+// A cell of the page footer: 1-based line and column of the report's grid, before the base column.
+struct TCelulaCertificado {
+    int Linha = 0;
+    int Coluna = 0;
+};
+
+// One coordinate set of a layout: A for edible products, B for the others.
+struct TConjuntoCertificado {
+    int PrimeiraLinha = 0;  // F: the first item line of every page
+    int Capacidade = 0;     // N: item lines a page, F to F + N - 1
+    int ColunaBase = 0;     // added to every column of the set
+    int LarguraObservacao = 120;  // characters of an observation line and of a fill line; one band
+    TCelulaCertificado Notas, Serie, PesoPagina, QuantidadePagina, Temperatura, PontoEmbarque, Remetente, Marca,
+        Consignatario, EstabelecimentoOrigem, Embarcador, Transporte, Destino, HoraLacre, NumeroLacre, Vias;
+    // The date block when IMPRIME_DADOS_CERTIFICADO is 1 (variant 1) and otherwise (variant 2); a variant 2
+    // cell left at line 0 prints where variant 1 does.
+    TCelulaCertificado Cidade, Dia, Mes, Ano;
+    TCelulaCertificado Cidade2, Dia2, Mes2, Ano2;
+    // Columns of the cells printed on the current line.
+    int ColunaDescricao = 0, ColunaPeso = 0, ColunaQuantidade = 0, ColunaNatureza = 0, ColunaObservacao = 0;
+    int ColunaPreenchimento = 0;  // the fill line; 0: the observation's column
+};
+
+// Page geometry a layout sets on its report component.
+struct TGeometriaCertificado {
+    int Linhas = 0;
+    int Colunas = 0;
+    TTamanhoLPP LPP = Seis;
+    TFonteTamanho Fonte = S17cpp;
+    bool AntesDaVerificacao = false;  // set before the edible check, so also when it fails
+};
+
+struct TLayoutFormularioCompleto {
+    TConjuntoCertificado Comestivel;  // set A
+    TConjuntoCertificado Outros;      // set B
+    std::optional<TGeometriaCertificado> Geometria;
+    bool UsaRelatorio2 = false;  // every print goes to relatorio2 instead of relatorio1
+    // The program tag of the batch-marking statement's SELECT.
+    std::string EtiquetaMarcacao = "/*PRG# 6111*/";
+};
+
+// Whether the order of the row on which itens stands holds edible products (COMESTIVEL of the first row
+// the database returns is 1). An order without products shows "Não há produtos para imprimir!" and
+// aborts silently.
+bool VerificaComestivel(TDadosImpressaoCertificado& form);
+
+// Marks the entry batches of the current row's order and product with the document's kind ("G" for a
+// transit guide, "C" otherwise) and number.
+void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout);
+
+// Prints the document on the report the host has opened: product lines page by page, the observation on
+// the lines the products leave free, the footer at the bottom of every page, every row's batches marked
+// before it prints. The form is reached through the host's variable at every use.
+void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout);

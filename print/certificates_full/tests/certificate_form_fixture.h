@@ -1,0 +1,135 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/hostapi/certificate_form.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/textreport/text_report.h"
+
+// A certificate form of the tests' own: datasets of rows held as texts, a memo, a report component and
+// the form's variables, each a plain member the test sets.
+namespace certtest {
+
+using Row = std::map<std::string, std::string>;
+
+class Rows final : public hostapi::FormDataset {
+public:
+    std::vector<Row> Data;
+    int Current = 0;
+    bool AtEnd = false;
+
+    void First() override { Current = 0; AtEnd = Data.empty(); }
+    void Next() override {
+        if (Current + 1 < static_cast<int>(Data.size())) ++Current;
+        else AtEnd = true;
+    }
+    bool Eof() const override { return AtEnd || Data.empty(); }
+    bool IsEmpty() const override { return Data.empty(); }
+    std::string AsString(std::string_view column) const override {
+        if (Data.empty()) return "";
+        auto it = Data[Current].find(std::string(column));
+        if (it == Data[Current].end()) throw Exception("Field '" + std::string(column) + "' not found");
+        return it->second;
+    }
+    int AsInteger(std::string_view column) const override {
+        const std::string v = AsString(column);
+        return v.empty() ? 0 : std::stoi(v);
+    }
+    double AsFloat(std::string_view column) const override {
+        const std::string v = AsString(column);
+        return v.empty() ? 0 : std::stod(v);
+    }
+    double AsDateTime(std::string_view column) const override { return AsFloat(column); }
+    void Close() override {}
+    void SetSQL(std::string_view) override {}
+    void Open() override {}
+};
+
+class Memo final : public hostapi::FormMemo {
+public:
+    std::vector<std::string> Lines;
+    std::string Text() const override {
+        std::string t;
+        for (size_t i = 0; i < Lines.size(); ++i) t += (i ? "\r\n" : "") + Lines[i];
+        return t;
+    }
+    void SetText(std::string_view) override {}
+    int LineCount() const override { return static_cast<int>(Lines.size()); }
+    std::string Line(int index) const override { return Lines.at(index); }
+    void DeleteLine(int index) override { Lines.erase(Lines.begin() + index); }
+};
+
+class Grid final : public hostapi::FormGrid {
+public:
+    int SelectedCount() const override { return 0; }
+    void GotoSelected(int) override {}
+};
+
+class Form final : public TDadosImpressaoCertificado {
+public:
+    Rows Empresa, Itens, Pedidos, Parametros, Sifs;
+    Memo Observacao;
+    Grid Grade;
+    textreport::TextReport Relatorio1, Relatorio2;
+    int TipoDocumento = 1;
+    std::string Serie = "0", UnidadeTemperatura = "GRAUS", Temperatura = "0", Notas, Consignatario, Destino;
+    double Vias = 0, HoraLacre = 0, DataEmissao = 0;
+    std::string PontoEmbarqueT, MarcaT, OrigemT, RemetenteT, EmbarcadorT, Sif, Embarcador, Remetente;
+    bool Desdobramento = false;
+    int ColunaInicial = 0, NumeroDocumento = 0, QuantidadeRegistros = 0, ModeloImpressao = 0;
+    bool Diversos = false, Verificado = false;
+    std::string ConsAnterior, ConsAtual, DestAnterior, DestAtual, UltimoCons, UltimoDest;
+    double QtdTotal = 0, PesoTotal = 0, QtdAcumulada = 0, PesoAcumulado = 0;
+
+    hostapi::FormDataset& empresa() override { return Empresa; }
+    TRDprint& relatorio1() override { return Relatorio1; }
+    hostapi::FormDataset& itens() override { return Itens; }
+    hostapi::FormGrid& gradePedidos() override { return Grade; }
+    hostapi::FormDataset& pedidos() override { return Pedidos; }
+    hostapi::FormDataset& parametrosEmpresa() override { return Parametros; }
+    hostapi::FormDataset& sifs() override { return Sifs; }
+    TRDprint& relatorio2() override { return Relatorio2; }
+    int tipoDocumento() const override { return TipoDocumento; }
+    std::string serie() const override { return Serie; }
+    std::string unidadeTemperatura() const override { return UnidadeTemperatura; }
+    double vias() const override { return Vias; }
+    std::string temperatura() const override { return Temperatura; }
+    std::string notas() const override { return Notas; }
+    std::string consignatario() const override { return Consignatario; }
+    std::string destino() const override { return Destino; }
+    bool imprimeDataValidade() const override { return true; }
+    double horaLacre() const override { return HoraLacre; }
+    std::string pontoEmbarqueTransferencia() const override { return PontoEmbarqueT; }
+    std::string marcaTransferencia() const override { return MarcaT; }
+    std::string estabelecimentoOrigemTransferencia() const override { return OrigemT; }
+    std::string remetenteTransferencia() const override { return RemetenteT; }
+    std::string embarcadorTransferencia() const override { return EmbarcadorT; }
+    bool desdobramentoTransferencia() const override { return Desdobramento; }
+    std::string sif() const override { return Sif; }
+    std::string observacaoPedido() const override { return ""; }
+    hostapi::FormMemo& observacaoCorpo() override { return Observacao; }
+    std::string observacaoGeral() const override { return ""; }
+    std::string embarcador() const override { return Embarcador; }
+    std::string remetente() const override { return Remetente; }
+    double dataEmissao() const override { return DataEmissao; }
+    int& colunaInicial() override { return ColunaInicial; }
+    bool& diversosConsignatarios() override { return Diversos; }
+    bool& consignatarioVerificado() override { return Verificado; }
+    std::string& consignatarioAnterior() override { return ConsAnterior; }
+    std::string& consignatarioAtual() override { return ConsAtual; }
+    std::string& destinoAnterior() override { return DestAnterior; }
+    std::string& destinoAtual() override { return DestAtual; }
+    double& quantidadeTotal() override { return QtdTotal; }
+    double& pesoTotal() override { return PesoTotal; }
+    std::string& ultimoConsignatario() override { return UltimoCons; }
+    std::string& ultimoDestino() override { return UltimoDest; }
+    double& quantidadeAcumulada() override { return QtdAcumulada; }
+    double& pesoAcumulado() override { return PesoAcumulado; }
+    int& numeroDocumento() override { return NumeroDocumento; }
+    int& quantidadeRegistros() override { return QuantidadeRegistros; }
+    int& modeloImpressao() override { return ModeloImpressao; }
+};
+
+}  // namespace certtest
