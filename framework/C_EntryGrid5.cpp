@@ -108,12 +108,9 @@ void TF_EntryGrid5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
 void TF_EntryGrid5::B_FiltroClick(TObject*) {
     F_FiltroGlobal2 = vcl::CreateForm<TF_FiltroGlobal2>(this);
     vcl::Ref<TF_FiltroGlobal2> dialog = F_FiltroGlobal2;
-    struct ReleaseAlways {
-        vcl::Ref<TF_FiltroGlobal2>& d;
-        ~ReleaseAlways() {
-            if (d) d->Release();
-        }
-    } release{dialog};
+    vcl::ScopeExit release([&] {
+        if (dialog) dialog->Release();
+    });
     if (!Q_Criterio_Filtro2->Active()) Q_Criterio_Filtro2->Open();
     CopiaCriterios(dialog->Q_Criterio, Q_Criterio_Filtro2);
     dialog->Filtro(MainTable);

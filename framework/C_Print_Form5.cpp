@@ -98,10 +98,7 @@ void TF_Print_Form5::CliqueProtegido(TObject* Sender) {
     // A report started by either button is still running (its preview lets messages through).
     if (BotaoClicado) Abort();
     BotaoClicado = true;
-    struct Libera {
-        bool& clicado;
-        ~Libera() { clicado = false; }
-    } libera{BotaoClicado};
+    vcl::ScopeExit libera([this] { BotaoClicado = false; });
     if (Sender == B_Visualiza)
         vcl::Fire(EventoVisualizaFilho, Sender);
     else if (Sender == B_Imprime)
@@ -192,10 +189,7 @@ void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const std::string& camin
     const int colunas = NumeroTotalColunas <= 0 ? Q_Registro->FieldCount()
                                                 : std::min(NumeroTotalColunas, Q_Registro->FieldCount());
     Cursor = crHourGlass;
-    struct Cursor_ {
-        TCursor& cursor;
-        ~Cursor_() { cursor = crDefault; }
-    } restaura{Cursor};
+    vcl::ScopeExit restaura([this] { Cursor = crDefault; });
     for (int c = 0; c < colunas; ++c) {
         const std::string titulo = Q_Registro->Fields()[c]->DisplayLabel();
         planilha.SetAsString(c, 0, titulo);

@@ -6,11 +6,12 @@
 #include "framework/U_Relatorio_Default.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_pipeline.h"
+#include "platform/rtl/class_name.h"
 
 // The older run-time listing of a data-aware grid (prodpatch): one column header and one data text per
 // visible grid column, aligned as the grid aligns them, on the frame of TF_Relatorio_Default.
 class TF_Listagem : public TF_Relatorio_Default {
-    REPORT_CLASS(TF_Listagem)
+    VCL_CLASS(TF_Listagem)
 public:
     TF_Listagem();
 

@@ -7,12 +7,13 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_pipeline.h"
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/rtl/class_name.h"
 
 // The run-time listing of a list form's grid: one column header and one data text per grid column, on
 // the frame of TF_Relatorio_Default5. Columns that do not fit the portrait page turn it to landscape;
 // a column that still does not fit is left out.
 class TF_Listagem5 : public TF_Relatorio_Default5 {
-    REPORT_CLASS(TF_Listagem5)
+    VCL_CLASS(TF_Listagem5)
 public:
     TF_Listagem5();
 

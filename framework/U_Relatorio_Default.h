@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/report/quickrep.h"
+#include "platform/rtl/class_name.h"
 
 // The older page frame of the listings (prodpatch): company logo, title, issue date and time and page
 // number on A4 portrait; nothing is printed without rows.
 class TF_Relatorio_Default : public TQuickRep {
-    REPORT_CLASS(TF_Relatorio_Default)
+    VCL_CLASS(TF_Relatorio_Default)
 public:
     TF_Relatorio_Default();
 

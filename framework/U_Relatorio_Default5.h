@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/report/quickrep.h"
+#include "platform/rtl/class_name.h"
 
 // The page frame of the run-time listings: company logo, title, issue date and time and page number, on
 // A4 portrait. The report object is the band report itself; its caller creates it, fills it, previews it
 // and frees it.
 class TF_Relatorio_Default5 : public TQuickRep {
-    REPORT_CLASS(TF_Relatorio_Default5)
+    VCL_CLASS(TF_Relatorio_Default5)
 public:
     TF_Relatorio_Default5();
 

@@ -1,16 +1,14 @@
 #include "framework/kit/toolbar.h"
 
+#include "framework/kit/builder.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kit {
 
 TPanel* WhitePanel(TComponent& form, const char* name, TWinControl* parent, TAlign align) {
-    auto* panel = form.Own<TPanel>(name, parent);
-    panel->Align = align;
-    panel->Color = clWhite;
-    panel->BevelOuter = bvNone;
-    return panel;
+    return Make<TPanel>(form, name, parent, {.Align = align, .Color = clWhite},
+                        [](TPanel& p) { p.BevelOuter = bvNone; });
 }
 
 ToolbarFrame BuildToolbarFrame(TComponent& form, TWinControl* parent, TAlign align) {
@@ -18,28 +16,20 @@ ToolbarFrame BuildToolbarFrame(TComponent& form, TWinControl* parent, TAlign ali
     m.Panel_ToolBar = WhitePanel(form, "Panel_ToolBar", parent, align);
     m.Panel_TopToolBar = WhitePanel(form, "Panel_TopToolBar", m.Panel_ToolBar, alTop);
     m.Panel_TopToolBar->Height = 5;
-    m.ToolBar1 = form.Own<TToolBar>("ToolBar1", m.Panel_ToolBar);
-    m.ToolBar1->Color = clWhite;
-    m.ToolBar1->ShowCaptions = true;
+    m.ToolBar1 = Make<TToolBar>(form, "ToolBar1", m.Panel_ToolBar, {.Color = clWhite},
+                                [](TToolBar& t) { t.ShowCaptions = true; });
     return m;
 }
 
 TBevel* BuildBevel(TComponent& form, TPanel* panel) {
-    auto* bevel = form.Own<TBevel>("Bevel_Panel", panel);
-    bevel->Align = alBottom;
-    bevel->Shape = bsBottomLine;
-    return bevel;
+    return Make<TBevel>(form, "Bevel_Panel", panel, {.Align = alBottom}, [](TBevel& b) { b.Shape = bsBottomLine; });
 }
 
 TSpeedButton* ToolbarButton(TComponent& form, TToolBar* bar, const char* name, const char* caption,
                             const char* hint) {
-    auto* b = form.Own<TSpeedButton>(name, bar);
-    b->Caption = caption;
-    if (hint) {
-        b->Hint = hint;
-        b->ShowHint = true;
-    }
-    return b;
+    Props props{.Caption = caption};
+    if (hint) props.Hint = hint;
+    return Make<TSpeedButton>(form, name, bar, props);
 }
 
 TSpeedButton* ListButton(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint) {
@@ -54,10 +44,7 @@ TSpeedButton* ListButton(TComponent& form, TToolBar* bar, const char* name, cons
 }
 
 TMenuItem* MenuItem(TComponent& form, TMenu* menu, const char* name, const char* caption, const char* shortcut) {
-    auto* m = form.Own<TMenuItem>(name, menu);
-    m->Caption = caption;
-    m->ShortCut = TextToShortCut(shortcut);
-    return m;
+    return Make<TMenuItem>(form, name, menu, {.Caption = caption, .ShortCut = shortcut});
 }
 
 void LinkTranslations(TsiLang* store, TsiLangDispatcher* dispatcher) {

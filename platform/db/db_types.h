@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/exceptions.h"
 
 class TComponent;
@@ -53,9 +54,9 @@ using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 // An error the database itself reported: ErrorCode is the ORA number and Message the server's text
 // ("ORA-00001: unique constraint ... violated"), which the error dialog hands to the database.
 class EDBEngineError : public EDatabaseError {
+    VCL_CLASS(EDBEngineError)
 public:
     EDBEngineError(int error_code, std::string message) : EDatabaseError(std::move(message)), ErrorCode(error_code) {}
-    const char* ClassName() const override { return "EDBEngineError"; }
     int ErrorCode = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/report/pipeline.h"
+#include "platform/rtl/class_name.h"
 
 class TDataSet;
 class TField;
@@ -9,8 +10,8 @@ class TField;
 // The page-report pack's data pipeline over a dataset, through a data source or straight on the dataset.
 // Walking it moves the dataset, as the report's printing does.
 class TppDBPipeline : public report::DataPipeline {
+    VCL_CLASS(TppDBPipeline)
 public:
-    const char* ClassName() const override { return "TppDBPipeline"; }
 
     TDataSource* DataSource = nullptr;
     TDataSet* DataSet = nullptr;  // used when no data source is set

@@ -119,7 +119,31 @@ struct ControlView {
     std::vector<std::string> pages;              // page captions of a page control, in order
     int active_page = -1;
 
+    std::string popup_menu;                      // the name of the menu its context click opens, if any
+
     bool operator==(const ControlView&) const = default;
+};
+
+// One item of a menu; a Click act on its name carries it out.
+struct MenuItemView {
+    std::string name;
+    std::string parent;    // the item it sits under; empty for the menu's own items
+    std::string caption;   // "-" for a separator line
+    std::string shortcut;  // "Ctrl+S", empty for none
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+
+    bool operator==(const MenuItemView&) const = default;
+};
+
+// A menu of the form: its main menu (the menu bar) or a context menu, with its items depth first.
+struct MenuView {
+    std::string name;
+    bool main = false;
+    std::vector<MenuItemView> items;
+
+    bool operator==(const MenuView&) const = default;
 };
 
 // A form as the user sees it: sent when it is shown and again whenever what the user sees changes.
@@ -133,6 +157,7 @@ struct FormView {
     bool modal = false;
     std::vector<ControlView> controls;  // in tab order, each container followed by what it holds
     std::string focused;                // the name of the control with the focus, empty for none
+    std::vector<MenuView> menus;        // the main menu first, then the context menus, in creation order
 
     bool operator==(const FormView&) const = default;
 };

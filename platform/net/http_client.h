@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/exceptions.h"
 
 #include <cstddef>
@@ -23,19 +24,19 @@ enum class TransportErrorKind {
 };
 
 class ETransportError : public Exception {
+    VCL_CLASS(ETransportError)
 public:
     ETransportError(TransportErrorKind kind, std::string message) : Exception(std::move(message)), Kind(kind) {}
-    const char* ClassName() const override { return "ETransportError"; }
     TransportErrorKind Kind;
 };
 
 // The server replied, with a status outside 200..299. Message is the reply's status line
 // ("HTTP/1.1 404 Not Found"); ErrorCode the status; ErrorMessage the reply's body.
 class EHttpProtocolError : public Exception {
+    VCL_CLASS(EHttpProtocolError)
 public:
     EHttpProtocolError(int error_code, std::string status_line, std::string error_message)
         : Exception(std::move(status_line)), ErrorCode(error_code), ErrorMessage(std::move(error_message)) {}
-    const char* ClassName() const override { return "EHttpProtocolError"; }
     int ErrorCode;
     std::string ErrorMessage;
 };

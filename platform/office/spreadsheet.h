@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -71,8 +72,8 @@ bool OpenSpreadsheet(const std::string& path);
 
 // The spreadsheet-file component: a workbook written to Filename by Write. It starts with one sheet.
 class TXLSReadWriteII : public TObject {
+    VCL_CLASS(TXLSReadWriteII)
 public:
-    const char* ClassName() const override { return "TXLSReadWriteII"; }
     TXLSReadWriteII() { Sheets.Add(); }
 
     std::string Filename;
@@ -84,8 +85,8 @@ public:
 // and save the first workbook under a path. The program behind it is this library: nothing needs to be
 // installed, so starting it does not fail.
 class TExcelApplication : public TObject {
+    VCL_CLASS(TExcelApplication)
 public:
-    const char* ClassName() const override { return "TExcelApplication"; }
 
     office::Workbook& AddWorkbook();
     int WorkbookCount() const { return static_cast<int>(FBooks.size()); }

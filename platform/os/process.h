@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/exceptions.h"
 
 namespace os {
@@ -11,9 +12,9 @@ namespace os {
 // A failure of an operating-system service (a program that cannot be started, a printer that refuses a
 // job, a file that cannot be written). The message says what failed and why.
 class OsError : public Exception {
+    VCL_CLASS_AS(OsError, EOSError)
 public:
     using Exception::Exception;
-    const char* ClassName() const override { return "EOSError"; }
 };
 
 struct ProcessResult {

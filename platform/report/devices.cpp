@@ -5,6 +5,7 @@
 
 #include "platform/os/printers.h"
 #include "platform/report/render.h"
+#include "platform/vcl/form_view.h"
 #include "platform/vcl/presenter.h"
 
 namespace report {
@@ -41,7 +42,7 @@ bool PrintDocument(const Document& doc, const PageSetup& setup, bool show_dialog
         pr.page_numbers = true;
         pr.min_page = pr.from_page = 1;
         pr.max_page = pr.to_page = std::max(1, doc.PageCount());
-        if (!vcl::CurrentPresenter().PrintDialog(pr)) return false;
+        if (!vcl::Ask().PrintDialog(pr)) return false;
         request.Copies = pr.copies;
         if (pr.selected_pages) {
             request.FromPage = pr.from_page;

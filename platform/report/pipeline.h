@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -49,8 +50,8 @@ struct FieldValue {
 // The rows a report walks: the report's own data or a sub-report's. An adapter over a dataset implements it;
 // tests and in-memory lists use MemoryPipeline.
 class DataPipeline : public TObject {
+    VCL_CLASS(DataPipeline)
 public:
-    const char* ClassName() const override { return "DataPipeline"; }
 
     virtual void First() = 0;
     virtual void Next() = 0;
@@ -67,8 +68,8 @@ public:
 
 // Rows held in memory, fields by name.
 class MemoryPipeline : public DataPipeline {
+    VCL_CLASS(MemoryPipeline)
 public:
-    const char* ClassName() const override { return "MemoryPipeline"; }
 
     void AddField(std::string name, FieldKind kind = FieldKind::Text, std::string display_label = {});
     // One value per field, in field order; a row of another length raises EReportError.

@@ -4,6 +4,7 @@
 
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
+#include "platform/rtl/class_name.h"
 
 // The page-report pack: reports over data pipelines, sent to the screen (a TppViewer), the printer or a
 // PDF file. Geometry is in the report's Units (inches unless set otherwise).
@@ -12,7 +13,7 @@ enum TppPassSettingType { psOnePass, psTwoPass };
 
 #define PP_PRINTABLE(Name, Base) \
     class Name : public Base {   \
-        REPORT_CLASS(Name)       \
+        VCL_CLASS(Name)       \
     }
 
 PP_PRINTABLE(TppLabel, report::Label);
@@ -30,7 +31,7 @@ PP_PRINTABLE(TppRegion, report::Region);
 PP_PRINTABLE(TppSubReport, report::SubReport);
 
 class TppReport : public report::Report {
-    REPORT_CLASS(TppReport)
+    VCL_CLASS(TppReport)
 public:
     TppReport() { Units = report::Units::Inches; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/report/report.h"
+#include "platform/rtl/class_name.h"
 
 // The band-report pack the run-time listings are made with. Geometry of bands and printables is in screen
 // pixels (96 per inch), the page's size and margins in millimetres.
@@ -19,27 +20,27 @@ using TQRBandBeforePrintEvent = std::function<void(TObject* Sender, bool& PrintB
 using TQRReportBeforePrintEvent = std::function<void(TObject* Sender, bool& PrintReport)>;
 
 class TQRLabel : public report::Label {
-    REPORT_CLASS(TQRLabel)
+    VCL_CLASS(TQRLabel)
 public:
     TQRLabel() { AutoSize = true; }
 };
 
 class TQRDBText : public report::DBText {
-    REPORT_CLASS(TQRDBText)
+    VCL_CLASS(TQRDBText)
 public:
     TQRDBText() { AutoSize = true; }
 };
 
 class TQRMemo : public report::Memo {
-    REPORT_CLASS(TQRMemo)
+    VCL_CLASS(TQRMemo)
 };
 
 class TQRDBMemo : public report::DBMemo {
-    REPORT_CLASS(TQRDBMemo)
+    VCL_CLASS(TQRDBMemo)
 };
 
 class TQRSysData : public report::SystemData {
-    REPORT_CLASS(TQRSysData)
+    VCL_CLASS(TQRSysData)
 public:
     TQRSysData() { SetData(qrsDateTime); }
     TQRSysDataType Data() const { return FData; }
@@ -59,7 +60,7 @@ private:
 };
 
 class TQRShape : public report::Shape {
-    REPORT_CLASS(TQRShape)
+    VCL_CLASS(TQRShape)
 public:
     void SetShape(TQRShapeType shape) {
         switch (shape) {
@@ -73,11 +74,11 @@ public:
 };
 
 class TQRImage : public report::Image {
-    REPORT_CLASS(TQRImage)
+    VCL_CLASS(TQRImage)
 };
 
 class TQRBand : public report::Band {
-    REPORT_CLASS(TQRBand)
+    VCL_CLASS(TQRBand)
 public:
     using report::Band::Band;
     TQRBandBeforePrintEvent BeforePrint;
@@ -104,7 +105,7 @@ public:
 };
 
 class TQuickRep : public report::Report {
-    REPORT_CLASS(TQuickRep)
+    VCL_CLASS(TQuickRep)
 public:
     TQuickRep() { Units = report::Units::ScreenPixels; }
     TQRReportBeforePrintEvent BeforePrint;

@@ -9,6 +9,7 @@
 
 #include "platform/report/document.h"
 #include "platform/report/pipeline.h"
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/datetime.h"
 #include "platform/vcl/graphics.h"
@@ -21,12 +22,6 @@ class Band;
 class Engine;
 class Region;
 class Report;
-
-#define REPORT_CLASS(Name)                                           \
-public:                                                              \
-    const char* ClassName() const override { return #Name; }         \
-                                                                     \
-private:
 
 // Units of the band and printable geometry. Page size and margins are always millimetres.
 enum class Units { Millimeters, Inches, ScreenPixels, MMThousandths };
@@ -49,7 +44,7 @@ struct PageSetup {
 };
 
 class Element : public TObject {
-    REPORT_CLASS(Element)
+    VCL_CLASS(Element)
 public:
     std::string Name;
     int Tag = 0;
@@ -62,7 +57,7 @@ public:
 };
 
 class Printable : public Element {
-    REPORT_CLASS(Printable)
+    VCL_CLASS(Printable)
 public:
     double Left = 0, Top = 0, Width = 0, Height = 0;  // in the report's units, relative to the band
     bool Enabled = true;  // a disabled printable stays on the band and prints nothing
@@ -87,7 +82,7 @@ protected:
 };
 
 class TextPrintable : public Printable {
-    REPORT_CLASS(TextPrintable)
+    VCL_CLASS(TextPrintable)
 public:
     report::Font Font;
     TAlignment Alignment = taLeftJustify;
@@ -106,7 +101,7 @@ protected:
 };
 
 class Label : public TextPrintable {
-    REPORT_CLASS(Label)
+    VCL_CLASS(Label)
 public:
     std::string Caption;
     std::string GetText(Engine&) const override { return Caption; }
@@ -114,7 +109,7 @@ public:
 
 // A field of the current row. Without its own pipeline it reads the pipeline of the report it prints in.
 class DBText : public TextPrintable {
-    REPORT_CLASS(DBText)
+    VCL_CLASS(DBText)
 public:
     DataPipeline* Pipeline = nullptr;
     std::string DataField;
@@ -126,7 +121,7 @@ enum class SystemVariable { PageNo, PageCount, PageSet, PageSetDesc, PageNoDesc,
                             DateTime, ReportTitle };
 
 class SystemData : public TextPrintable {
-    REPORT_CLASS(SystemData)
+    VCL_CLASS(SystemData)
 public:
     SystemVariable VarType = SystemVariable::PageNo;
     std::string Text;           // printed before the value
@@ -139,7 +134,7 @@ protected:
 
 // Text of several lines; with Stretch the printable grows to hold all of it, line by line across pages.
 class Memo : public TextPrintable {
-    REPORT_CLASS(Memo)
+    VCL_CLASS(Memo)
 public:
     Memo() { WordWrap = true; }
     std::string Lines;  // lines separated by line breaks
@@ -152,7 +147,7 @@ protected:
 };
 
 class DBMemo : public Memo {
-    REPORT_CLASS(DBMemo)
+    VCL_CLASS(DBMemo)
 public:
     DataPipeline* Pipeline = nullptr;
     std::string DataField;
@@ -162,7 +157,7 @@ public:
 enum class LinePosition { Top, Bottom, Left, Right, HorzCenter, VertCenter };
 
 class Line : public Printable {
-    REPORT_CLASS(Line)
+    VCL_CLASS(Line)
 public:
     LinePosition Position = LinePosition::Top;
     double Weight = 0.75;  // points
@@ -175,7 +170,7 @@ protected:
 enum class ShapeType { Rectangle, RoundRect, Ellipse, HorLine, VertLine };
 
 class Shape : public Printable {
-    REPORT_CLASS(Shape)
+    VCL_CLASS(Shape)
 public:
     ShapeType ShapeKind = ShapeType::Rectangle;
     double PenWidth = 0.75;  // points
@@ -188,7 +183,7 @@ protected:
 };
 
 class Image : public Printable {
-    REPORT_CLASS(Image)
+    VCL_CLASS(Image)
 public:
     std::shared_ptr<const report::Picture> Picture;
     bool Stretch = false;             // fill the box; else drawn at its own size (72 dpi)
@@ -210,7 +205,7 @@ protected:
 
 // A picture held in a blob field; an empty blob prints nothing.
 class DBImage : public Image {
-    REPORT_CLASS(DBImage)
+    VCL_CLASS(DBImage)
 public:
     DataPipeline* Pipeline = nullptr;
     std::string DataField;
@@ -221,7 +216,7 @@ protected:
 };
 
 class CheckBox : public Printable {
-    REPORT_CLASS(CheckBox)
+    VCL_CLASS(CheckBox)
 public:
     bool Checked = false;
     std::uint32_t Color = 0x000000;
@@ -233,7 +228,7 @@ protected:
 
 // Ticked when the field's text equals BooleanTrue.
 class DBCheckBox : public CheckBox {
-    REPORT_CLASS(DBCheckBox)
+    VCL_CLASS(DBCheckBox)
 public:
     DataPipeline* Pipeline = nullptr;
     std::string DataField;
@@ -245,7 +240,7 @@ protected:
 
 // A group of printables that hide and move together; with Stretch it grows to hold what grows inside it.
 class Region : public Printable {
-    REPORT_CLASS(Region)
+    VCL_CLASS(Region)
 public:
     bool Stretch = true;
     bool ShowBorder = false;
@@ -264,7 +259,7 @@ enum class BandKind { Title, PageHeader, ColumnHeader, Detail, GroupHeader, Grou
 enum class PrintHeightMode { Static, Dynamic };
 
 class Band : public Element {
-    REPORT_CLASS(Band)
+    VCL_CLASS(Band)
 public:
     Band(Report* report, BandKind kind) : FReport(report), FKind(kind) {}
 
@@ -301,7 +296,7 @@ private:
 
 // A break on the value of a field, with its header and footer bands.
 class Group : public Element {
-    REPORT_CLASS(Group)
+    VCL_CLASS(Group)
 public:
     std::string BreakName;
     bool NewPage = false;  // each group after the first starts on a new page
@@ -310,7 +305,7 @@ public:
 };
 
 class Report : public Element {
-    REPORT_CLASS(Report)
+    VCL_CLASS(Report)
 public:
     Report();
     ~Report() override;
@@ -366,7 +361,7 @@ private:
 
 // A report inside a band, over its own pipeline, printed where it stands and as tall as its content.
 class SubReport : public Printable {
-    REPORT_CLASS(SubReport)
+    VCL_CLASS(SubReport)
 public:
     SubReport();
     report::Report& Child() { return *FChild; }

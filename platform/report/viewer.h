@@ -5,6 +5,7 @@
 
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 
 enum TppZoomSettingType { zsWholePage, zsPageWidth, zs100Percent, zsPercentage };
@@ -13,8 +14,8 @@ enum TppZoomSettingType { zsWholePage, zsPageWidth, zs100Percent, zsPercentage }
 // position of the page in the viewer's client area. A presenter shows RenderCurrentPage() at the scroll
 // position; tests read the pages from Document(). Sizes are screen pixels (96 per inch at 100 percent).
 class TppViewer : public TObject {
+    VCL_CLASS(TppViewer)
 public:
-    const char* ClassName() const override { return "TppViewer"; }
 
     report::Report* Report() const { return FReport; }
     // Binds a report (or none); the pages of an earlier report are dropped.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/exceptions.h"
 
 // Root of the class library's object model. Component layers derive from it.
@@ -22,12 +23,12 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // ("List index out of bounds (5)"). Lookups by text and by name ignore case (ASCII), as the class
 // library's default does.
 class TStrings : public TObject {
+    VCL_CLASS(TStrings)
 public:
     TStrings() = default;
     TStrings(const TStrings& other);  // copies the lines and the text settings, not a pending update
     TStrings& operator=(const TStrings& other);
     ~TStrings() override = default;
-    const char* ClassName() const override { return "TStrings"; }
 
     int Count() const { return static_cast<int>(FItems.size()); }
     virtual int Add(const std::string& s);
@@ -107,11 +108,11 @@ RTL_EXCEPTION_CLASS(EFCreateError, Exception);
 
 // The list with sorting, duplicate control and change notification.
 class TStringList : public TStrings {
+    VCL_CLASS(TStringList)
 public:
     TStringList() = default;
     TStringList(const TStringList& other);
     TStringList& operator=(const TStringList& other);
-    const char* ClassName() const override { return "TStringList"; }
 
     // A sorted list keeps its lines in order (Add inserts in place, Insert and Put raise
     // EStringListError "Operation not allowed on sorted list"); Duplicates decides what Add does with a

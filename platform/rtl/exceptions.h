@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/rtl/class_name.h"
+
 // The runtime's exception family. Every failure the system reports derives from Exception; EAbort is the
 // silent abort that validation raises after it has shown its own message.
 class Exception : public std::exception {
@@ -19,16 +21,16 @@ public:
 
 #define RTL_EXCEPTION_CLASS(Name, Base)                                   \
     class Name : public Base {                                            \
+        VCL_CLASS(Name)                                                   \
     public:                                                               \
         using Base::Base;                                                 \
-        const char* ClassName() const override { return #Name; }          \
     }
 
 class EAbort : public Exception {
+    VCL_CLASS(EAbort)
 public:
     EAbort() : Exception("Operation aborted") {}
     using Exception::Exception;
-    const char* ClassName() const override { return "EAbort"; }
 };
 
 RTL_EXCEPTION_CLASS(EConvertError, Exception);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 
@@ -23,10 +24,10 @@ RTL_EXCEPTION_CLASS(ESOAPDomConvertError, Exception);
 
 // A SOAP fault answered by the service.
 class ERemotableException : public Exception {
+    VCL_CLASS(ERemotableException)
 public:
     ERemotableException(std::string message, std::string fault_code, std::string fault_actor = {})
         : Exception(std::move(message)), FaultCode(std::move(fault_code)), FaultActor(std::move(fault_actor)) {}
-    const char* ClassName() const override { return "ERemotableException"; }
     std::string FaultCode;
     std::string FaultActor;
 };

@@ -12,6 +12,7 @@
 #include "platform/rtl/strutils.h"
 #include "platform/textreport/escp.h"
 #include "platform/textreport/pdf.h"
+#include "platform/vcl/form_view.h"
 #include "platform/vcl/presenter.h"
 
 namespace textreport {
@@ -74,7 +75,7 @@ void TextReport::Erro(int numero, const std::string& mensagem, bool caixa_sem_ev
             auto box = ErrorBoxHook;
             box(mensagem);
         } else {
-            vcl::CurrentPresenter().MessageBox({mtError, mensagem, "", mbOK});
+            vcl::Ask().MessageBox({mtError, mensagem, "", mbOK});
         }
     }
 }
@@ -155,7 +156,7 @@ bool TextReport::SETUP() {
         auto hook = SetupHook;
         confirmed = hook(setup);
     } else {
-        confirmed = vcl::CurrentPresenter().PrinterSetup(setup.Impressora);
+        confirmed = vcl::Ask().PrinterSetup(setup.Impressora);
     }
     if (!confirmed) return false;
     setup.Copias = std::max(1, setup.Copias);

@@ -76,6 +76,7 @@ void TControl::Describe(hostapi::ControlView& view) const {
     view.text = Text();
     view.enabled = FEnabled;
     view.visible = FVisible;
+    if (TPopupMenu* menu = PopupMenu.get()) view.popup_menu = menu->Name();
 }
 
 TCustomForm* TControl::ParentForm() const {

@@ -9,6 +9,7 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -50,6 +51,30 @@ void DescribeChildren(const TWinControl& parent, std::vector<ControlView>& out) 
     }
 }
 
+void DescribeItems(const TMenuItem& parent, const std::string& parent_name, std::vector<hostapi::MenuItemView>& out) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        const TMenuItem& item = *parent.Items(i);
+        hostapi::MenuItemView view;
+        view.name = item.Name();
+        view.parent = parent_name;
+        view.caption = item.Caption;
+        view.shortcut = item.ShortCut ? ShortCutToText(item.ShortCut) : std::string();
+        view.enabled = item.Enabled();
+        view.visible = item.Visible();
+        view.checked = item.Checked;
+        out.push_back(std::move(view));
+        DescribeItems(item, item.Name(), out);
+    }
+}
+
+hostapi::MenuView DescribeMenu(const TMenu& menu, bool main) {
+    hostapi::MenuView view;
+    view.name = menu.Name();
+    view.main = main;
+    DescribeItems(menu.Items(), std::string(), view.items);
+    return view;
+}
+
 }  // namespace
 
 hostapi::FormView DescribeForm(const TCustomForm& form) {
@@ -61,6 +86,11 @@ hostapi::FormView DescribeForm(const TCustomForm& form) {
     view.modal = form.Modal();
     DescribeChildren(form, view.controls);
     if (TWinControl* focused = form.FocusedControl()) view.focused = focused->Name();
+    const TMainMenu* main = form.Menu.get();
+    if (main) view.menus.push_back(DescribeMenu(*main, true));
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* menu = dynamic_cast<const TMenu*>(form.Components(i)); menu && menu != main)
+            view.menus.push_back(DescribeMenu(*menu, false));
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/hostapi/presenter.h"
+#include "platform/rtl/component.h"
 
 class TCustomForm;
 class TStrings;
@@ -22,5 +23,18 @@ std::vector<std::string> ItemsOf(const TStrings& items);
 void SendChangedViews();
 // The presenter, once the changed views are sent: for asking the user something (vcl::Ask().MessageBox).
 hostapi::Presenter& Ask();
+
+// Runs a library entry point's body; the forms it leaves shown are sent as they are when it returns or
+// fails, so the last changes to a non-modal form reach the presenter without waiting for a next step.
+template <class F>
+decltype(auto) RunEntry(F&& body) {
+    ScopeExit send([] {
+        try {
+            SendChangedViews();
+        } catch (...) {  // the entry point's own outcome stands
+        }
+    });
+    return body();
+}
 
 }  // namespace vcl

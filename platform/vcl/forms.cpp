@@ -170,20 +170,16 @@ TModalResult TCustomForm::ShowModal() {
     ModalResult = mrNone;
     FModal = true;
     vcl::Ref<TCustomForm> self(this);
-    struct ModalGuard {
-        TCustomForm* form;
-        vcl::Ref<TCustomForm>& self;
-        ~ModalGuard() {
-            if (!self) return;
-            form->FModal = false;
-            if (form->FVisible) {
-                try {
-                    form->Hide();
-                } catch (...) {
-                }
+    vcl::ScopeExit end_modal([&] {
+        if (!self) return;
+        FModal = false;
+        if (FVisible) {
+            try {
+                Hide();
+            } catch (...) {
             }
         }
-    } guard{this, self};
+    });
     Show();
     while (self) {
         Application->ProcessMessages();

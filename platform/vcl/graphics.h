@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 
 // Pictures as their file bytes: a bitmap, a PNG or a JPEG is kept as loaded and handed on unchanged.
 class TGraphic : public TObject {
+    VCL_CLASS(TGraphic)
 public:
-    const char* ClassName() const override { return "TGraphic"; }
     bool Empty() const { return Data.empty(); }
     std::vector<std::uint8_t> Data;
     int Width = 0, Height = 0;
@@ -20,13 +21,13 @@ public:
 };
 
 class TBitmap : public TGraphic {
+    VCL_CLASS(TBitmap)
 public:
-    const char* ClassName() const override { return "TBitmap"; }
 };
 
 class TPicture : public TObject {
+    VCL_CLASS(TPicture)
 public:
-    const char* ClassName() const override { return "TPicture"; }
     // Copies the graphic (the caller keeps its own); nullptr empties the picture.
     void Assign(const TGraphic* graphic);
     const TGraphic* Graphic() const { return FGraphic.get(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/class_name.h"
 #include "platform/vcl/controls.h"
 
 // A shortcut: the virtual key with scShift, scCtrl and scAlt bits, as the class library packs it.
@@ -69,6 +70,7 @@ public:
     ~TMenu() override;
     // The root item, holding the menu's items.
     TMenuItem& Items() { return *FItems; }
+    const TMenuItem& Items() const { return *FItems; }
     // Clicks the enabled item with that shortcut; false when there is none.
     bool IsShortCut(TShortCut shortcut);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/vcl/controls.h"
 
@@ -95,9 +96,9 @@ class TMemo;
 namespace vcl {
 // The lines of a memo, kept in step with its text.
 class MemoLines : public TStrings {
+    VCL_CLASS_AS(MemoLines, TMemoStrings)
 public:
     explicit MemoLines(TMemo& memo) : FMemo(memo) {}
-    const char* ClassName() const override { return "TMemoStrings"; }
 
 protected:
     void Changed() override;

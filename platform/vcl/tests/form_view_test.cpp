@@ -7,6 +7,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
 
@@ -175,6 +176,58 @@ TEST(FormView, ActsAreCarriedOutByName) {
     } catch (const vcl::ScriptFailure& e) {
         EXPECT_NE(std::string(e.what()).find("not a form of the test's own process"), std::string::npos) << e.what();
     }
+}
+
+TEST(FormView, MenusAreInTheViewAndTheirItemsAreClickedByName) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    auto* menu = f->Own<TMainMenu>("MainMenu1");
+    f->Menu = menu;
+    auto* arquivo = f->Own<TMenuItem>("Arquivo1", menu);
+    arquivo->Caption = "&Arquivo";
+    auto* sair = f->Own<TMenuItem>("Sair1", arquivo);
+    sair->Caption = "Sair";
+    sair->ShortCut = TextToShortCut("Ctrl+Q");
+    auto* popup = f->Own<TPopupMenu>("PopupMenu1");
+    auto* limpar = f->Own<TMenuItem>("Limpar1", popup);
+    limpar->Caption = "Limpar";
+    limpar->SetEnabled(false);
+    f->Nome->PopupMenu = popup;
+    sair->OnClick = [&](TObject*) { f->ModalResult = mrAbort; };
+
+    user.In("F_View").Click("Sair1");
+    EXPECT_EQ(f->ShowModal(), mrAbort);
+    const auto& v = user.View("F_View");
+    ASSERT_EQ(v.menus.size(), 2u);
+    EXPECT_TRUE(v.menus[0].main);
+    EXPECT_EQ(v.menus[0].name, "MainMenu1");
+    ASSERT_EQ(v.menus[0].items.size(), 2u);
+    EXPECT_EQ(v.menus[0].items[0].caption, "&Arquivo");
+    EXPECT_EQ(v.menus[0].items[1].parent, "Arquivo1");
+    EXPECT_EQ(v.menus[0].items[1].shortcut, "Ctrl+Q");
+    EXPECT_FALSE(v.menus[1].main);
+    ASSERT_EQ(v.menus[1].items.size(), 1u);
+    EXPECT_FALSE(v.menus[1].items[0].enabled);
+    EXPECT_EQ(ControlOf(v, "Nome").popup_menu, "PopupMenu1");
+}
+
+TEST(FormView, AnEntryPointSendsTheChangesItLeavesOnShownForms) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    vcl::RunEntry([&] {
+        f->Show();
+        f->Label1->Caption = "Pronto";
+    });
+    EXPECT_EQ(ControlOf(user.View("F_View"), "Label1").text, "Pronto");
+    try {
+        vcl::RunEntry([&] {
+            f->Label1->Caption = "Falhou";
+            throw Exception("falha");
+        });
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(ControlOf(user.View("F_View"), "Label1").text, "Falhou");
+    f->Hide();
 }
 
 }  // namespace
