@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
@@ -21,7 +22,7 @@ protected:
         // A table of cases may start afresh: what holds the old engine goes first.
         Form.reset();
         Host.reset();
-        Engine = dbengine::Database::OpenMemory();
+        Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
         Host = Engine->ConnectOwner();
         Form = std::make_unique<TComponent>(nullptr);
         Database = Form->Own<TDatabase>("Database1");

@@ -53,7 +53,7 @@ protected:
         char pasta[] = "/tmp/erp-conexao-XXXXXX";
         ASSERT_NE(mkdtemp(pasta), nullptr);
         Pasta = pasta;
-        Db = dbengine::Database::CreateFolder(Pasta);
+        Db = dbengine::Database::CreateFolder(Pasta, host::ProjectDatabaseConfig());
         Owner = Db->ConnectOwner();
         LoadSchema(*Owner, "KORVA.sql");  // users and roles live there
         LoadSchema(*Owner, "KORVA_MAT.sql");

@@ -130,7 +130,7 @@ int Init(const Options& o, std::ostream& out) {
     if (!o.folder) throw UsageError("init needs --db FOLDER");
     const std::string role_password = RequiredRolePassword();
     const std::string user_password = RequiredUserPassword(o.user);
-    auto db = dbengine::Database::CreateFolder(*o.folder);
+    auto db = dbengine::Database::CreateFolder(*o.folder, ProjectDatabaseConfig());
     RegisterProjectPackages(*db);
     LoadProjectSchema(*db);
     LoadDemoData(*db, o.user, user_password, role_password);
@@ -141,7 +141,7 @@ int Init(const Options& o, std::ostream& out) {
 // Reports every problem of the folder's files with its file; the status says whether there was any.
 int Check(const Options& o, std::ostream& out) {
     if (!o.folder) throw UsageError("check needs --db FOLDER");
-    const auto problems = dbengine::Database::CheckFolder(*o.folder);
+    const auto problems = dbengine::Database::CheckFolder(*o.folder, ProjectDatabaseConfig());
     for (const auto& p : problems) out << p << "\n";
     if (problems.empty()) out << *o.folder << ": no problems found" << std::endl;
     return problems.empty() ? 0 : 1;
@@ -153,7 +153,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     if (o.folder) {
         role_password = RequiredRolePassword();
         user_password = RequiredUserPassword(o.user);
-        db = dbengine::Database::OpenFolder(*o.folder);
+        db = dbengine::Database::OpenFolder(*o.folder, ProjectDatabaseConfig());
         RegisterProjectPackages(*db);
         server = *o.folder;
     } else {

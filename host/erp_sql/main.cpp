@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         if (folder.empty()) {
             db = host::NewProjectDatabase();
         } else {
-            db = dbengine::Database::OpenFolder(folder);
+            db = dbengine::Database::OpenFolder(folder, host::ProjectDatabaseConfig());
             host::RegisterProjectPackages(*db);
         }
         if (!folder.empty() && !user.empty())

@@ -23,6 +23,26 @@ void RunSchemaFile(dbengine::Session& s, const std::string& name) {
     throw std::invalid_argument("no schema file " + name);
 }
 
+// The schemas with many tables have files of their own; the small ones share KORVA_AUX, so a database keeps
+// room for tablespaces beside them (a connection attaches ten files beside the main one). A folder made
+// before the small schemas shared a file keeps each schema where its tables are.
+const dbengine::DatabaseConfig& ProjectDatabaseConfig() {
+    static const dbengine::DatabaseConfig config{
+        "KORVA",
+        {{"KORVA_VEN", ""},
+         {"KORVA_MAT", ""},
+         {"KORVA_PCP", ""},
+         {"KORVA_FIS", ""},
+         {"KORVA_FIN", ""},
+         {"KORVA_PEC", "KORVA_AUX"},
+         {"KORVA_FRO", "KORVA_AUX"},
+         {"KORVA_RH", "KORVA_AUX"},
+         {"KORVA_GER", "KORVA_AUX"},
+         {"KORVA_COOP", "KORVA_AUX"}},
+        {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO", "PAPEL", "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
+    return config;
+}
+
 void LoadProjectSchema(dbengine::Database& db) {
     auto s = db.ConnectOwner();
     for (const auto& file : SchemaFiles()) RunScript(*s, file.Name, file.Text);
@@ -30,7 +50,7 @@ void LoadProjectSchema(dbengine::Database& db) {
 }
 
 std::unique_ptr<dbengine::Database> NewProjectDatabase() {
-    auto db = dbengine::Database::OpenMemory();
+    auto db = dbengine::Database::OpenMemory(ProjectDatabaseConfig());
     RegisterProjectPackages(*db);
     LoadProjectSchema(*db);
     return db;

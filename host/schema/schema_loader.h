@@ -14,6 +14,9 @@ void RunScript(dbengine::Session& s, const std::string& name, const std::string&
 void RunSchemaFile(dbengine::Session& s, const std::string& name);
 // Runs every schema file, in their fixed order, on the owner's session.
 void LoadProjectSchema(dbengine::Database& db);
+// The system's schemas, the file each lives in and the login tables: what every program and test opens or
+// creates the system's databases with.
+const dbengine::DatabaseConfig& ProjectDatabaseConfig();
 // Registers the C++ stand-ins of the stored packages.
 void RegisterProjectPackages(dbengine::Database& db);
 // A fresh in-memory database with the schema and the packages (tests, the shell without --db).

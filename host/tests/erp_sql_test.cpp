@@ -1,5 +1,6 @@
 // The shell, run as people run it: a script in, one line per row out.
 #include "host/script/script.h"
+#include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +87,11 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
-        dbengine::Database::CreateFolder(folder.string())->ConnectOwner()->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())->ConnectOwner()->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
         int status = -1;
         EXPECT_EQ(RunShell(c.head + body, &status, "--db " + folder.string()), c.output);
         EXPECT_EQ(status, c.status);
-        auto db = dbengine::Database::OpenFolder(folder.string());
+        auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
         EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), c.rows);
     }
     int status = -1;

@@ -20,10 +20,7 @@ namespace dbengine {
 
 namespace {
 
-// Every schema the system names; KORVA is each connection's main database, the others are attached
-// (SQLite attaches at most ten).
-const char* const kSchemas[] = {"KORVA",     "KORVA_MAT", "KORVA_VEN", "KORVA_FIN", "KORVA_FIS", "KORVA_PCP",
-                                "KORVA_PEC", "KORVA_FRO", "KORVA_RH",  "KORVA_GER", "KORVA_COOP"};
+// The main file and the files attached beside it (SQLite attaches at most ten).
 constexpr size_t kMaxSchemas = 11;
 constexpr int kHashIterations = 20000;
 
@@ -63,8 +60,6 @@ double LocalNow() {
     return EncodeDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
 }
 
-std::string SqliteSchema(const std::string& schema) { return schema == "KORVA" ? "main" : schema; }
-
 void ExecRaw(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -86,6 +81,15 @@ std::string Split(const std::string& s, char sep, size_t index) {
 }
 
 }  // namespace
+
+// A schema, file, table or column name the engine pastes into SQLite text quoted: letters, digits, "_", "$"
+// and "#" only, as Oracle's unquoted names.
+bool IsPlainName(const std::string& name, size_t max_length) {
+    if (name.empty() || name.size() > max_length) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#')) return false;
+    return true;
+}
 
 // The files of a database hold password hashes and the installation's data: readable by their owner only.
 // SQLite gives a file's journal the file's own permissions.
@@ -123,7 +127,7 @@ static void CheckOrEmpty(const std::string& path, bool created) {
 const SessionObject* DatabaseImpl::FindSessionObject(const std::string& qualified) const {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Objects.find(qualified);
-    if (it == Objects.end() && qualified.find('.') == std::string::npos) it = Objects.find("KORVA." + qualified);
+    if (it == Objects.end() && qualified.find('.') == std::string::npos) it = Objects.find(Main + "." + qualified);
     return it == Objects.end() ? nullptr : &it->second;
 }
 
@@ -132,17 +136,29 @@ bool DatabaseImpl::IsRoutine(const std::string& qualified) const {
     return Routines.count(UpperAscii(qualified)) > 0;
 }
 
+// A table of a schema that shares its file is found through its placement only; without one the schema's
+// own name is given, which no file is attached as, so the table "does not exist".
 std::string DatabaseImpl::StorageOf(const std::string& schema, const std::string& table) const {
     std::lock_guard<std::recursive_mutex> g(Lock);
     if (!Placement.empty()) {
         auto it = Placement.find(schema + "." + table);
         if (it != Placement.end()) return it->second;
     }
-    return SqliteSchema(schema);
+    return SharesFile(schema) ? schema : FileOf(schema);
+}
+
+std::string DatabaseImpl::FileOf(const std::string& schema) const {
+    auto it = SchemaFiles.find(schema);
+    return it == SchemaFiles.end() ? schema : it->second;
+}
+
+bool DatabaseImpl::SharesFile(const std::string& schema) const {
+    auto it = SchemaFiles.find(schema);
+    return it != SchemaFiles.end() && it->second != "main" && it->second != schema;
 }
 
 std::string DatabaseImpl::FilePath(const std::string& storage) const {
-    return Folder + "/" + (storage == "main" ? std::string("KORVA") : storage) + ".db";
+    return Folder + "/" + (storage == "main" ? Main : storage) + ".db";
 }
 
 // The path is percent-encoded, so a folder holding "#", "?" or "%" names itself and not a URI's parts;
@@ -352,9 +368,92 @@ Database::~Database() {
     }
 }
 
-// Creating writes the catalog and KORVA's file; opening finds them and every file the catalog knows, or
-// fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
-static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
+static std::string LoginsText(const LoginTables& l) {
+    return l.Users + "|" + l.Roles + "|" + l.Grants + "|" + l.UserColumn + "|" + l.RoleColumn + "|" + l.HashColumn + "|" +
+           l.SaltColumn + "|" + l.ActiveColumn;
+}
+
+static LoginTables LoginsOf(const std::string& text) {
+    return {Split(text, '|', 0), Split(text, '|', 1), Split(text, '|', 2), Split(text, '|', 3),
+            Split(text, '|', 4), Split(text, '|', 5), Split(text, '|', 6), Split(text, '|', 7)};
+}
+
+// The configuration a database opens with, merged with what its catalog keeps: a schema keeps the file
+// it was given first (in a folder written before schemas could share a file, the file of its own name),
+// and what the configuration adds is recorded, so a program that opens the folder without one sees the
+// same placement.
+static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
+    std::string main, logins;
+    std::map<std::string, std::string> files;
+    std::set<std::string> file_rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('config', 'schema', 'file')", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text_of = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+        if (kind == "config" && name == "main") main = payload;
+        else if (kind == "config" && name == "logins") logins = payload;
+        else if (kind == "schema") files[name] = payload;
+        else if (kind == "file") file_rows.insert(name);
+    }
+    sqlite3_finalize(st);
+    std::string where = d.Temporary ? std::string("the database") : "the database in " + d.Folder;
+    if (!config && main.empty())
+        throw Error(1034, "ORACLE not available: " + where + " keeps no configuration of its schemas; open it with one");
+    if (config) {
+        std::string wanted = UpperAscii(config->MainSchema);
+        if (!main.empty() && main != wanted)
+            throw Error(1034, "ORACLE not available: " + where + " keeps " + main + " in its main file, not " + wanted);
+        std::vector<std::pair<std::string, std::string>> changed;
+        if (main.empty()) changed.push_back({"main", wanted});
+        main = wanted;
+        for (const SchemaFile& sf : config->Schemas) {
+            std::string name = UpperAscii(sf.Schema), file = sf.File.empty() ? name : UpperAscii(sf.File);
+            if (files.count(name) || name == main) continue;
+            std::error_code ec;
+            if (file_rows.count(name) || (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec)) file = name;
+            files[name] = file;
+            d.Persist("schema", name, file);
+        }
+        std::string text = LoginsText(config->Logins);
+        if (text != logins) changed.push_back({"logins", text});
+        logins = text;
+        for (auto& [name, payload] : changed) d.Persist("config", name, payload);
+    }
+    d.Main = main;
+    d.Logins = LoginsOf(logins);
+    d.Schemas = {main};
+    d.SchemaFiles = {{main, "main"}};
+    for (auto& [name, file] : files) {
+        d.Schemas.push_back(name);
+        d.SchemaFiles[name] = file;
+    }
+    // Every name is pasted into SQLite text, and a file named as a schema holds that schema only.
+    auto refuse = [&](const std::string& what) { throw Error(1034, "ORACLE not available: " + where + ": " + what); };
+    for (auto& [name, file] : d.SchemaFiles) {
+        if (!IsPlainName(name, 30)) refuse("the schema name '" + name + "' is not a plain name");
+        if (file == "main") continue;
+        if (!IsPlainName(file, 30) || file == "MAIN" || file == "TEMP")
+            refuse("the file name '" + file + "' of schema " + name + " is not a plain name");
+        if (file != name && d.SchemaFiles.count(file)) refuse("schema " + name + " cannot live in the file of schema " + file);
+    }
+    const LoginTables& l = d.Logins;
+    for (const std::string* table : {&l.Users, &l.Roles, &l.Grants}) {
+        size_t dot = table->find('.');
+        if (dot == std::string::npos || !d.SchemaFiles.count(table->substr(0, dot)) || !IsPlainName(table->substr(dot + 1), 30))
+            refuse("the login table '" + *table + "' is not a table of its schemas");
+    }
+    for (const std::string* column : {&l.UserColumn, &l.RoleColumn, &l.HashColumn, &l.SaltColumn, &l.ActiveColumn})
+        if (!IsPlainName(*column, 30)) refuse("the login column '" + *column + "' is not a plain name");
+}
+
+// Creating writes the catalog and the main schema's file; opening finds them and every file the catalog
+// knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
+static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config) {
     d.Rewriter = std::make_unique<DialectRewriter>(d);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
     if (!d.Temporary) {
@@ -365,7 +464,7 @@ static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
         throw Error(1034, "ORACLE not available: cannot open " + catalog);
     sqlite3_busy_timeout(d.Keeper, 5000);
     ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
-    for (const char* s : kSchemas) d.Schemas.push_back(s);
+    ApplyConfig(d, config);
     if (create) CreatePrivateFile(d.FilePath("main"));
     CheckOrEmpty(d.FilePath("main"), create);
     {
@@ -373,7 +472,7 @@ static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
         std::string uri = d.FileUri("main");
         if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(h);
-            throw Error(1034, "ORACLE not available: cannot open schema KORVA");
+            throw Error(1034, "ORACLE not available: cannot open schema " + d.Main);
         }
         sqlite3_busy_timeout(h, 5000);
         try {
@@ -387,10 +486,11 @@ static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
     }
     // A schema's file takes part once it holds a table (folders written before the catalog named its
     // files are read the same way).
-    for (const auto& schema : d.Schemas) {
+    for (const auto& [schema, file] : d.SchemaFiles) {
         std::error_code ec;
-        if (schema != "KORVA" && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec)
-            d.Files.push_back(schema);
+        if (file != "main" && std::filesystem::file_size(d.FilePath(file), ec) > 0 && !ec &&
+            std::find(d.Files.begin(), d.Files.end(), file) == d.Files.end())
+            d.Files.push_back(file);
     }
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
@@ -442,37 +542,45 @@ static void InitDatabase(Database& db, DatabaseImpl& d, bool create) {
     if (d.Files.size() > kMaxSchemas - 1)
         throw Error(3001, "unimplemented feature: the database in " + d.Folder + " holds more than " +
                               std::to_string(kMaxSchemas) + " schema and tablespace files");
-    (void)db;
 }
 
-std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
+std::unique_ptr<Database> Database::OpenWith(const std::string& folder, const DatabaseConfig* config) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) || !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
         throw Error(1034, "ORACLE not available: no database in " + folder + " (its _catalog.db is missing)");
     std::unique_ptr<Database> db(new Database());
-    db->FImpl->Folder = std::filesystem::absolute(folder).string();
-    InitDatabase(*db, *db->FImpl, false);
+    db->Impl().Folder = std::filesystem::absolute(folder).string();
+    InitDatabase(db->Impl(), false, config);
     return db;
 }
 
-std::unique_ptr<Database> Database::CreateFolder(const std::string& folder) {
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder, const DatabaseConfig& config) {
+    return OpenWith(folder, &config);
+}
+
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) { return OpenWith(folder, nullptr); }
+
+std::unique_ptr<Database> Database::CreateFolder(const std::string& folder, const DatabaseConfig& config) {
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder);
+    if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder, config);
     bool made = std::filesystem::create_directories(folder, ec);
     if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
     if (made) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = std::filesystem::absolute(folder).string();
-    InitDatabase(*db, *db->FImpl, true);
+    InitDatabase(*db->FImpl, true, &config);
     return db;
 }
 
 // Every problem of a folder's files, each naming its file: a file the catalog knows that is missing or
 // not a database, and what SQLite's integrity check finds in each. Nothing is created or changed.
-std::vector<std::string> Database::CheckFolder(const std::string& folder_in) {
+std::vector<std::string> Database::CheckFolder(const std::string& folder_in, const DatabaseConfig& config) {
     std::vector<std::string> problems;
     DatabaseImpl d;
     d.Folder = std::filesystem::absolute(folder_in).string();
+    d.Main = UpperAscii(config.MainSchema);
+    std::vector<std::string> legacy;  // files of a schema's own name, which folders of old did not list
+    for (const SchemaFile& sf : config.Schemas) legacy.push_back(UpperAscii(sf.Schema));
     std::vector<std::string> files = {"_catalog", "main"};
     std::string catalog = d.Folder + "/_catalog.db";
     std::string problem = DataFileProblem(catalog);
@@ -480,19 +588,31 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in) {
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement')", -1, &st,
-                               nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(h, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config')",
+                               -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* kind = sqlite3_column_text(st, 0);
-                const unsigned char* f = sqlite3_column_text(st, std::string(kind ? (const char*)kind : "") == "file" ? 1 : 2);
-                if (f && std::find(files.begin(), files.end(), (const char*)f) == files.end()) files.push_back((const char*)f);
+                auto text_of = [&](int i) {
+                    const unsigned char* t = sqlite3_column_text(st, i);
+                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+                };
+                std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+                if (kind == "config") {
+                    if (name == "main" && !payload.empty()) d.Main = payload;
+                    continue;
+                }
+                if (kind == "schema") {
+                    legacy.push_back(payload);
+                    continue;
+                }
+                std::string f = kind == "file" ? name : payload;
+                if (!f.empty() && std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
             }
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(h);
-    for (const char* schema : kSchemas) {
+    for (const auto& schema : legacy) {
         std::error_code ec;
-        if (std::string(schema) != "KORVA" && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec &&
+        if (schema != d.Main && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec &&
             std::find(files.begin(), files.end(), schema) == files.end())
             files.push_back(schema);
     }
@@ -531,7 +651,7 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in) {
 // An in-memory database keeps its files in a private temporary folder, removed when it closes, so a
 // second session locks as it does on a folder database (one writer per file, readers beside it). Its
 // journals stay in memory and nothing is synced: the data does not outlive the process anyway.
-std::unique_ptr<Database> Database::OpenMemory() {
+std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
@@ -542,21 +662,13 @@ std::unique_ptr<Database> Database::OpenMemory() {
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = buf.data();
     db->FImpl->Temporary = true;
-    InitDatabase(*db, *db->FImpl, true);
+    InitDatabase(*db->FImpl, true, &config);
     return db;
 }
 
-void Database::AddSchema(const std::string& name_in) {
-    std::string name = UpperAscii(name_in);
-    if (HasSchema(name)) return;
-    throw Error(1918, "user '" + name + "' does not exist (this database holds at most " + std::to_string(kMaxSchemas) + " schemas)");
-}
+bool Database::HasSchema(const std::string& name) const { return FImpl->SchemaFiles.count(UpperAscii(name)) > 0; }
 
-bool Database::HasSchema(const std::string& name) const {
-    for (auto& s : FImpl->Schemas)
-        if (s == UpperAscii(name)) return true;
-    return false;
-}
+const std::string& Database::MainSchema() const { return FImpl->Main; }
 
 void Database::RegisterRoutine(Routine routine) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
@@ -582,11 +694,11 @@ void Database::SetStatementCacheSize(size_t texts) {
 static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner);
 
 std::unique_ptr<Session> Database::ConnectOwner() {
-    return OpenSession(std::unique_ptr<Session>(new Session()), *this, "KORVA", true);
+    return OpenSession(std::unique_ptr<Session>(new Session()), *this, FImpl->Main, true);
 }
 
 // A wrong password costs the same work whether the user exists or not, so names cannot be found out by
-// timing; a user whose ATIVO is 0 does not log in; an error reading the user row is reported as itself.
+// timing; an inactive user does not log in; an error reading the user row is reported as itself.
 std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std::string& password) {
     static const std::string kNoSalt = NewSalt();
     std::string user = UpperAscii(user_in);
@@ -594,16 +706,17 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
     std::string hash, salt = kNoSalt;
     bool found = false, active = true;
     {
-        auto st = s->Prepare("SELECT * FROM KORVA.USUARIO WHERE USUARIO = :U");
+        const LoginTables& l = FImpl->Logins;
+        auto st = s->Prepare("SELECT * FROM " + l.Users + " WHERE " + l.UserColumn + " = :U");
         st->Bind("U", Value::Text(user));
         st->Open();
         if (st->Next()) {
             found = true;
             for (int i = 0; i < st->ColumnCount(); ++i) {
                 const std::string& c = st->Column(i).Name;
-                if (c == "SENHA_HASH") hash = st->Get(i).AsText();
-                else if (c == "SENHA_SAL") salt = st->Get(i).AsText();
-                else if (c == "ATIVO") active = st->Get(i).IsNull() || st->Get(i).AsNumber() != 0;
+                if (c == l.HashColumn) hash = st->Get(i).AsText();
+                else if (c == l.SaltColumn) salt = st->Get(i).AsText();
+                else if (c == l.ActiveColumn) active = st->Get(i).IsNull() || st->Get(i).AsNumber() != 0;
             }
         }
     }
@@ -613,27 +726,30 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
     return s;
 }
 
+// A new user or role: an existing one keeps its row (its other columns are the installation's data).
 static void StoreSecret(Database& db, const std::string& table, const std::string& key_col, const std::string& key,
-                        const std::string& secret) {
+                        const std::string& secret, int taken_code, const char* kind) {
+    const LoginTables& l = db.Impl().Logins;
     auto s = db.ConnectOwner();
+    if (s->QueryValue("SELECT COUNT(*) FROM " + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}}).AsInteger() > 0)
+        throw Error(taken_code, std::string(kind) + " name '" + key + "' conflicts with another user or role name");
     std::string salt = NewSalt();
-    s->Execute("DELETE FROM KORVA." + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}});
-    s->Execute("INSERT INTO KORVA." + table + " (" + key_col + ", SENHA_HASH, SENHA_SAL) VALUES (:K, :H, :S)",
+    s->Execute("INSERT INTO " + table + " (" + key_col + ", " + l.HashColumn + ", " + l.SaltColumn + ") VALUES (:K, :H, :S)",
                {{"K", Value::Text(key)}, {"H", Value::Text(HashSecret(secret, salt))}, {"S", Value::Text(salt)}});
 }
 
 void Database::CreateUser(const std::string& user, const std::string& password) {
-    StoreSecret(*this, "USUARIO", "USUARIO", UpperAscii(user), password);
+    StoreSecret(*this, FImpl->Logins.Users, FImpl->Logins.UserColumn, UpperAscii(user), password, 1920, "user");
 }
 void Database::CreateRole(const std::string& role, const std::string& password) {
-    StoreSecret(*this, "PAPEL", "PAPEL", UpperAscii(role), password);
+    StoreSecret(*this, FImpl->Logins.Roles, FImpl->Logins.RoleColumn, UpperAscii(role), password, 1921, "role");
 }
 void Database::GrantRole(const std::string& user, const std::string& role) {
+    const LoginTables& l = FImpl->Logins;
     auto s = ConnectOwner();
-    s->Execute("DELETE FROM KORVA.USUARIO_PAPEL WHERE USUARIO = :U AND PAPEL = :P",
-               {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}});
-    s->Execute("INSERT INTO KORVA.USUARIO_PAPEL (USUARIO, PAPEL) VALUES (:U, :P)",
-               {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}});
+    std::vector<std::pair<std::string, Value>> keys = {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}};
+    s->Execute("DELETE FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P", keys);
+    s->Execute("INSERT INTO " + l.Grants + " (" + l.UserColumn + ", " + l.RoleColumn + ") VALUES (:U, :P)", keys);
 }
 
 // ---- errors ----
@@ -660,7 +776,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
             if (c.Table.size() > table.size() && c.Table.compare(c.Table.size() - table.size(), std::string::npos, table) == 0 &&
                 c.Table[c.Table.size() - table.size() - 1] == '.')
                 return c.Table.substr(0, c.Table.size() - table.size() - 1);
-        return std::string("KORVA");
+        return d.Main;
     };
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
@@ -952,6 +1068,28 @@ void SessionImpl::EndStmt(int id, bool ok) {
     Exec("RELEASE s" + std::to_string(id));
 }
 
+// LOCK TABLE a, b: one write per table, joined by ";" in the translation, taking each file's write lock
+// in one statement that either takes them all or leaves nothing.
+void SessionImpl::RunLock(const std::string& sql) {
+    int sp = BeginStmt(false);
+    try {
+        size_t b = 0;
+        while (b <= sql.size()) {
+            size_t e = sql.find(';', b);
+            Exec(sql.substr(b, e == std::string::npos ? std::string::npos : e - b));
+            if (e == std::string::npos) break;
+            b = e + 1;
+        }
+        EndStmt(sp, true);
+    } catch (...) {
+        try {
+            EndStmt(sp, false);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void SessionImpl::ClearOnCommit() {
     for (const auto& n : CreatedObjects) {
         const SessionObject* o = Db->Impl().FindSessionObject(n);
@@ -1003,7 +1141,8 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
     SessionImpl& s = *FImpl;
     std::string hash, salt;
     {
-        auto st = Prepare("SELECT SENHA_HASH, SENHA_SAL FROM KORVA.PAPEL WHERE PAPEL = :P");
+        const LoginTables& l = s.Db->Impl().Logins;
+        auto st = Prepare("SELECT " + l.HashColumn + ", " + l.SaltColumn + " FROM " + l.Roles + " WHERE " + l.RoleColumn + " = :P");
         st->Bind("P", Value::Text(role));
         st->Open();
         if (!st->Next()) throw Error(1919, "role '" + role + "' does not exist");
@@ -1011,7 +1150,8 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
         salt = st->Get(1).AsText();
     }
     if (!s.Owner) {
-        auto st = Prepare("SELECT 1 FROM KORVA.USUARIO_PAPEL WHERE USUARIO = :U AND PAPEL = :P");
+        const LoginTables& l = s.Db->Impl().Logins;
+        auto st = Prepare("SELECT 1 FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P");
         st->Bind("U", Value::Text(s.User));
         st->Bind("P", Value::Text(role));
         st->Open();
@@ -1046,7 +1186,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
-    auto qualify = [](const std::string& name) { return name.find('.') == std::string::npos ? "KORVA." + name : name; };
+    auto qualify = [&](const std::string& name) { return name.find('.') == std::string::npos ? d.Main + "." + name : name; };
     auto schema_ok = [&](const std::string& qualified) {
         std::string schema = qualified.substr(0, qualified.find('.'));
         if (!Db->HasSchema(schema)) throw Error(1918, "user '" + schema + "' does not exist");
@@ -1075,16 +1215,13 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             d.Persist("object", name, o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
             EnsureObjects({name});
         } else {
-            std::string storage = SqliteSchema(schema);
+            std::string storage = d.FileOf(schema);
             std::string space = t.Options.count("tablespace") ? t.Options.at("tablespace") : "";
             if (space == schema) space.clear();
             if (!space.empty()) {
                 // A tablespace is a file of its own: a second session writes it while another session's
                 // transaction holds the schema's file.
-                bool plain = space.size() <= 30;
-                for (char c : space)
-                    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#')) plain = false;
-                if (!plain || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" || space == "SYSTEM")
+                if (!IsPlainName(space, 30) || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" || space == "SYSTEM")
                     throw Error(959, "tablespace '" + space + "' does not exist (a tablespace is named with letters, digits and _ and not as a schema)");
                 storage = space;
             }
@@ -1116,10 +1253,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 if (!Attached.count(storage)) throw Error(1034, "ORACLE not available: cannot attach " + storage);
             }
             Exec("CREATE TABLE \"" + storage + "\".\"" + table + "\" (" + t.Sql + ")");
-            if (!space.empty()) {
+            if (!space.empty() || d.SharesFile(schema)) {
                 std::lock_guard<std::recursive_mutex> g(d.Lock);
-                d.Placement[name] = space;
-                d.Persist("placement", name, space);
+                d.Placement[name] = storage;
+                d.Persist("placement", name, storage);
                 d.Cache.Clear();
                 d.Blocks.clear();
             }
@@ -1240,9 +1377,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             return;
         }
         if (what == "INDEX") {
-            // An index lives in its table's file: the schema's own, or a tablespace's.
+            // An index lives in its table's file: the schema's own, or a tablespace's. A file holds the
+            // tables of other schemas too, so the index is the schema's only when its table is.
             std::string schema = name.substr(0, name.find('.')), index = name.substr(name.find('.') + 1);
-            std::vector<std::string> candidates = {SqliteSchema(schema)};
+            std::vector<std::string> candidates = {d.StorageOf(schema, "")};
             {
                 std::lock_guard<std::recursive_mutex> g(d.Lock);
                 for (auto& [table, space] : d.Placement)
@@ -1253,10 +1391,14 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             for (const auto& c : candidates) {
                 if (c != "main" && !Attached.count(c)) continue;
                 sqlite3_stmt* q = nullptr;
-                std::string sql = "SELECT 1 FROM \"" + c + "\".sqlite_master WHERE type = 'index' AND name = ?1";
+                std::string sql = "SELECT tbl_name FROM \"" + c + "\".sqlite_master WHERE type = 'index' AND name = ?1";
                 sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
                 sqlite3_bind_text(q, 1, index.c_str(), -1, SQLITE_TRANSIENT);
-                bool found = sqlite3_step(q) == SQLITE_ROW;
+                bool found = false;
+                if (sqlite3_step(q) == SQLITE_ROW) {
+                    const unsigned char* of = sqlite3_column_text(q, 0);
+                    found = of && d.StorageOf(schema, reinterpret_cast<const char*>(of)) == c;
+                }
                 sqlite3_finalize(q);
                 if (found) {
                     storage = c;
@@ -1277,7 +1419,9 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         // Only the secret changes: the user's other columns (name, ATIVO) stay as they are.
         std::string user = UpperAscii(t.Target), salt = NewSalt();
         auto owner = Db->ConnectOwner();
-        int64_t n = owner->Execute("UPDATE KORVA.USUARIO SET SENHA_HASH = :H, SENHA_SAL = :S WHERE USUARIO = :K",
+        const LoginTables& l = d.Logins;
+        int64_t n = owner->Execute("UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn + " = :S WHERE " +
+                                       l.UserColumn + " = :K",
                                    {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))},
                                     {"S", Value::Text(salt)}});
         if (n == 0) throw Error(1918, "user '" + user + "' does not exist");
@@ -1316,7 +1460,7 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
     for (auto& [index, target_text] : m.Tr->ParamTargets) {
         bool compared = !target_text.empty() && target_text[0] == '=';
         std::string target = compared ? target_text.substr(1) : target_text;
-        std::string schema = "KORVA", table = target, col;
+        std::string schema = s.Db->Impl().Main, table = target, col;
         size_t a = target.rfind('.');
         col = target.substr(a + 1);
         table = target.substr(0, a);
@@ -1676,28 +1820,7 @@ int64_t Statement::Execute() {
         case StmtKind::Commit: s.CommitNow(); return 0;
         case StmtKind::Rollback: s.RollbackNow(); return 0;
         case StmtKind::SetRole: m.S->SetRole(m.Tr->Target, m.Tr->Secret); return 0;
-        case StmtKind::Lock: {
-            int sp = s.BeginStmt(false);
-            try {
-                size_t b = 0;
-                const std::string& all = m.Tr->Sql;
-                while (b <= all.size()) {
-                    size_t e = all.find(';', b);
-                    std::string one = all.substr(b, e == std::string::npos ? std::string::npos : e - b);
-                    s.Exec(one);
-                    if (e == std::string::npos) break;
-                    b = e + 1;
-                }
-                s.EndStmt(sp, true);
-            } catch (...) {
-                try {
-                    s.EndStmt(sp, false);
-                } catch (...) {
-                }
-                throw;
-            }
-            return 0;
-        }
+        case StmtKind::Lock: s.RunLock(m.Tr->Sql); return 0;
         case StmtKind::Session:
             for (auto& [k, v] : m.Tr->Options) s.State[k] = Value::Text(v);
             return 0;

@@ -118,6 +118,28 @@ private:
     std::vector<RecordedStatement> FEntries;
 };
 
+// The tables logins are checked against, with their columns: users (UserColumn, HashColumn, SaltColumn and,
+// where the table has it, ActiveColumn: 0 refuses the login), roles (RoleColumn, HashColumn, SaltColumn) and
+// grants (UserColumn, RoleColumn). Passwords are kept as salted PBKDF2 hashes.
+struct LoginTables {
+    std::string Users, Roles, Grants;  // qualified: "SCHEMA.TABLE"
+    std::string UserColumn, RoleColumn, HashColumn, SaltColumn, ActiveColumn;
+};
+
+// A schema and the file (its name without ".db") it lives in; File empty or the schema's own name: a file
+// of its own. A file named otherwise may hold several small schemas; it is never named as a schema.
+struct SchemaFile {
+    std::string Schema;
+    std::string File;
+};
+
+// What the program that opens a database says it holds: the engine names no schema of its own.
+struct DatabaseConfig {
+    std::string MainSchema;           // in each connection's main file; unqualified names are its objects
+    std::vector<SchemaFile> Schemas;  // the others
+    LoginTables Logins;
+};
+
 struct DatabaseImpl;
 struct SessionImpl;
 struct StatementImpl;
@@ -125,32 +147,34 @@ struct StatementImpl;
 // A database: a folder holding one SQLite file per schema, or in memory. It outlives its sessions.
 class DBENGINE_API Database {
 public:
-    // Opens the database in a folder: its catalog, KORVA's file and every file the catalog knows must be
-    // there and be databases (ORA-01157 naming the file otherwise); nothing is created.
+    // Opens the database in a folder: its catalog, the main schema's file and every file the catalog knows
+    // must be there and be databases (ORA-01157 naming the file otherwise); nothing is created. The catalog
+    // keeps the configuration the database was opened with; a schema keeps the file its tables went to,
+    // and a schema the configuration adds is recorded with the file the configuration gives it.
+    static std::unique_ptr<Database> OpenFolder(const std::string& folder, const DatabaseConfig& config);
+    // ... with the configuration the catalog keeps (ORA-01034 when it keeps none).
     static std::unique_ptr<Database> OpenFolder(const std::string& folder);
     // Creates a database in a folder (the folder 0700, its files 0600), or opens the one already there.
-    static std::unique_ptr<Database> CreateFolder(const std::string& folder);
+    static std::unique_ptr<Database> CreateFolder(const std::string& folder, const DatabaseConfig& config);
     // Every problem of a folder's files, each naming its file (missing, not a database, SQLite's
-    // integrity check); empty when all is well.
-    static std::vector<std::string> CheckFolder(const std::string& folder);
-    static std::unique_ptr<Database> OpenMemory();
+    // integrity check); empty when all is well. The catalog's configuration comes before the one given.
+    static std::vector<std::string> CheckFolder(const std::string& folder, const DatabaseConfig& config);
+    static std::unique_ptr<Database> OpenMemory(const DatabaseConfig& config);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Schemas are attached by name; the usual ones exist from the start, others are created on first
-    // CREATE TABLE / CREATE SEQUENCE under them or here.
-    void AddSchema(const std::string& name);
+    // The schemas of the configuration; tables go into a schema's file on their first CREATE TABLE.
     bool HasSchema(const std::string& name) const;
+    const std::string& MainSchema() const;
 
-    // Logs in against KORVA.USUARIO (USUARIO, SENHA_HASH, SENHA_SAL: salted PBKDF2 hashes); a wrong user or
-    // password raises ORA-01017. Roles live in KORVA.PAPEL (PAPEL, SENHA_HASH, SENHA_SAL) and grants in
-    // KORVA.USUARIO_PAPEL (USUARIO, PAPEL); the schema that holds the engine's data creates these tables.
+    // Logs in against the configuration's user table; a wrong user or password raises ORA-01017 (the same
+    // work either way), an inactive user ORA-28000.
     std::unique_ptr<Session> Connect(const std::string& user, const std::string& password);
     // The schema owner's session, without a password: loads DDL and data (host set-up, tests).
     std::unique_ptr<Session> ConnectOwner();
 
-    // Users and roles, stored as salted PBKDF2 hashes.
+    // Users and roles, stored as salted PBKDF2 hashes; an existing name raises ORA-01920 / ORA-01921.
     void CreateUser(const std::string& user, const std::string& password);
     void CreateRole(const std::string& role, const std::string& password);
     void GrantRole(const std::string& user, const std::string& role);
@@ -168,6 +192,7 @@ public:
 
 private:
     Database();
+    static std::unique_ptr<Database> OpenWith(const std::string& folder, const DatabaseConfig* config);
     std::unique_ptr<DatabaseImpl> FImpl;
     friend class Session;
 };

@@ -62,6 +62,7 @@ struct Catalog {
     // The SQLite database a table of a schema lives in: the schema's own file ("main" for KORVA), or the
     // file of the tablespace its CREATE TABLE named.
     virtual std::string StorageOf(const std::string& schema, const std::string& table) const = 0;
+    virtual const std::string& MainSchema() const = 0;  // unqualified names are its objects
 };
 
 // Resolves PL/SQL names while a block is translated; null outside blocks.
@@ -174,7 +175,12 @@ struct CachedPlan;  // a compiled PL/SQL block (plsql.cpp)
 struct DatabaseImpl : Catalog {
     std::string Folder;          // one file per schema or tablespace
     bool Temporary = false;      // an in-memory database: a private folder, removed at close
+    std::string Main;            // the schema in each connection's main file
     std::vector<std::string> Schemas;
+    // Schema -> the file its tables go into: "main", its own name, or a file several schemas share (whose
+    // tables are each placed, so one schema never sees another's table of the same file).
+    std::map<std::string, std::string> SchemaFiles;
+    LoginTables Logins;
     sqlite3* Keeper = nullptr;   // holds the catalog
     mutable std::recursive_mutex Lock;
     // Storage files besides KORVA's that hold tables, attached by every session in this order. Files are
@@ -196,6 +202,9 @@ struct DatabaseImpl : Catalog {
     const SessionObject* FindSessionObject(const std::string& qualified) const override;
     bool IsRoutine(const std::string& qualified) const override;
     std::string StorageOf(const std::string& schema, const std::string& table) const override;
+    const std::string& MainSchema() const override { return Main; }
+    std::string FileOf(const std::string& schema) const;  // where the schema's new tables go
+    bool SharesFile(const std::string& schema) const;     // its tables are placed one by one
     std::string FilePath(const std::string& storage) const;
     std::string FileUri(const std::string& storage) const;
     void UseFile(const std::string& storage);  // counts it among the attached files (limit checked)
@@ -241,6 +250,7 @@ struct SessionImpl {
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint
     void EndStmt(int id, bool ok);
     void ClearOnCommit();
+    void RunLock(const std::string& sql);  // a translated LOCK TABLE
 
     void EnsureObjects(const std::set<std::string>& names);
     void Exec(const std::string& sql);    // SQLite text, throws Error
@@ -256,6 +266,7 @@ struct SessionImpl {
     int DateLanguage() const;  // NLS_DATE_LANGUAGE (or NLS_LANGUAGE): 0 American, 1 Portuguese
 };
 
+bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
 void CreatePrivateFile(const std::string& path);  // 0600, left as it is when it exists
 std::string DataFileProblem(const std::string& path);  // "" when the file is an SQLite database
 

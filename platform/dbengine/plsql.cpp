@@ -493,23 +493,7 @@ public:
     bool True(const Piece& p) { return Eval(p).AsInteger() == 1; }
 
     void RunSql(const Piece& p) {
-        if (p.Kind == StmtKind::Lock) {
-            int sp = S.BeginStmt(false);
-            try {
-                size_t b = 0;
-                while (b <= p.Sql.size()) {
-                    size_t e = p.Sql.find(';', b);
-                    S.Exec(p.Sql.substr(b, e == std::string::npos ? std::string::npos : e - b));
-                    if (e == std::string::npos) break;
-                    b = e + 1;
-                }
-                S.EndStmt(sp, true);
-            } catch (...) {
-                S.EndStmt(sp, false);
-                throw;
-            }
-            return;
-        }
+        if (p.Kind == StmtKind::Lock) return S.RunLock(p.Sql);
         if (p.Kind == StmtKind::Query) {
             sqlite3_stmt* st = Bound(p);
             int rc = sqlite3_step(st);

@@ -170,8 +170,8 @@ public:
         if (parts.size() == 2) return Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]);
         return NamePart(*parts[0]);
     }
-    // The file that holds SCHEMA.TABLE: KORVA is each connection's main database, a table placed in a
-    // tablespace lives in the tablespace's file, any other table in its schema's file.
+    // The file that holds SCHEMA.TABLE: the main schema's is each connection's main database, a table
+    // placed in a tablespace or in a file several schemas share lives there, any other in its schema's file.
     std::string Storage(const Token& schema, const Token& table) const {
         std::string s = Cat.StorageOf(schema.Text, table.Text);
         return s == schema.Text ? NamePart(schema) : Quote(s);
@@ -1603,7 +1603,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                            col + "\") < 1" + std::string(size_t(digits), '0') + ")";
             }
             if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") && length > 0)
-                def += " CONSTRAINT \"ORA12899|" + (schema.empty() ? std::string("KORVA") : schema) + "." + table + "." + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
+                def += " CONSTRAINT \"ORA12899|" + (schema.empty() ? p.Cat.MainSchema() : schema) + "." + table + "." + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
                        "\") <= " + std::to_string(length) + ")";
             cols += (cols.empty() ? "" : ", ") + def;
         } while (p.AcceptOp(","));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
@@ -16,7 +17,7 @@ constexpr int kRows = 100000;
 const char* const kSelect = "select id, nome, preco, qtd, cadastro from korva.bench order by id";
 
 struct Data {
-    std::unique_ptr<dbengine::Database> Engine = dbengine::Database::OpenMemory();
+    std::unique_ptr<dbengine::Database> Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
     std::unique_ptr<dbengine::Session> Host = Engine->ConnectOwner();
     Data() {
         Host->Execute("create table korva.bench (id number(9,0) primary key, nome varchar2(30), "

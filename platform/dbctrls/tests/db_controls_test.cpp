@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
@@ -101,7 +102,7 @@ public:
 
 struct DbControlsTest : ::testing::Test {
     void SetUp() override {
-        Engine = dbengine::Database::OpenMemory();
+        Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
         Host = Engine->ConnectOwner();
         Host->Execute("create table korva.unid (id number(9,0) not null primary key, sigla varchar2(5))");
         Host->Execute("insert into korva.unid values (1, 'KG')");

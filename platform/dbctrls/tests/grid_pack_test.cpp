@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
@@ -80,7 +81,7 @@ public:
 
 struct GridPackTest : ::testing::Test {
     void SetUp() override {
-        Engine = dbengine::Database::OpenMemory();
+        Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
         Host = Engine->ConnectOwner();
         Host->Execute("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
                       "peso number(10,2), ativo varchar2(1), validade date)");

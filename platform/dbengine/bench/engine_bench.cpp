@@ -1,6 +1,7 @@
 // The engine against the same work done natively on SQLite in the same run; each benchmark reports
 // "ratio" = engine time / native time and fails when a result is wrong.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,7 +74,7 @@ std::unique_ptr<dbengine::Session> EngineWithRows(dbengine::Database& db, int ro
 // and statement caches), natively one prepared statement is reused.
 void BM_PrimaryKeySelect(benchmark::State& state) {
     sqlite3* native = NativeWithRows(kRows);
-    auto db = dbengine::Database::OpenMemory();
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
     auto s = EngineWithRows(*db, kRows);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(native, "SELECT CODIGO, NOME, PRECO FROM PRODUTO WHERE CODIGO = ?1", -1, &q, nullptr);
@@ -128,7 +129,7 @@ void BM_Insert100k(benchmark::State& state) {
         auto t1 = Clock::now();
         sqlite3_close(native);
 
-        auto db = dbengine::Database::OpenMemory();
+        auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
         auto s = EngineWithRows(*db, 0);
         auto t2 = Clock::now();
         s->StartTransaction();
@@ -152,7 +153,7 @@ BENCHMARK(BM_Insert100k)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Translation of a text seen before is a cache lookup: compared with parsing a short statement
 // natively (sqlite3_prepare), which any re-parse would cost at least.
 void BM_CachedTranslation(benchmark::State& state) {
-    auto db = dbengine::Database::OpenMemory();
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
     auto s = EngineWithRows(*db, 1);
     sqlite3* native = NativeWithRows(1);
     const std::string oracle =

@@ -2,6 +2,7 @@
 // native shell's way (prepare, step, finalize each text) in the same run, and the memory a session holds
 // against the number of distinct texts it has run.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -67,7 +68,7 @@ void BM_DistinctInsertScript(benchmark::State& state) {
         auto t1 = Clock::now();
         sqlite3_close(native);
 
-        auto db = dbengine::Database::OpenMemory();
+        auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
         auto t2 = Clock::now();
@@ -90,7 +91,7 @@ void BM_MemoryAgainstStatementCount(benchmark::State& state) {
     const int statements = int(state.range(0));
     double growth = 0;
     for (auto _ : state) {
-        auto db = dbengine::Database::OpenMemory();
+        auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
         double before = MemoryMb("VmRSS:");

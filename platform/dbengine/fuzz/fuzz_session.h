@@ -4,6 +4,7 @@
 // exception of another kind, a hang) is a finding. Opening a database costs far more than a statement,
 // so one serves a few hundred inputs, each in a transaction that is rolled back.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 namespace dbengine::fuzz {
 
 inline std::unique_ptr<Database> NewDatabase() {
-    auto db = Database::OpenMemory();
+    auto db = Database::OpenMemory(dbengine::testing::Config());
     db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {ArgMode::In},
                          [](Session&, std::vector<Value>& a) { return Value::Number(a[0].AsNumber() * 2); }});
     auto s = db->ConnectOwner();

@@ -1,6 +1,7 @@
 // The engine's C++ interface: binds, column types, logins and roles, the recorder, the clock, blocks
 // with bind variables and databases kept in a folder.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 #include "platform/dbengine/tests/error_code.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ const ParamCase kParamCases[] = {
 };
 
 TEST(Statement, FindsParametersAsTheClientLibraryDoes) {
-    auto db = Database::OpenMemory();
+    auto db = Database::OpenMemory(dbengine::testing::Config());
     auto s = db->ConnectOwner();
     db->RegisterRoutine({"KORVA.PKG_ERRO.MENSAGEM_ERRO", true, {}, [](Session&, std::vector<Value>& a) { return a[0]; }});
     for (const auto& c : kParamCases) {
@@ -51,7 +52,7 @@ TEST(Statement, FindsParametersAsTheClientLibraryDoes) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Database::OpenMemory();
+        db = Database::OpenMemory(dbengine::testing::Config());
         db->SetBusyTimeout(50);
         s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_MAT.ITEM (ID NUMBER(10) NOT NULL, PRECO NUMBER(12,2), PESO NUMBER, "
@@ -247,7 +248,7 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
-        auto db = Database::CreateFolder(dir.string());
+        auto db = Database::CreateFolder(dir.string(), dbengine::testing::Config());
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
         s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CLIENTE");
@@ -287,8 +288,8 @@ TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
     std::filesystem::remove_all(dir);
     struct Case { const char* name; std::function<std::unique_ptr<Database>()> open; };
     const Case cases[] = {
-        {"folder", [&] { return Database::CreateFolder(dir.string()); }},
-        {"memory", [] { return Database::OpenMemory(); }},
+        {"folder", [&] { return Database::CreateFolder(dir.string(), dbengine::testing::Config()); }},
+        {"memory", [] { return Database::OpenMemory(dbengine::testing::Config()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +342,7 @@ TEST(Lifetimes, StatementsAndSessionsMayOutliveWhatTheyCameFrom) {
     std::unique_ptr<dbengine::Statement> st;
     std::unique_ptr<Session> orphan;
     {
-        auto db = Database::OpenMemory();
+        auto db = Database::OpenMemory(dbengine::testing::Config());
         auto s = db->ConnectOwner();
         st = s->Prepare("SELECT 1 FROM DUAL");
         orphan = db->ConnectOwner();

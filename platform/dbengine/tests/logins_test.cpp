@@ -1,5 +1,6 @@
 // Logins against the user table: active users only, passwords as given, ALTER USER changing the secret only.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 #include "platform/dbengine/tests/error_code.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using dbengine::testing::CodeOf;
 class Logins : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = Database::OpenMemory();
+        db = Database::OpenMemory(dbengine::testing::Config());
         owner = db->ConnectOwner();
         owner->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) NOT NULL PRIMARY KEY, NOME VARCHAR2(100), "
                        "SENHA_HASH VARCHAR2(128) NOT NULL, SENHA_SAL VARCHAR2(64) NOT NULL, ATIVO NUMBER(1) DEFAULT 1)");

@@ -1,5 +1,6 @@
 // What the engine does with text and files it did not write itself: deep nesting, a damaged catalog.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,7 +41,7 @@ TEST(Nesting, DeepTextIsRefusedInsteadOfExhaustingTheStack) {
         {"blocks", Repeat("BEGIN ", 7000) + "NULL;" + Repeat(" END;", 7000), 6550},
         {"IF statements", "BEGIN " + Repeat("IF 1 = 1 THEN ", 7000) + "NULL;" + Repeat(" END IF;", 7000) + " END;", 6550},
     };
-    auto db = Database::OpenMemory();
+    auto db = Database::OpenMemory(dbengine::testing::Config());
     auto s = db->ConnectOwner();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +67,7 @@ TEST(Injection, AViewCannotSmuggleAStatement) {
         "CREATE VIEW KORVA_MAT.V2 AS SELECT \"SQ'); ATTACH DATABASE '" + path + "' AS X; --\".NEXTVAL N FROM DUAL",
         "CREATE VIEW KORVA_MAT.V3 AS SELECT 1 UM FROM DUAL; ATTACH DATABASE '" + path + "' AS X",
     };
-    auto db = Database::OpenMemory();
+    auto db = Database::OpenMemory(dbengine::testing::Config());
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
         try {
@@ -103,7 +104,7 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_seq_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
-        auto db = Database::CreateFolder(dir.string());
+        auto db = Database::CreateFolder(dir.string(), dbengine::testing::Config());
         auto s = db->ConnectOwner();
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_LOTE");
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_BOM");
@@ -147,7 +148,7 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
 // With a small cache, texts come and go: an open cursor and a statement prepared before are never
 // dropped from under their owner, and every text still runs as it did.
 TEST(Caches, StayBoundedWithoutLosingWhatIsInUse) {
-    auto db = Database::OpenMemory();
+    auto db = Database::OpenMemory(dbengine::testing::Config());
     db->SetStatementCacheSize(2);
     auto s = db->ConnectOwner();
     s->Execute("CREATE TABLE KORVA_MAT.NUMERO (N NUMBER)");
@@ -177,7 +178,7 @@ fs::path NewFolder(const std::string& tag) {
 }
 
 void MakeDatabase(const fs::path& dir) {
-    auto db = Database::CreateFolder(dir.string());
+    auto db = Database::CreateFolder(dir.string(), dbengine::testing::Config());
     auto s = db->ConnectOwner();
     s->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
     s->Execute("CREATE TABLE KORVA_MAT.LOTE (ID NUMBER PRIMARY KEY)");
@@ -212,7 +213,7 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
         SCOPED_TRACE(c.name);
         auto dir = NewFolder("damaged");
         MakeDatabase(dir);
-        EXPECT_TRUE(Database::CheckFolder(dir.string()).empty());
+        EXPECT_TRUE(Database::CheckFolder(dir.string(), dbengine::testing::Config()).empty());
         if (c.remove) fs::remove(dir / c.file);
         else std::ofstream(dir / c.file, std::ios::trunc);
         std::string message;
@@ -220,7 +221,7 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
         EXPECT_NE(message.find(c.file), std::string::npos) << message;
         if (c.remove) EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
         else EXPECT_EQ(fs::file_size(dir / c.file), 0u);
-        auto problems = Database::CheckFolder(dir.string());
+        auto problems = Database::CheckFolder(dir.string(), dbengine::testing::Config());
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.file), std::string::npos) << problems[0];
         fs::remove_all(dir);
@@ -245,7 +246,7 @@ TEST(Folder, IntegrityProblemsAreReportedWithTheirFile) {
         std::string junk(1000, '\x55');
         f.write(junk.data(), junk.size());
     }
-    auto problems = Database::CheckFolder(dir.string());
+    auto problems = Database::CheckFolder(dir.string(), dbengine::testing::Config());
     ASSERT_FALSE(problems.empty());
     for (const auto& p : problems) EXPECT_EQ(p.rfind("KORVA_MAT.db: ", 0), 0u) << p;
     fs::remove_all(dir);

@@ -8,6 +8,7 @@
 // shell writes them: values separated by "|", NULL as nothing.
 #include "host/script/script.h"
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ class SqlScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SqlScript, Runs) {
     std::string path = (ScriptDir() / (GetParam() + ".test")).string();
-    auto db = dbengine::Database::OpenMemory();
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
     db->SetBusyTimeout(50);
     RegisterTestRoutines(*db);
     std::map<std::string, std::unique_ptr<dbengine::Session>> sessions;
