@@ -9,6 +9,7 @@
 #include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "framework_recv/U_BibliotecaRecv.h"
+#include "receipt_order/U_OrdemRecebimento.h"
 #include "platform/vcl/presenter.h"
 #include "services/tms_cargo/WSCargas.h"
 
@@ -26,6 +27,15 @@ void FinalizaUnidades() { WSCargas_Finalization(); }
 RECVPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
     deliverables::CheckStarted("recvpatch");
     DBSyncBiblioteca(Handle);
+}
+
+RECVPATCH_EXPORT void Ex_F_OrdemRecebimento(void*, unsigned char Modal) {
+    try {
+        F_OrdemRecebimento = vcl::CreateForm<TF_OrdemRecebimento>(Application);
+        ExibeFormulario(F_OrdemRecebimento.get(), Modal != 0);
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
 }
 
 RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliotecaRecv); }

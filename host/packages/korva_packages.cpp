@@ -94,6 +94,16 @@ void RegisterKorvaPackages(dbengine::Database& db) {
                                 if (c < '0' || c > '9') out.push_back(c);
                             return out.empty() ? Value() : Value::Text(out);
                         }});
+    // 1 when the session's user may see the company, else 0.
+    db.RegisterRoutine({"KORVA.PERMISSAO_EMPRESA", true, {dbengine::ArgMode::In},
+                        [](Session& s, std::vector<Value>& a) {
+                            if (a[0].IsNull()) return Value::Integer(0);
+                            Value found = s.QueryValue(
+                                "SELECT COUNT(*) FROM KORVA.USUARIO_EMPRESA WHERE USUARIO = :USUARIO "
+                                "AND CODIGO_EMPRESA = :EMPRESA",
+                                {{"USUARIO", Value::Text(s.User())}, {"EMPRESA", a[0]}});
+                            return Value::Integer(!found.IsNull() && found.AsInteger() > 0 ? 1 : 0);
+                        }});
     db.RegisterRoutine({"KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", false, {},
                         [](Session& s, std::vector<Value>&) {
                             Value count = s.GetState(kPendingCount);
@@ -116,6 +126,9 @@ void RegisterKorvaPackages(dbengine::Database& db) {
                         }});
 }
 
-void RegisterProjectPackages(dbengine::Database& db) { RegisterKorvaPackages(db); }
+void RegisterProjectPackages(dbengine::Database& db) {
+    RegisterKorvaPackages(db);
+    RegisterReceiptPackages(db);
+}
 
 }  // namespace host

@@ -9,6 +9,8 @@
 namespace host {
 
 void RegisterKorvaPackages(dbengine::Database& db);
+// KORVA.SO_NUMERO and KORVA_PCP.PKG_LOTE_ENTRADA, which the receipt order calls (receipt_packages.cpp).
+void RegisterReceiptPackages(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

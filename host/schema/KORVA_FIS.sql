@@ -4,6 +4,7 @@ CREATE TABLE KORVA_FIS.EMPRESA (
     RAZAO_SOCIAL        VARCHAR2(100) NOT NULL,
     NOME_FANTASIA       VARCHAR2(60),
     CNPJ                VARCHAR2(18),
+    CGC                 VARCHAR2(20),
     INSCRICAO_ESTADUAL  VARCHAR2(20),
     LOGOTIPO            BLOB,
     SIF                 NUMBER(6),

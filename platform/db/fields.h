@@ -51,6 +51,9 @@ public:
     // Masks of numeric (FormatFloat) and date-time (FormatDateTime) fields; empty for the default text.
     std::string DisplayFormat;
     std::string EditFormat;
+    // The class library's edit mask ("99/99/9999;1;_", see platform/vcl/mask.h), which data-aware edits
+    // type the field through.
+    std::string EditMask;
 
     // The value; Null when the field is empty.
     Variant Value() const;

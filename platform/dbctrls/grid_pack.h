@@ -169,10 +169,19 @@ private:
     std::vector<TcxGridDBColumn*> FColumns;
 };
 
+// A style of the grid pack: background and text colour.
+struct TcxStyle {
+    TColor Color = clBtnFace;
+    TColor TextColor = clWindowText;
+};
+
 struct TcxGridBand {
     std::string Caption;
     bool Visible = true;
     int Width = 0;
+    struct Styles_ {
+        TcxStyle Header;
+    } Styles;
 };
 
 class TcxGridDBBandedTableView : public TcxGridDBTableView {

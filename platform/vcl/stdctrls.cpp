@@ -153,6 +153,11 @@ void TCustomEdit::DefaultKeyPress(char32_t key) {
         Beep();
         return;
     }
+    // ASCII and Latin-1 letters, whose cases lie 32 apart.
+    auto lower = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7); };
+    auto upper = [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); };
+    if (CharCase == ecUpperCase && lower(key)) key -= 32;
+    if (CharCase == ecLowerCase && upper(key)) key += 32;
     std::string ch;
     AppendUtf8(ch, key);
     SetSelText(ch);

@@ -25,6 +25,8 @@ public:
 // The edit base: text, caret and selection counted in characters, read-only, maximum length, alignment,
 // change event, and the hooks a descendant edit (the numeric edit) overrides: key press, enter, exit,
 // mouse and paint.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
 class TCustomEdit : public TWinControl {
     VCL_CLASS(TCustomEdit)
 public:
@@ -55,6 +57,8 @@ public:
     TBorderStyle BorderStyle = bsSingle;
     bool Ctl3D = true;
     std::string PasswordChar;
+    // Letters typed into an upper- or lower-case edit change case as they go in.
+    TEditCharCase CharCase = ecNormal;
 
     TAlignment Alignment() const { return FAlignment; }
     virtual void SetAlignment(TAlignment value);

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <string>
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/grid_pack.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/stdctrls.h"
+
+class TF_OrdemRecebimento;
+
+// Supplier reception forms (FORMA_RECEPCAO_PROD_MAT of the supplier).
+constexpr double FormaRecepcaoEtiquetaArquivo = 0;
+constexpr double FormaRecepcaoEtiquetaCodbar = 1;
+constexpr double FormaRecepcaoArquivoFornecedor = 4;
+
+// Edits one receipt order of the list's MainTable: its header with the look-ups and the NF-e access key,
+// the supplier's reception form, the editable state, the release and the close from the supplier's boxes.
+class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
+    VCL_CLASS(TF_OrdemRecebimentoDetalhe)
+public:
+    // The list whose MainTable the form edits.
+    explicit TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwner);
+
+    TSpeedButton* B_PreRecebimento = nullptr;
+    TSpeedButton* B_LiberarRecepcao = nullptr;
+    TSpeedButton* B_EncerrarRecepcao = nullptr;
+    TPanel* Panel1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TDBText* DBText6 = nullptr;
+    TLabel* Label2 = nullptr;
+    TDBLookupComboBox* DBLookupComboBox1 = nullptr;
+    TPanel* PnSituacaoOrdemRecebimento = nullptr;
+    TDBText* DBText_SituacaoRecebimento = nullptr;
+    TPanel* pnlFormaEntrada = nullptr;
+    TPageControl* pgFormaRecepcao = nullptr;
+    TTabSheet* tbRecepcao = nullptr;
+    TPanel* pnlRecepcao = nullptr;
+    TPanel* Panel2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TDBEdit* DBEdt_Entidade = nullptr;
+    TSpeedButton* Btn_Entidade = nullptr;
+    TDBText* DBText1 = nullptr;
+    TLabel* Label4 = nullptr;
+    TDBEdit* DBEdt_OrdemCompraAno = nullptr;
+    TDBEdit* DBEdt_OrdemCompra = nullptr;
+    TSpeedButton* Btn_OrdemCompra = nullptr;
+    TLabel* Label5 = nullptr;
+    TDBEdit* DBEdt_ChaveAcessoNFe = nullptr;
+    TLabel* Label6 = nullptr;
+    TDBEdit* DBEdt_Documento = nullptr;
+    TLabel* Label7 = nullptr;
+    TDBEdit* DBEdt_Serie = nullptr;
+    TLabel* Label8 = nullptr;
+    TDBEdit* DBEdt_DataRecepcao = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TbS_ItensReceber = nullptr;
+    TPanel* Pn_ItensReceberAlmoxarifado = nullptr;
+    TLabel* Label9 = nullptr;
+    TDBEdit* DBEdt_AlmoxarifadoPadrao = nullptr;
+    TSpeedButton* Btn_AlmoxarifadoPadrao = nullptr;
+    TDBText* DBText2 = nullptr;
+    TGroupBox* GB_ItensProgramados = nullptr;
+    TSpeedButton* Btn_AdicionaItensProgramados = nullptr;
+    TSpeedButton* Btn_ModificaItensProgramados = nullptr;
+    TSpeedButton* Btn_ExcluirItensProgramados = nullptr;
+    TGroupBox* GB_ItensNaoProgramados = nullptr;
+    TDBCheckBox* ChkRecepcaoFormaEntrada = nullptr;
+    TSpeedButton* Btn_AdicionaItensNaoProgramados = nullptr;
+    TSpeedButton* Btn_ModificaItensNaoProgramados = nullptr;
+    TSpeedButton* Btn_ExcluirItensNaoProgramados = nullptr;
+    TDBRadioGroup* rgFormaEntrada = nullptr;
+    TPanel* pnlPallet = nullptr;
+    TDBCheckBox* DBCkBPaletizar = nullptr;
+    TDBLookupComboBox* cmbTipoPallet = nullptr;
+    TDBLookupComboBox* cmbModeloPallet = nullptr;
+    TSpeedButton* btnImportarItens = nullptr;
+    TSpeedButton* btnGerarPallets = nullptr;
+    TTabSheet* TbSOutrasInformacoes = nullptr;
+    TLabel* Label10 = nullptr;
+    TDBEdit* DBEdt_Transportadora = nullptr;
+    TSpeedButton* Btn_Transportadora = nullptr;
+    TDBText* DBText3 = nullptr;
+    TLabel* Label11 = nullptr;
+    TDBEdit* DBEdt_PlacaVeiculo = nullptr;
+    TLabel* Label12 = nullptr;
+    TDBMemo* DBEdt_Observacoes = nullptr;
+    TTabSheet* TbSConsistenciaLeitura = nullptr;
+    TSpeedButton* btn_importar = nullptr;
+    TSpeedButton* btn_layoutExp = nullptr;
+    TTabSheet* TbSRastreabilidade = nullptr;
+    TLabel* Label13 = nullptr;
+    TDBEdit* DBEdt_TipoOrgaoSanitario = nullptr;
+    TLabel* Label14 = nullptr;
+    TDBEdit* DBEdt_OrgaoSanitario = nullptr;
+    TDBEdit* DBEdt_NumeroCertificado = nullptr;
+    TDBComboBox* cmbTipoCertificado = nullptr;
+    TDBCheckBox* ChkUtilizaRastreabilidade = nullptr;
+    TPanel* Pnl_UtilizaRastreabilidade = nullptr;
+    TLabel* Label15 = nullptr;
+    TDBEdit* DBEdt_Habilitacao = nullptr;
+    TSpeedButton* Btn_Habilitacao = nullptr;
+    TDBText* DBText4 = nullptr;
+    TDBCheckBox* DBCkBIdentificaSeqBanda = nullptr;
+    TLabel* Label16 = nullptr;
+    TDBLookupComboBox* cmbTipoRastreabilidade = nullptr;
+    TSpeedButton* btnRefresh = nullptr;
+    TSpeedButton* Btn_AdicionaRastreabilidade = nullptr;
+    TSpeedButton* Btn_ModificaRasteabilidade = nullptr;
+    TSpeedButton* Btn_ExcluirRastreabilidade = nullptr;
+    TSpeedButton* Btn_ImportaExcel = nullptr;
+    TSpeedButton* Btn_Layout = nullptr;
+    TcxGrid* cxGridRastreabilidade = nullptr;
+    TcxGridDBTableView* ViewRastreabilidade = nullptr;
+    TcxGrid* cxGridRastreabProdutoAcabado = nullptr;
+    TcxGridDBBandedTableView* grdRastreabProdutoAcabado = nullptr;
+    TTabSheet* TbSConsultaFechamento = nullptr;
+    TTabSheet* tbDevolucao = nullptr;
+    TPanel* pnlDevolucao = nullptr;
+    TLabel* Label17 = nullptr;
+    TDBEdit* edtDevolucaoData = nullptr;
+    TPageControl* pgDevolucao = nullptr;
+    TTabSheet* tabItensDevolucao = nullptr;
+    TDBEdit* DBEdit1 = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TDBText* DBText11 = nullptr;
+    TSpeedButton* Btn_AdicionaItensProgramadosDev = nullptr;
+    TSpeedButton* Btn_ModificaItensProgramadosDev = nullptr;
+    TSpeedButton* Btn_ExcluirItensProgramadosDev = nullptr;
+    TDBCheckBox* ChkRecepcaoFormaEntradaDev = nullptr;
+    TSpeedButton* Btn_AdicionaItensNaoProgramadosDev = nullptr;
+    TSpeedButton* Btn_ModificaItensNaoProgramadosDev = nullptr;
+    TSpeedButton* Btn_ExcluirItensNaoProgramadosDev = nullptr;
+    TTabSheet* tabFechamentoDevolucao = nullptr;
+
+    TQuery* Q_Tipo_Ordem_Recebimento = nullptr;
+    TDataSource* DS_Tipo_Ordem_Recebimento = nullptr;
+    TQuery* Q_TipoPallet = nullptr;
+    TDataSource* DS_TipoPallet = nullptr;
+    TQuery* Q_ModeloPallet = nullptr;
+    TDataSource* DS_ModeloPallet = nullptr;
+    TQuery* Q_TipoRastreabilidade = nullptr;
+    TDataSource* DS_TipoRastreabilidade = nullptr;
+    TQuery* Q_RecepcaoItemProgramado = nullptr;
+    TDataSource* DS_RecepcaoItemProgramado = nullptr;
+    TQuery* Q_RecepcaoFormaEntrada = nullptr;
+    TDataSource* DS_RecepcaoFormaEntrada = nullptr;
+    TQuery* Q_ConsistenciaLeitura = nullptr;
+    TDataSource* DS_ConsistenciaLeitura = nullptr;
+    TQuery* Q_ConferenciaFechamento = nullptr;
+    TQuery* Q_RastreabilidadeAbate = nullptr;
+    TDataSource* DS_RastreabilidadeAbate = nullptr;
+    TQuery* Q_Item_Recepcao = nullptr;
+    TQuery* Q_DestinoRecepcao = nullptr;
+
+    double formaRecepcaoFornecedor() const { return FformaRecepcaoFornecedor; }
+    void SetformaRecepcaoFornecedor(double value) { FformaRecepcaoFornecedor = value; }
+    double idLayoutArquivo = 0;
+    double idLayoutEtiqueta = 0;
+
+    bool VerificaFormaRecepcaoFornecedor();
+    bool ValidaProdutoPesoPadraoAutomatico(const std::string& P_CodigoProduto);
+    bool VerificaFormaEntradaPesoPadrao(const std::string& P_CodigoProduto);
+    void HabilitaEdicao(bool E);
+    void AplicaTipoRecepcao(const std::string& T);
+    void AlternaPainelDevolucao(const std::string& T);
+    void HabilitaChaveEntidade();
+    void AtualizaCorSituacao();
+    void HabilitaRastreabilidade(bool U);
+    void ExibeSequenciaBanda(bool Exibe);
+    void HabilitaSequenciaBanda(bool Habilita);
+    std::string SituacaoEncerramento(const Variant& IdRecepcaoProduto);
+    void PreencheDadosChaveNFe();
+    void PreencheDadosChaveNFeCancelada();
+    void AtualizaDadosSanitarios();
+    // Later items of the order (non-programmed entry forms, pallets) take these over.
+    void HabilitaItensNaoProgramados(bool) {}
+
+    void ValidaImportacaoArquivo(const Variant& CodigoEntidade, const Variant& IdRecepcaoProduto);
+    void ValidarConsistenciaEntradaCompra();
+    void EstornaItemRecepcao(const std::string& TipoRecepcao, const Variant& IdItemRecepcaoProduto,
+                             const Variant& CodigoEmpresa);
+    void AtualizaOrdemRecebimento();
+    void GravaLogLeituraEtiqueta(const std::string& NumeroCaixa);
+
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void B_GravaClick(TObject* Sender) override;
+    virtual void B_LiberarRecepcaoClick(TObject* Sender);
+    virtual void B_EncerrarRecepcaoClick(TObject* Sender);
+    virtual void DBLookupComboBox1CloseUp(TObject* Sender);
+    virtual void PageControl1Change(TObject* Sender);
+    virtual void pgDevolucaoChange(TObject* Sender);
+    virtual void btnRefreshClick(TObject* Sender);
+    virtual void DBCkBPaletizarClick(TObject*) {}
+    virtual void DBEdt_EntidadeExit(TObject* Sender);
+    virtual void Btn_EntidadeClick(TObject* Sender);
+    virtual void Btn_OrdemCompraClick(TObject* Sender);
+    virtual void DBEdt_AlmoxarifadoPadraoExit(TObject* Sender);
+    virtual void Btn_AlmoxarifadoPadraoClick(TObject* Sender);
+    virtual void DBEdt_TransportadoraExit(TObject* Sender);
+    virtual void Btn_TransportadoraClick(TObject* Sender);
+    virtual void DBEdt_HabilitacaoExit(TObject* Sender);
+    virtual void Btn_HabilitacaoClick(TObject* Sender);
+    virtual void DBEdt_ChaveAcessoNFeExit(TObject* Sender);
+
+private:
+    TF_OrdemRecebimento* FLista;
+    double FformaRecepcaoFornecedor = -1;
+    TQuery* Ordem() const;
+    bool Editando() const;
+    bool OrdemAberta() const;
+    void Pesquisa(const std::string& sql, int coluna_padrao, int operador, const char* campo, TDBEdit* edit,
+                  void (TF_OrdemRecebimentoDetalhe::*saida)(TObject*));
+    void BotaoPorF3(TDBEdit* edit, TSpeedButton* botao);
+    void AtualizaLiberacao(bool liberar);
+    void CaixasEsperadas();
+};
