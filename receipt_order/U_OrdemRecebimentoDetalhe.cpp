@@ -1326,16 +1326,11 @@ void TF_OrdemRecebimentoDetalhe::AtualizaOrdemRecebimento() {
     Variant chave = o->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
     FLista->Q_NotaEntradaParametro->Close();
     FLista->Q_NotaEntradaParametro->Open();
-    o->DisableControls();
-    try {
-        o->Close();
-        o->Open();
-        o->Locate("ID_RECEPCAO_PRODUTO", chave);
-    } catch (...) {
-        o->EnableControls();
-        throw;
-    }
-    o->EnableControls();
+    // Reopened with the controls live: a frozen reopen would leave the data-aware controls on the fields of
+    // before the reopen.
+    o->Close();
+    o->Open();
+    o->Locate("ID_RECEPCAO_PRODUTO", chave);
     Q_ConsistenciaLeitura->Close();
     Q_ConsistenciaLeitura->ParamByName("id_recepcao_produto")->SetValue(chave);
     Q_ConsistenciaLeitura->ParamByName("numero_documento")->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());

@@ -11,6 +11,7 @@
 #include "platform/hostapi/exports.h"
 #include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
+#include "host/erp_host/open_command.h"
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
@@ -179,6 +180,13 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     ConsolePresenter presenter(o.script ? static_cast<std::istream&>(script) : in, out);
 
     const std::string& command = o.command.front();
+    if (command == "open") {
+        const auto rows = SessionRows(o, server, user_password);
+        return OpenModule(o.command, presenter, [&](Plugin& p) {
+            WriteRows(*session, rows);
+            p.Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+        }, err);
+    }
     if (command != "sync") throw UsageError("unknown command " + command);
 
     int status = 0;
@@ -224,6 +232,7 @@ std::string HostUsage() {
            "COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
+           "  open NAME  opens a module's list form (NAME: ordem-recebimento)\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
            "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"

@@ -1,5 +1,4 @@
--- The receipt order: the order itself, its items and the registries its rules read. Customers live in a
--- tablespace of their own (KORVA_FIN is small; KORVA_CADASTRO is the shared file of the small schemas).
+-- The receipt order: the order itself, its items and the registries its rules read.
 
 -- The companies each user may see (KORVA.PERMISSAO_EMPRESA answers from it).
 CREATE TABLE KORVA.USUARIO_EMPRESA (
@@ -431,7 +430,7 @@ CREATE TABLE KORVA_FIN.CLIENTE (
     CGC             VARCHAR2(20),
     ID_ENTIDADE     NUMBER(10),
     CONSTRAINT PK_CLIENTE PRIMARY KEY (CODIGO_CLIENTE)
-) TABLESPACE KORVA_CADASTRO;
+);
 
 -- Production: the stock movements of the receipt types per company, entry batches, pallet models and the
 -- traceability records of an order.
