@@ -1,0 +1,63 @@
+// erp-host open ordem-recebimento through the real library, driven by a script.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome ErpHostRun(const std::string& args) {
+    const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) r.output.append(buffer.data(), n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Script(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("erp_host_" + name + "_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST(ErpHostOpenOrdemRecebimento, ListsTheDemoOrdersAndRefusesAnOrderWithoutEntity) {
+    // A new order without entity is refused by the checks before post and then given up.
+    const std::string script = Script("ordem", "click B_Novo\n"
+                                               "type DBEdt_DataRecepcao 16/12/2026\n"
+                                               "click B_Grava\n"
+                                               "answer ok\n"
+                                               "click B_Sair\n"
+                                               "answer no\n"
+                                               "click B_Sair\n");
+    Outcome r = ErpHostRun(" --script " + script + " open ordem-recebimento");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimento: Ordem de Recebimento (modal)"), std::string::npos) << r.output;
+    for (const char* situacao : {"| Aberta |", "| Liberada |", "| Encerrada |"})
+        EXPECT_NE(r.output.find(situacao), std::string::npos) << situacao;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalhe: Detalhe Ordem de Recebimento (modal)"), std::string::npos);
+    EXPECT_NE(r.output.find("O campo entidade é obrigatório. Por favor, verifique!"), std::string::npos) << r.output;
+    std::filesystem::remove(script);
+}
+
+TEST(ErpHostOpenOrdemRecebimento, AnUnknownModuleIsAUsageError) {
+    Outcome r = ErpHostRun(" open nada");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("erp-host: unknown module nada"), std::string::npos) << r.output;
+}
+
+}  // namespace
