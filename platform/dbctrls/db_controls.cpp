@@ -5,6 +5,7 @@
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/mask.h"
 
 namespace vcl {
 
@@ -72,10 +73,22 @@ std::vector<std::string> SplitValues(const std::string& values) {
 
 // ---- TDBEdit
 
+namespace {
+
+// A text field with an edit mask is shown and typed through the mask; other fields keep their formats.
+bool Masked(const TField* f) { return f && !f->EditMask.empty() && dynamic_cast<const TStringField*>(f); }
+
+}  // namespace
+
 TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner), vcl::FieldControl(this) {
     FLink.OnDataChange = [this](TObject*) { DataChange(); };
     FLink.OnUpdateData = [this](TObject*) {
-        if (TField* f = FLink.Field()) f->SetText(FText);
+        TField* f = FLink.Field();
+        if (!f) return;
+        if (Masked(f))
+            f->SetText(vcl::MaskedValue(f->EditMask, FText));
+        else
+            f->SetText(FText);
     };
     FLink.OnFocusControl = [this]() {
         if (CanFocus()) SetFocus();
@@ -86,6 +99,7 @@ void TDBEdit::DataChange() {
     TField* f = FLink.Field();
     std::string text;
     if (f) text = (FFocusedEdit && FLink.CanModify()) ? f->Text() : f->DisplayText();
+    if (Masked(f) && !f->IsNull()) text = vcl::FormatMaskText(f->EditMask, f->AsString());
     ShowField([&] { TCustomEdit::SetText(text); });
     Modified = false;
 }
