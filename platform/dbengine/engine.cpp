@@ -319,7 +319,7 @@ struct StatementImpl {
     std::string Text;
     std::shared_ptr<const Translation> Tr;
     std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
-    std::vector<ColumnInfo> Conv;  // per SQLite parameter: the column it is written into
+    std::shared_ptr<const std::vector<ColumnInfo>> Conv;  // per SQLite parameter: the column it is written into
     Value* Find(const std::string& name) {
         for (auto& [n, v] : Binds)
             if (n == name) return &v;
@@ -1456,7 +1456,7 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         m.Conv = *cached;
         return;
     }
-    m.Conv.assign(m.Tr->ParamNames.size() + 1, ColumnInfo());
+    std::vector<ColumnInfo> conv(m.Tr->ParamNames.size() + 1, ColumnInfo());
     for (auto& [index, target_text] : m.Tr->ParamTargets) {
         bool compared = !target_text.empty() && target_text[0] == '=';
         std::string target = compared ? target_text.substr(1) : target_text;
@@ -1492,12 +1492,13 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         }
         if (sqlite3_table_column_metadata(s.Conn, any_file ? nullptr : db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&
-            decl && index < int(m.Conv.size()) && m.Conv[size_t(index)].Kind == ColumnKind::Unknown) {
-            m.Conv[size_t(index)] = ParseDeclaredType(col, decl);
-            if (compared) m.Conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
-            else if (m.Conv[size_t(index)].Kind == ColumnKind::Char) m.Conv[size_t(index)].Scale = 0;
+            decl && index < int(conv.size()) && conv[size_t(index)].Kind == ColumnKind::Unknown) {
+            conv[size_t(index)] = ParseDeclaredType(col, decl);
+            if (compared) conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
+            else if (conv[size_t(index)].Kind == ColumnKind::Char) conv[size_t(index)].Scale = 0;
         }
     }
+    m.Conv = std::make_shared<const std::vector<ColumnInfo>>(std::move(conv));
     s.ParamColumns.Put(m.Tr->Sql, m.Conv, s.Db->Impl().CacheSize);
 }
 
@@ -1602,21 +1603,25 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
     sqlite3_reset(m.St);
     const auto& names = m.Tr->ParamNames;
     Value literal;
+    static const std::vector<ColumnInfo> kNoColumns;
+    const std::vector<ColumnInfo>& conv = m.Conv ? *m.Conv : kNoColumns;
     for (size_t i = 0; i < names.size(); ++i) {
-        Value* bound;
+        const Value* bound;
         if (names[i][0] == '\x01') {
             literal = Value::Text(m.Tr->Literals[size_t(std::atoi(names[i].c_str() + 1))]);
             bound = &literal;
+        } else if (names[i][0] == '\x03') {
+            bound = &m.Tr->Numbers[size_t(std::atoi(names[i].c_str() + 1))];
         } else if (names[i][0] == '\x02') {
             // the scale of the NUMBER(p,s) column an expression is written into
-            const ColumnInfo* c = i + 1 < m.Conv.size() ? &m.Conv[i + 1] : nullptr;
+            const ColumnInfo* c = i + 1 < conv.size() ? &conv[i + 1] : nullptr;
             BindValue(m.St, int(i + 1), c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
             continue;
         } else {
             bound = m.Find(names[i]);
         }
         if (!bound) throw Error(1008, "not all variables bound");
-        ColumnKind k = i + 1 < m.Conv.size() ? m.Conv[i + 1].Kind : ColumnKind::Unknown;
+        ColumnKind k = i + 1 < conv.size() ? conv[i + 1].Kind : ColumnKind::Unknown;
         Value converted;
         if (bound->Type() == ValueType::Text && k == ColumnKind::Date) {
             double d;
@@ -1642,22 +1647,22 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
             converted = Value::Number(n);
             bound = &converted;
         }
-        if (k == ColumnKind::Number && bound->Type() == ValueType::Number && m.Conv[i + 1].Scale >= 0) {
+        if (k == ColumnKind::Number && bound->Type() == ValueType::Number && conv[i + 1].Scale >= 0) {
             // A NUMBER(p,s) column keeps s decimals, rounded as the server rounds.
-            double v = bound->AsNumber(), scale = std::pow(10.0, m.Conv[i + 1].Scale);
+            double v = bound->AsNumber(), scale = std::pow(10.0, conv[i + 1].Scale);
             double scaled = v * scale;
             if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
                 BindValue(m.St, int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
                 continue;
             }
         }
-        if (k == ColumnKind::Char && bound->Type() == ValueType::Text && m.Conv[i + 1].Scale == 0) {
+        if (k == ColumnKind::Char && bound->Type() == ValueType::Text && conv[i + 1].Scale == 0) {
             // CHAR(n) keeps its value padded with blanks to n characters.
             const std::string& t = *bound->TextPtr();
             size_t chars = 0;
             for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
-            if (chars < size_t(m.Conv[i + 1].Length)) {
-                BindValue(m.St, int(i + 1), Value::Text(t + std::string(size_t(m.Conv[i + 1].Length) - chars, ' ')));
+            if (chars < size_t(conv[i + 1].Length)) {
+                BindValue(m.St, int(i + 1), Value::Text(t + std::string(size_t(conv[i + 1].Length) - chars, ' ')));
                 continue;
             }
         }

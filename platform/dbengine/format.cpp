@@ -1,6 +1,7 @@
 // Values, errors and the Oracle number and datetime models.
 #include "platform/dbengine/internal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,22 @@ std::string UpperAscii(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
+}
+
+// Read as SQLite reads a literal: whole digits that fit are an integer, anything else a double; the
+// decimal point is always ".", whatever the session's or the process's number format.
+Value NumberLiteral(const std::string& text) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (text.find_first_not_of("0123456789") == std::string::npos) {
+        int64_t whole = 0;
+        auto [end, ec] = std::from_chars(b, e, whole);
+        if (ec == std::errc() && end == e) return Value::Integer(whole);
+    }
+    double v = 0;
+    auto [end, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || end != e) throw Error(1722, "invalid number");
+    return Value::Number(v);
 }
 
 double Round15(double v) {

@@ -21,6 +21,7 @@ namespace dbengine {
 double Round15(double v);                         // 15 significant decimal digits
 bool IsoToDate(const std::string& text, double& day_count);
 std::string UpperAscii(std::string s);
+Value NumberLiteral(const std::string& text);      // a number as SQL writes it: whole when it fits
 // Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
 std::string DateToChar(double day_count, const std::string& model, int language = 0);  // 1: Portuguese
 double CharToDate(const std::string& text, const std::string& model);  // throws Error
@@ -91,6 +92,10 @@ struct Translation {
     std::vector<std::pair<int, std::string>> ParamTargets;  // ?N written into column "S.T.COL"
     std::string LimitParam;               // ROWNUM bound by a parameter
     std::vector<std::string> Literals;    // text literals bound as hidden parameters "\x01<index>"
+    std::vector<Value> Numbers;           // number literals bound as hidden parameters "\x03<index>"
+    std::vector<size_t> LiteralTokens;    // the token each of Literals came from
+    std::vector<size_t> NumberTokens;     // ... and each of Numbers
+    bool NamedByValue = false;            // a result column is named by the text of a literal
 };
 
 class DialectRewriter {
@@ -244,7 +249,7 @@ struct SessionImpl {
     void AttachFiles();                   // attaches the database's files this connection lacks
     LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
-    LruCache<std::vector<ColumnInfo>> ParamColumns;  // columns the parameters meet
+    LruCache<std::shared_ptr<const std::vector<ColumnInfo>>> ParamColumns;  // columns the parameters meet
     sqlite3_stmt* Acquire(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* st);
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint

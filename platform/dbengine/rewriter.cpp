@@ -383,9 +383,29 @@ public:
         if (!e.Literal || Res || KeepLiterals) return;
         std::string name = "\x01" + std::to_string(Tr.Literals.size());
         Tr.Literals.push_back(*e.Literal);
+        for (size_t i = 0; i < T.size(); ++i)
+            if (&T[i].Text == e.Literal) Tr.LiteralTokens.push_back(i);
         e.S = Param(name);
         e.Param = std::stoi(e.S.substr(1));
         e.Literal = nullptr;
+    }
+    // A number literal travels as a hidden bound value too, so texts that differ only in their numbers
+    // share one prepared statement. It is bound as a number, never read in the session's decimal format;
+    // positions in ORDER BY and GROUP BY stay as written, as do numbers of DDL and of PL/SQL blocks.
+    bool KeepNumbers = false;
+    void HideNumber(Ex& e, size_t token) {
+        if (Res || KeepLiterals || KeepNumbers) return;
+        Value v;
+        try {
+            v = NumberLiteral(T[token].Text);
+        } catch (const Error&) {
+            return;  // left to SQLite as written
+        }
+        std::string name = "\x03" + std::to_string(Tr.Numbers.size());
+        Tr.Numbers.push_back(std::move(v));
+        Tr.NumberTokens.push_back(token);
+        e.S = Param(name);
+        e.Param = std::stoi(e.S.substr(1));
     }
     // An expression written into a column: a NUMBER(p,s) column keeps s decimals of it, rounded as the
     // server rounds; the column's scale arrives as a hidden bound value.
@@ -657,7 +677,9 @@ public:
         switch (t.Kind) {
             case Tok::Number: {
                 ++P;
-                return {t.Text, ColumnKind::Number};
+                Ex e{t.Text, ColumnKind::Number};
+                HideNumber(e, P - 1);
+                return e;
             }
             case Tok::String: {
                 ++P;
@@ -810,7 +832,10 @@ public:
         std::string s = "ORDER BY ";
         bool first = true;
         do {
+            bool keep = KeepNumbers;
+            KeepNumbers = true;  // "ORDER BY 2" is a position
             Ex e = Expr();
+            KeepNumbers = keep;
             bool desc = false;
             if (AcceptKw("DESC")) desc = true;
             else AcceptKw("ASC");
@@ -1131,7 +1156,10 @@ public:
             grouped = true;
             std::set<std::string> keys;  // column names and texts of the grouping expressions
             do {
+                bool keep = KeepNumbers;
+                KeepNumbers = true;
                 Ex g = Expr();
+                KeepNumbers = keep;
                 tail += (keys.empty() ? " GROUP BY " : ", ") + g.S;
                 keys.insert(g.S);
                 if (g.Column) keys.insert(g.ColumnName);
@@ -1307,7 +1335,8 @@ public:
             s += " VALUES (";
             size_t i = 0;
             do {
-                bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String) && (IsOp(",", 1) || IsOp(")", 1));
+                bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
+                                (IsOp(",", 1) || IsOp(")", 1));
                 Ex e = Expr();
                 Hide(e);
                 is_param = is_param && e.Param;
@@ -1377,7 +1406,7 @@ public:
                 ++P;
             }
             if (!AcceptOp("=")) Fail(927, "missing equal sign");
-            bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String) &&
+            bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
                             (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
             Ex e = Expr();
             Hide(e);

@@ -10,6 +10,7 @@ static bool IdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c
 
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 4 + 2);
     size_t i = 0, n = s.size();
     while (i < n) {
         unsigned char c = (unsigned char)s[i];

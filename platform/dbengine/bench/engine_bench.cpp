@@ -178,6 +178,40 @@ void BM_CachedTranslation(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedTranslation)->Iterations(100000);
 
+// A wrong password for a user that exists against one for a name that does not: the same work either way,
+// so timing tells no names. "ratio" = unknown user's time / existing user's time, about 1.
+void BM_WrongPasswordCost(benchmark::State& state) {
+    constexpr int kTries = 40;
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
+    db->ConnectOwner()->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
+                                "SENHA_SAL VARCHAR2(64), ATIVO NUMBER(1))");
+    db->CreateUser("OPERADOR", "Senha-certa1");
+    auto refused = [&](const char* user) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kTries; ++i) {
+            try {
+                db->Connect(user, "senha-errada");
+                return -1.0;
+            } catch (const dbengine::Error& e) {
+                if (e.Code() != 1017) return -1.0;
+            }
+        }
+        return Seconds(t0, Clock::now());
+    };
+    double existing_s = 0, unknown_s = 0;
+    for (auto _ : state) {
+        // Interleaved, so a change in the machine's load weighs on both alike.
+        double a = refused("OPERADOR"), b = refused("NINGUEM"), c = refused("NINGUEM"), d = refused("OPERADOR");
+        if (a < 0 || b < 0 || c < 0 || d < 0) state.SkipWithError("a wrong password was not refused with ORA-01017");
+        existing_s += a + d;
+        unknown_s += b + c;
+    }
+    state.counters["existing_ms"] = existing_s * 1000 / (2.0 * kTries * double(state.iterations()));
+    state.counters["unknown_ms"] = unknown_s * 1000 / (2.0 * kTries * double(state.iterations()));
+    state.counters["ratio"] = unknown_s / existing_s;
+}
+BENCHMARK(BM_WrongPasswordCost)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -364,3 +364,23 @@ TEST(ValueText, IsTheShellsFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts that differ only in their numbers share one prepared statement; each keeps its own values and
+// its columns are still named by its own text.
+TEST(Statement, NumberLiteralsKeepTheirValuesAndColumnNames) {
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    for (const auto& [a, b] : {std::pair<std::string, std::string>{"1", "2.50"}, {"3", "4.75"}}) {
+        auto st = s->Prepare("SELECT " + a + ", " + b + " FROM DUAL");
+        st->Open();
+        ASSERT_TRUE(st->Next());
+        EXPECT_EQ(st->Column(0).Name, a);
+        EXPECT_EQ(st->Column(1).Name, b);
+        EXPECT_EQ(st->Get(0).ToString(), a);
+        EXPECT_EQ(st->Get(1).AsNumber(), std::stod(b));
+    }
+}
+
+}  // namespace
