@@ -299,18 +299,71 @@ std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {
     throw Error(2289, "sequence does not exist");
 }
 
+// A text's tokens with the values of its literals left out (an empty text literal, which is NULL, apart).
+static std::string ShapeOf(const std::vector<Token>& tokens) {
+    std::string key;
+    for (const Token& t : tokens) {
+        key += char('A' + int(t.Kind));
+        if (t.Kind == Tok::String) key += t.Text.empty() ? '0' : '1';
+        else if (t.Kind != Tok::Number) key += std::to_string(t.Text.size()) + ":" + t.Text;
+    }
+    return key;
+}
+
+// A statement whose every literal travels as a hidden bound value translates alike for every text of
+// its shape: its translation serves them all, with their own values.
+static bool ServesItsShape(const Translation& t, const std::vector<Token>& tokens) {
+    if ((t.Kind != StmtKind::Query && t.Kind != StmtKind::Dml) || t.NamedByValue) return false;
+    std::vector<bool> hidden(tokens.size(), false);
+    for (size_t i : t.LiteralTokens) hidden.at(i) = true;
+    for (size_t i : t.NumberTokens) hidden.at(i) = true;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if ((tokens[i].Kind == Tok::String || tokens[i].Kind == Tok::Number) && !hidden[i]) return false;
+    return true;
+}
+
+// The translation of a text of the shape's, with the text's own literal values.
+static bool Refill(Translation& t, const std::vector<Token>& tokens) {
+    for (size_t i = 0; i < t.Literals.size(); ++i) t.Literals[i] = tokens[t.LiteralTokens[i]].Text;
+    try {
+        for (size_t i = 0; i < t.Numbers.size(); ++i) t.Numbers[i] = NumberLiteral(tokens[t.NumberTokens[i]].Text);
+    } catch (const Error&) {
+        return false;  // a number the rewriter would leave as written
+    }
+    t.Occurrences.clear();
+    t.Names.clear();
+    return true;
+}
+
 std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sql) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock);
-        if (auto* found = Cache.Find(sql)) return *found;
+        if (auto* found = Cache.Texts.Find(sql)) return *found;
     }
-    Translation tr = Rewriter->Translate(sql);
+    std::vector<Token> tokens = Tokenize(sql);
+    std::string shape = ShapeOf(tokens);
+    std::shared_ptr<const Translation> shaped;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock);
+        if (auto* found = Cache.Shapes.Find(shape)) shaped = *found;
+    }
+    Translation tr;
+    bool serves = false;
+    if (shaped) {
+        tr = *shaped;
+        if (!Refill(tr, tokens)) shaped.reset();
+    }
+    if (!shaped) {
+        tr = Rewriter->Translate(tokens);
+        serves = ServesItsShape(tr, tokens);
+    }
     tr.Occurrences = ScanParams(sql);
     for (auto& n : tr.Occurrences)
         if (std::find(tr.Names.begin(), tr.Names.end(), n) == tr.Names.end()) tr.Names.push_back(n);
     auto t = std::make_shared<const Translation>(std::move(tr));
     std::lock_guard<std::recursive_mutex> g(Lock);
-    Cache.Put(sql, t, CacheSize);
+    Cache.Texts.Put(sql, t, CacheSize);
+    if (serves) Cache.Shapes.Put(shape, t, CacheSize);
     return t;
 }
 

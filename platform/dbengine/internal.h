@@ -102,6 +102,7 @@ class DialectRewriter {
 public:
     explicit DialectRewriter(const Catalog& catalog) : FCatalog(catalog) {}
     Translation Translate(const std::string& oracle_sql) const;
+    Translation Translate(const std::vector<Token>& tokens) const;  // the text's tokens, End last
     // Translates one SQL statement inside a PL/SQL block; variables come from the resolver, bind
     // names continue the numbering in names.
     Translation TranslateIn(const std::vector<Token>& tokens, size_t begin, size_t end, NameResolver* resolver,
@@ -199,7 +200,14 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, Routine> Routines;
     int BusyTimeout = 2000;
     size_t CacheSize = 500;      // distinct texts kept: translations, and per session prepared statements and columns
-    LruCache<std::shared_ptr<const Translation>> Cache;
+    struct TranslationCache {
+        LruCache<std::shared_ptr<const Translation>> Texts;   // by the statement's text
+        LruCache<std::shared_ptr<const Translation>> Shapes;  // by its tokens without the literals' values
+        void Clear() {
+            Texts.Clear();
+            Shapes.Clear();
+        }
+    } Cache;
     std::unordered_map<std::string, std::shared_ptr<CachedPlan>> Blocks;
     std::unique_ptr<DialectRewriter> Rewriter;
     std::set<Session*> Sessions;

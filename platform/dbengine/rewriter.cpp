@@ -1070,6 +1070,7 @@ public:
                 // Oracle names an expression column by its text, in capitals, without blanks.
                 for (size_t i = start; i < stop; ++i) {
                     const Token& t = T[i];
+                    if (t.Kind == Tok::String || t.Kind == Tok::Number) Tr.NamedByValue = true;
                     if (t.Kind == Tok::String) name += "'" + t.Text + "'";
                     else if (t.Kind == Tok::Param) name += ":" + t.Text;
                     else name += t.Text;
@@ -1912,8 +1913,9 @@ std::string DialectRewriter::TranslateExpr(const std::vector<Token>& tokens, siz
     return "SELECT " + e.S;
 }
 
-Translation DialectRewriter::Translate(const std::string& sql) const {
-    std::vector<Token> tokens = Tokenize(sql);
+Translation DialectRewriter::Translate(const std::string& sql) const { return Translate(Tokenize(sql)); }
+
+Translation DialectRewriter::Translate(const std::vector<Token>& tokens) const {
     size_t end = tokens.size() - 1;  // the End token
     if (end > 0 && tokens[0].Kind == Tok::Ident && (tokens[0].Text == "BEGIN" || tokens[0].Text == "DECLARE")) {
         Translation tr;
