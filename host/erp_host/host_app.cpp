@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/hostapi/exports.h"
+#include "host/desktop/desktop_run.h"
 #include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/open_command.h"
@@ -31,6 +33,7 @@ struct Options {
     std::string user = "DEMO";
     std::string language = "1";
     std::optional<std::string> script;
+    std::string presenter;  // "desktop", "console", or empty: the desktop when a display is there
     double clock_offset_hours = 0;
     std::vector<std::string> command;
 };
@@ -51,6 +54,10 @@ Options Parse(const std::vector<std::string>& args) {
             o.language = value();
         } else if (a == "--script") {
             o.script = value();
+        } else if (a == "--presenter") {
+            o.presenter = value();
+            if (o.presenter != "desktop" && o.presenter != "console")
+                throw UsageError("--presenter takes desktop or console, not '" + o.presenter + "'");
         } else if (a == "--clock-offset") {
             const std::string v = value();
             char* end = nullptr;
@@ -148,7 +155,8 @@ int Check(const Options& o, std::ostream& out) {
     return problems.empty() ? 0 : 1;
 }
 
-int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+// The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
+int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr) {
     std::unique_ptr<dbengine::Database> db;
     std::string server, user_password, role_password;
     if (o.folder) {
@@ -177,7 +185,8 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         script.open(*o.script);
         if (!script) throw UsageError("cannot read the script " + *o.script);
     }
-    ConsolePresenter presenter(o.script ? static_cast<std::istream&>(script) : in, out);
+    ConsolePresenter console(o.script ? static_cast<std::istream&>(script) : in, out);
+    hostapi::Presenter& presenter = shown ? *shown : console;
 
     const std::string& command = o.command.front();
     if (command == "open") {
@@ -223,34 +232,43 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     return status;
 }
 
+// The desktop shows the forms when asked, or by default when a display is there and no script answers.
+bool OnDesktop(const Options& o) {
+    if (o.presenter.empty()) return !o.script && desktop::DisplayAvailable();
+    return o.presenter == "desktop";
+}
+
+// What the host's main window offers: the host's commands that hand the libraries over and open their forms.
+std::vector<desktop::MenuEntry> MainMenu() {
+    return {
+        {"&Bibliotecas", "Sincronizar as bibliotecas", {"sync"}},
+    };
+}
+
 }  // namespace
 
 std::string HostUsage() {
     return "usage: erp-host init --db FOLDER\n"
            "       erp-host check --db FOLDER\n"
            "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE] [--clock-offset HOURS] "
-           "COMMAND\n"
+           "[--presenter desktop|console] COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
            "  open NAME  opens a module's list form (NAME: ordem-recebimento)\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
            "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
+           "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"
+           "no --script answers them; on the desktop erp-host without a command opens the host's main window.\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
            "KORVA_PASSWORD and the role password from KORVA_ROLE_PASSWORD or korva.conf beside erp-host.\n";
 }
 
-int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Runs a command, answering a refused command line with its usage (status 2) and a failure with its message.
+int Guarded(std::ostream& err, const std::function<int()>& command) {
     try {
-        if (args.empty()) {
-            out << HostUsage() << "\nrunning: erp-host sync" << std::endl;
-            return Run(Parse({"sync"}), in, out, err);
-        }
-        if (args.front() == "soap-describe") return SoapDescribe(args, out);
-        Options o = Parse(args);
-        if (o.command.empty()) throw UsageError("no command given");
-        if (o.command.front() == "init") return Init(o, out);
-        if (o.command.front() == "check") return Check(o, out);
-        return Run(o, in, out, err);
+        return command();
     } catch (const UsageError& e) {
         err << "erp-host: " << e.what() << "\n" << HostUsage();
         return 2;
@@ -258,6 +276,38 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         err << "erp-host: " << e.what() << std::endl;
         return 1;
     }
+}
+
+}  // namespace
+
+int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    return Guarded(err, [&] {
+        if (!args.empty() && args.front() == "soap-describe") return SoapDescribe(args, out);
+        Options o = Parse(args);
+        if (o.command.empty() && OnDesktop(o)) {
+            // The main window; its commands run with the options given here.
+            return desktop::RunMainWindow(MainMenu(), [&, o](const std::vector<std::string>& command,
+                                                             hostapi::Presenter& presenter, std::ostream& o_out,
+                                                             std::ostream& o_err) {
+                return Guarded(o_err, [&] {
+                    Options run = o;
+                    run.command = command;
+                    return Run(run, in, o_out, o_err, &presenter);
+                });
+            });
+        }
+        if (args.empty()) {
+            out << HostUsage() << "\nrunning: erp-host sync" << std::endl;
+            return Run(Parse({"sync"}), in, out, err);
+        }
+        if (o.command.empty()) throw UsageError("no command given");
+        if (o.command.front() == "init") return Init(o, out);
+        if (o.command.front() == "check") return Check(o, out);
+        if (OnDesktop(o))
+            return desktop::RunOnDesktop(
+                [&](hostapi::Presenter& presenter) { return Guarded(err, [&] { return Run(o, in, out, err, &presenter); }); });
+        return Run(o, in, out, err);
+    });
 }
 
 }  // namespace host

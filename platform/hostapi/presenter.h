@@ -118,6 +118,7 @@ struct ControlView {
     int current_row = -1;                        // the index into rows of the current row, -1 for none
     std::vector<std::string> pages;              // page captions of a page control, in order
     int active_page = -1;
+    bool tab_visible = true;                     // a tab sheet: its tab shows (visible is false off the active page)
 
     std::string popup_menu;                      // the name of the menu its context click opens, if any
 

@@ -206,6 +206,7 @@ void TTabSheet::Describe(ControlView& view) const {
     TWinControl::Describe(view);
     view.kind = ControlKind::TabSheet;
     view.visible = FVisible && TabVisible;
+    view.tab_visible = TabVisible;
 }
 
 void TPageControl::Describe(ControlView& view) const {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/hostapi/presenter.h"
+
+class QBoxLayout;
+class QFormLayout;
+class QMenu;
+class QMenuBar;
+
+namespace host::desktop {
+
+// A library form's window, built from its view and kept in step with the views that follow. What the
+// user does becomes acts (hostapi::UserAct) handed to the act sink; the window changes nothing of the
+// form by itself: a typed text, a ticked box or a chosen row shows as the library answers with its next
+// view. Laid out automatically: buttons in a row at the top, fields in tab order beside their labels,
+// memos, grids and page controls taking the free space, panels and group boxes as frames.
+class FormWindow : public QWidget {
+public:
+    using ActSink = std::function<void(std::uint64_t handle, const hostapi::UserAct&)>;
+
+    FormWindow(const hostapi::FormView& view, ActSink sink);
+
+    std::uint64_t Handle() const { return FView.handle; }
+    const hostapi::FormView& View() const { return FView; }
+    // Shows the view: in place when the controls are the same, rebuilt when they are not.
+    void Apply(const hostapi::FormView& view);
+    // Sends the text typed into the focused field, if it differs from the view's, as a Type act.
+    void FlushTyping();
+    // The widget of a control, by the control's name (the widget's object name), or nullptr.
+    QWidget* WidgetOf(const std::string& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry {
+        hostapi::ControlView view;
+        QWidget* widget = nullptr;  // the control's widget
+        QWidget* row = nullptr;     // what to hide with it (its row of a form layout), or the widget
+        QWidget* label = nullptr;   // the label shown beside it, if any
+        bool typed = false;         // the user typed into it since the last view
+    };
+
+    void Build();
+    void BuildChildren(const std::string& parent, QWidget* host, QBoxLayout* layout);
+    QWidget* MakeWidget(const hostapi::ControlView& c);
+    void BuildMenus();
+    void Update(Entry& e, const hostapi::ControlView& c);
+    void FocusFromView();
+    void Act(hostapi::UserAct act);
+    static bool SameShape(const hostapi::FormView& a, const hostapi::FormView& b);
+
+    hostapi::FormView FView;
+    ActSink FSink;
+    std::map<std::string, Entry> FEntries;
+    std::vector<std::string> FOrder;
+    QMenuBar* FMenuBar = nullptr;
+    std::map<std::string, QMenu*> FPopups;
+    QWidget* FBody = nullptr;
+    int FApplying = 0;  // while the view is applied, widget signals are not the user's
+};
+
+// The virtual key of a Qt key ("F3", Enter, Escape ...), 0 for one the form layer does not take.
+std::uint16_t VirtualKey(int qt_key);
+
+}  // namespace host::desktop

@@ -1,0 +1,335 @@
+#include "host/desktop/desktop_presenter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "framework/U_PesquisaGlobal5.h"
+#include "host/desktop/form_window.h"
+#include "platform/db/database.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/presenter.h"
+#include "platform/vcl/stdctrls.h"
+#include "testkit/fresh_database.h"
+
+namespace {
+
+using host::desktop::DesktopPresenter;
+using host::desktop::FormWindow;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "host_desktop_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* a = new QApplication(argc, argv);
+        a->setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    return *app;
+}
+
+// Processes the windows' events until the condition holds (a few seconds at most).
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Saves a picture of the window beside the test's output, to look at.
+void Screenshot(QWidget& window, const std::string& name) {
+    window.grab().save(QString::fromStdString((std::filesystem::current_path() / ("desktop-" + name + ".png")).string()));
+}
+
+class TF_Cadastro : public TForm {
+    VCL_CLASS(TF_Cadastro)
+public:
+    explicit TF_Cadastro(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Cadastro");
+        Caption = "Cadastro de Teste";
+        KeyPreview = true;
+        Label1 = Own<TLabel>("Label1", this);
+        Label1->Caption = "Nome:";
+        Nome = Own<TEdit>("Nome", this);
+        Label2 = Own<TLabel>("Label2", this);
+        Label2->Caption = "Cidade:";
+        Cidade = Own<TEdit>("Cidade", this);
+        Ativo = Own<TCheckBox>("Ativo", this);
+        Ativo->Caption = "Ativo";
+        Unidade = Own<TComboBox>("Unidade", this);
+        Unidade->Items.Add("KG");
+        Unidade->Items.Add("UN");
+        Unidade->SetItemIndex(0);
+        Pages = Own<TPageControl>("Pages", this);
+        Geral = Own<TTabSheet>("Geral");
+        Geral->Caption = "Geral";
+        Geral->SetPageControl(Pages);
+        Obs = Own<TTabSheet>("Obs");
+        Obs->Caption = "Observação";
+        Obs->SetPageControl(Pages);
+        Nota = Own<TLabel>("Nota", Obs);
+        Nota->Caption = "Sem observações";
+        Pages->SetActivePage(Geral);
+        B_Gravar = Own<TButton>("B_Gravar", this);
+        B_Gravar->Caption = "&Gravar";
+        B_Gravar->SetEnabled(false);
+        B_OK = Own<TButton>("B_OK", this);
+        B_OK->Caption = "OK";
+        B_OK->ModalResult = mrOk;
+        Menu = Own<TMainMenu>("MainMenu1");
+        Arquivo = Own<TMenuItem>("Arquivo1", Menu.get());
+        Arquivo->Caption = "&Arquivo";
+        Limpar = Own<TMenuItem>("Limpar1", Arquivo);
+        Limpar->Caption = "Limpar";
+        // Enter moves to the next field; a filled name enables the save.
+        OnKeyPress = [this](TObject*, char32_t& key) {
+            if (key != U'\r') return;
+            key = 0;
+            SelectNext(ActiveControl(), true, true);
+        };
+        Nome->OnChange = [this](TObject*) { B_Gravar->SetEnabled(!Nome->Text().empty()); };
+        Limpar->OnClick = [this](TObject*) { Nome->SetText(""); };
+    }
+    TLabel* Label1;
+    TEdit* Nome;
+    TLabel* Label2;
+    TEdit* Cidade;
+    TCheckBox* Ativo;
+    TComboBox* Unidade;
+    TPageControl* Pages;
+    TTabSheet* Geral;
+    TTabSheet* Obs;
+    TLabel* Nota;
+    TButton* B_Gravar;
+    TButton* B_OK;
+    TMenuItem* Arquivo;
+    TMenuItem* Limpar;
+};
+
+// Runs a form's modal loop on the libraries' thread, as erp-host does, while the test drives its window.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        presenter = std::make_unique<DesktopPresenter>();
+        previous = vcl::SetPresenter(presenter.get());
+    }
+    void TearDown() override {
+        presenter->Close();
+        if (libraries.joinable()) {
+            WaitFor([&] { return done.load(); });
+            libraries.join();
+        }
+        vcl::SetPresenter(previous);
+        presenter.reset();
+        QApplication::processEvents();
+    }
+    void Run(std::function<void()> work) {
+        libraries = std::thread([this, work] {
+            try {
+                work();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            done = true;
+        });
+    }
+    FormWindow* WindowOf(const std::string& form) {
+        FormWindow* w = nullptr;
+        WaitFor([&] { return (w = presenter->Window(form)) != nullptr && w->isVisible(); });
+        return w;
+    }
+    template <class W>
+    W* Widget(FormWindow* window, const std::string& name) {
+        return qobject_cast<W*>(window->WidgetOf(name));
+    }
+
+    std::unique_ptr<DesktopPresenter> presenter;
+    hostapi::Presenter* previous = nullptr;
+    std::thread libraries;
+    std::atomic<bool> done{false};
+    std::string failure;
+};
+
+TEST_F(DesktopTest, AFormIsAWindowWithItsControlsAndTheUsersActsChangeTheForm) {
+    TModalResult result = mrNone;
+    std::string nome, cidade, unidade;
+    bool ativo = false;
+    TTabSheet* page = nullptr;
+    Run([&] {
+        vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
+        result = f->ShowModal();
+        nome = f->Nome->Text();
+        cidade = f->Cidade->Text();
+        ativo = f->Ativo->Checked();
+        unidade = f->Unidade->Text();
+        page = f->Pages->ActivePage();
+        if (page != f->Obs) page = nullptr;
+    });
+    FormWindow* w = WindowOf("F_Cadastro");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Cadastro de Teste");
+    EXPECT_TRUE(w->isModal());
+    auto* gravar = Widget<QPushButton>(w, "B_Gravar");
+    ASSERT_NE(gravar, nullptr);
+    EXPECT_EQ(gravar->text().toStdString(), "&Gravar");
+    EXPECT_FALSE(gravar->isEnabled());
+    ASSERT_NE(Widget<QLabel>(w, "Label1"), nullptr);
+    EXPECT_EQ(Widget<QLabel>(w, "Label1")->text().toStdString(), "Nome:");
+    ASSERT_NE(Widget<QComboBox>(w, "Unidade"), nullptr);
+    EXPECT_EQ(Widget<QComboBox>(w, "Unidade")->currentText().toStdString(), "KG");
+    ASSERT_NE(Widget<QTabWidget>(w, "Pages"), nullptr);
+    EXPECT_EQ(Widget<QTabWidget>(w, "Pages")->count(), 2);
+
+    // The first field has the focus; typing and Enter reach the form, which moves on and enables the save.
+    auto* name_edit = Widget<QLineEdit>(w, "Nome");
+    ASSERT_NE(name_edit, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return name_edit->hasFocus(); }));
+    QTest::keyClicks(name_edit, "Picanha");
+    QTest::keyClick(name_edit, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return gravar->isEnabled(); }));
+    auto* city_edit = Widget<QLineEdit>(w, "Cidade");
+    ASSERT_TRUE(WaitFor([&] { return city_edit->hasFocus(); }));
+    QTest::keyClicks(city_edit, "Chapec");
+    QTest::sendKeyEvent(QTest::Click, city_edit, Qt::Key_unknown, QString::fromUtf8("ó"), Qt::NoModifier);
+
+    // A click on the box ticks it as the form answers; a choice and a tab go through the form.
+    auto* box = Widget<QCheckBox>(w, "Ativo");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));  // on the box itself
+    ASSERT_TRUE(WaitFor([&] { return Widget<QCheckBox>(w, "Ativo")->isChecked(); }));
+    Widget<QComboBox>(w, "Unidade")->setCurrentIndex(1);
+    emit Widget<QComboBox>(w, "Unidade")->activated(1);
+    auto* tabs = Widget<QTabWidget>(w, "Pages");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(WaitFor([&] { return tabs->currentIndex() == 1; }));
+    Screenshot(*w, "F_Cadastro");
+
+    QTest::mouseClick(Widget<QPushButton>(w, "B_OK"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(nome, "Picanha");
+    EXPECT_EQ(cidade, "Chapecó");
+    EXPECT_TRUE(ativo);
+    EXPECT_EQ(unidade, "UN");
+    EXPECT_NE(page, nullptr);
+}
+
+TEST_F(DesktopTest, MenusEscapeAndClosingTheWindowAreTheFormsToHandle) {
+    TModalResult result = mrNone;
+    std::string nome = "x";
+    Run([&] {
+        vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
+        f->Nome->SetText("Alcatra");
+        result = f->ShowModal();
+        nome = f->Nome->Text();
+    });
+    FormWindow* w = WindowOf("F_Cadastro");
+    ASSERT_NE(w, nullptr);
+    auto* name_edit = Widget<QLineEdit>(w, "Nome");
+    ASSERT_TRUE(WaitFor([&] { return name_edit->text() == "Alcatra"; }));
+    QAction* limpar = w->findChild<QAction*>("Limpar1");
+    ASSERT_NE(limpar, nullptr);
+    limpar->trigger();
+    ASSERT_TRUE(WaitFor([&] { return name_edit->text().isEmpty(); }));
+    w->close();  // the window's close button: the form closes itself
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(nome, "");
+}
+
+TEST_F(DesktopTest, MessageBoxesAreDialogsAnsweredByTheirButtons) {
+    int answer = 0;
+    std::string text;
+    bool had_no = false;
+    // The dialog runs its own loop on this thread, so the answer comes from a timer inside that loop.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible()) continue;
+            answerer.stop();
+            text = box->text().toStdString();
+            Screenshot(*box, "MessageDlg");
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "&Não") {
+                    had_no = true;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+        }
+    });
+    answerer.start(20);
+    Run([&] { answer = MessageDlg("Gravar as alterações?", mtConfirmation, mbYes | mbNo); });
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_EQ(text, "Gravar as alterações?");
+    EXPECT_TRUE(had_no);
+    EXPECT_EQ(answer, mrNo);
+}
+
+TEST_F(DesktopTest, AWaitingFormFailsWhenTheDesktopCloses) {
+    Run([&] {
+        vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
+        f->ShowModal();
+    });
+    ASSERT_NE(WindowOf("F_Cadastro"), nullptr);
+    presenter->Close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_NE(failure.find("the desktop closed while F_Cadastro was open"), std::string::npos) << failure;
+}
+
+TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
+    testkit::FreshDatabase fresh;
+    TDatabase db{nullptr};
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&fresh.Session());
+    for (const auto& [id, nome] : std::vector<std::pair<int, const char*>>{{1, "Abacate Ltda"}, {2, "Cabana Carnes"}, {3, "Frigorífico Sul"}})
+        fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:1, :2, 1)",
+                   {{"1", dbengine::Value::Integer(id)}, {"2", dbengine::Value::Text(nome)}});
+    Variant chosen;
+    Run([&] {
+        vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
+        chosen = f->Open("SELECT ID_ENTIDADE CODIGO, NOME FROM KORVA_VEN.ENTIDADE", 2, 2, 3, pgSingle, " NOME ");
+    });
+    FormWindow* w = WindowOf("F_PesquisaGlobal5");
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "DBGrid1")) && grid->rowCount() >= 3; }));
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "Cabana Carnes");
+    Screenshot(*w, "F_PesquisaGlobal5");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+    ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == 1 || grid->selectionModel()->isRowSelected(1); }));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(chosen, Variant("Cabana Carnes"));
+}
+
+}  // namespace
