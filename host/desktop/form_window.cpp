@@ -207,6 +207,14 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
     }
 }
 
+std::function<void(int)> FormWindow::ChooseItemAt(const std::string& name) {
+    return [this, name](int index) {
+        const auto& items = FEntries[name].view.items;
+        if (index >= 0 && index < static_cast<int>(items.size()))
+            Act({ActKind::ChooseItem, name, items[static_cast<size_t>(index)]});
+    };
+}
+
 QWidget* FormWindow::MakeWidget(const ControlView& c) {
     QWidget* w = nullptr;
     const std::string name = c.name;
@@ -250,11 +258,7 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         }
         case ControlKind::ComboBox: {
             auto* b = new QComboBox;
-            connect(b, &QComboBox::activated, this, [this, name](int index) {
-                const auto& items = FEntries[name].view.items;
-                if (index >= 0 && index < static_cast<int>(items.size()))
-                    Act({ActKind::ChooseItem, name, items[static_cast<size_t>(index)]});
-            });
+            connect(b, &QComboBox::activated, this, ChooseItemAt(name));
             w = b;
             break;
         }
@@ -295,11 +299,7 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         }
         case ControlKind::TabControl: {
             auto* t = new QTabBar;
-            connect(t, &QTabBar::tabBarClicked, this, [this, name](int index) {
-                const auto& items = FEntries[name].view.items;
-                if (index >= 0 && index < static_cast<int>(items.size()))
-                    Act({ActKind::ChooseItem, name, items[static_cast<size_t>(index)]});
-            });
+            connect(t, &QTabBar::tabBarClicked, this, ChooseItemAt(name));
             w = t;
             break;
         }

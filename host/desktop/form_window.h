@@ -52,6 +52,8 @@ private:
     void Build();
     void BuildChildren(const std::string& parent, QWidget* host, QBoxLayout* layout);
     QWidget* MakeWidget(const hostapi::ControlView& c);
+    // The handler choosing the control's item at an index of its items.
+    std::function<void(int)> ChooseItemAt(const std::string& name);
     void BuildMenus();
     void Update(Entry& e, const hostapi::ControlView& c);
     void FocusFromView();
