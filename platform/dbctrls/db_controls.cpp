@@ -778,6 +778,21 @@ void TDBLookupComboBox::Describe(hostapi::ControlView& view) const {
         view.value = FKeyValue.AsString();
 }
 
+bool TBookmarkList::CurrentRowSelected() const {
+    TDataSet* ds = FGrid.DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+    return std::find(FItems.begin(), FItems.end(), ds->GetBookmark()) != FItems.end();
+}
+
+void TBookmarkList::SetCurrentRowSelected(bool selected) {
+    TDataSet* ds = FGrid.DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || !(FGrid.Options & dgMultiSelect)) return;
+    const TBookmark b = ds->GetBookmark();
+    auto it = std::find(FItems.begin(), FItems.end(), b);
+    if (selected && it == FItems.end()) FItems.push_back(b);
+    if (!selected && it != FItems.end()) FItems.erase(it);
+}
+
 void TDBGrid::Describe(hostapi::ControlView& view) const {
     TWinControl::Describe(view);
     view.kind = hostapi::ControlKind::Grid;

@@ -283,8 +283,28 @@ enum TDBGridOption : unsigned {
     dgAlwaysShowSelection = 512,
     dgConfirmDelete = 1024,
     dgCancelOnExit = 2048,
+    dgMultiSelect = 4096,
 };
 using TDBGridOptions = unsigned;
+
+class TDBGrid;
+
+// The rows selected in a multi-select grid, as bookmarks of its dataset in the order they were selected;
+// a row is there once.
+class TBookmarkList {
+public:
+    explicit TBookmarkList(TDBGrid& grid) : FGrid(grid) {}
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TBookmark Items(int index) const { return FItems.at(index); }
+    // Whether the dataset's current row is selected; selecting needs dgMultiSelect and a current row.
+    bool CurrentRowSelected() const;
+    void SetCurrentRowSelected(bool selected);
+    void Clear() { FItems.clear(); }
+
+private:
+    TDBGrid& FGrid;
+    std::vector<TBookmark> FItems;
+};
 
 using TDBGridClickEvent = std::function<void(TColumn* Column)>;
 
@@ -306,6 +326,7 @@ public:
                              dgTabs | dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly = false;
     TFont TitleFont;
+    TBookmarkList SelectedRows{*this};
 
     int SelectedIndex() const;
     void SetSelectedIndex(int index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -397,6 +398,34 @@ TDateTime TcxDateEdit::Date() const {
 }
 
 void TcxDateEdit::SetDate(TDateTime value) { SetText(value.Val == NullDate ? std::string() : DateToStr(value)); }
+
+TDateTime TcxTimeEdit::Time() const {
+    const std::string t = Trim(FText);
+    const auto colon = t.find(':');
+    if (colon == std::string::npos) return TDateTime(0);
+    int h = 0, m = 0;
+    try {
+        size_t used = 0;
+        h = std::stoi(t.substr(0, colon), &used);
+        if (used != colon) return TDateTime(0);
+        const std::string minutes = t.substr(colon + 1);
+        m = std::stoi(minutes, &used);
+        if (used != minutes.size()) return TDateTime(0);
+    } catch (const std::exception&) {
+        return TDateTime(0);
+    }
+    if (h < 0 || h > 23 || m < 0 || m > 59) return TDateTime(0);
+    return TDateTime((h * 60 + m) / 1440.0);
+}
+
+void TcxTimeEdit::SetTime(TDateTime value) {
+    double day = value.Val - static_cast<long long>(value.Val);
+    if (day < 0) day += 1;
+    const int minutes = static_cast<int>(day * 1440 + 0.5) % 1440;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes / 60, minutes % 60);
+    SetText(buf);
+}
 
 TcxDBDateEdit::TcxDBDateEdit(TComponent* AOwner) : TcxDateEdit(AOwner), vcl::FieldControl(this) {
     FLink.OnDataChange = [this](TObject*) { DataChange(); };

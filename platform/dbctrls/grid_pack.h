@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/dbctrls/db_controls.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/user_actions.h"
 
@@ -293,6 +294,22 @@ public:
     TDateTime Date() const;
     virtual void SetDate(TDateTime value);
     void Clear() { SetText(""); }
+};
+
+// A time editor of hours and minutes ("HH:MM"); Time() is 0 while the text is empty or not a time.
+class TcxTimeEdit : public TCustomEdit {
+    VCL_CLASS(TcxTimeEdit)
+public:
+    explicit TcxTimeEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+    TDateTime Time() const;
+    void SetTime(TDateTime value);  // the time of day, to the minute
+};
+
+// The editor pack's radio group: the items and the chosen one (-1 for none), as the class library's.
+class TcxRadioGroup : public TRadioGroup {
+    VCL_CLASS(TcxRadioGroup)
+public:
+    explicit TcxRadioGroup(TComponent* AOwner) : TRadioGroup(AOwner) {}
 };
 
 class TcxDBDateEdit : public TcxDateEdit, public vcl::FieldControl {

@@ -166,8 +166,42 @@ void TCustomEdit::DefaultKeyPress(char32_t key) {
 // ---- TMemo
 
 namespace vcl {
+void MemoLines::Changing() {
+    if (FMemo.FWrapColumns > 0) FBefore = FItems;
+}
 void MemoLines::Changed() { FMemo.LinesChanged(); }
 }  // namespace vcl
+
+namespace {
+
+struct WrappedLine {
+    std::u32string text;
+    std::string brk;  // what the line gave up at its end
+};
+
+// One hard line wrapped at the width: whole words, the blank where it wraps in neither line; a word
+// longer than the width is cut.
+void WrapParagraph(std::u32string text, int width, const std::string& hard_break, std::vector<WrappedLine>& out) {
+    const size_t w = static_cast<size_t>(width);
+    while (text.size() > w) {
+        size_t cut = std::u32string::npos;
+        for (size_t k = w; k > 0; --k)
+            if (text[k] == U' ') {
+                cut = k;
+                break;
+            }
+        if (cut == std::u32string::npos) {
+            out.push_back({text.substr(0, w), ""});
+            text.erase(0, w);
+        } else {
+            out.push_back({text.substr(0, cut), " "});
+            text.erase(0, cut + 1);
+        }
+    }
+    out.push_back({text, hard_break});
+}
+
+}  // namespace
 
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(*this) {
     AutoSelect = false;
@@ -179,10 +213,47 @@ void TMemo::SetText(std::string_view text) {
     TCustomEdit::SetText(text);
 }
 
+void TMemo::SetWrapColumns(int columns) {
+    FWrapColumns = std::max(columns, 0);
+    FSyncing = true;
+    FillLines();
+    FSyncing = false;
+}
+
+void TMemo::FillLines() {
+    if (FWrapColumns <= 0) {
+        FBreaks.clear();
+        FLines.SetText(FText);
+        return;
+    }
+    std::vector<WrappedLine> wrapped;
+    const std::u32string cps = ToCodePoints(FText);
+    std::u32string paragraph;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] == U'\r' || cps[i] == U'\n') {
+            if (cps[i] == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n') ++i;
+            WrapParagraph(paragraph, FWrapColumns, "\r\n", wrapped);
+            paragraph.clear();
+        } else {
+            paragraph += cps[i];
+        }
+    }
+    if (!paragraph.empty() || cps.empty() || cps.back() != U'\n') WrapParagraph(paragraph, FWrapColumns, "", wrapped);
+    if (cps.empty()) wrapped.clear();
+    FLines.BeginUpdate();
+    FLines.Clear();
+    FBreaks.clear();
+    for (auto& l : wrapped) {
+        FLines.Add(FromCodePoints(l.text));
+        FBreaks.push_back(l.brk);
+    }
+    FLines.EndUpdate();
+}
+
 void TMemo::Change() {
     if (!FSyncing) {
         FSyncing = true;
-        FLines.SetText(FText);
+        FillLines();
         FSyncing = false;
     }
     TCustomEdit::Change();
@@ -191,10 +262,25 @@ void TMemo::Change() {
 void TMemo::LinesChanged() {
     if (FSyncing) return;
     FSyncing = true;
-    std::string t = FLines.Text();
-    if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
+    std::string t;
+    if (FWrapColumns > 0) {
+        // Keep each remaining line's own break; a line that went takes its break along.
+        const auto& before = FLines.FBefore;
+        const int n = FLines.Count();
+        if (n == static_cast<int>(before.size()) - 1) {
+            int gone = 0;
+            while (gone < n && FLines[gone] == before[gone]) ++gone;
+            if (gone < static_cast<int>(FBreaks.size())) FBreaks.erase(FBreaks.begin() + gone);
+        }
+        FBreaks.resize(n, "\r\n");
+        for (int i = 0; i < n; ++i) t += FLines[i] + (i + 1 < n ? FBreaks[i] : "");
+    } else {
+        t = FLines.Text();
+        if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
+    }
     bool changed = t != FText;
     FText = std::move(t);
+    if (FWrapColumns > 0) FillLines();  // the lines joined anew may wrap otherwise
     FSelStart = std::min(FSelStart, Length(FText));
     FSelLength = 0;
     FSyncing = false;

@@ -105,10 +105,13 @@ public:
     explicit MemoLines(TMemo& memo) : FMemo(memo) {}
 
 protected:
+    void Changing() override;
     void Changed() override;
 
 private:
+    friend class ::TMemo;
     TMemo& FMemo;
+    std::vector<std::string> FBefore;  // the lines before a change, to tell which line went
 };
 }  // namespace vcl
 
@@ -122,6 +125,11 @@ public:
     bool WantReturns = true;
     bool WantTabs = false;
     bool WordWrap = true;
+    // Soft wrap at this many characters (0: none): Lines are then the wrapped lines (whole words, the
+    // blank at a wrap in neither line, a longer word cut), Text keeps only the hard breaks, and deleting a
+    // line takes its break with it.
+    int WrapColumns() const { return FWrapColumns; }
+    void SetWrapColumns(int columns);
 
     bool WantsKey(WORD key, TShiftState shift) const override;
     void DefaultKeyPress(char32_t key) override;
@@ -133,8 +141,11 @@ protected:
 private:
     friend class vcl::MemoLines;
     void LinesChanged();
+    void FillLines();
     vcl::MemoLines FLines;
     bool FSyncing = false;
+    int FWrapColumns = 0;
+    std::vector<std::string> FBreaks;  // under soft wrap, what follows each line: CR LF, the blank or ""
 };
 
 class TButton : public TWinControl {

@@ -9,6 +9,7 @@
 #include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
@@ -373,6 +374,53 @@ TEST_F(DbControlsTest, FreeingTheDataSourceLeavesTheControlsUnbound) {
     Form->DBEdit2->SetFocus();
     Form->DBEdit2->UserType("x");  // unbound: refused, nothing breaks
     EXPECT_EQ(user.Beeps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DbControlsTest, MultiSelectGridKeepsEachSelectedRowOnce) {
+    TDBGrid* g = Form->DBGrid1;
+    auto& q = *Form->Q_Prod;
+    g->SelectedRows.SetCurrentRowSelected(true);  // without dgMultiSelect nothing is selected
+    EXPECT_EQ(g->SelectedRows.Count(), 0);
+    g->Options |= dgMultiSelect;
+    q.Last();
+    g->SelectedRows.SetCurrentRowSelected(true);
+    q.First();
+    g->SelectedRows.SetCurrentRowSelected(true);
+    g->SelectedRows.SetCurrentRowSelected(true);
+    ASSERT_EQ(g->SelectedRows.Count(), 2);
+    q.GotoBookmark(g->SelectedRows.Items(0));
+    EXPECT_EQ(Field("ID"), "20");
+    EXPECT_TRUE(g->SelectedRows.CurrentRowSelected());
+    g->SelectedRows.SetCurrentRowSelected(false);
+    ASSERT_EQ(g->SelectedRows.Count(), 1);
+    q.GotoBookmark(g->SelectedRows.Items(0));
+    EXPECT_EQ(Field("ID"), "10");
+}
+
+struct TimeCase {
+    const char* name;
+    std::string text;
+    int minutes;  // of the day; 0: the time is 0
+};
+const TimeCase kTimeCases[] = {
+    {"hours and minutes", "14:30", 870}, {"empty", "", 0},       {"blanks around", " 08:05 ", 485},
+    {"no colon", "1430", 0},              {"minutes past 59", "10:75", 0}, {"letters", "1a:30", 0},
+};
+
+TEST(TcxTimeEdit, TimeOfTheText) {
+    for (const auto& c : kTimeCases) {
+        SCOPED_TRACE(c.name);
+        TcxTimeEdit e(nullptr);
+        e.SetText(c.text);
+        EXPECT_NEAR(e.Time().Val, c.minutes / 1440.0, 1e-9);
+    }
+    TcxTimeEdit e(nullptr);
+    e.SetTime(46000 + 870 / 1440.0);
+    EXPECT_EQ(e.Text(), "14:30");
 }
 
 }  // namespace
