@@ -9,8 +9,10 @@
 #include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "framework_recv/U_BibliotecaRecv.h"
-#include "receipt_order/U_OrdemRecebimento.h"
+#include "platform/hostapi/certificate_form.h"
 #include "platform/vcl/presenter.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
+#include "receipt_order/U_OrdemRecebimento.h"
 #include "services/tms_cargo/WSCargas.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.
@@ -48,6 +50,12 @@ RECVPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context
 
 RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
     return deliverables::DescribeSoap(module, line, context);
+}
+
+// The certificate and guide prints: each hands the address of the host's form variable to its routine;
+// what the routine raises passes to the host.
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_brestova(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioBrestova(form);
 }
 
 // ExportTable, generated from recvpatch.exports.

@@ -135,7 +135,10 @@ Library* Libraries::recv = nullptr;
 
 TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
     EXPECT_EQ(prod->Ordinals(), (std::map<std::string, int>{{"DBSync", 23}, {"LibExit", 24}}));
-    EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4}, {"DBSync", 43}, {"LibExit", 44}}));
+    EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
+                                                             {"DBSync", 43},
+                                                             {"LibExit", 44},
+                                                             {"ex_impressao_certificado_sanitario_brestova", 5}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);

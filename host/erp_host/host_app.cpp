@@ -11,6 +11,7 @@
 
 #include "platform/hostapi/exports.h"
 #include "host/desktop/desktop_run.h"
+#include "host/erp_host/certificate_command.h"
 #include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/open_command.h"
@@ -35,6 +36,7 @@ struct Options {
     std::optional<std::string> script;
     std::string presenter;  // "desktop", "console", or empty: the desktop when a display is there
     double clock_offset_hours = 0;
+    PrintTarget print;
     std::vector<std::string> command;
 };
 
@@ -63,12 +65,21 @@ Options Parse(const std::vector<std::string>& args) {
             char* end = nullptr;
             o.clock_offset_hours = std::strtod(v.c_str(), &end);
             if (v.empty() || *end) throw UsageError("--clock-offset needs a number of hours, not '" + v + "'");
+        } else if (a == "--printer") {
+            o.print.printer = value();
+        } else if (a == "--out") {
+            o.print.file = value();
+        } else if (a == "--format") {
+            o.print.format = value();
+            if (o.print.format != "text" && o.print.format != "escp" && o.print.format != "pdf")
+                throw UsageError("--format is text, escp or pdf, not '" + o.print.format + "'");
         } else if (a.rfind("--", 0) == 0) {
             throw UsageError("unknown option " + a);
         } else {
             o.command.push_back(a);
         }
     }
+    if (o.print.printer && o.print.file) throw UsageError("--printer and --out exclude each other");
     return o;
 }
 
@@ -189,13 +200,14 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     hostapi::Presenter& presenter = shown ? *shown : console;
 
     const std::string& command = o.command.front();
-    if (command == "open") {
-        const auto rows = SessionRows(o, server, user_password);
-        return OpenModule(o.command, presenter, [&](Plugin& p) {
-            WriteRows(*session, rows);
-            p.Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
-        }, err);
-    }
+    // The hand-over of sync, for the commands that load a library themselves.
+    const auto session_rows = SessionRows(o, server, user_password);
+    const auto hand_over = [&](Plugin& p) {
+        WriteRows(*session, session_rows);
+        p.Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+    };
+    if (command == "open") return OpenModule(o.command, presenter, hand_over, err);
+    if (command == "certificate") return RunCertificate(o.command, o.print, *session, presenter, hand_over, out, err);
     if (command != "sync") throw UsageError("unknown command " + command);
 
     int status = 0;
@@ -255,6 +267,8 @@ std::string HostUsage() {
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
            "  open NAME  opens a module's list form (NAME: ordem-recebimento)\n"
+           "  [--printer NAME | --out FILE [--format text|escp|pdf]] certificate EXPORT DOCUMENT | certificate list\n"
+           "          prints a certificate or guide of a document (a demo name or a file) through recvpatch\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
            "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
            "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"

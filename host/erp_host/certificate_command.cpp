@@ -1,0 +1,237 @@
+#include "host/erp_host/certificate_command.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/erp_host/certificate_document.h"
+#include "host/erp_host/host_app.h"
+#include "platform/db/database.h"
+#include "platform/hostapi/certificate_form.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/textreport/document.h"
+#include "platform/textreport/pdf.h"
+#include "platform/vcl/presenter.h"
+
+namespace host {
+
+namespace {
+
+bool IsCertificateExport(const LibraryExport& e) {
+    return e.Ordinal >= 5 && e.Ordinal <= 42 && std::string(e.Name).rfind("ex_", 0) == 0;
+}
+
+std::string Decimal(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+const char* LppName(TTamanhoLPP v) { return v == Oito ? "Oito" : "Seis"; }
+
+const char* PitchName(TFonteTamanho v) {
+    static const char* kNames[] = {"S05cpp", "S10cpp", "S12cpp", "S17cpp", "S20cpp", "S15cpp"};
+    return v >= 0 && v <= 5 ? kNames[v] : "?";
+}
+
+std::string Geometry(const TRDprint& r) {
+    return std::to_string(r.TamanhoQteLinhas()) + "x" + std::to_string(r.TamanhoQteColunas()) + " " +
+           LppName(r.TamanhoQteLPP()) + " " + PitchName(r.FonteTamanhoPadrao());
+}
+
+std::string Breaks(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\n' || text[i] == '\r' ? std::string("\\n") : std::string(1, text[i]);
+    }
+    return out;
+}
+
+void WriteVariables(TF_CertificadoInspecao& f, std::ostream& out) {
+    auto b = [](bool v) { return v ? "1" : "0"; };
+    out << "colunaInicial=" << f.FColunaInicial << "\n"
+        << "diversosConsignatarios=" << b(f.FDiversosConsignatarios) << "\n"
+        << "consignatarioVerificado=" << b(f.FConsignatarioVerificado) << "\n"
+        << "consignatarioAnterior=" << f.FConsignatarioAnterior << "\n"
+        << "consignatarioAtual=" << f.FConsignatarioAtual << "\n"
+        << "destinoAnterior=" << f.FDestinoAnterior << "\n"
+        << "destinoAtual=" << f.FDestinoAtual << "\n"
+        << "quantidadeTotal=" << Decimal(f.FQuantidadeTotal) << "\n"
+        << "pesoTotal=" << Decimal(f.FPesoTotal) << "\n"
+        << "ultimoConsignatario=" << f.FUltimoConsignatario << "\n"
+        << "ultimoDestino=" << f.FUltimoDestino << "\n"
+        << "quantidadeAcumulada=" << Decimal(f.FQuantidadeAcumulada) << "\n"
+        << "pesoAcumulado=" << Decimal(f.FPesoAcumulado) << "\n"
+        << "numeroDocumento=" << f.FNumeroDocumento << "\n"
+        << "quantidadeRegistros=" << f.FQuantidadeRegistros << "\n"
+        << "modeloImpressao=" << f.FModeloImpressao << "\n"
+        << "observacaoCorpo=" << Breaks(f.Memo1->Text()) << "\n"
+        << "relatorio1=" << Geometry(f.RDprint1) << "\n"
+        << "relatorio2=" << Geometry(f.RDprint2) << std::endl;
+}
+
+void WriteVariables(TF_CertificadoInspecaoAvulsa& f, std::ostream& out) {
+    out << "observacaoCorpo=" << Breaks(f.Memo1->Text()) << "\n"
+        << "relatorio1=" << Geometry(f.RDprint1) << std::endl;
+}
+
+bool HoldsCells(const textreport::Document& doc) {
+    for (const auto& p : doc.Paginas)
+        if (!p.Celulas.empty()) return true;
+    return false;
+}
+
+// The pages up to the last one holding a cell, each followed by a form-feed line but the last.
+std::string PlainText(const textreport::Document& doc) {
+    auto pages = textreport::TextPages(doc);
+    while (!pages.empty() && pages.back().empty()) pages.pop_back();
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) out += (i ? "\f\n" : "") + pages[i];
+    return out;
+}
+
+// Prints the report that holds cells; false when the printer refused it.
+bool Print(textreport::TextReport& report, const PrintTarget& target, std::ostream& out) {
+    const textreport::Document& doc = report.Documento();
+    if (target.printer) {
+        report.Configuracao.Impressora = *target.printer;
+        return report.Imprime(doc);
+    }
+    if (!target.file) {
+        out << PlainText(doc) << std::flush;
+        return true;
+    }
+    if (target.format == "pdf") {
+        textreport::WritePdf(doc, *target.file);
+        return true;
+    }
+    std::ofstream file(*target.file, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot write " + *target.file);
+    file << (target.format == "escp" ? report.Fluxo(doc) : PlainText(doc));
+    if (!file.flush()) throw std::runtime_error("cannot write " + *target.file);
+    return true;
+}
+
+std::string DocumentText(const std::string& name, std::string& source) {
+    for (const auto& d : DemoCertificateDocuments())
+        if (d.Name == name) {
+            source = "certificados/" + name + ".cert";
+            return d.Text;
+        }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw UsageError("no demo document and no readable file " + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    source = name;
+    return text.str();
+}
+
+// Builds the form, calls the export in a transaction and prints what it left on the reports.
+template <class Form, class Fn>
+int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call, dbengine::Session& session,
+              const CertificateDocument& doc, const PrintTarget& target, std::ostream& out, std::ostream& err) {
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const std::string name = "relatorio" + std::to_string(i + 1);
+        reports[i]->OnErro = [&err, name](int, const std::string& message) { err << name << ": " << message << std::endl; };
+    }
+    session.StartTransaction();
+    int status = 0;
+    try {
+        StoreDocumentRows(session, doc);
+        ApplyDocument(doc, form);
+    } catch (...) {
+        session.Rollback();
+        throw;
+    }
+    for (auto* r : reports) r->ABRIR();
+    bool failed = false;
+    try {
+        call();
+    } catch (const EAbort&) {
+        failed = true;
+    } catch (const std::exception& e) {
+        err << "erp-host: " << e.what() << std::endl;
+        failed = true;
+    }
+    WriteVariables(form, out);
+    for (auto* r : reports) r->DESCARTAR();
+    if (failed) {
+        session.Rollback();
+        return 1;
+    }
+    session.Commit();
+    for (auto* r : reports)
+        if (HoldsCells(r->Documento())) {
+            if (!Print(*r, target, out)) status = 1;
+            break;
+        }
+    return status;
+}
+
+}  // namespace
+
+int RunCertificate(const std::vector<std::string>& command, const PrintTarget& target, dbengine::Session& session,
+                   hostapi::Presenter& presenter, const std::function<void(Plugin&)>& hand_over, std::ostream& out,
+                   std::ostream& err) {
+    const bool list = command.size() == 2 && command[1] == "list";
+    if (!list && command.size() != 3) throw UsageError("certificate takes list, or EXPORT DOCUMENT");
+    Plugin recv(PluginPath("librecvpatch.so"));
+    recv.SetPresenter(&presenter);
+    if (list) {
+        for (const auto& e : recv.Exports())
+            if (IsCertificateExport(e)) out << e.Ordinal << " " << e.Name << "\n";
+        for (const auto& d : DemoCertificateDocuments()) out << "documento " << d.Name << "\n";
+        out.flush();
+        recv.Get<LibExitFn>("LibExit")();
+        return 0;
+    }
+    const std::string& name = command[1];
+    const LibraryExport* found = nullptr;
+    for (const auto& e : recv.Exports())
+        if (IsCertificateExport(e) && name == e.Name) found = &e;
+    if (!found) throw UsageError("librecvpatch.so has no certificate export " + name);
+    std::string source;
+    const std::string text = DocumentText(command[2], source);
+    CertificateDocument doc;
+    try {
+        doc = ParseCertificateDocument(source, text);
+    } catch (const DocumentError& e) {
+        throw UsageError(e.what());
+    }
+    const bool avulso = name.find("_avulso_") != std::string::npos;
+    if (avulso != (doc.form == "avulso"))
+        throw UsageError(name + " prints from the " + std::string(avulso ? "avulso" : "certificado") +
+                         " form, and " + source + " is a " + doc.form + " document");
+
+    vcl::PresenterScope scope(presenter);
+    int status = 0;
+    hand_over(recv);
+    {
+        TDatabase database(nullptr);
+        database.SetDatabaseName("Data_Base");
+        database.SetHandle(&session);
+        try {
+            if (avulso) {
+                TF_CertificadoInspecaoAvulsa form(nullptr);
+                TDadosImpressaoCertificadoAvulso* variable = &form;
+                auto fn = reinterpret_cast<CertificadoAvulsoExportFn>(found->Address);
+                status = PrintWith(form, {&form.RDprint1}, [&] { fn(&variable); }, session, doc, target, out, err);
+            } else {
+                TF_CertificadoInspecao form(nullptr);
+                TDadosImpressaoCertificado* variable = &form;
+                auto fn = reinterpret_cast<CertificadoExportFn>(found->Address);
+                status = PrintWith(form, {&form.RDprint1, &form.RDprint2}, [&] { fn(&variable); }, session, doc,
+                                   target, out, err);
+            }
+        } catch (const DocumentError& e) {
+            recv.Get<LibExitFn>("LibExit")();
+            throw UsageError(e.what());
+        }
+    }
+    recv.Get<LibExitFn>("LibExit")();
+    return status;
+}
+
+}  // namespace host

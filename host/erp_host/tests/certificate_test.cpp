@@ -1,0 +1,215 @@
+// The certificate command: documents, the command's output contract, statuses and what stays in the
+// database.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/erp_host/certificate_document.h"
+#include "testkit/recording_printer.h"
+
+namespace {
+
+const std::string kHost = ERP_HOST_PATH;
+const std::string kBrestova = "ex_impressao_certificado_sanitario_brestova";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+Outcome Certificate(const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cert_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string err_file = (dir / "err").string();
+    const std::string command =
+        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + kHost + " " + args + " 2>" + err_file;
+    Outcome r;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) r.out.append(buffer.data(), n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(err_file);
+    std::ostringstream text;
+    text << e.rdbuf();
+    r.err = text.str();
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+std::string Line(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string l;
+    for (int i = 1; i <= n; ++i)
+        if (!std::getline(in, l)) return "";
+    return l;
+}
+
+TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
+    Outcome r = Certificate("certificate list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "5 " + kBrestova + "\ndocumento avulso\ndocumento comestivel\ndocumento outros\n"
+                     "documento sem-produtos\n");
+}
+
+TEST(CertificateCommand, PrintsTheEdibleDemoAndTellsTheFormsVariables) {
+    Outcome r = Certificate("certificate " + kBrestova + " comestivel");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no cell refused
+    const std::string variables =
+        "colunaInicial=0\ndiversosConsignatarios=0\nconsignatarioVerificado=1\n"
+        "consignatarioAnterior=MERCADO CENTRAL LTDA\nconsignatarioAtual=MERCADO CENTRAL LTDA\n"
+        "destinoAnterior=SAO PAULO - SP\ndestinoAtual=SAO PAULO - SP\nquantidadeTotal=0\npesoTotal=0\n"
+        "ultimoConsignatario=\nultimoDestino=\nquantidadeAcumulada=0\npesoAcumulado=0\nnumeroDocumento=5001\n"
+        "quantidadeRegistros=2\nmodeloImpressao=0\n"
+        "observacaoCorpo=PRODUTO INSPECIONADO PELO SIF 1234.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"
+        "relatorio1=53x157 Seis S17cpp\nrelatorio2=50x134 Seis S17cpp\n";
+    ASSERT_EQ(r.out.substr(0, variables.size()), variables);
+    const std::string page = r.out.substr(variables.size());
+    // Set A: products from line 16, the observation on line 33, the footer's last line 50 with the year.
+    EXPECT_EQ(Line(page, 16).substr(0, 29), "       CARNE BOVINA CONGELADA");
+    EXPECT_EQ(Line(page, 18).substr(0, 10), "       xxx");
+    EXPECT_EQ(Line(page, 33),
+              "       PRODUTO INSPECIONADO PELO SIF 1234.  TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 "
+              "GRAUS");
+    EXPECT_EQ(Line(page, 50).substr(149), "2026");
+    EXPECT_EQ(page.find('\f'), std::string::npos);
+}
+
+TEST(CertificateCommand, WritesFilesAndPrinters) {
+    const auto file = std::filesystem::temp_directory_path() / ("cert_" + std::to_string(getpid()) + ".prn");
+    Outcome r = Certificate("--out " + file.string() + " --format escp certificate " + kBrestova + " outros");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("OSSOS"), std::string::npos);  // the document went to the file
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str().rfind("\x1b@", 0), 0u);
+    EXPECT_NE(bytes.str().find("FARINHA DE OSSOS"), std::string::npos);
+    std::filesystem::remove(file);
+
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX"}, "Epson_LX");
+    r = Certificate("--printer Epson_LX certificate " + kBrestova + " outros");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(printer.Jobs("Epson_LX").size(), 1u);
+}
+
+TEST(CertificateCommand, StatusesOfRefusedAndFailedPrints) {
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        std::string err_start;
+    };
+    const Case kCases[] = {
+        {"no product: the box, nothing printed, no message of the host", "certificate " + kBrestova + " sem-produtos",
+         1, ""},
+        {"the loose form for a full-form export", "certificate " + kBrestova + " avulso", 2,
+         "erp-host: " + kBrestova + " prints from the certificado form"},
+        {"an export the library does not have", "certificate ex_nada comestivel", 2,
+         "erp-host: librecvpatch.so has no certificate export ex_nada"},
+        {"a document that does not exist", "certificate " + kBrestova + " /nao/existe.cert", 2,
+         "erp-host: no demo document and no readable file /nao/existe.cert"},
+        {"printer and file together", "--printer X --out y certificate list", 2,
+         "erp-host: --printer and --out exclude each other"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Certificate(c.args);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
+    }
+    Outcome r = Certificate("certificate " + kBrestova + " sem-produtos");
+    EXPECT_EQ(r.out.rfind("message error: Não há produtos para imprimir! [OK]\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("CARNE"), std::string::npos);
+}
+
+TEST(CertificateCommand, RefusedCellsAreReportedByReport) {
+    const auto doc = std::filesystem::temp_directory_path() / ("cert_" + std::to_string(getpid()) + ".cert");
+    std::ofstream(doc) << "empresa = 1\npedidos = 1001\n"
+                          "colunas = SEQUENCIAL_PEDIDO | SEQUENCIAL_PRODUTO | DESCRICAO\n"
+                          "item = 1001 | 1 | CARNE\n"
+                          "item = 1001 | 2 | MIUDOS\n";
+    // 18 product lines fit; a document of 40 rows has pages, each footer on lines 35 to 50.
+    std::ofstream(doc, std::ios::app) << [] {
+        std::string rows;
+        for (int i = 0; i < 38; ++i) rows += "item = 1001 | 1 | CARNE\n";
+        return rows;
+    }();
+    Outcome r = Certificate("certificate " + kBrestova + " " + doc.string());
+    std::filesystem::remove(doc);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\n\f\n"), std::string::npos);  // pages split by a form-feed line
+}
+
+struct DocumentErrorCase {
+    const char* name;
+    std::string text, message;
+};
+const DocumentErrorCase kDocumentErrors[] = {
+    {"a line without =", "# x\n\nserie 1\n", "d:3: expected name = value"},
+    {"an unknown escape", "serie = a\\tb\n", "d:1: unknown escape"},
+    {"an item before its columns", "item = 1 | 2\n", "d:1: an item before the colunas line"},
+    {"an item of other width", "colunas = DESCRICAO | PESO\nitem = A\n", "d:2: the item has 1 values for 2 columns"},
+    {"a form of another kind", "form = outro\n", "d:1: form is certificado or avulso"},
+    {"orders that are no numbers", "pedidos = 1001, x\n", "d:1: pedidos expects order numbers"},
+};
+
+TEST(CertificateDocument, ErrorsNameTheLine) {
+    for (const auto& c : kDocumentErrors) {
+        SCOPED_TRACE(c.name);
+        try {
+            host::ParseCertificateDocument("d", c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const host::DocumentError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
+
+TEST(CertificateDocument, ValuesKeepTheirBlanksAndBreaks) {
+    const auto doc = host::ParseCertificateDocument(
+        "d", "form = avulso\r\nnotas =  12 \nobservacaoCorpo = um\\ndois \\\\ tres\ncolunas = DESCRICAO | PESO | NATUREZA\n"
+             "item = A | | CX\n");
+    EXPECT_EQ(doc.form, "avulso");
+    ASSERT_EQ(doc.fields.size(), 2u);
+    EXPECT_EQ(doc.fields[0].value, " 12 ");
+    EXPECT_EQ(doc.fields[1].value, "um\r\ndois \\ tres");
+    ASSERT_EQ(doc.itens.size(), 1u);
+    EXPECT_EQ(doc.itens[0].second[0].value_or("null"), "A");
+    EXPECT_FALSE(doc.itens[0].second[1].has_value());
+}
+
+TEST(CertificateDocument, FieldErrorsNameTheLine) {
+    struct Case {
+        const char* name;
+        std::string text, line, message;
+    };
+    const Case kCases[] = {
+        {"an unknown field", "notas = 1\nnada = 2\n", "3", "the certificado form has no field nada"},
+        {"a check box not 0 or 1", "imprimeDataValidade = sim\n", "2", "imprimeDataValidade expects 0 or 1, not \"sim\""},
+        {"a bad date", "dataEmissao = 31/02/2026\n", "2", "dataEmissao expects a date as DD/MM/YYYY"},
+        {"a column the rows lack", "colunas = NADA\nitem = 1\n", "2", "the document rows have no column NADA"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = std::filesystem::temp_directory_path() / ("d" + std::to_string(getpid()));
+        std::ofstream(doc) << "pedidos = 1001\n" << c.text;
+        Outcome r = Certificate("certificate " + kBrestova + " " + doc.string());
+        std::filesystem::remove(doc);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("erp-host: " + doc.string() + ":" + c.line + ": " + c.message, 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
