@@ -25,12 +25,12 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome Certificate(const std::string& args) {
+Outcome Certificate(const std::string& args, const std::string& env = "") {
     const auto dir = std::filesystem::temp_directory_path() / ("cert_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string err_file = (dir / "err").string();
     const std::string command =
-        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + kHost + " " + args + " 2>" + err_file;
+        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env + " " + kHost + " " + args + " 2>" + err_file;
     Outcome r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -81,6 +81,9 @@ TEST(CertificateCommand, PrintsTheEdibleDemoAndTellsTheFormsVariables) {
               "       PRODUTO INSPECIONADO PELO SIF 1234.  TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 "
               "GRAUS");
     EXPECT_EQ(Line(page, 50).substr(149), "2026");
+    // No fixed cell reaches the last column, so none was cut.
+    std::istringstream lines(page);
+    for (std::string l; std::getline(lines, l);) EXPECT_LT(l.size(), 157u) << l;
     EXPECT_EQ(page.find('\f'), std::string::npos);
 }
 
@@ -150,6 +153,40 @@ TEST(CertificateCommand, RefusedCellsAreReportedByReport) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("\n\f\n"), std::string::npos);  // pages split by a form-feed line
+}
+
+// The batches' marks as the database keeps them: id and kind, "-" for none.
+std::string Marks(const std::string& folder) {
+    const std::string sql = std::filesystem::path(kHost).parent_path() / "erp-sql";
+    const std::string command = "echo \"SELECT ID_LOTE_ENTRADA || NVL(TIPO_DOCUMENTO, '-') FROM KORVA_PCP.LOTE_ENTRADA "
+                                "ORDER BY 1;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + sql +
+                                " --db " + folder + " --user DEMO 2>&1";
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) out.append(buffer.data(), n);
+    pclose(p);
+    return out;
+}
+
+TEST(CertificateCommand, AReturnedPrintCommitsItsMarks) {
+    const auto folder = std::filesystem::temp_directory_path() / ("cert_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string env = "KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role";
+    ASSERT_EQ(Certificate("init --db " + folder.string(), env).status, 0);
+    const std::string unmarked = "31-\n32-\n33-\n34-\n35-\n36-\n";
+    ASSERT_EQ(Marks(folder.string()), unmarked);
+
+    // An order without products rolls back whatever the print began and marks nothing.
+    Outcome r = Certificate("--db " + folder.string() + " certificate " + kBrestova + " sem-produtos", env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Marks(folder.string()), unmarked);
+
+    // Order 1001's batches of the company's SIF carry the certificate's mark; 33 is of another SIF.
+    r = Certificate("--db " + folder.string() + " certificate " + kBrestova + " comestivel", env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Marks(folder.string()), "31C\n32C\n33-\n34C\n35-\n36-\n");
+    std::filesystem::remove_all(folder);
 }
 
 struct DocumentErrorCase {
