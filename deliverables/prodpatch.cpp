@@ -13,6 +13,7 @@
 #include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
 #include "platform/vcl/presenter.h"
+#include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 #include "services/tms_cargo/WSCargas.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.

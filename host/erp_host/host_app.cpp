@@ -16,11 +16,13 @@
 #include "host/erp_host/demo_data.h"
 #include "host/erp_host/open_command.h"
 #include "host/erp_host/plugin.h"
+#include "host/erp_host/print_invoice.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
+#include "platform/vcl/presenter.h"
 
 namespace host {
 
@@ -77,6 +79,11 @@ Options Parse(const std::vector<std::string>& args) {
             throw UsageError("unknown option " + a);
         } else {
             o.command.push_back(a);
+            // A command with options of its own takes the rest of the line.
+            if (o.command.size() == 1 && a == "print-invoice") {
+                o.command.insert(o.command.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+                break;
+            }
         }
     }
     if (o.print.printer && o.print.file) throw UsageError("--printer and --out exclude each other");
@@ -166,8 +173,19 @@ int Check(const Options& o, std::ostream& out) {
     return problems.empty() ? 0 : 1;
 }
 
+// The library takes the presenter and the connection, with this run's parameter rows left for it.
+void HandOver(Plugin& p, dbengine::Session& session, const std::vector<Row>& rows, hostapi::Presenter& presenter) {
+    p.SetPresenter(&presenter);
+    // Each library consumes the rows, so they are left again for each hand-over.
+    WriteRows(session, rows);
+    p.Get<DBSyncFn>("DBSync")(nullptr, &session, nullptr);
+}
+
 // The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
 int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr) {
+    std::optional<PrintInvoiceRequest> print_invoice;
+    if (o.command.front() == "print-invoice") print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
+
     std::unique_ptr<dbengine::Database> db;
     std::string server, user_password, role_password;
     if (o.folder) {
@@ -208,6 +226,11 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     };
     if (command == "open") return OpenModule(o.command, presenter, hand_over, err);
     if (command == "certificate") return RunCertificate(o.command, o.print, *session, presenter, hand_over, out, err);
+    if (print_invoice) {
+        vcl::PresenterScope host_dialogs(presenter);  // the host's own: the printer set-up, the error box
+        return PrintInvoice(*print_invoice, *session,
+                            [&](Plugin& p) { HandOver(p, *session, session_rows, presenter); }, out, err);
+    }
     if (command != "sync") throw UsageError("unknown command " + command);
 
     int status = 0;
@@ -218,10 +241,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         const auto rows = SessionRows(o, server, user_password);
         try {
             for (auto& p : plugins) {
-                p->SetPresenter(&presenter);
-                // Each library consumes the rows, so they are left again for each hand-over.
-                WriteRows(*session, rows);
-                p->Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+                HandOver(*p, *session, rows, presenter);
                 // What the library holds now, read back from it.
                 out << p->Path().substr(p->Path().rfind('/') + 1) << " received:" << std::endl;
                 TellReceived(*p, out);
@@ -269,6 +289,8 @@ std::string HostUsage() {
            "  open NAME  opens a module's list form (NAME: ordem-recebimento)\n"
            "  [--printer NAME | --out FILE [--format text|escp|pdf]] certificate EXPORT DOCUMENT | certificate list\n"
            "          prints a certificate or guide of a document (a demo name or a file) through recvpatch\n"
+           "  print-invoice EXPORT KEY [EXPORT KEY ...] (--printer NAME | --out FILE.txt|.prn|.pdf) [--cliente N]\n"
+           "          [--transportadora N] [--propriedade N] [--no-invoice]   prints goods-receipt invoices\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
            "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
            "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"

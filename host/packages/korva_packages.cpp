@@ -129,6 +129,7 @@ void RegisterKorvaPackages(dbengine::Database& db) {
 void RegisterProjectPackages(dbengine::Database& db) {
     RegisterKorvaPackages(db);
     RegisterReceiptPackages(db);
+    RegisterNotaEntradaFunctions(db);
 }
 
 }  // namespace host

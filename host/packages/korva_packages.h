@@ -11,6 +11,9 @@ namespace host {
 void RegisterKorvaPackages(dbengine::Database& db);
 // KORVA.SO_NUMERO and KORVA_PCP.PKG_LOTE_ENTRADA, which the receipt order calls (receipt_packages.cpp).
 void RegisterReceiptPackages(dbengine::Database& db);
+// KORVA_MAT's invoice functions (F_NATUREZA_OPERACAO, NATUREZA_DEVOLUCAO, F_BASE_ICMS, F_VALOR_ICMS,
+// F_VALOR_IPI, F_ALIQUOTA_ICMS), each given the invoice key.
+void RegisterNotaEntradaFunctions(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

@@ -131,3 +131,47 @@ TEST_F(PackagesTest, SoCaracterKeepsWhatIsNotADigit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The invoice functions over the items of one invoice; another invoice's items do not count.
+TEST_F(PackagesTest, InvoiceFunctions) {
+    s->Execute("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
+               "CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, '1101')");
+    s->Execute("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (1, 1)");
+    s->Execute("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA) VALUES (2)");
+    const char* item = "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, "
+                       "ICMS, VALOR_IPI) VALUES (:I, :N, :T, :C, :P)";
+    const struct {
+        int id, nota;
+        double total, icms;
+        Value ipi;
+    } items[] = {{1, 1, 100.10, 12, Value::Number(5)}, {2, 1, 33.33, 7, Value()}, {3, 1, 50, 0, Value::Number(1.5)},
+                 {4, 2, 1000, 18, Value::Number(9)}};
+    for (const auto& i : items)
+        s->Execute(item, {{"I", Value::Integer(i.id)}, {"N", Value::Integer(i.nota)}, {"T", Value::Number(i.total)},
+                          {"C", Value::Number(i.icms)}, {"P", i.ipi}});
+    struct Case {
+        const char* call;
+        std::string invoice1, invoice3;
+    };
+    const Case cases[] = {
+        {"KORVA_MAT.F_NATUREZA_OPERACAO", "1101", ""},
+        {"KORVA_MAT.NATUREZA_DEVOLUCAO", "1101", ""},
+        {"KORVA_MAT.F_BASE_ICMS", "133.43", "0"},    // items with ICMS above zero
+        {"KORVA_MAT.F_VALOR_ICMS", "14.35", "0"},    // 12.012 + 2.3331, to cents
+        {"KORVA_MAT.F_VALOR_IPI", "6.5", "0"},       // an item without IPI adds nothing
+        {"KORVA_MAT.F_ALIQUOTA_ICMS", "12", ""},     // the highest rate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        auto value = [&](int nota) {
+            return s->QueryValue(std::string("SELECT ") + c.call + "(:N) FROM DUAL", {{"N", Value::Number(nota)}})
+                .ToString();
+        };
+        EXPECT_EQ(value(1), c.invoice1);
+        EXPECT_EQ(value(3), c.invoice3) << "an invoice without items or category";
+    }
+}
+
+}  // namespace

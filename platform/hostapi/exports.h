@@ -7,7 +7,9 @@ class Session;
 }
 namespace hostapi {
 class Presenter;
+class HostComponent;
 }
+class TRDprint;
 
 extern "C" {
 
@@ -35,6 +37,13 @@ inline constexpr int kSoapDescribeFailed = 2;
 // The host's database handle travels as the second argument; the first and third are not read.
 using DBSyncFn = void (*)(void* reserved, dbengine::Session* handle, void* reserved2);
 using LibExitFn = void (*)();
+// A goods-receipt invoice print: the owner (a component of the host's invoice form), the host's text-mode
+// report component and the invoice key (SEQUENCIAL_NOTA_ENTRADA). Exceptions of the print, the silent
+// abort included, pass to the host.
+extern "C" {
+using NotaEntradaPrintFn = void (*)(hostapi::HostComponent* owner, TRDprint* report, double key);
+}
+
 // A module export: the first argument is not read, the second is the modal flag (0 = not modal).
 using ModuleExportFn = void (*)(void* reserved, unsigned char modal);
 

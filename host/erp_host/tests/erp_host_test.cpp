@@ -10,23 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "host/erp_host/tests/run_command.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
+using erp_host_test::Outcome;
 
+// Standard output and standard error together.
 Outcome ErpHost(const std::string& env_and_args) {
     // The settings come only from what each case passes.
-    const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env_and_args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) r.output.append(buffer.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env_and_args + " 2>&1");
 }
 
 const std::string kHost = ERP_HOST_PATH;

@@ -1,0 +1,147 @@
+// erp-host print-invoice on the demo database: the reference layout through its export, to files of the
+// three kinds and to printers by name, one form and one RDprint for all the prints of a run.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/erp_host/tests/run_command.h"
+#include "testkit/recording_printer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class PrintInvoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("erp_print_invoice_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // erp-host on a fresh demo database, the dialogs answered by the script lines.
+    Outcome Run(const std::string& args, const std::string& script = "") {
+        const fs::path script_file = dir / "script.txt";
+        std::ofstream(script_file) << script;
+        const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) +
+                                    " --script " + script_file.string() + " " + args + " 2>" + (dir / "err").string();
+        const auto run = erp_host_test::RunCommand(command);
+        return {run.status, run.output, Read(dir / "err")};
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+// Line n (1-based) of a text.
+std::string LineOf(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string l;
+    for (int i = 1; std::getline(in, l); ++i)
+        if (i == n) return l;
+    return "";
+}
+
+TEST_F(PrintInvoice, TheReferenceLayoutToTextFilesByNameAndOrdinal) {
+    const Outcome r = Run("print-invoice ex_imprime_nota_entrada_brestova 1 5 1 --out " + File("nota.txt"),
+                          "setup ok\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The set-up comes on the first print through the form's component only.
+    EXPECT_EQ(r.out, "printer set-up: " + File("nota.txt") + "\nprinted: " + File("nota.txt") + ", pages: 1\nprinted: " + File("nota-2.txt") +
+                         ", pages: 1\n");
+    for (const char* name : {"nota.txt", "nota-2.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string text = Read(dir / name);
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\f\n") << "each page ends with a line holding a form feed";
+        EXPECT_EQ(LineOf(text, 4), std::string(116, ' ') + "000123");
+        EXPECT_EQ(LineOf(text, 16).rfind(" 00001234 - Agropecuária Campo Verde Ltda", 0), 0u);
+        EXPECT_EQ(LineOf(text, 33).substr(0, 30), "101       Boi gordo para abate");
+        EXPECT_EQ(LineOf(text, 36).substr(0, 52), "          Gado recebido conforme romaneio 4512. Paga");
+    }
+}
+
+TEST_F(PrintInvoice, PrinterStreamAndPdfFiles) {
+    const Outcome prn = Run("print-invoice 5 1 --out " + File("nota.prn"), "setup ok\n");
+    EXPECT_EQ(prn.status, 0) << prn.err;
+    EXPECT_EQ(prn.out, "printer set-up: " + File("nota.prn") + "\nprinted: " + File("nota.prn") + ", pages: 1\n");
+    EXPECT_EQ(Read(dir / "nota.prn").substr(0, 2), "\x1b@");
+    const Outcome pdf = Run("print-invoice 5 1 --out " + File("nota.pdf"), "setup ok\n");
+    EXPECT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(Read(dir / "nota.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintInvoice, PrintersByName) {
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX"}, "Epson_LX");
+    const Outcome queue = Run("print-invoice 5 1 --printer Epson_LX", "setup ok\n");
+    EXPECT_EQ(queue.status, 0) << queue.err;
+    EXPECT_EQ(queue.out, "printer set-up: Epson_LX\nprinted: Epson_LX, pages: 1\n");
+    const auto jobs = printer.Jobs("Epson_LX");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs[0].Raw);
+    EXPECT_EQ(jobs[0].Data.substr(0, 2), "\x1b@");
+
+    const Outcome path = Run("print-invoice 5 1 --printer " + File("lp0"), "setup ok\n");
+    EXPECT_EQ(path.status, 0) << path.err;
+    EXPECT_EQ(path.out, "printer set-up: " + File("lp0") + "\nprinted: " + File("lp0") + ", pages: 1\n");
+    // The same stream but for the time of printing, which the header takes from the server's clock.
+    const std::regex time("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(Read(dir / "lp0"), time, "hh:mm:ss"), std::regex_replace(jobs[0].Data, time, "hh:mm:ss"));
+}
+
+TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
+    // Invoice 5 has 26 items: refused with the box, nothing printed; 99 does not exist: the warning and
+    // the silent abort; the next print through the same component works. Invoice 2 is of company 4, whose
+    // layout is not there: the error ends the run and the print after it is skipped.
+    const Outcome r = Run("print-invoice 5 5 5 99 5 1 5 2 5 1 --out " + File("nota.txt"), "setup cancel\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "message information: A nota possui mais itens que o permitido! [OK]\n"
+                     "message warning: Nota Fiscal não encontrada para impressão. [OK]\n"
+                     "printer set-up: " + File("nota.txt") + "\n"
+                     "printed: " + File("nota.txt") + ", pages: 1\n");
+    EXPECT_EQ(r.err, "erp-host: ImprimeNotaEntradaBrestovaTremanta: layout ainda não disponível.\n");
+    EXPECT_FALSE(fs::exists(dir / "nota-2.txt"));
+}
+
+TEST_F(PrintInvoice, UsageErrors) {
+    const char* const cases[] = {
+        "print-invoice 5 1",
+        "print-invoice 5 1 --printer A --out x.txt",
+        "print-invoice 5 --out x.txt",
+        "print-invoice 5 um --out x.txt",
+        "print-invoice 5 1 --out x.doc",
+        "print-invoice 5 1 --out x.txt --cliente dois",
+        "print-invoice nao_existe 1 --out x.txt",
+        "print-invoice 5 1 --out x.txt --grade",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const Outcome r = Run(args);
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_EQ(r.err.rfind("erp-host: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: erp-host"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+#include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
+
+#include <map>
+#include <memory>
+
+#include "framework/U_KORVA.h"
+#include "framework/U_TextoImpressao.h"
+#include "platform/db/query.h"
+#include "platform/hostapi/nota_entrada.h"
+#include "platform/hostapi/owner.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extenso.h"
+#include "platform/vcl/forms.h"
+
+namespace {
+
+std::unique_ptr<TQuery> NovaConsulta(TComponent* owner, const std::vector<std::string>& linhas) {
+    auto q = std::make_unique<TQuery>(owner);
+    q->SetDatabaseName("Data_Base");
+    for (const auto& l : linhas) q->SQL().Add(l);
+    return q;
+}
+
+// The report the frame opened, discarded on every way out that did not close it.
+class RelatorioAberto {
+public:
+    explicit RelatorioAberto(TRDprint* report) : FReport(report) {}
+    ~RelatorioAberto() {
+        if (FAberto) FReport->DESCARTAR();
+    }
+    RelatorioAberto(const RelatorioAberto&) = delete;
+    RelatorioAberto& operator=(const RelatorioAberto&) = delete;
+    // Only a report this call opened is its own to discard: ABRIR refuses while another is open.
+    void Abrir() { FAberto = FReport->ABRIR() != 0; }
+    void Fechar() {
+        FAberto = false;
+        FReport->FECHAR();
+    }
+
+private:
+    TRDprint* FReport;
+    bool FAberto = false;
+};
+
+// One layout printing one invoice: its queries by name, the running counter and the item area.
+class ImpressaoNota {
+public:
+    ImpressaoNota(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout)
+        : FOwner(owner), FReport(report), FKey(key), FLayout(layout) {}
+
+    TQuery& Consulta(const char* nome) {
+        auto it = FAbertas.find(nome);
+        if (it != FAbertas.end()) return *it->second;
+        for (const auto& c : FLayout.Consultas) {
+            if (std::string_view(c.Nome) != nome) continue;
+            auto q = NovaConsulta(FOwner, c.Linhas);
+            q->ParamByName(FLayout.ParametroChave)->SetAsFloat(FKey);
+            q->Open();
+            return *FAbertas.emplace(nome, std::move(q)).first->second;
+        }
+        throw Exception(std::string(FLayout.Rotina) + ": consulta " + nome + " não definida");
+    }
+
+    void Imprime() {
+        TQuery& nota = Consulta(FLayout.Consultas.front().Nome);
+        if (nota.Eof()) {
+            AvisoNotaEntrada(kMsgNotaNaoEncontrada);
+            Abort();
+        }
+        for (const auto& c : FLayout.Consultas)
+            if (c.AntesDeAbrir) Consulta(c.Nome);
+
+        FReport->SetTamanhoQteLinhas(FLayout.Linhas);
+        FReport->SetTamanhoQteColunas(FLayout.Colunas);
+        FReport->SetTamanhoQteLPP(FLayout.Lpp);
+        FReport->SetFonteTamanhoPadrao(FLayout.Fonte);
+        if (FLayout.Gerenciador) FReport->SetUsaGerenciadorImpr(*FLayout.Gerenciador);
+        RelatorioAberto relatorio(FReport);
+        relatorio.Abrir();
+
+        for (const auto& b : FLayout.Blocos) Bloco(b, nota);
+
+        FReport->NovaPagina();
+        if (FReport->Tag() == 0) {
+            FReport->SETUP();  // the answer is not consulted: the invoice prints either way
+            FReport->SetTag(1);
+        }
+        relatorio.Fechar();
+        MarcaNotaImpressa(FOwner, FKey, FLayout.Tag);
+    }
+
+private:
+    void Bloco(const BlocoNota& b, TQuery& nota) {
+        if (b.Inicio) FContador = b.Inicio;
+        FContador += b.AvancoInicial;
+        switch (b.Tipo) {
+        case TipoBloco::Celulas:
+            for (const auto& c : b.Celulas) Celula(c, nota, c.Linha);
+            break;
+        case TipoBloco::Linhas: {
+            TQuery& q = Consulta(b.Consulta);
+            int n = 0;
+            for (q.First(); !q.Eof() && (b.Maximo == 0 || n < b.Maximo); q.Next(), ++n) {
+                Linha(b, n, [&](int linha) {
+                    for (const auto& c : b.Celulas) Celula(c, q, linha + c.Linha);
+                });
+            }
+            break;
+        }
+        case TipoBloco::Pedacos: {
+            int n = 0;
+            for (const auto& pedaco : CortaTexto(TextoBloco(b, nota), b.Largura, b.Maximo)) {
+                if (pedaco.empty()) continue;
+                const std::string texto = b.RemoveAcentos ? RemoveAcentos(pedaco) : pedaco;
+                Linha(b, n++, [&](int linha) { FReport->IMP(linha, b.Coluna, texto, kCorPadrao); });
+            }
+            break;
+        }
+        case TipoBloco::VerificaArea:
+            if (FArea > b.Limite) {
+                MessageDlg(kMsgMaisItens, mtInformation, TMsgDlgButtons(mbOK));
+                Abort();
+            }
+            break;
+        }
+    }
+
+    template <class F>
+    void Linha(const BlocoNota& b, int n, F&& imprime) {
+        if (b.Avanco == AvancoContador::Antes || (b.Avanco == AvancoContador::AntesExcetoPrimeiro && n > 0))
+            ++FContador;
+        imprime(FContador);
+        if (b.Avanco == AvancoContador::Depois) ++FContador;
+        if (b.ContaArea) ++FArea;
+    }
+
+    std::string TextoBloco(const BlocoNota& b, TQuery& nota) {
+        TField* f = nota.FieldByName(b.Campo);
+        switch (b.Origem) {
+        case OrigemTexto::JuntaLinhas:
+            return JuntaLinhas(f->AsString());
+        case OrigemTexto::Extenso: {
+            auto extenso = std::make_unique<TExtenso>(nullptr);
+            extenso->SetValor(f->AsFloat());
+            return AnsiUpperCase(extenso->Texto());
+        }
+        case OrigemTexto::Campo:
+            break;
+        }
+        return f->AsString();
+    }
+
+    void Celula(const CelulaNota& c, TQuery& q, int linha) {
+        std::string texto = c.Literal;
+        if (c.Campo) {
+            TField* f = q.FieldByName(c.Campo);
+            if (c.SoPositivo && !(f->AsFloat() > 0)) return;
+            texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
+            if (c.Documento) texto = MascaraDocumento(texto);
+        }
+        if (c.Primeiros) texto = Copy(texto, 1, c.Primeiros);
+        if (c.Direita) texto = AlinhaDireita(texto, c.Direita);
+        if (c.Estilo < 0)
+            FReport->IMP(linha, c.Coluna, texto, kCorPadrao);
+        else
+            FReport->IMPF(linha, c.Coluna, texto, static_cast<TFonteEstilo>(c.Estilo), kCorPadrao);
+    }
+
+    TComponent* FOwner;
+    TRDprint* FReport;
+    double FKey;
+    const LayoutNotaEntrada& FLayout;
+    std::map<std::string, std::unique_ptr<TQuery>, std::less<>> FAbertas;
+    int FContador = 0;
+    int FArea = 0;
+};
+
+}  // namespace
+
+std::string MascaraDocumento(std::string_view documento) {
+    std::string d;
+    for (char ch : documento)
+        if (ch != '.' && ch != '-' && ch != '/') d += ch;
+    auto p = [&](int de, int ate) { return Copy(d, de, ate - de + 1); };
+    if (Length(d) > 11) return p(1, 2) + "." + p(3, 5) + "." + p(6, 8) + "/" + p(9, 12) + "-" + p(13, 14);
+    return p(1, 3) + "." + p(4, 6) + "." + p(7, 9) + "-" + p(10, 11);
+}
+
+std::string CompletaEspacos(std::string_view texto, int largura) {
+    const int falta = largura - Length(texto);
+    return std::string(falta > 0 ? falta : 0, ' ') + std::string(texto);
+}
+
+std::vector<std::string> CortaTexto(std::string_view texto, int largura, int pedacos) {
+    std::vector<std::string> out;
+    for (int k = 0; k < pedacos; ++k) out.push_back(Copy(texto, k * largura + 1, largura));
+    return out;
+}
+
+void AvisoNotaEntrada(const std::string& mensagem) {
+    Application->MessageBox(mensagem, kCaptionAdvertencia, MB_OK | MB_ICONWARNING);
+}
+
+void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout) {
+    ImpressaoNota(owner, report, key, layout).Imprime();
+}
+
+double EmpresaNotaEntrada(double key) {
+    auto q = NovaConsulta(nullptr, {" SELECT codigo_empresa", "   FROM korva_mat.nota_entrada",
+                                    "  WHERE sequencial_nota_entrada = :nota_entrada"});
+    q->ParamByName("nota_entrada")->SetAsFloat(key);
+    q->Open();
+    return q->FieldByName("codigo_empresa")->AsFloat();
+}
+
+void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag) {
+    auto q = NovaConsulta(owner, {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ",
+                                  "    SET USO_INTERNO = 'I' ",
+                                  "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ",
+                                  "END; "});
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(key);
+    q->ExecSQL();
+}
+
+std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag) {
+    return {
+        "SELECT " + std::string(tag) + " NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,",
+        "NOTA_ENTRADA.NOTA_ENTRADA,",
+        "NOTA_ENTRADA.CODIGO_FORNECEDOR,",
+        "NOTA_ENTRADA.CODIGO_EMPRESA,",
+        "NOTA_ENTRADA.ESPECIE,",
+        "NOTA_ENTRADA.SERIE,",
+        "TO_CHAR(NOTA_ENTRADA.DATA_EMISSAO,'DD/MM/YYYY') DATA_EMISSAO,",
+        "TO_CHAR(NOTA_ENTRADA.DATA_ENTRADA,'DD/MM/YYYY') DATA_ENTRADA,",
+        "TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA,",
+        "NOTA_ENTRADA.TOTAL_PRODUTOS,",
+        "NOTA_ENTRADA.VALOR_TOTAL,",
+        "NOTA_ENTRADA.FRETE,",
+        "NOTA_ENTRADA.OBSERVACOES,",
+        "NOTA_ENTRADA.DESCONTOS DESCONTO,",
+        "NOTA_ENTRADA.DESPESAS_ACESSORIAS,",
+        "NOTA_ENTRADA.USO_INTERNO,",
+        "/*FORNECEDOR*/",
+        "E.TIPO_ENTIDADE TIPO_PESSOA,",
+        "E.ID_ENTIDADE,",
+        "TO_CHAR(E.CODIGO_ENTIDADE, '00000000') ||' - '|| E.NOME RAZAO_SOCIAL_FORNECEDOR,",
+        "TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_FORNECEDOR,",
+        "NVL(PR.INSCRICAO_PRODUTOR, E.RG_INSCRICAO) IE_FORNECEDOR,",
+        "NVL(PR.DESCRICAO, E.ENDERECO ||' '|| E.NUMERO) ENDERECO_FORNECEDOR,",
+        "NVL(PR.BAIRRO, E.BAIRRO) BAIRRO_FORNECEDOR,",
+        "NVL(C.DESCRICAO, E.CIDADE) CIDADE_FORNECEDOR,",
+        "NVL(PR.CEP, E.CEP) CEP_FORNECEDOR,",
+        "E.FONE FONE_FORNECEDOR,",
+        "NVL(C.UF, E.UF) UF_FORNECEDOR,",
+        "E.REGIME_ESPECIAL,",
+        "/*EMPRESA*/",
+        "EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,",
+        "SUBSTR(CATEGORIA_NOTA_ENTRADA.DESCRICAO,0,40) NOME_CATEGORIA,",
+        "CATEGORIA_NOTA_ENTRADA.FRETE EH_FRETE,",
+        "/*TRANSPORTADORA*/",
+        "DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,",
+        "TRANSPORTADORA.CGC CGC_TRANSPORTADORA,",
+        "TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA,",
+        "TRANSPORTADORA.ENDERECO ||' '||TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,",
+        "TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,",
+        "TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,",
+        "TRANSPORTADORA.UF UF_TRANSPORTADORA,",
+        "(select sum(quantidade_und) from korva_mat.item_entrada where sequencial_nota_entrada = "
+        "nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,",
+        "DECODE(TRANSPORTADORA.PLACA_VEICULO,NULL,DECODE(NOTA_ENTRADA.PLACA_VEICULO,NULL,'DVS', "
+        "NOTA_ENTRADA.PLACA_VEICULO),TRANSPORTADORA.PLACA_VEICULO) PLACA_CAMINHAO,",
+        "NOTA_ENTRADA.ESPECIE_VOLUMES,",
+        "NOTA_ENTRADA.PESO_BRUTO,",
+        "NOTA_ENTRADA.PESO_LIQUIDO,",
+        "DECODE(TRANSPORTADORA.RAZAO_SOCIAL,'PROPRIO', 1, 2) TIPO_FRETE,",
+        "KORVA_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,",
+        "NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,",
+        "KORVA_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_CALCULO_ICMS,",
+        "KORVA_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS,",
+        "KORVA_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI",
+        "FROM KORVA_MAT.NOTA_ENTRADA,",
+        "KORVA_FIS.EMPRESA,",
+        "KORVA_MAT.CATEGORIA_NOTA_ENTRADA,",
+        "KORVA_VEN.ENTIDADE E,",
+        "KORVA_PEC.PROPRIEDADE_RURAL PR,",
+        "KORVA_FIN.CIDADE C,",
+        "KORVA_FIN.CEP,",
+        "KORVA_FIN.CLIENTE CL,",
+        "KORVA_VEN.TRANSPORTADORA,",
+        "KORVA_MAT.NATUREZA_OPERACAO",
+        "WHERE EMPRESA.CODIGO_EMPRESA = NOTA_ENTRADA.CODIGO_EMPRESA",
+        "AND CATEGORIA_NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA",
+        "AND NOTA_ENTRADA.ID_PROPRIEDADE_RURAL = PR.ID_PROPRIEDADE_RURAL(+)",
+        "AND NOTA_ENTRADA.CODIGO_CLIENTE = CL.CODIGO_CLIENTE",
+        "AND CL.ID_ENTIDADE = E.ID_ENTIDADE",
+        "AND PR.CEP = CEP.CEP(+)",
+        "AND CEP.CODIGO_CIDADE = C.ID_CIDADE(+)",
+        "AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+)",
+        "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+        "KORVA_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+    };
+}
+
+std::vector<std::string> ConsultaTitulosNota() {
+    return {
+        "SELECT TITULO_PAGAR.NUMERO_TITULO,",
+        "TO_CHAR(TITULO_PAGAR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO,",
+        "TITULO_PAGAR.VALOR",
+        "FROM KORVA_FIN.TITULO_PAGAR, KORVA_MAT.NOTA_ENTRADA, KORVA_FIN.ESPECIE_TITULO",
+        "WHERE TITULO_PAGAR.SEQUENCIAL_NOTA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA",
+        "AND TITULO_PAGAR.SEQUENCIAL_ESPECIE_TITULO = ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO",
+        "AND ESPECIE_TITULO.CODIGO_ESPECIE = 'TIT'",
+        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+    };
+}
+
+std::vector<std::string> ConsultaItensNota(std::string_view tag) {
+    return {
+        "SELECT " + std::string(tag) + " I.QUANTIDADE_UND,",
+        "I.UNIDADE_ENTRADA,",
+        "I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
+        "I.VALOR_TOTAL,",
+        "M.CODIGO_MATERIAL,",
+        "DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,",
+        "C.CODIGO_NCM,",
+        "I.CODIGO_SITUACAO_TRIBUTARIA,",
+        "0 DESCONTO,",
+        "I.ICMS ALIQUOTA_ICMS",
+        "FROM KORVA_MAT.ITEM_ENTRADA I,",
+        "KORVA_MAT.MATERIAL M,",
+        "KORVA_FIS.CLASSIFICACAO_FISCAL C ",
+        "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        "AND C.ID_CLASSIFICACAO_FISCAL (+) = M.ID_CLASSIFICACAO_FISCAL ",
+        " ORDER BY M.NOME",
+    };
+}
+
+void ExportaNotaEntrada(hostapi::HostComponent*, TRDprint* report, double key, RotinaNotaEntrada rotina) {
+    TComponent chamada(nullptr);
+    rotina(&chamada, report, key);
+}
+
+void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key,
+                        RotinaNotaEntradaContexto rotina) {
+    hostapi::HostComponent* dados = owner ? owner->FindComponent("DadosNotaEntrada") : nullptr;
+    TDadosNotaEntrada* contexto = dados ? dados->NotaEntrada() : nullptr;
+    if (!contexto) {
+        AvisoNotaEntrada(kMsgNotaNaoAberta);
+        Abort();
+    }
+    TComponent chamada(nullptr);
+    rotina(&chamada, report, key, contexto);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/hostapi/rdprint.h"
+
+class TComponent;
+class TDadosNotaEntrada;
+namespace hostapi {
+class HostComponent;
+}
+
+// What the goods-receipt invoice layouts share: number and text formats, the messages, the pieces of the
+// queries, the printed mark, and the engine that prints a layout described as data (cells, blocks of
+// rows and of long texts, the item-area check). A layout's unit holds its table and, beside it, a small
+// routine only for what no table says (a hand-over to another plant's layout).
+
+// Masks of the invoice forms.
+inline constexpr const char* kMascaraValor = "###,###,##0.00";
+inline constexpr const char* kMascaraQuantidade = "00#.###";
+inline constexpr const char* kMascaraAliquota = "#0.0";
+inline constexpr const char* kMascaraNota = "000000";
+
+inline constexpr const char* kMsgNotaNaoEncontrada = "Nota Fiscal não encontrada para impressão.";
+inline constexpr const char* kMsgNotaNaoAberta = "Nota Fiscal não está aberta para impressão.";
+inline constexpr const char* kMsgMaisItens = "A nota possui mais itens que o permitido!";
+inline constexpr const char* kCaptionAdvertencia = ".:: Advertência ::.";
+
+// The CNPJ or CPF mask by length, over the text's digits ("." "-" "/" dropped): more than 11 digits
+// 99.999.999/9999-99, else 999.999.999-99; missing positions give empty pieces.
+std::string MascaraDocumento(std::string_view documento);
+// (width - length) blanks in front of the text, unchanged; a text at least as long comes back as it is.
+std::string CompletaEspacos(std::string_view texto, int largura);
+// Pieces of `largura` characters by position (piece k holds characters (k-1)*largura+1 .. k*largura),
+// `pedacos` of them; the rest of the text is lost. Pieces past the text are empty.
+std::vector<std::string> CortaTexto(std::string_view texto, int largura, int pedacos);
+
+// Shown in the warning box (caption ".:: Advertência ::.", OK).
+void AvisoNotaEntrada(const std::string& mensagem);
+
+// A cell of the map: a column of the block's row (or a fixed text) at a line and a column. In a block
+// that follows the running counter, the line is added to the counter.
+struct CelulaNota {
+    int Linha = 0;
+    int Coluna = 1;
+    const char* Campo = nullptr;    // the column of the row; nullptr prints Literal
+    const char* Literal = "";
+    const char* Mascara = nullptr;  // FormatFloat mask over the value as a number
+    bool Documento = false;         // the document mask over the value as text
+    int Primeiros = 0;              // only the first characters
+    int Direita = 0;                // AlinhaDireita in this width
+    bool SoPositivo = false;        // printed only when the value is above zero
+    int Estilo = -1;                // IMPF style set; -1 prints with IMP in the default style
+};
+
+enum class TipoBloco {
+    Celulas,       // cells of the header row at their lines
+    Linhas,        // one line per row of a query, on the counter
+    Pedacos,       // a long text cut into pieces, one line each, on the counter
+    VerificaArea,  // refuses the invoice when the item area holds more lines than its limit
+};
+
+// How a block moves the running counter for each line it prints.
+enum class AvancoContador {
+    AntesExcetoPrimeiro,  // the first line prints on the counter, each next one advances first
+    Antes,                // each line advances first
+    Depois,               // each line prints on the counter, then advances
+};
+
+// Where the text of a Pedacos block comes from.
+enum class OrigemTexto {
+    Campo,        // the column as text
+    JuntaLinhas,  // the column's lines joined into one
+    Extenso,      // the column as an amount in words, upper case
+};
+
+struct BlocoNota {
+    TipoBloco Tipo = TipoBloco::Celulas;
+    std::vector<CelulaNota> Celulas;  // Celulas, Linhas
+    const char* Consulta = nullptr;   // Linhas: the query of the rows
+    const char* Campo = nullptr;      // Pedacos: the header column
+    OrigemTexto Origem = OrigemTexto::Campo;
+    bool RemoveAcentos = false;       // Pedacos: each piece folded
+    int Coluna = 1;                   // Pedacos: the column of the pieces
+    int Largura = 0;                  // Pedacos: characters per piece
+    int Maximo = 0;                   // rows or pieces printed at most; 0 for every row
+    int Inicio = 0;                   // the counter set to this first; 0 keeps it
+    int AvancoInicial = 0;            // the counter advanced by this first
+    AvancoContador Avanco = AvancoContador::Antes;
+    bool ContaArea = false;           // each printed line counts in the item area
+    int Limite = 0;                   // VerificaArea: the most lines the item area holds
+};
+
+// A query of the layout, built line by line on "Data_Base"; the key is bound by name as a float.
+struct ConsultaNota {
+    const char* Nome;
+    std::vector<std::string> Linhas;
+    bool AntesDeAbrir = true;  // opened with the header, before the report; else when a block first reads it
+};
+
+struct LayoutNotaEntrada {
+    const char* Rotina;
+    int Linhas, Colunas;
+    TTamanhoLPP Lpp;
+    TFonteTamanho Fonte;
+    std::optional<bool> Gerenciador;  // empty keeps the host's setting
+    const char* Tag;                  // the program-number tag of the printed mark
+    const char* ParametroChave;       // the key's parameter name in every query
+    std::vector<ConsultaNota> Consultas;  // the header query first
+    std::vector<BlocoNota> Blocos;
+};
+
+// The frame of a pre-printed layout: header query (no row: warning and silent abort, no report opened),
+// the other queries, page geometry and ABRIR, the blocks in order, new page, the printer set-up once per
+// component, FECHAR and the printed mark. A report it opened and did not close (a refusal, an exception)
+// is discarded, so the next print through the component works. The queries have `owner` as owner and
+// are freed before it returns.
+void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout);
+
+// The invoice's CODIGO_EMPRESA as a number, 0 when it is not found.
+double EmpresaNotaEntrada(double key);
+
+// The printed mark: USO_INTERNO = 'I' in an anonymous block that commits, with the layout's tag.
+void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag);
+
+// The shared pieces of the header query of the pre-printed family, each line as sent.
+std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag);
+std::vector<std::string> ConsultaTitulosNota();
+std::vector<std::string> ConsultaItensNota(std::string_view tag);
+
+// Layout routines as the exports call them: the owner of the call's queries, the host's report
+// component, the key, and for the layouts that read the host's open invoice, its context.
+using RotinaNotaEntrada = void (*)(TComponent* owner, TRDprint* report, double key);
+using RotinaNotaEntradaContexto = void (*)(TComponent* owner, TRDprint* report, double key,
+                                           TDadosNotaEntrada* dados);
+
+// What every export does: the queries go to a component made for the call and freed on return (not to
+// the host's form); exceptions, the silent abort included, pass to the host. The second form looks up
+// the owner's component DadosNotaEntrada once and, when there is none, shows kMsgNotaNaoAberta and
+// ends with the silent abort before any query.
+void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key, RotinaNotaEntrada rotina);
+void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key,
+                        RotinaNotaEntradaContexto rotina);
