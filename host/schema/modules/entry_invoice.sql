@@ -1,5 +1,8 @@
--- Goods-receipt invoices and what their prints read: the invoice with its items, materials, categories
--- and natures of operation (KORVA_MAT), fiscal classes (KORVA_FIS), carriers (KORVA_VEN), clients,
+-- What the goods-receipt invoice prints read beside the invoice, its category, carrier and client (whose
+-- columns the prints read stand in their tables in receipt_order.sql): the items, materials and natures
+-- of operation (KORVA_MAT), fiscal classes (KORVA_FIS), postal codes, cities and payable titles
+-- (KORVA_FIN) and rural properties (KORVA_PEC). The category's nature of operation is the code the
+-- invoice prints (KORVA_MAT.F_NATUREZA_OPERACAO).
 CREATE SEQUENCE KORVA_MAT.SQ_NOTA_ENTRADA START WITH 1 INCREMENT BY 1 NOCACHE;
 
 CREATE TABLE KORVA_MAT.ITEM_ENTRADA (
