@@ -1,6 +1,8 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/columns.h"
+#include "framework/kit/report_parts.h"
 #include "platform/rtl/sysutils.h"
 
 #include <exception>
@@ -9,52 +11,15 @@ TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistenci
 
 namespace {
 
-// The report's units are millimetres.
-template <class T>
-T* Texto(report::Band* band, const char* name, double left, double top, double width, double height) {
-    T* t = band->Add<T>(name);
-    t->Left = left;
-    t->Top = top;
-    t->Width = width;
-    t->Height = height;
-    t->Font.Size = 8;
-    return t;
-}
-
-TppLabel* Rotulo(report::Band* band, const char* name, const char* caption, double left, double top,
-                 double width) {
-    auto* l = Texto<TppLabel>(band, name, left, top, width, 4);
-    l->Caption = caption;
-    return l;
-}
+using kit::ReportLabel;
+using kit::ReportLine;
+using kit::ReportText;
 
 TppDBText* Campo(report::Band* band, TppDBPipeline* pipeline, const char* field, double left, double width) {
-    auto* t = Texto<TppDBText>(band, (std::string("ppDBText") + field).c_str(), left, 0.5, width, 4);
+    auto* t = ReportText<TppDBText>(band, (std::string("ppDBText") + field).c_str(), left, 0.5, width, 4);
     t->Pipeline = pipeline;
     t->DataField = field;
     return t;
-}
-
-TppLine* Linha(report::Band* band, const char* name, double top, double width) {
-    auto* l = band->Add<TppLine>(name);
-    l->Left = 0;
-    l->Top = top;
-    l->Width = width;
-    l->Height = 1;
-    l->Position = report::LinePosition::Top;
-    return l;
-}
-
-TcxGridDBColumn* Coluna(TComponent* form, TcxGridDBTableView* view, const char* field, const char* caption,
-                        int width) {
-    auto* c = form->Own<TcxGridDBColumn>(std::string(view->Name()) + field);
-    c->SetParent(view);
-    c->Caption = caption;
-    c->DataBinding.FieldName = field;
-    c->HeaderAlignmentHorz = taCenter;
-    c->Width = width;
-    c->Options.Editing = false;
-    return c;
 }
 
 // Runs a statement of its own on the host's connection.
@@ -99,12 +64,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->OptionsData.Deleting = false;
     cxGrid1DBTableView1->OptionsView.Footer = true;
     cxGrid1DBTableView1->OptionsView.GroupByBox = false;
-    cxGrid1DBTableView1CODIGO_EMPRESA = Coluna(this, cxGrid1DBTableView1, "CODIGO_EMPRESA", "Empresa", 60);
-    cxGrid1DBTableView1DATA = Coluna(this, cxGrid1DBTableView1, "DATA", "Data", 75);
-    cxGrid1DBTableView1CHAVE = Coluna(this, cxGrid1DBTableView1, "CHAVE", "Chave", 110);
-    cxGrid1DBTableView1ESPECIE = Coluna(this, cxGrid1DBTableView1, "ESPECIE", "Espécie", 70);
-    cxGrid1DBTableView1DOCUMENTO = Coluna(this, cxGrid1DBTableView1, "DOCUMENTO", "Documento", 90);
-    cxGrid1DBTableView1DESCRICAO = Coluna(this, cxGrid1DBTableView1, "DESCRICAO", "Descrição", 360);
+    cxGrid1DBTableView1CODIGO_EMPRESA = kit::ViewColumn(this, cxGrid1DBTableView1, "CODIGO_EMPRESA", "Empresa", 60);
+    cxGrid1DBTableView1DATA = kit::ViewColumn(this, cxGrid1DBTableView1, "DATA", "Data", 75);
+    cxGrid1DBTableView1CHAVE = kit::ViewColumn(this, cxGrid1DBTableView1, "CHAVE", "Chave", 110);
+    cxGrid1DBTableView1ESPECIE = kit::ViewColumn(this, cxGrid1DBTableView1, "ESPECIE", "Espécie", 70);
+    cxGrid1DBTableView1DOCUMENTO = kit::ViewColumn(this, cxGrid1DBTableView1, "DOCUMENTO", "Documento", 90);
+    cxGrid1DBTableView1DESCRICAO = kit::ViewColumn(this, cxGrid1DBTableView1, "DESCRICAO", "Descrição", 360);
     cxGrid1DBTableView1->DataController.Summary.FooterSummaryItems.push_back(
         {skCount, cxGrid1DBTableView1CODIGO_EMPRESA, "", "Total:,0"});
 
@@ -128,16 +93,16 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
 
     ppHeaderBand1 = Relatorio->AddBand(report::BandKind::PageHeader, "ppHeaderBand1");
     ppHeaderBand1->Height = 31;
-    auto* titulo = Texto<TppLabel>(ppHeaderBand1, "ppLabel1", 0, 1, largura, 7);
+    auto* titulo = ReportText<TppLabel>(ppHeaderBand1, "ppLabel1", 0, 1, largura, 7);
     titulo->Caption = "Relação Inconsistências Contabilização";
     titulo->Alignment = report::taRightJustify;
     titulo->Font.Size = 14;
     titulo->Font.Bold = true;
-    Linha(ppHeaderBand1, "ppLine1", 9, largura);
-    Rotulo(ppHeaderBand1, "ppLabel2", "Empresa:", 0, 11, 16)->Font.Bold = true;
-    pplbEmpresa = Rotulo(ppHeaderBand1, "pplbEmpresa", "", 17, 11, 150);
-    Rotulo(ppHeaderBand1, "ppLabel3", "Período:", 0, 16, 16)->Font.Bold = true;
-    pplbPeriodo = Rotulo(ppHeaderBand1, "pplbPeriodo", "", 17, 16, 80);
+    ReportLine(ppHeaderBand1, "ppLine1", 9, largura);
+    ReportLabel(ppHeaderBand1, "ppLabel2", "Empresa:", 0, 11, 16)->Font.Bold = true;
+    pplbEmpresa = ReportLabel(ppHeaderBand1, "pplbEmpresa", "", 17, 11, 150);
+    ReportLabel(ppHeaderBand1, "ppLabel3", "Período:", 0, 16, 16)->Font.Bold = true;
+    pplbPeriodo = ReportLabel(ppHeaderBand1, "pplbPeriodo", "", 17, 16, 80);
     struct Cabecalho {
         const char* name;
         const char* caption;
@@ -148,8 +113,8 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
         {"ppLabel6", "Documento", 37, 25},    {"ppLabel7", "Descrição", 63, 86},
         {"ppLabel8", "Data", 150, 17},        {"ppLabel9", "Chave", 168, largura - 168},
     };
-    for (const auto& c : cabecalhos) Rotulo(ppHeaderBand1, c.name, c.caption, c.left, 23, c.width)->Font.Bold = true;
-    Linha(ppHeaderBand1, "ppLine2", 28, largura);
+    for (const auto& c : cabecalhos) ReportLabel(ppHeaderBand1, c.name, c.caption, c.left, 23, c.width)->Font.Bold = true;
+    ReportLine(ppHeaderBand1, "ppLine2", 28, largura);
 
     ppDetailBand1 = Relatorio->AddBand(report::BandKind::Detail, "ppDetailBand1");
     ppDetailBand1->Height = 5;
@@ -158,20 +123,20 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
     Campo(ppDetailBand1, Q_Relatorio.get(), "DATA", 150, 17);
     Campo(ppDetailBand1, Q_Relatorio.get(), "CHAVE", 168, largura - 168);
     Campo(ppDetailBand1, Q_Relatorio.get(), "DOCUMENTO", 37, 25);
-    ppDBMemo1 = Texto<TppDBMemo>(ppDetailBand1, "ppDBMemo1", 63, 0.5, 86, 4);
+    ppDBMemo1 = ReportText<TppDBMemo>(ppDetailBand1, "ppDBMemo1", 63, 0.5, 86, 4);
     ppDBMemo1->Pipeline = Q_Relatorio.get();
     ppDBMemo1->DataField = "DESCRICAO_ERRO";
     ppDBMemo1->Stretch = true;
 
     ppFooterBand1 = Relatorio->AddBand(report::BandKind::PageFooter, "ppFooterBand1");
     ppFooterBand1->Height = 9;
-    Linha(ppFooterBand1, "ppLine3", 1, largura);
-    Rotulo(ppFooterBand1, "ppLabel10", "KORVA - Sistemas Corporativos - RB", 0, 3, 80);
-    Rotulo(ppFooterBand1, "ppLabel11", "Emissão:", 120, 3, 14);
-    auto* emissao = Texto<TppSystemVariable>(ppFooterBand1, "ppSystemVariable1", 135, 3, 25, 4);
+    ReportLine(ppFooterBand1, "ppLine3", 1, largura);
+    ReportLabel(ppFooterBand1, "ppLabel10", "KORVA - Sistemas Corporativos - RB", 0, 3, 80);
+    ReportLabel(ppFooterBand1, "ppLabel11", "Emissão:", 120, 3, 14);
+    auto* emissao = ReportText<TppSystemVariable>(ppFooterBand1, "ppSystemVariable1", 135, 3, 25, 4);
     emissao->VarType = report::SystemVariable::Date;  // the date of printing
-    Rotulo(ppFooterBand1, "ppLabel12", "Pag.:", 172, 3, 9);
-    auto* pagina = Texto<TppSystemVariable>(ppFooterBand1, "ppSystemVariable2", 182, 3, largura - 182, 4);
+    ReportLabel(ppFooterBand1, "ppLabel12", "Pag.:", 172, 3, 9);
+    auto* pagina = ReportText<TppSystemVariable>(ppFooterBand1, "ppSystemVariable2", 182, 3, largura - 182, 4);
     pagina->VarType = report::SystemVariable::PageNo;
     pagina->Alignment = report::taRightJustify;
 }

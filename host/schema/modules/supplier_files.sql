@@ -1,0 +1,60 @@
+-- Supplier product-file import: the dispatch lists its imports stand for, and what it reads of materials
+-- and movement types (the import tables, the expected boxes and the parameters are the receipt order's).
+
+-- Dispatch lists; an import into a receipt order stands for one.
+CREATE TABLE KORVA_VEN.ROMANEIO (
+    SEQUENCIAL_ROMANEIO      NUMBER(10)    NOT NULL,
+    CODIGO_EMPRESA           NUMBER(6),
+    DATA                     DATE,
+    DATA_SAIDA               DATE,
+    FRETE                    VARCHAR2(1),
+    KM_FINAL                 NUMBER(10),
+    KM_INICIAL               NUMBER(10),
+    VALE                     NUMBER(15,2),
+    EXPEDIDO                 NUMBER(1),
+    SOBRA                    NUMBER(1),
+    EM_EXPEDICAO             NUMBER(1),
+    IMPRESSO_FATURAMENTO     NUMBER(1),
+    IMPRESSO_ESTOQUE         NUMBER(1),
+    NAO_POSSUI_BO            NUMBER(1),
+    NAO_POSSUI_CHEQUE        NUMBER(1),
+    LIBERADO                 NUMBER(1),
+    VALOR_FRETE              NUMBER(15,2),
+    PAGAR_DESCARGA           NUMBER(1),
+    PAGAR_ENTREGA            NUMBER(1),
+    DESPESA_ADICIONAL_FRETE  NUMBER(15,2),
+    EXPEDICAO_PALM           NUMBER(1),
+    CONSTRAINT PK_ROMANEIO PRIMARY KEY (SEQUENCIAL_ROMANEIO)
+);
+CREATE SEQUENCE KORVA_VEN.SQ_ROMANEIO START WITH 1 INCREMENT BY 1 NOCACHE;
+
+-- Products, materials and the supplier's codes of a material.
+CREATE TABLE KORVA_VEN.PRODUTO (
+    SEQUENCIAL_PRODUTO  NUMBER(10)    NOT NULL,
+    CODIGO_PRODUTO      VARCHAR2(20),
+    CODIGO_MATERIAL     NUMBER(10),
+    DESCRICAO           VARCHAR2(100),
+    CONSTRAINT PK_PRODUTO PRIMARY KEY (SEQUENCIAL_PRODUTO)
+);
+
+CREATE TABLE KORVA_MAT.MATERIAL (
+    CODIGO_MATERIAL  NUMBER(10)    NOT NULL,
+    DESCRICAO        VARCHAR2(100),
+    CONSTRAINT PK_MATERIAL PRIMARY KEY (CODIGO_MATERIAL)
+);
+
+CREATE TABLE KORVA_MAT.MATERIAL_FORNECEDOR (
+    CODIGO_MATERIAL             NUMBER(10)    NOT NULL,
+    CODIGO_FORNECEDOR           NUMBER(10)    NOT NULL,
+    CODIGO_MATERIAL_FORNECEDOR  VARCHAR2(60)  NOT NULL,
+    CONSTRAINT PK_MATERIAL_FORNECEDOR PRIMARY KEY (CODIGO_MATERIAL, CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR)
+);
+
+-- Stock movement types.
+CREATE TABLE KORVA_MAT.TIPO_MOVIMENTACAO (
+    CODIGO_TIPO_MOVIMENTACAO  NUMBER(10)    NOT NULL,
+    DESCRICAO                 VARCHAR2(100),
+    ESPECIE_RELACIONADA       VARCHAR2(10),
+    CONSTRAINT PK_TIPO_MOVIMENTACAO PRIMARY KEY (CODIGO_TIPO_MOVIMENTACAO)
+);
+

@@ -1,0 +1,228 @@
+#include "supplier_files/U_OrdemRecebimentoImportarProdutoDetalhe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/ansi_file.h"
+#include "supplier_files/ConsistenciaRecepcao.h"
+#include "supplier_files/tests/importacao_fixture.h"
+
+namespace {
+
+using importacao_test::ImportacaoTest;
+constexpr const char* kDetalhe = "F_OrdemRecebimentoImportarProdutoDetalhe";
+
+std::string Amostra(const std::string& nome) {
+    const char* raiz = std::getenv("ERP_SOURCE_DIR");
+    return std::string(raiz ? raiz : ".") + "/host/demo/" + nome;
+}
+
+// The receipt order as the import sees it: counts the reopenings of its reading consistency.
+class OrdemAberta : public OrdemRecebimentoAberta {
+public:
+    int Reaberturas = 0;
+    void ReabreConsistenciaLeitura() override { ++Reaberturas; }
+};
+
+TEST(ConsistenciaRecepcao, TheRegisteredOrderReopensAndAnEarlierOneNeverClearsALaterOne) {
+    ReabreConsistenciaLeituraOrdem();  // none registered: nothing happens
+    OrdemAberta primeira, segunda;
+    RegistraOrdemRecebimentoAberta(&primeira);
+    ReabreConsistenciaLeituraOrdem();
+    RegistraOrdemRecebimentoAberta(&segunda);
+    RemoveOrdemRecebimentoAberta(&primeira);
+    ReabreConsistenciaLeituraOrdem();
+    EXPECT_EQ(primeira.Reaberturas, 1);
+    EXPECT_EQ(segunda.Reaberturas, 1);
+    RemoveOrdemRecebimentoAberta(&segunda);
+    EXPECT_EQ(OrdemRecebimentoRegistrada(), nullptr);
+}
+
+class DetalheTest : public ImportacaoTest {
+protected:
+    void SetUp() override {
+        ImportacaoTest::SetUp();
+        pasta = std::filesystem::temp_directory_path() /
+                ("importacao_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(pasta);
+        demo218 = ReadFileBytes(Amostra("fornecedor_218.txt"));
+        RegistraOrdemRecebimentoAberta(&ordem);
+    }
+    void TearDown() override {
+        RemoveOrdemRecebimentoAberta(&ordem);
+        std::filesystem::remove_all(pasta);
+        ImportacaoTest::TearDown();
+    }
+    std::string Grava(const std::string& nome, const std::string& bytes) {
+        auto caminho = (pasta / nome).string();
+        std::ofstream(caminho, std::ios::binary) << bytes;
+        return caminho;
+    }
+    // The user adds the file typed into the path edit and answers Yes.
+    void Adiciona(const std::string& caminho) {
+        user.In(kDetalhe).Type("edtCaminhoArquivo", caminho).Click("btnAdicionaArquivo");
+        user.Answer(mrYes);
+    }
+    std::string Status(int id = 1) {
+        return Scalar("SELECT STATUS FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = " +
+                      std::to_string(id));
+    }
+
+    std::filesystem::path pasta;
+    std::string demo218;
+    OrdemAberta ordem;
+};
+
+TEST_F(DetalheTest, HeaderShowsCodeAndNameAndLeavesAMissingRowEmpty) {
+    auto* lista = Lista();
+    auto* f = lista->F_OrdemRecebimentoImportarProdutoDetalhe.get();
+    EXPECT_EQ(f->TXT_EMPRESA->Caption, "1 - Frigorífico Norte");
+    EXPECT_EQ(f->TXT_FORNECEDOR->Caption, "100 - Fornecedor Cem");
+    EXPECT_EQ(f->TXT_LAYOUT->Caption, "5 - TXT - 218 Posições");
+    EXPECT_EQ(f->TXT_DOCUMENTO->Caption, "4321");
+    EXPECT_EQ(f->TXT_SERIE->Caption, "2");
+    f->DadosArquivoHeader.empresa = 9;
+    f->DadosArquivoHeader.fornecedor = 9;
+    f->DadosArquivoHeader.id_layout_arquivo_exp_rec = 9;
+    f->DadosArquivoHeader.documento = 12.5;
+    f->montaCabecalhoArquivo();
+    EXPECT_EQ(f->TXT_EMPRESA->Caption, " - ");
+    EXPECT_EQ(f->TXT_FORNECEDOR->Caption, " - ");
+    EXPECT_EQ(f->TXT_LAYOUT->Caption, " - ");
+    EXPECT_EQ(f->TXT_DOCUMENTO->Caption, "12,5");
+    lista->Free();
+}
+
+struct ControleCaso {
+    const char* status;
+    bool sem_direito;
+    bool arquivos, grava, importar;
+    const char* titulo;
+};
+const ControleCaso kControles[] = {
+    {"P", false, true, true, true, "&Importar"},
+    {"D", false, true, true, true, "&Importar"},
+    {"I", false, false, false, true, "&Desfaz Importação"},
+    {"C", false, false, false, false, "&Importar"},
+    {"P", true, false, false, false, "&Importar"},
+    {"D", true, false, false, false, "&Importar"},
+    {"I", true, false, false, false, "&Desfaz Importação"},
+};
+
+TEST_F(DetalheTest, ControlsFollowTheStatusAndTheUpdateRight) {
+    auto* lista = Lista();
+    auto* f = lista->F_OrdemRecebimentoImportarProdutoDetalhe.get();
+    for (const auto& c : kControles) {
+        SCOPED_TRACE(std::string(c.status) + (c.sem_direito ? " without the update right" : ""));
+        f->NO_Update = c.sem_direito;
+        f->edtCaminhoArquivo->SetText("x");
+        f->habilitaControles(c.status);
+        EXPECT_EQ(f->edtCaminhoArquivo->Text(), "");
+        EXPECT_EQ(f->edtCaminhoArquivo->ReadOnly, !c.arquivos);
+        EXPECT_EQ(f->edtCaminhoArquivo->Color, c.arquivos ? clWindow : clBtnFace);
+        EXPECT_EQ(f->btnAdicionaArquivo->Enabled(), c.arquivos);
+        EXPECT_EQ(f->btnRemoveArquivo->Enabled(), c.arquivos);
+        EXPECT_EQ(f->B_Grava->Enabled(), c.grava);
+        EXPECT_EQ(f->Grava1->Enabled(), c.grava);
+        EXPECT_EQ(f->B_Importar->Enabled(), c.importar);
+        EXPECT_EQ(f->B_Importar->Caption, c.titulo);
+    }
+    f->habilitaControles("X");  // another status changes nothing
+    EXPECT_EQ(f->B_Importar->Caption, "&Desfaz Importação");
+    lista->Free();
+}
+
+TEST_F(DetalheTest, ACleanFileIsStoredAndImportedIntoTheOrderAndUndone) {
+    const std::string arquivo = Grava("remessa.txt", demo218);
+    auto* lista = Lista();
+    Adiciona(arquivo);
+    user.In(kDetalhe).Click("B_Importar").Click("B_Importar").Click("B_Importar").Click("B_Sair");
+    lista->Novo1Click(lista);
+
+    EXPECT_EQ(Rows("SELECT NOME_ARQUIVO || '/' || ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"),
+              "remessa.txt/5");
+    EXPECT_EQ(Scalar("SELECT ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"),
+              [&] {
+                  std::string t;
+                  for (const auto& l : SplitWin1252Lines(demo218)) t += l + "\r\n";
+                  return t;
+              }());
+    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA || '/' || SEQUENCIAL_PRODUTO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY 1"),
+              "0000000101/10|0000000102/11");
+    // Imported, undone and imported again: one dispatch list, the order's document and series.
+    EXPECT_EQ(Status(), "I");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO"), "1");
+    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA || '/' || NUMERO_DOCUMENTO || '/' || NUMERO_NOTA_SAIDA || '/' || SERIE || '/' || "
+                   "SEQUENCIAL_ROMANEIO || '/' || TIPO_MOVIMENTO || '/' || ESPECIE_MOVIMENTO || '/' || "
+                   "NVL(TO_CHAR(ID_PALLET), '-') || NVL(DESTINO_PALLET, '-') || NVL(TIPO_PALLET, '-') "
+                   "FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY 1"),
+              "0000000101/4321/4321/2/1/77/ENT/---|0000000102/4321/4321/2/1/77/ENT/---");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I, KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO C "
+                     "WHERE C.ID_CONSISTENCIA_ITEM_RECEPCAO = I.ID_CONSISTENCIA_ITEM_RECEPCAO"),
+              "2");
+    EXPECT_EQ(Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || USUARIO_PROCESSAMENTO || '/' || NVL2(DATA_IMPORTACAO, 'd', '-') "
+                   "|| '/' || USUARIO_CRIACAO FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
+              "1/TESTE/d/TESTE");
+    EXPECT_EQ(ordem.Reaberturas, 3);
+    lista->Free();
+}
+
+TEST_F(DetalheTest, UndoIsRefusedWhileAReceiptUsesTheDispatchListAndClearsTheLinksOtherwise) {
+    Importacao(1, 1, "I", "9");
+    Arquivo(1, 1, "a.txt", {{"C1", 10, 2.5}});
+    fresh.Exec("INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, SEQUENCIAL_ROMANEIO) "
+               "VALUES (70, 9)");
+    fresh.Exec("UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = 70");
+    fresh.Exec("INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO, NUMERO_ROMANEIO) "
+               "VALUES (31, TO_DATE('05/03/2026', 'DD/MM/YYYY'), 9)");
+    auto* lista = Lista(1);
+    user.In(kDetalhe).Click("B_Importar");
+    user.Answer(mrOk);
+    user.In(kDetalhe).Do("the receipt goes", [&](TCustomForm&) { fresh.Exec("DELETE KORVA_VEN.RECEPCAO_PRODUTO"); });
+    user.In(kDetalhe).Click("B_Importar").Click("B_Sair");
+    lista->Altera1Click(lista);
+    ASSERT_GE(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text,
+              "Não será possivel desfazer a importação, pois o romaneio \"9\" já está sendo utilizado na recepção de "
+              "produtos \"31\" - Data \"05/03/2026\".\r\n Processo Cancelado!");
+    EXPECT_EQ(Status(), "P");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"), "0");
+    EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_CONSISTENCIA_ITEM_RECEPCAO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"),
+              "-");
+    EXPECT_EQ(Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || NVL(USUARIO_PROCESSAMENTO, '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
+              "9/-");
+    lista->Free();
+}
+
+TEST_F(DetalheTest, AFailedImportIntoTheOrderLeavesNothingAndMarksTheImportDivergent) {
+    fresh.Exec("DELETE KORVA_PCP.PARAMETROS");
+    Importacao(1, 1, "P");
+    Arquivo(1, 1, "a.txt", {{"C1", 10, 2.5}});
+    auto* lista = Lista(1);
+    user.In(kDetalhe).Click("B_Importar");
+    user.Answer(mrOk);
+    user.In(kDetalhe).Do("the parameters come", [&](TCustomForm&) {
+        fresh.Exec("INSERT INTO KORVA_PCP.PARAMETROS (CODIGO_EMPRESA, RECEPCAO_IMPORTACAO_PRODUTO) VALUES (1, 77)");
+        fresh.Exec("DROP TABLE KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO");
+    });
+    user.In(kDetalhe).Click("B_Importar");
+    user.Answer(mrOk);
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    ASSERT_EQ(user.Messages.size(), 2u);
+    EXPECT_EQ(user.Messages[0].text,
+              "ATENÇÃO! Deverá ser parametrizado o Tipo de Movimentação para Recepção de Importação de Produtos\r\n"
+              "Parâmetros Produção, aba Estoque, sub aba Recepção. Por favor verifique.");
+    EXPECT_EQ(user.Messages[1].caption, "Erro");
+    EXPECT_EQ(Status(), "D");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO"), "0");
+    EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(SEQUENCIAL_ROMANEIO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO"), "-");
+    EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_CONSISTENCIA_ITEM_RECEPCAO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"),
+              "-");
+    lista->Free();
+}
+
+}  // namespace
