@@ -12,6 +12,7 @@
 #include "framework/kit/columns.h"
 #include "framework/kit/cursor.h"
 #include "framework/kit/report_parts.h"
+#include "platform/dbctrls/grid_link_contents.h"
 #include "platform/rtl/ansi_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -68,6 +69,8 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
                                      .Hint = "Importar produtos para a Ordem de Recebimento",
                                      .OnClick = On(this, &Self::B_ImportarClick)});
     ToolButton1 = Make<TToolButton>(*this, "ToolButton1", ToolBar1, {}, [](TToolButton& b) { b.Style = tbsDivider; });
+    btnImprimir = Make<TSpeedButton>(*this, "btnImprimir", ToolBar1,
+                                     {.Caption = "I&mprimir", .OnClick = On(this, &Self::btnImprimirClick)});
 
     pnlCabecalho = Make<TPanel>(*this, "pnlCabecalho", this, {.Align = alTop, .Height = 90});
     auto rotulo = [&](const char* nome, const char* titulo) {
@@ -176,6 +179,9 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
 
     CriaRelInconsistencia();
+    dxGridItensLink = std::make_unique<TdxGridReportLink>();
+    dxGridItensLink->Orientation = report::poLandscape;
+    dxGridItensLink->Paper = report::kPaperLetter;
 
     Q_Transacao = Own<TQuery>("Q_Transacao");
     Q_Transacao->SetDatabaseName("Data_Base");
@@ -702,12 +708,17 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::B_InconsistenciaClick(TObject*) 
     if (!B_Inconsistencia->Enabled()) return;
     ppRelInconsistencia->DeviceType = "Screen";
     auto* preview = vcl::CreateForm<TF_Preview>(this);
-    struct Libera {
-        TF_Preview* f;
-        ~Libera() { f->Release(); }
-    } libera{preview};
+    vcl::ScopeExit libera([preview] { preview->Release(); });
     Q_Inconsistencia->First();
     preview->Execute(ppRelInconsistencia.get());
+}
+
+void TF_OrdemRecebimentoImportarProdutoDetalhe::btnImprimirClick(TObject*) {
+    dxGridItensLink->Contents = GridLinkContentsOf(*cxGridItensDBTableView);
+    auto relatorio = dxGridItensLink->BuildReport();
+    auto* preview = vcl::CreateForm<TF_Preview>(this);
+    vcl::ScopeExit libera([preview] { preview->Release(); });
+    preview->Execute(relatorio.get());
 }
 
 // ---- The import into the receipt order and its undo

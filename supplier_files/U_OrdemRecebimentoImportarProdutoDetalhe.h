@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/dbctrls/db_pipeline.h"
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/report/grid_link.h"
 #include "platform/report/ppreport.h"
 #include "platform/rtl/variant.h"
 #include "platform/vcl/comctrls.h"
@@ -40,6 +41,7 @@ public:
     TSpeedButton* B_Inconsistencia = nullptr;
     TSpeedButton* B_Importar = nullptr;
     TToolButton* ToolButton1 = nullptr;
+    TSpeedButton* btnImprimir = nullptr;
     TPanel* pnlCabecalho = nullptr;
     TLabel* lblEmpresa = nullptr;
     TLabel* TXT_EMPRESA = nullptr;
@@ -70,6 +72,8 @@ public:
     // The inconsistency report over Q_Inconsistencia.
     std::unique_ptr<TppReport> ppRelInconsistencia;
     std::unique_ptr<TppDBPipeline> ppDBInconsistencia;
+    // The box grid's printer link: landscape, letter paper, 12.7 mm margins.
+    std::unique_ptr<TdxGridReportLink> dxGridItensLink;
 
     TDadosArquivoHeader DadosArquivoHeader;
     bool gerouInconsistencia = false;
@@ -92,6 +96,7 @@ public:
     virtual void btnRemoveArquivoClick(TObject* Sender);
     virtual void B_InconsistenciaClick(TObject* Sender);
     virtual void B_ImportarClick(TObject* Sender);
+    virtual void btnImprimirClick(TObject* Sender);
     virtual void Q_ItensImportadosAfterOpen(TDataSet* DataSet);
 
 private:

@@ -152,6 +152,11 @@ ScriptedUser& ScriptedUser::ChooseRow(std::string grid, int row) {
     return PushAct(d, std::move(act));
 }
 
+ScriptedUser& ScriptedUser::ChooseRows(std::string grid, std::string rows) {
+    std::string d = "choose rows " + rows + " of " + grid;
+    return PushAct(d, Act(hostapi::ActKind::ChooseRows, std::move(grid), std::move(rows)));
+}
+
 ScriptedUser& ScriptedUser::ClickTitle(std::string grid, std::string column) {
     std::string d = "click the title " + column + " of " + grid;
     return PushAct(d, Act(hostapi::ActKind::TitleClick, std::move(grid), std::move(column)));

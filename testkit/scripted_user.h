@@ -70,6 +70,8 @@ public:
     ScriptedUser& Focus(std::string name);
     ScriptedUser& Select(std::string control, std::string item);
     ScriptedUser& ChooseRow(std::string grid, int row);
+    // Several rows at once, written "N,M,..." (from 0), as the console's `rows GRID N,M,...`.
+    ScriptedUser& ChooseRows(std::string grid, std::string rows);
     // A column title (by field name or caption) of a grid or grid view.
     ScriptedUser& ClickTitle(std::string grid, std::string column);
     // A page of a page control, by caption or name.

@@ -227,6 +227,10 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
             act.kind = ActKind::ChooseRow;
             act.control = name;
             act.row = std::atoi(arg.c_str());
+        } else if (verb == "rows") {
+            act.kind = ActKind::ChooseRows;
+            act.control = name;
+            act.text = arg;
         } else if (verb == "close") {
             act.kind = ActKind::Close;
         } else if (verb == "key") {

@@ -104,6 +104,25 @@ void RegisterKorvaPackages(dbengine::Database& db) {
                                 {{"USUARIO", Value::Text(s.User())}, {"EMPRESA", a[0]}});
                             return Value::Integer(!found.IsNull() && found.AsInteger() > 0 ? 1 : 0);
                         }});
+    // A new layout with the given description and format, its flags taken from the source (never
+    // internal), and copies of the source's field rows in their order.
+    db.RegisterRoutine({"KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO", false,
+                        {dbengine::ArgMode::In, dbengine::ArgMode::In, dbengine::ArgMode::In},
+                        [](Session& s, std::vector<Value>& a) {
+                            const Value id = s.QueryValue("SELECT KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC.NEXTVAL FROM DUAL");
+                            s.Execute("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, "
+                                      "EXPEDICAO, RECEPCAO, FORMATO, ATIVO, USO_INTERNO) "
+                                      "SELECT :ID, :DESCRICAO, EXPEDICAO, RECEPCAO, :FORMATO, ATIVO, 0 "
+                                      "FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ORIGEM",
+                                      {{"ID", id}, {"DESCRICAO", a[1]}, {"FORMATO", a[2]}, {"ORIGEM", a[0]}});
+                            s.Execute("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
+                                      "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) "
+                                      "SELECT KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, CAMPO, FORMATO, ORDEM "
+                                      "FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ORIGEM "
+                                      "ORDER BY ORDEM",
+                                      {{"ID", id}, {"ORIGEM", a[0]}});
+                            return Value();
+                        }});
     db.RegisterRoutine({"KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", false, {},
                         [](Session& s, std::vector<Value>&) {
                             Value count = s.GetState(kPendingCount);

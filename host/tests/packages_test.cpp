@@ -130,6 +130,42 @@ TEST_F(PackagesTest, SoCaracterKeepsWhatIsNotADigit) {
     }
 }
 
+TEST_F(PackagesTest, PermissaoEmpresaAnswersForTheSessionsUser) {
+    s->Execute("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1)");
+    s->Execute("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OUTRO', 2)");
+    const struct {
+        Value empresa;
+        int64_t permitida;
+    } cases[] = {{Value::Number(1), 1}, {Value::Number(2), 0}, {Value::Number(3), 0}, {Value(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empresa.ToString());
+        EXPECT_EQ(s->QueryValue("SELECT KORVA.PERMISSAO_EMPRESA(:E) FROM DUAL", {{"E", c.empresa}}).AsInteger(),
+                  c.permitida);
+    }
+}
+
+TEST_F(PackagesTest, CopiarLayoutArquivoMakesANewLayoutWithCopiesOfTheFields) {
+    s->Execute("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, RECEPCAO, "
+               "FORMATO, ATIVO, USO_INTERNO) VALUES (40, 'Origem', 1, 1, 'P', 1, 1)");
+    for (int i = 1; i <= 2; ++i)
+        s->Execute("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+                   "FORMATO, ORDEM) VALUES (:ID, 40, :CAMPO, 'XX', :ORDEM)",
+                   {{"ID", Value::Integer(100 + i)},
+                    {"CAMPO", Value::Text(i == 1 ? "NUMERO_CAIXA" : "PESO")},
+                    {"ORDEM", Value::Integer(i)}});
+    s->Execute("BEGIN KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:ORIGEM, :DESCRICAO, :FORMATO); END;",
+               {{"ORIGEM", Value::Integer(40)}, {"DESCRICAO", Value::Text("Destino")}, {"FORMATO", Value::Text("F")}});
+    auto q = s->Prepare("SELECT L.DESCRICAO || '/' || L.FORMATO || '/' || L.EXPEDICAO || L.RECEPCAO || L.ATIVO || "
+                        "L.USO_INTERNO || '/' || C.CAMPO || '/' || C.FORMATO || '/' || C.ORDEM "
+                        "FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L, KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C "
+                        "WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC AND L.ID_LAYOUT_ARQUIVO_EXP_REC <> 40 "
+                        "ORDER BY C.ORDEM");
+    q->Open();
+    std::vector<std::string> rows;
+    while (q->Next()) rows.push_back(q->Get(0).ToString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Destino/F/1110/NUMERO_CAIXA/XX/1", "Destino/F/1110/PESO/XX/2"}));
+}
+
 }  // namespace
 
 namespace {

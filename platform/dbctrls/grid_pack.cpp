@@ -116,6 +116,37 @@ int TcxGridDBTableView::Controller_::FocusedRowIndex() const {
     return ds && ds->Active() && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
 }
 
+std::vector<int> TcxGridDBTableView::Controller_::Selected() const {
+    TDataSet* ds = FView->DataController.DataSet();
+    const int rows = ds && ds->Active() ? ds->RecordCount() : 0;
+    std::vector<int> selected;
+    if (FView->OptionsSelection.MultiSelect)
+        for (int r : FSelected)
+            if (r >= 0 && r < rows) selected.push_back(r);
+    if (selected.empty() && FocusedRowIndex() >= 0) selected.push_back(FocusedRowIndex());
+    return selected;
+}
+
+TcxSelectedRecord TcxGridDBTableView::Controller_::SelectedRecords(int index) const {
+    return {Selected().at(static_cast<size_t>(index)), FView};
+}
+
+void TcxGridDBTableView::Controller_::SelectRows(const std::vector<int>& rows) {
+    FSelected.clear();
+    if (rows.empty()) return;
+    if (FView->OptionsSelection.MultiSelect) FSelected = rows;
+    TDataSet* ds = FView->DataController.DataSet();
+    if (ds && ds->Active()) ds->SetRecNo(rows.back() + 1);
+}
+
+Variant TcxSelectedRecord::Values(int column_index) const {
+    TcxGridDBColumn* c = GridView->Columns(column_index);
+    TDataSet* ds = GridView->DataController.DataSet();
+    TField* f = c->Field();
+    if (!ds || !f) return Variant::MakeNull();
+    return ds->RowValue(RecordIndex, f->FieldNo() - 1);
+}
+
 Variant TcxGridDBTableView::FooterSummaryValue(int index) const {
     const auto& items = DataController.Summary.FooterSummaryItems;
     const auto& item = items.at(static_cast<size_t>(index));
@@ -172,7 +203,8 @@ std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index)
     info.Item = Columns(column_index);
     info.RecordIndex = row;
     info.GridView = this;
-    info.Selected = row == Controller.FocusedRowIndex();
+    const auto selected = Controller.Selected();
+    info.Selected = std::find(selected.begin(), selected.end(), row) != selected.end();
     info.Bounds = TRect{0, row * 17, info.Item->Width, row * 17 + 17};
     canvas->Brush.Color = info.Selected ? clGridSelection : clWindow;
     canvas->Font.Color = info.Selected ? clWhite : clWindowText;
@@ -261,6 +293,20 @@ void TcxGrid::DblClick() {
 void TcxGrid::UserChooseRow(int row) {
     TcxGridDBTableView* view = ActiveView();
     vcl::ChooseRow(view ? view->DataController.DataSet() : nullptr, row, "grid " + Name());
+    if (view) view->Controller.ClearSelection();
+}
+
+void TcxGrid::UserChooseRows(const std::vector<int>& rows) {
+    TcxGridDBTableView* view = ActiveView();
+    if (rows.size() > 1 && view && !view->OptionsSelection.MultiSelect)
+        throw vcl::ScriptFailure("the grid " + Name() + " takes one row at a time");
+    // Every row is checked before any moves, so a refused choice leaves the grid as it was.
+    TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
+    const int count = ds && ds->Active() ? ds->RecordCount() : 0;
+    for (int row : rows)
+        if (row < 0 || row >= count) throw vcl::ScriptFailure("the grid " + Name() + " has no row " + std::to_string(row));
+    for (int row : rows) vcl::ChooseRow(ds, row, "grid " + Name());
+    if (view) view->Controller.SelectRows(rows);
 }
 
 TcxGridDBColumn* TcxGrid::UserColumn(std::string_view column) const {

@@ -95,6 +95,14 @@ struct TcxGridTableDataCellViewInfo {
     Variant Value() const;
 };
 
+// A row of the view's selection.
+struct TcxSelectedRecord {
+    int RecordIndex = -1;  // 0-based row of the dataset
+    const TcxGridDBTableView* GridView = nullptr;
+    // The value of any column of the row.
+    Variant Values(int column_index) const;
+};
+
 using TcxGridTableDataCellCustomDrawEvent = std::function<void(
     TcxGridDBTableView* Sender, TCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
@@ -135,7 +143,18 @@ public:
         TcxGridDBColumn* FocusedColumn() const { return FFocusedColumn; }
         void SetFocusedColumn(TcxGridDBColumn* column) { FFocusedColumn = column; }
         int FocusedRowIndex() const;
+        // The selected rows in the order they were chosen: those chosen together where the view takes
+        // several (OptionsSelection.MultiSelect), else the focused row alone; rows the dataset no longer
+        // has drop out.
+        int SelectedRecordCount() const { return static_cast<int>(Selected().size()); }
+        TcxSelectedRecord SelectedRecords(int index) const;
+        // Selects the rows (0-based, in that order); the last one becomes the focused row. Several rows
+        // need MultiSelect; without it only the last counts.
+        void SelectRows(const std::vector<int>& rows);
+        void ClearSelection() { FSelected.clear(); }
+        std::vector<int> Selected() const;
         vcl::Ref<TcxGridDBColumn> FFocusedColumn;
+        std::vector<int> FSelected;
         TcxGridDBTableView* FView = nullptr;
     } Controller;
 
@@ -203,7 +222,7 @@ public:
 };
 
 // The grid control holding the views.
-class TcxGrid : public TWinControl, public vcl::RowChooser, public vcl::TitleClicker {
+class TcxGrid : public TWinControl, public vcl::RowChooser, public vcl::RowsChooser, public vcl::TitleClicker {
     VCL_CLASS(TcxGrid)
 public:
     explicit TcxGrid(TComponent* AOwner);
@@ -217,6 +236,8 @@ public:
     void DefaultKeyDown(WORD key, TShiftState shift) override;
     void DblClick() override;
     void UserChooseRow(int row) override;
+    // Several rows of the active view at once; a view without MultiSelect refuses more than one.
+    void UserChooseRows(const std::vector<int>& rows) override;
     void UserClickTitle(std::string_view column) override;
     void Describe(hostapi::ControlView& view) const override;
     // The user clicks a cell of the active view: the row and column become focused and a check-box cell

@@ -173,6 +173,7 @@ enum class ActKind {
     Key,          // key (a virtual key), shift: pressed on the focused control
     ChooseItem,   // control, text: an item of a combo, list box, radio group, tab control, navigator
     ChooseRow,    // control, row (from 0)
+    ChooseRows,   // control, text: several rows at once, "N,M,..." (from 0)
     TitleClick,   // control, text: a column title, by field name or caption
     Page,         // control, text: a page of a page control, by caption or name
     Close,        // the form

@@ -186,6 +186,8 @@ public:
     ~TApplication() override;
 
     std::string Title = "Application";
+    // How long a hint stays up, in milliseconds.
+    int HintHidePause = 2500;
     // The main window exists only once someone asks for it (the host hands it over after loading).
     bool HandleAllocated() const { return FHandleAllocated; }
     void CreateHandle() { FHandleAllocated = true; }

@@ -153,6 +153,26 @@ void UserChooseRow(TCustomForm& form, std::string_view name, int row) {
     if (alive) chooser->UserChooseRow(row);
 }
 
+void UserChooseRows(TCustomForm& form, std::string_view name, std::string_view rows) {
+    std::vector<int> chosen;
+    for (size_t start = 0; start <= rows.size();) {
+        size_t comma = rows.find(',', start);
+        std::string part = Trim(rows.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+            throw ScriptFailure("the rows of " + Where(form, name) + " are written N,M,... (from 0), not " +
+                                std::string(rows));
+        chosen.push_back(std::stoi(part));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    TControl* control = UsableControl(form, name);
+    auto* chooser = dynamic_cast<RowsChooser*>(control);
+    if (!chooser) throw ScriptFailure(Where(form, name) + " has no rows to choose");
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    if (alive) chooser->UserChooseRows(chosen);
+}
+
 void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column) {
     TComponent* c = FindInForm(form, name);
     auto* clicker = dynamic_cast<TitleClicker*>(c);
@@ -179,6 +199,7 @@ void PerformAct(TCustomForm& form, const UserAct& act) {
         case ActKind::Key: return UserKey(form, act.key, act.shift);
         case ActKind::ChooseItem: return UserSelect(form, act.control, act.text);
         case ActKind::ChooseRow: return UserChooseRow(form, act.control, act.row);
+        case ActKind::ChooseRows: return UserChooseRows(form, act.control, act.text);
         case ActKind::TitleClick: return UserClickTitle(form, act.control, act.text);
         case ActKind::Page: return UserChoosePage(form, act.control, act.text);
         case ActKind::Close: return UserClose(form);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
@@ -14,6 +15,13 @@
 namespace vcl {
 
 // A grid-like control whose rows the user can choose (0 is the first row).
+// A control where the user chooses several rows at once (a grid whose view takes several).
+class RowsChooser {
+public:
+    virtual ~RowsChooser() = default;
+    virtual void UserChooseRows(const std::vector<int>& rows) = 0;
+};
+
 class RowChooser {
 public:
     virtual ~RowChooser() = default;
@@ -50,6 +58,8 @@ void UserKey(TCustomForm& form, WORD key, TShiftState shift);
 // control.
 void UserSelect(TCustomForm& form, std::string_view name, std::string_view item);
 void UserChooseRow(TCustomForm& form, std::string_view name, int row);
+// Rows written "N,M,..." (from 0); anything else is refused.
+void UserChooseRows(TCustomForm& form, std::string_view name, std::string_view rows);
 void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view column);
 // Picks a page of a page control by its caption or name.
 void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "framework/U_Preview.h"
 #include "platform/rtl/ansi_file.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/tests/importacao_fixture.h"
@@ -222,6 +224,73 @@ TEST_F(DetalheTest, AFailedImportIntoTheOrderLeavesNothingAndMarksTheImportDiver
     EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(SEQUENCIAL_ROMANEIO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO"), "-");
     EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_CONSISTENCIA_ITEM_RECEPCAO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"),
               "-");
+    lista->Free();
+}
+
+// The texts of every page the preview shows.
+std::vector<std::string> TextosDoPreview(TCustomForm& form) {
+    const report::Document& d = static_cast<TF_Preview&>(form).ppViewer1->Document();
+    std::vector<std::string> out;
+    for (int p = 0; p < d.PageCount(); ++p)
+        for (const auto& item : d.Pages[p].Items)
+            if (item.ItemKind == report::DrawItem::Text) out.push_back(d.ItemText(item, p));
+    return out;
+}
+
+bool Contem(const std::vector<std::string>& textos, const std::string& t) {
+    return std::find(textos.begin(), textos.end(), t) != textos.end();
+}
+
+TEST_F(DetalheTest, TheBoxGridPrintsLandscapeOnLetterWithItsFooter) {
+    Importacao(1, 1, "P");
+    Arquivo(1, 1, "a.txt", {{"C1", 10, 2.5}, {"C2", 11, 1.25}});
+    auto* lista = Lista(1);
+    std::vector<std::string> textos;
+    double largura = 0, altura = 0;
+    user.In(kDetalhe).Click("btnImprimir");
+    user.In("F_Preview")
+        .Do("read the pages",
+            [&](TCustomForm& f) {
+                textos = TextosDoPreview(f);
+                const auto& d = static_cast<TF_Preview&>(f).ppViewer1->Document();
+                largura = d.Pages.at(0).Width;
+                altura = d.Pages.at(0).Height;
+            })
+        .Click("B_Sair");
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    EXPECT_NEAR(largura, 279.4 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(altura, 215.9 / 25.4 * 72, 0.5);
+    for (const char* t : {"Número Caixa", "Peso Líquido", "C1", "Picanha", "2,500", "3,750", "a.txt"})
+        EXPECT_TRUE(Contem(textos, t)) << t;
+    lista->Free();
+}
+
+TEST_F(DetalheTest, ARefusedFileStoresNothingAndItsReportListsEveryDuplicate) {
+    Importacao(7, 2, "P");  // an import of a company the user may not see
+    Arquivo(7, 7, "outra.txt", {{"0000000102", 10, 1}});
+    std::string repetido = demo218;
+    repetido += SplitWin1252Lines(demo218).at(0) + "\r\n";  // box 0000000101 again on line 3
+    const std::string arquivo = Grava("repetido.txt", repetido);
+    auto* lista = Lista();
+    std::vector<std::string> textos;
+    Adiciona(arquivo);
+    user.Answer(mrOk);  // the "Erro" box
+    user.In("F_Preview").Do("read the report", [&](TCustomForm& f) { textos = TextosDoPreview(f); }).Click("B_Sair");
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Novo1Click(lista);
+    ASSERT_GE(user.Messages.size(), 2u);
+    EXPECT_EQ(user.Messages[1].caption, "Erro");
+    EXPECT_EQ(user.Messages[1].text,
+              "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !");
+    EXPECT_EQ(Status(1), "D");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = 1"), "0");
+    EXPECT_TRUE(Contem(textos, "Importação de Produtos"));
+    EXPECT_TRUE(Contem(textos, "repetido.txt"));
+    std::string corrido;  // the wrapped messages read on
+    for (const auto& t : textos) corrido += t;
+    EXPECT_NE(corrido.find("A Caixa número (0000000102) já foi importada em outra empresa"), std::string::npos);
+    EXPECT_NE(corrido.find("A Caixa número (0000000101) já foi informada na linha 1 deste arquivo"), std::string::npos);
     lista->Free();
 }
 

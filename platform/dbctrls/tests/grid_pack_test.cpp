@@ -1,4 +1,5 @@
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/dbctrls/grid_link_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,47 @@ TEST_F(GridPackTest, SpinEditorsEditTheRecordOnlyWhenTheyMay) {
     EXPECT_EQ(Form->Q_Prod->State(), dsEdit);
     Form->Validade->SetFocus();
     EXPECT_EQ(Form->Q_Prod->FieldByName("PESO")->AsFloat(), 3);
+}
+
+TEST_F(GridPackTest, SeveralRowsAreSelectedWhereTheViewTakesThemAndTheLinkPrintsWhatTheViewShows) {
+    TcxGridDBBandedTableView* v = Form->View;
+    user.In("F_Lista").ChooseRows("grdMaterial", "2,0");
+    EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure) << "a view without MultiSelect takes one row";
+
+    v->OptionsSelection.MultiSelect = true;
+    user.In("F_Lista").ChooseRows("grdMaterial", "2,0");
+    user.ActOn(*Form);
+    ASSERT_EQ(v->Controller.SelectedRecordCount(), 2);
+    EXPECT_EQ(v->Controller.SelectedRecords(0).Values(1).AsString(), "Cupim");
+    EXPECT_EQ(v->Controller.SelectedRecords(1).Values(1).AsString(), "Picanha");
+    EXPECT_EQ(Form->Q_Prod->RecNo(), 1) << "the last row chosen is the focused one";
+    EXPECT_EQ(v->DrawCell(2, 0)->Font.Color, clWhite);
+    EXPECT_EQ(v->DrawCell(1, 0)->Font.Color, clRed);
+
+    user.In("F_Lista").ChooseRow("grdMaterial", 1);  // one row alone replaces the selection
+    user.ActOn(*Form);
+    ASSERT_EQ(v->Controller.SelectedRecordCount(), 1);
+    EXPECT_EQ(v->Controller.SelectedRecords(0).RecordIndex, 1);
+
+    for (const char* errado : {"1,,2", "a", "1;2", ""}) {
+        SCOPED_TRACE(errado);
+        user.In("F_Lista").ChooseRows("grdMaterial", errado);
+        EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure);
+    }
+    user.In("F_Lista").ChooseRows("grdMaterial", "0,7");
+    EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure) << "a row the grid does not have";
+
+    v->OptionsView.Footer = true;
+    v->Bands[1].Visible = false;
+    report::GridLinkContents c = GridLinkContentsOf(*v);
+    ASSERT_EQ(c.Columns.size(), 2u);
+    EXPECT_EQ(c.Columns[0].Caption, "Código");
+    EXPECT_EQ(c.Columns[0].Alignment, report::taRightJustify);
+    EXPECT_EQ(c.Columns[1].Alignment, report::taLeftJustify);
+    ASSERT_EQ(c.Rows.size(), 3u);
+    EXPECT_EQ(c.Rows[2], (std::vector<std::string>{"3", "Cupim"}));
+    EXPECT_EQ(c.Footer, (std::vector<std::string>{"Total:3", ""}));
+    EXPECT_EQ(Form->Q_Prod->RecNo(), 2) << "the current row stays";
 }
 
 }  // namespace
