@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -270,11 +271,19 @@ bool OnDesktop(const Options& o) {
     return o.presenter == "desktop";
 }
 
-// What the host's main window offers: the host's commands that hand the libraries over and open their forms.
+// What the host's main window offers: each module the host opens, and the hand-over of the connection.
 std::vector<desktop::MenuEntry> MainMenu() {
-    return {
-        {"&Bibliotecas", "Sincronizar as bibliotecas", {"sync"}},
+    static const std::map<std::string, std::string> kCaptions = {
+        {"produtos", "Cadastro de Produtos"},
+        {"ordem-recebimento", "Ordem de Recebimento"},
     };
+    std::vector<desktop::MenuEntry> entries;
+    for (const ModuleEntry& m : Modules()) {
+        auto caption = kCaptions.find(m.Name);
+        entries.push_back({"&Módulos", caption != kCaptions.end() ? caption->second : m.Name, {"open", m.Name}});
+    }
+    entries.push_back({"&Bibliotecas", "Sincronizar as bibliotecas", {"sync"}});
+    return entries;
 }
 
 }  // namespace
