@@ -12,6 +12,7 @@
 #include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
 #include "framework/U_Biblioteca.h"
+#include "products/U_Produtos.h"
 #include "platform/vcl/presenter.h"
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 #include "services/tms_cargo/WSCargas.h"
@@ -33,6 +34,17 @@ void FinalizaUnidades() { WSCargas_Finalization(); }
 PRODPATCH_EXPORT void DBSync(void*, dbengine::Session* Handle, void*) {
     deliverables::CheckStarted("prodpatch");
     DBSyncBiblioteca(Handle);
+}
+
+// The product registry. An error of its forms goes to the library's exception handler, as the forms'
+// own errors do; none leaves the export.
+PRODPATCH_EXPORT void Ex_F_Produtos(void*, unsigned char Modal) {
+    try {
+        Application->CreateForm(F_Produtos);
+        ExibeFormulario(F_Produtos, Modal != 0);
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
 }
 
 PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBiblioteca); }

@@ -135,7 +135,7 @@ Library* Libraries::recv = nullptr;
 
 TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
     EXPECT_EQ(prod->Ordinals(), (std::map<std::string, int>{
-                                    {"ex_imprime_nota_entrada_brestova", 5}, {"DBSync", 23}, {"LibExit", 24}}));
+                                    {"Ex_F_Produtos", 4}, {"ex_imprime_nota_entrada_brestova", 5}, {"DBSync", 23}, {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
                                                              {"DBSync", 43},
                                                              {"LibExit", 44},

@@ -94,6 +94,68 @@ std::string ControlLine(const hostapi::ControlView& c, bool focused) {
     return line;
 }
 
+const hostapi::ControlView* FindControl(const hostapi::FormView& view, const std::string& name) {
+    for (const auto& c : view.controls)
+        if (!c.name.empty() && SameText(c.name, name)) return &c;
+    return nullptr;
+}
+
+// The item of a choosing control whose text, without outer blanks, is the typed one; the typed text when
+// none is.
+std::string ItemOf(const hostapi::FormView& view, const std::string& control, const std::string& typed) {
+    const hostapi::ControlView* c = FindControl(view, control);
+    if (!c) return typed;
+    for (const auto* list : {&c->items, &c->pages})
+        for (const auto& item : *list)
+            if (Trim(item) == Trim(typed)) return item;
+    return typed;
+}
+
+// "show NAME": one control's state, as a line for each grid row.
+std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::string& name) {
+    const hostapi::ControlView* c = FindControl(view, name);
+    if (!c) return {"cannot: no control " + name + " in " + view.name};
+    std::vector<std::string> flags;
+    if (!c->enabled) flags.push_back("disabled");
+    if (c->read_only) flags.push_back("read-only");
+    if (!c->visible) flags.push_back("hidden");
+    std::string state;
+    for (size_t i = 0; i < flags.size(); ++i) state += (i ? ", " : "") + flags[i];
+    state = state.empty() ? "" : " [" + state + "]";
+    if (c->kind == ControlKind::Grid) {
+        std::vector<std::string> titles;
+        for (const auto& col : c->columns) titles.push_back(col.caption);
+        std::vector<std::string> out{"grid " + c->name + ": " + Cells(titles) + state};
+        for (size_t r = 0; r < c->rows.size(); ++r)
+            out.push_back("row " + std::to_string(c->first_row + static_cast<int>(r)) + ": " + Cells(c->rows[r]));
+        return out;
+    }
+    std::string text;
+    switch (c->kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: text = c->checked ? "checked" : "unchecked"; break;
+        case ControlKind::PageControl:
+            if (c->active_page >= 0 && c->active_page < static_cast<int>(c->pages.size()))
+                text = c->pages[static_cast<size_t>(c->active_page)];
+            break;
+        case ControlKind::RadioGroup: {
+            // The group's buttons follow it in the view, one per item, in order.
+            std::vector<bool> enabled;
+            for (const auto& b : view.controls)
+                if (b.kind == ControlKind::RadioButton && b.parent == c->name) enabled.push_back(b.enabled);
+            for (size_t i = 0; i < c->items.size(); ++i) {
+                if (i) text += " | ";
+                if (static_cast<int>(i) == c->item_index) text += "(x) ";
+                text += Trim(c->items[i]);
+                if (i < enabled.size() && !enabled[i]) text += " (disabled)";
+            }
+            break;
+        }
+        default: text = OneLine(c->text); break;
+    }
+    return {"control " + c->name + ": " + text + state};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormView& view) {
@@ -216,13 +278,16 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
         if (verb == "click" || verb == "dblclick" || verb == "focus") {
             act.kind = verb == "click" ? ActKind::Click : verb == "dblclick" ? ActKind::DoubleClick : ActKind::Focus;
             act.control = rest;
+        } else if (verb == "show") {
+            for (const auto& line : ShowLines(view, rest)) FOut << line << std::endl;
+            continue;
         } else if (verb == "type" || verb == "select" || verb == "title" || verb == "page") {
             act.kind = verb == "type"     ? ActKind::Type
                        : verb == "select" ? ActKind::ChooseItem
                        : verb == "title"  ? ActKind::TitleClick
                                           : ActKind::Page;
             act.control = name;
-            act.text = arg;
+            act.text = verb == "select" ? ItemOf(view, name, arg) : arg;
         } else if (verb == "row") {
             act.kind = ActKind::ChooseRow;
             act.control = name;

@@ -24,6 +24,7 @@
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
 #include "platform/vcl/presenter.h"
+#include "platform/os/printers.h"
 
 namespace host {
 
@@ -218,6 +219,9 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     ConsolePresenter console(o.script ? static_cast<std::istream&>(script) : in, out);
     hostapi::Presenter& presenter = shown ? *shown : console;
 
+    // The run's default printer: a queue, or with '/' a file each job replaces.
+    if (o.print.printer) os::SetProcessDefaultPrinter(*o.print.printer);
+
     const std::string& command = o.command.front();
     // The hand-over of sync, for the commands that load a library themselves.
     const auto session_rows = SessionRows(o, server, user_password);
@@ -289,13 +293,19 @@ std::vector<desktop::MenuEntry> MainMenu() {
 }  // namespace
 
 std::string HostUsage() {
+    // The module names come from the open command's table.
+    auto ModuleNames = [] {
+        std::string names;
+        for (const auto& m : Modules()) names += (names.empty() ? "" : ", ") + std::string(m.Name);
+        return names;
+    };
     return "usage: erp-host init --db FOLDER\n"
            "       erp-host check --db FOLDER\n"
            "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE] [--clock-offset HOURS] "
-           "[--presenter desktop|console] COMMAND\n"
+           "[--presenter desktop|console] [--printer NAME] COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
-           "  open NAME  opens a module's list form (NAME: ordem-recebimento)\n"
+           "  open NAME  opens a module's list form: " + ModuleNames() + "\n"
            "  [--printer NAME | --out FILE [--format text|escp|pdf]] certificate EXPORT DOCUMENT | certificate list\n"
            "          prints a certificate or guide of a document (a demo name or a file) through recvpatch\n"
            "  print-invoice EXPORT KEY [EXPORT KEY ...] (--printer NAME | --out FILE.txt|.prn|.pdf) [--cliente N]\n"

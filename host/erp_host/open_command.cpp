@@ -10,6 +10,7 @@ namespace host {
 const std::vector<ModuleEntry>& Modules() {
     static const std::vector<ModuleEntry> kModules = {
         {"ordem-recebimento", "librecvpatch.so", "Ex_F_OrdemRecebimento"},
+        {"produtos", "libprodpatch.so", "Ex_F_Produtos"},
     };
     return kModules;
 }

@@ -149,6 +149,7 @@ void RegisterProjectPackages(dbengine::Database& db) {
     RegisterKorvaPackages(db);
     RegisterReceiptPackages(db);
     RegisterNotaEntradaFunctions(db);
+    RegisterProductPackages(db);
 }
 
 }  // namespace host

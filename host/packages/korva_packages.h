@@ -14,6 +14,8 @@ void RegisterReceiptPackages(dbengine::Database& db);
 // KORVA_MAT's invoice functions (F_NATUREZA_OPERACAO, NATUREZA_DEVOLUCAO, F_BASE_ICMS, F_VALOR_ICMS,
 // F_VALOR_IPI, F_ALIQUOTA_ICMS), each given the invoice key.
 void RegisterNotaEntradaFunctions(dbengine::Database& db);
+// KORVA_VEN.PKG_PRODUTO of the product registry.
+void RegisterProductPackages(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

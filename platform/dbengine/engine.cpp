@@ -1603,7 +1603,16 @@ void BindValue(sqlite3_stmt* st, int index, const Value& v) {
     switch (v.Type()) {
         case ValueType::Null: sqlite3_bind_null(st, index); break;
         case ValueType::Integer: sqlite3_bind_int64(st, index, v.AsInteger()); break;
-        case ValueType::Number: sqlite3_bind_double(st, index, v.AsNumber()); break;
+        case ValueType::Number: {
+            // A whole number travels as an integer, so a text column it is written into holds "4001", as
+            // the server writes it, not "4001.0".
+            const double d = v.AsNumber();
+            if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
+                sqlite3_bind_int64(st, index, static_cast<sqlite3_int64>(d));
+            else
+                sqlite3_bind_double(st, index, d);
+            break;
+        }
         case ValueType::Date: {
             std::string s = FormatDate(v.AsDate());
             sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/process.h"
@@ -11,6 +12,8 @@
 namespace os {
 
 namespace {
+
+constexpr const char* kProcessPrinter = "ERP_DEFAULT_PRINTER";
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -67,7 +70,15 @@ std::vector<std::string> InstalledPrinters() {
     }
 }
 
+void SetProcessDefaultPrinter(const std::string& printer) {
+    if (printer.empty())
+        unsetenv(kProcessPrinter);
+    else
+        setenv(kProcessPrinter, printer.c_str(), 1);
+}
+
 std::string DefaultPrinter() {
+    if (const char* own = std::getenv(kProcessPrinter); own && *own) return own;
     try {
         ProcessResult r = RunProgram({"lpstat", "-d"});
         if (r.ExitCode != 0) return {};

@@ -12,8 +12,11 @@ bool IsFilePrinter(std::string_view printer);
 
 // The queues that CUPS knows, in its order; empty when there is none (or no CUPS on this machine).
 std::vector<std::string> InstalledPrinters();
-// The default queue; empty when none is set.
+// The default printer: the process's own when one is set, else the default queue; empty when none is set.
 std::string DefaultPrinter();
+// The default printer of this process and of every library loaded into it (kept in the environment
+// variable ERP_DEFAULT_PRINTER, which each library's copy of this layer reads); empty clears it.
+void SetProcessDefaultPrinter(const std::string& printer);
 
 enum class PrintData {
     Raw,       // printer command bytes (ESC/P ...), passed to the printer untouched

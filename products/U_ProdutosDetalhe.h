@@ -1,0 +1,222 @@
+#pragma once
+
+#include <string>
+
+#include "framework/C_DetailGrid2.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/dbctrls/cx_db_editors.h"
+#include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/grid_pack.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/stdctrls.h"
+
+// The product's record editor: every data-aware control is bound to the list's DSQ_Produto, so it edits
+// the list's current row. It locks its areas by the user's rights and by the approval state, and decides
+// from the movement settings which entry and exit rules may be chosen.
+class TF_ProdutosDetalhe : public TF_DetailGrid2 {
+    VCL_CLASS(TF_ProdutosDetalhe)
+public:
+    explicit TF_ProdutosDetalhe(TComponent* AOwner);
+    ~TF_ProdutosDetalhe() override;
+
+    TPanel* Panel5 = nullptr;
+    TLabel* Label1 = nullptr;
+    TDBEdit* DBEdit1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TDBEdit* DBEdit8 = nullptr;
+    TDBText* DBText1 = nullptr;
+    TPanel* pnlSituacao = nullptr;
+    TPageControl* PageControl2 = nullptr;
+
+    TTabSheet* TabInformacoesBasica = nullptr;
+    TLabel* lblFamilia = nullptr;
+    TDBEdit* edtFamilia = nullptr;
+    TDBText* txtFamilia = nullptr;
+    TLabel* lblGrupo = nullptr;
+    TDBEdit* edtGrupoProduto = nullptr;
+    TDBText* txtGrupo = nullptr;
+    TLabel* lblIdentificacao = nullptr;
+    TDBEdit* edtIdentificacao = nullptr;
+    TDBText* txtIdentificacao = nullptr;
+    TLabel* lblMarca = nullptr;
+    TDBEdit* edtMarca = nullptr;
+    TDBText* txtMarca = nullptr;
+    TLabel* lblLinha = nullptr;
+    TDBEdit* edtLinha = nullptr;
+    TDBText* txtLinha = nullptr;
+    TLabel* lblUnidadeVenda = nullptr;
+    TDBEdit* edtUnidadeVenda = nullptr;
+    TLabel* lblUnidadePeso = nullptr;
+    TDBEdit* DBEdit3 = nullptr;
+    TSpeedButton* b_unid_peso = nullptr;
+    TLabel* lblPesoBruto = nullptr;
+    TDBEdit* dbPesoBrt = nullptr;
+    TLabel* lblPesoLiquido = nullptr;
+    TDBEdit* dbPesoLiq = nullptr;
+    TLabel* lblEspecie = nullptr;
+    TDBEdit* dbEspecie = nullptr;
+    TDBEdit* DBEdit6 = nullptr;
+    TDBCheckBox* DBCheckBox1 = nullptr;
+    TcxDBRadioGroup* DBRGTipoClassificacao = nullptr;
+    TPageControl* pgEstoque = nullptr;
+    TTabSheet* tabEstoque = nullptr;
+    TTabSheet* tabConversaoUnidades = nullptr;
+    TTabSheet* tabCompra = nullptr;
+
+    TTabSheet* TabFichaTecnica = nullptr;
+    TPageControl* pgFichaTecnica = nullptr;
+    TTabSheet* TabGeral = nullptr;
+    TPanel* Panel15 = nullptr;
+    TLabel* lblDiasValidade = nullptr;
+    TcxDBSpinEdit* cxDBSpinEdit1 = nullptr;
+    TLabel* lblConservacao = nullptr;
+    TDBLookupComboBox* DBLookupComboBox1 = nullptr;
+    TLabel* lblCategoriaSIF = nullptr;
+    TDBEdit* edtCategoriaSIF = nullptr;
+    TPageControl* pgMovimentacao = nullptr;
+    TTabSheet* tabTaras = nullptr;
+    TDBEdit* DBEdit12 = nullptr;
+    TDBEdit* DBEdit13 = nullptr;
+    TDBEdit* DBEdit7 = nullptr;
+    TSpeedButton* b_embalagem = nullptr;
+    TDBEdit* DBEdit38 = nullptr;
+    TDBEdit* dbTaraGancheira = nullptr;
+    TDBCheckBox* dbCkGancheira = nullptr;
+    TTabSheet* tabEmbalagem = nullptr;
+    TTabSheet* tabPeso = nullptr;
+    TLabel* lblPesoPecaMinimo = nullptr;
+    TDBEdit* DBEdit18 = nullptr;
+    TLabel* lblPesoPecaMaximo = nullptr;
+    TDBEdit* DBEdit17 = nullptr;
+    TTabSheet* tabEtiquetas = nullptr;
+    TTabSheet* tabEstocagem = nullptr;
+    TLabel* lblCamara = nullptr;
+    TDBEdit* edtCamara = nullptr;
+    TTabSheet* tabRend = nullptr;
+    TTabSheet* tbsRotulo = nullptr;
+    TPanel* Panel19 = nullptr;
+    TDBEdit* DBEdit4 = nullptr;
+    TTabSheet* TabMovimentacao = nullptr;
+    TLabel* lblMovimentacao = nullptr;
+    TcxDBLookupComboBox* DBLookupComboBoxmoviment = nullptr;
+    TcxDBRadioGroup* grbMovimentacaoProduto = nullptr;
+    TcxDBRadioGroup* rgFormaRecebimento = nullptr;
+    TcxDBRadioGroup* rgFormaExpedicao = nullptr;
+    TDBCheckBox* cbImprimirEtiquetaProduto = nullptr;
+    TDBCheckBox* cbPaletizacaoObrigatoria = nullptr;
+    TDBCheckBox* cbCompletarDadosEtqAposRecepcao = nullptr;
+    TcxDBLookupComboBox* comboCodigoBarras = nullptr;
+    TTabSheet* tabInsumos = nullptr;
+    TTabSheet* TabIdiomas = nullptr;
+    TPanel* pnlBotaoIdiomas = nullptr;
+    TcxGrid* cxGridIdiomas = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewIdiomas = nullptr;
+    TTabSheet* tabPadraoMicrobiologico = nullptr;
+    TTabSheet* tabCaracteristicasQualidade = nullptr;
+    TTabSheet* tabTabelaNutricional = nullptr;
+    TTabSheet* tabCaracteristicasProduto = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TDBMemo* DBMemo1 = nullptr;
+    TTabSheet* tabFichaEmbalagemPrimaria = nullptr;
+    TTabSheet* tabFichaEmbalagemSecundaria = nullptr;
+
+    TTabSheet* TabComercial = nullptr;
+    TPageControl* pgProdutosComercial = nullptr;
+    TTabSheet* tabExpedicao = nullptr;
+    TDBCheckBox* DBCheckBox10 = nullptr;
+    TTabSheet* tabComposicao = nullptr;
+    TTabSheet* tabGtin = nullptr;
+    TPanel* Panel28 = nullptr;
+    TLabel* lblCodigoBarra = nullptr;
+    TDBEdit* DBEdit2 = nullptr;
+    TPanel* pnlBotaoGTIN = nullptr;
+    TcxGrid* cxGridGtin = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewGtin = nullptr;
+    TTabSheet* tabSimilares = nullptr;
+
+    TTabSheet* tabFiscal = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* tabFaturamento = nullptr;
+    TPanel* Panel14 = nullptr;
+    TLabel* lblClassificacao = nullptr;
+    TDBEdit* DBEdit16 = nullptr;
+    TLabel* lblGrupoICMS = nullptr;
+    TDBEdit* dbGrpICMS = nullptr;
+    TDBText* DBText9 = nullptr;
+    TDBCheckBox* DBCheckBox3 = nullptr;
+    TDBCheckBox* DBCheckBox4 = nullptr;
+    TLabel* lblValorUnitario = nullptr;
+    TDBEdit* DBEdit10 = nullptr;
+    TLabel* lblAliquota = nullptr;
+    TDBEdit* DBEdit11 = nullptr;
+    TLabel* lblPercentual = nullptr;
+    TTabSheet* tabEFD = nullptr;
+    TLabel* lblEFDTipo = nullptr;
+    TDBEdit* edtEFDTipo = nullptr;
+    TTabSheet* tabCertificado = nullptr;
+    TPanel* Panel4 = nullptr;
+    TDBEdit* DBEdit27 = nullptr;
+    TPanel* pnlBotaoCertificadoGuiaTransito = nullptr;
+    TTabSheet* tabCombustivel = nullptr;
+
+    TTabSheet* tabHistoricoAlteracao = nullptr;
+    TcxDateEdit* dedtDataInicial = nullptr;
+    TcxDateEdit* dedtDataFinal = nullptr;
+    TTabSheet* tabHistoricoBloqueio = nullptr;
+    TcxGrid* cxGridBloqueio = nullptr;
+    TcxGridDBBandedTableView* cxGridBloqueioDBBTV = nullptr;
+
+    TQuery* Q_Descricao = nullptr;
+    TDataSource* DSQ_Descricao = nullptr;
+    TQuery* Q_EAN13 = nullptr;
+    TDataSource* DSQ_EAN13 = nullptr;
+    TQuery* Q_Bloqueio = nullptr;
+    TDataSource* DSQ_Bloqueio = nullptr;
+    TQuery* Q_Tipo_Conservacao = nullptr;
+    TDataSource* DSQ_Tipo_Conservacao = nullptr;
+    TQuery* Q_movimentacao = nullptr;
+    TDataSource* DSQ_movimentacao = nullptr;
+    TQuery* Q_TipoPeca = nullptr;
+    TQuery* Q_Tipolinha = nullptr;
+
+    std::string Tipo_Operacao = "N";
+    std::string EnviaWebHooks = "N";
+    std::string vSituacaoAprovacao = "A";
+    double v_codigo_produto_old = 0;
+    bool V_ALTERANDO_ESTOQUE = false;
+    double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
+
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void B_NovoClick(TObject* Sender) override;
+    void Novo1Click(TObject* Sender) override;
+    void B_GravaClick(TObject* Sender) override;
+    virtual void DBEdit1Enter(TObject* Sender);
+    virtual void DBEdit1Exit(TObject* Sender);
+    virtual void Q_BloqueioAfterOpen(TDataSet* DataSet);
+    // The commit hook: the webhook of a saved product is sent from here by the webhook issue's code.
+    virtual void CommitProduto(int Operacao);
+    virtual void DBEdit16Exit(TObject* Sender);
+    virtual void GeraCodigoBarras();
+    virtual void create_menu();
+    virtual void cbxPesoPadraoClick(TObject* Sender);
+    virtual void DBCheckBox4Click(TObject* Sender);
+
+    void aplicaSituacaoAprovacao();
+    void aplicaPermissoes();
+    void controlaRegrasEntradaSaida();
+    void inicializaRegrasEntradaSaida();
+    // Locks (false) or unlocks every control inside the container, its inner containers included.
+    void AlternaEdicaoControles(TWinControl* container, bool habilita);
+    static double Arredonda(unsigned casas, double valor);
+    static bool somenteNumeros(const std::string& texto);
+
+private:
+    // The part of the entry and exit rules both routines share once the case is known.
+    void RegrasEntradaSaida(bool escreve);
+};
+
+extern TF_ProdutosDetalhe* F_ProdutosDetalhe;

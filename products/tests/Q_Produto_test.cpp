@@ -1,0 +1,278 @@
+// The product record: defaults of a new product, the validation before it is posted, the code check.
+
+#include <functional>
+
+#include "products/tests/produtos_fixture.h"
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+using produtos_test::ProdutosTest;
+
+struct DefaultCase {
+    const char* field;
+    std::string off, on;  // with the approval workflow off and on
+};
+const DefaultCase kDefaults[] = {
+    {"SEQUENCIAL_PRODUTO", "100", "100"},
+    {"QUANTIDADE_CAIXA", "1", "1"},
+    {"CONVERTE_CAIXA", "A", "A"},
+    {"TIPO_CLASSIFICACAO", "CSO", "CSO"},
+    {"QUANTIDADE_MAXIMA_PECAS", "99", "99"},
+    {"MOVIMENTACAO_PRODUCAO", "A", "A"},
+    {"FORMA_MOVIMENTACAO", "C", "C"},
+    {"FORMA_RECEBIMENTO", "EI", "EI"},
+    {"REGRA_SAIDA", "CI", "CI"},
+    {"PADRAO_CODIGO_BARRA", "UI", "UI"},
+    {"TIPO_LIMITE_PESO", "L", "L"},
+    {"CODIGO_BARRA", "", ""},
+    {"SITUACAO_APROVACAO_HISTORICO", "A", "P"},
+};
+
+TEST_F(ProdutosTest, NewProductDefaultsFollowTheWorkflowAndTakeTheFirstFreeCode) {
+    for (bool workflow : {false, true}) {
+        SCOPED_TRACE(workflow ? "workflow on" : "workflow off");
+        Workflow(workflow);
+        fresh.Exec("DROP SEQUENCE KORVA_VEN.SQ_PRODUTO");
+        fresh.Exec("CREATE SEQUENCE KORVA_VEN.SQ_PRODUTO START WITH 100 INCREMENT BY 1 NOCACHE");
+        fresh.Exec("DROP SEQUENCE KORVA_MAT.SQ_CODIGO_MATERIAL");
+        fresh.Exec("CREATE SEQUENCE KORVA_MAT.SQ_CODIGO_MATERIAL START WITH 4000 INCREMENT BY 1 NOCACHE");
+        TF_Produtos* f = ShownList();
+        F_ProdutosDetalhe->EnviaWebHooks = "S";
+        // 4000 is free as a product code; 4001 is taken by the product of the fixture.
+        Record()->Insert();
+        EXPECT_EQ(Record()->FieldByName("CODIGO_PRODUTO")->AsString(), "4000");
+        Record()->Cancel();
+        Record()->Insert();
+        EXPECT_EQ(Record()->FieldByName("CODIGO_PRODUTO")->AsString(), "4002");
+        EXPECT_EQ(Record()->FieldByName("CODIGO_MATERIAL")->AsString(), "4002");
+        for (const auto& c : kDefaults) {
+            SCOPED_TRACE(c.field);
+            if (std::string(c.field) == "SEQUENCIAL_PRODUTO") continue;
+            EXPECT_EQ(Record()->FieldByName(c.field)->AsString(), workflow ? c.on : c.off);
+        }
+        EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+        Record()->Cancel();
+        f->Free();
+        F_Produtos = nullptr;
+    }
+}
+
+// Each case changes product 1 (or a new product) and posts it; the expected message, or none.
+struct PostCase {
+    const char* name;
+    std::function<void(ProdutosTest&)> setup;  // before the list opens
+    std::function<void(TQuery&)> change;
+    std::string message;  // empty: the post goes through
+    bool posted;
+};
+
+class BeforePostTest : public ProdutosTest {
+public:
+    using ProdutosTest::fresh;
+    using ProdutosTest::Product;
+    using ProdutosTest::Rights;
+    using ProdutosTest::Workflow;
+};
+
+void Set(TQuery& q, const char* field, const Variant& v) { q.FieldByName(field)->SetValue(v); }
+
+const PostCase kPostCases[] = {
+    {"first empty required field named", {}, [](TQuery& q) { q.FieldByName("DESCRICAO_PRODUTO")->Clear(); },
+     "Atenção! O Campo Descrição deve ser preenchido. Por favor verifique!", false},
+    {"shelf life of 0", {}, [](TQuery& q) { Set(q, "DIAS_VALIDADE", Variant(0)); },
+     "O Campo Dias Validade deve ser maior que 0 (zero)!", false},
+    {"maximum piece weight below the minimum", {},
+     [](TQuery& q) {
+         Set(q, "PESO_PECA_MINIMO", Variant(2.0));
+         Set(q, "PESO_PECA_MAXIMO", Variant(1.5));
+     },
+     "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", false},
+    {"equal piece weights pass", {},
+     [](TQuery& q) {
+         Set(q, "PESO_PECA_MINIMO", Variant(2.0));
+         Set(q, "PESO_PECA_MAXIMO", Variant(2.0));
+     },
+     "", true},
+    {"chamber not in the product's warehouses", {}, [](TQuery& q) { Set(q, "CODIGO_CAMARA", Variant(7)); },
+     "Câmara não localizada para o almoxarifado padrão!", false},
+    {"unknown SIF category warns and saves", {}, [](TQuery& q) { Set(q, "ID_CATEGORIA_SIF", Variant(9)); },
+     "Atenção! Categoria SIF não localizada. Por favor verifique.", true},
+    {"bar code of another product",
+     [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).Product(2, "4002", "ALCATRA", "7891000000021"); },
+     [](TQuery& q) { Set(q, "CODIGO_BARRA", Variant("7891000000021")); },
+     "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ", false},
+    {"own bar code passes", {}, [](TQuery& q) { Set(q, "OBSERVACAO", Variant("X")); }, "", true},
+    {"label update needs movement by bar code", {},
+     [](TQuery& q) {
+         Set(q, "UTILIZA_ATUALIZACAO_ETQ_RECP", Variant(1));
+         Set(q, "FORMA_MOVIMENTACAO", Variant("L"));
+     },
+     "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com Código de "
+     "Barra!",
+     false},
+    {"prefix-2 label needs movement by lot", {},
+     [](TQuery& q) { Set(q, "UTILIZA_ETQ_PESO_PREFIXO2", Variant(1)); },
+     "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto não "
+     "permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+     false},
+    {"fiscal right alone requires only the fiscal fields",
+     [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).Rights(false, true); },
+     [](TQuery& q) {
+         q.FieldByName("DESCRICAO_PRODUTO")->Clear();
+         q.FieldByName("CODIGO_TIPO_EFD")->Clear();
+     },
+     "Atenção! O Campo Tipo Item deve ser preenchido. Por favor verifique!", false},
+    {"neither right requires nothing", [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).Rights(false, false); },
+     [](TQuery& q) { q.FieldByName("DESCRICAO_PRODUTO")->Clear(); }, "", true},
+    {"pending approval skips the required fields but not the label rules",
+     [](ProdutosTest& t) {
+         auto& b = static_cast<BeforePostTest&>(t);
+         b.Workflow(true);
+         b.fresh.Exec("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                      "CODIGO_MATERIAL, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, 'D', 'P')");
+     },
+     [](TQuery& q) {
+         q.FieldByName("DESCRICAO_PRODUTO")->Clear();
+         Set(q, "UTILIZA_ETQ_PESO_PREFIXO2", Variant(1));
+     },
+     "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto não "
+     "permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+     false},
+    {"missing language list stops the save",
+     [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP"); },
+     [](TQuery& q) { Set(q, "OBSERVACAO", Variant("X")); }, "É obrigatório informar ao menos um Idioma para o Produto!",
+     false},
+    {"missing GTIN list stops the save",
+     [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).fresh.Exec("DELETE KORVA_VEN.PRODUTO_EAN"); },
+     [](TQuery& q) { Set(q, "OBSERVACAO", Variant("X")); }, "É obrigatório informar ao menos registro GTIN", false},
+    {"a material of the new code owned by no product",
+     [](ProdutosTest& t) {
+         static_cast<BeforePostTest&>(t).fresh.Exec(
+             "INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (5000, 'AVULSO')");
+     },
+     [](TQuery& q) { Set(q, "CODIGO_PRODUTO", Variant(5000)); },
+     "Operação não permitida! Já existe um material cadastrado com este código de Produto (5000).", false},
+    {"the code of another product",
+     [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).Product(2, "4002", "ALCATRA", "7891000000021"); },
+     [](TQuery& q) { Set(q, "CODIGO_PRODUTO", Variant(4002)); },
+     "Operação não permitida! Já existe um material cadastrado com este código de Produto (4002).", false},
+};
+
+TEST_F(BeforePostTest, Cases) {
+    for (const auto& c : kPostCases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO <> 1");
+        fresh.Exec("DELETE KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL <> 4001");
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO_EAN");
+        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)");
+        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN) VALUES (1, 1, 'X')");
+        Rights(true, true);
+        Workflow(false);
+        if (c.setup) c.setup(*this);
+        TF_Produtos* f = ShownList();
+        // Under the workflow the product is listed on the tab of its approval state.
+        f->localizaProdutoInsercao(
+            1, Scalar("SELECT SITUACAO_APROVACAO_HISTORICO FROM KORVA_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"));
+        ASSERT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+        Record()->Edit();
+        c.change(*Record());
+        const size_t before = user.Messages.size();
+        if (!c.message.empty()) user.Answer(mrOk);
+        bool posted = true;
+        try {
+            Record()->Post();
+        } catch (const EAbort&) {
+            posted = false;
+        }
+        EXPECT_EQ(posted, c.posted);
+        if (c.message.empty()) {
+            EXPECT_EQ(user.Messages.size(), before);
+        } else {
+            ASSERT_GT(user.Messages.size(), before);
+            EXPECT_EQ(user.Messages[before].text, c.message);
+        }
+        if (IsEditState(Record()->State())) Record()->Cancel();
+        Record()->CancelUpdates();
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        f->Free();
+        F_Produtos = nullptr;
+    }
+}
+
+TEST_F(ProdutosTest, WebhookIsMarkedOnlyWhenOneOfItsFieldsChanged) {
+    struct Case {
+        const char* field;
+        Variant value;
+        std::string envia, tipo;
+    } const cases[] = {
+        {"OBSERVACAO", Variant("NOVA"), "N", "N"},
+        {"DESCRICAO_PRODUTO", Variant("PICANHA"), "S", "U"},
+        {"CODIGO_UNIDADE_MEDIDA", Variant("CX"), "S", "U"},
+    };
+    ShownList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        F_ProdutosDetalhe->EnviaWebHooks = "N";
+        F_ProdutosDetalhe->Tipo_Operacao = "N";
+        Go(1);
+        Record()->Edit();
+        Record()->FieldByName(c.field)->SetValue(c.value);
+        Record()->Post();
+        EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, c.envia);
+        EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, c.tipo);
+        Record()->CancelUpdates();
+    }
+}
+
+TEST_F(ProdutosTest, ChildListCheckClearsItsFlagOnlyForANewProduct) {
+    fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
+    ShownList();
+    for (bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "edit");
+        F_Produtos->ValidarTabelasFilhasProduto = true;
+        if (insert) {
+            Record()->Insert();
+            for (const char* f : {"DESCRICAO_PRODUTO", "CODIGO_MARCA", "CODIGO_IDENTIFICACAO", "ID_TIPO_CONSERVACAO"})
+                Record()->FieldByName(f)->SetAsString(std::string(f) == "DESCRICAO_PRODUTO" ? "NOVO" : "1");
+            Record()->FieldByName("CODIGO_FAMILIA")->SetAsInteger(10);
+            Record()->FieldByName("CODIGO_GRUPO")->SetAsInteger(1);
+            Record()->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("KG");
+            Record()->FieldByName("PESO_BRUTO")->SetAsFloat(1);
+            Record()->FieldByName("PESO_LIQUIDO")->SetAsFloat(1);
+            Record()->FieldByName("CODIGO_LINHA")->SetAsString("01");
+            Record()->FieldByName("ESPECIE_VOLUME")->SetAsString("CX");
+            Record()->FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
+            Record()->FieldByName("CODIGO_BARRA")->SetAsString("123");
+        } else {
+            Go(1);
+            Record()->Edit();
+            Record()->FieldByName("OBSERVACAO")->SetAsString("X");
+        }
+        user.Answer(mrOk);
+        EXPECT_THROW(Record()->Post(), EAbort);
+        EXPECT_EQ(F_Produtos->ValidarTabelasFilhasProduto, !insert);
+        // With the flag cleared the new product goes through, so its lists can be filled afterwards.
+        if (insert) EXPECT_NO_THROW(Record()->Post());
+        Record()->CancelUpdates();
+    }
+    ASSERT_GE(user.Messages.size(), 2u);
+    EXPECT_EQ(user.Messages[0].caption, ".:: Advertência ::.");
+}
+
+TEST_F(ProdutosTest, SavedProductReachesTheTableWithItsMaterialCode) {
+    ShownList();
+    Go(1);
+    Record()->Edit();
+    Record()->FieldByName("DESCRICAO_PRODUTO")->SetAsString("PICANHA ESPECIAL");
+    Record()->Post();
+    Record()->ApplyUpdates();
+    Record()->CommitUpdates();
+    EXPECT_EQ(Scalar("SELECT DESCRICAO || '|' || CODIGO_PRODUTO || '|' || CODIGO_MATERIAL FROM KORVA_VEN.PRODUTO "
+                     "WHERE SEQUENCIAL_PRODUTO = 1"),
+              "PICANHA ESPECIAL|4001|4001");
+}
+
+}  // namespace
