@@ -74,7 +74,9 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     Caption = "Cadastro de Produtos";
     WindowState = wsMaximized;
 
+    B_Novo->OnClick = On(this, &TF_Produtos::B_NovoClick);
     B_Filtro->SetVisible(false);
+    B_Print->SetEnabled(true);
     b_bloquear = Make<TSpeedButton>(*this, "b_bloquear", ToolBar1,
                                     {.Caption = "&Bloquear", .Hint = "Bloquear /Desbloquear Produtos",
                                      .OnClick = On(this, &TF_Produtos::b_bloquearClick)});

@@ -458,6 +458,9 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     pgProdutosComercial->SetActivePageIndex(0);
     OrdenaBotoesToolBar(ToolBar1);
     inicializaRegrasEntradaSaida();
+    // The rules start by enabling their controls; the movement page stays locked for a user without the
+    // development right and while approval is pending.
+    if (!pd || pendente) AlternaEdicaoControles(TabMovimentacao, false);
 }
 
 void TF_ProdutosDetalhe::FormClose(TObject*, TCloseAction& Action) {

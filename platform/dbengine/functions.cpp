@@ -875,6 +875,7 @@ void RegisterFunctions(sqlite3* db, SessionImpl* session) {
     }
     sqlite3_create_function_v2(db, "ora_sum", 1, SQLITE_UTF8, session, nullptr, SumStep, SumFinal, nullptr);
     sqlite3_create_function_v2(db, "ora_avg", 1, SQLITE_UTF8, session, nullptr, SumStep, AvgFinal, nullptr);
+    RegisterListagg(db, session);
 }
 
 }  // namespace dbengine

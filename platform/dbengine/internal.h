@@ -286,6 +286,8 @@ std::string DataFileProblem(const std::string& path);  // "" when the file is an
 // Raises the Oracle error for the connection's last SQLite failure.
 [[noreturn]] void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql);
 void RegisterFunctions(sqlite3* db, SessionImpl* session);
+// ora_listagg, the aggregate behind LISTAGG ... WITHIN GROUP (listagg.cpp).
+void RegisterListagg(sqlite3* db, SessionImpl* session);
 void BindValue(sqlite3_stmt* st, int index, const Value& v);
 Value ReadValue(sqlite3_stmt* st, int index, ColumnKind kind);
 ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);

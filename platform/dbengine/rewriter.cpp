@@ -537,6 +537,31 @@ public:
         return s + ")";
     }
 
+    // LISTAGG(expr [, sep]) WITHIN GROUP (ORDER BY key [ASC | DESC], ...): the engine's own aggregate
+    // (listagg.cpp) with the directions and the keys after the value and the separator.
+    Ex Listagg() {
+        std::vector<Ex> a = Args();
+        if (a.empty() || a.size() > 2) Fail(909, "invalid number of arguments");
+        ExpectKw("WITHIN");
+        ExpectKw("GROUP");
+        ExpectOp("(");
+        ExpectKw("ORDER");
+        ExpectKw("BY");
+        std::string directions, keys;
+        do {
+            keys += ", " + Expr().S;
+            const bool desc = AcceptKw("DESC");
+            if (!desc) AcceptKw("ASC");
+            if (IsKw("NULLS")) Unsupported("NULLS FIRST/LAST in LISTAGG");
+            directions += desc ? 'D' : 'A';
+        } while (AcceptOp(","));
+        ExpectOp(")");
+        Aggregate = true;
+        return {"ora_listagg(" + a[0].S + ", " + (a.size() > 1 ? a[1].S : std::string("NULL")) + ", '" + directions +
+                    "'" + keys + ")",
+                ColumnKind::Varchar};
+    }
+
     Ex Call(const std::string& name) {
         // Aggregates and the functions SQLite already has with Oracle's meaning.
         if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") {
@@ -623,6 +648,7 @@ public:
             std::string fn = mode == "LEADING" ? "ora_ltrim" : mode == "TRAILING" ? "ora_rtrim" : "ora_trim2";
             return {fn + "(" + a.S + ", " + ch.S + ")", ColumnKind::Varchar};
         }
+        if (name == "LISTAGG") return Listagg();
         std::vector<Ex> a = Args();
         if (name == "NVL") {
             if (a.size() != 2) Fail(909, "invalid number of arguments");
