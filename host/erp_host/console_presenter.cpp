@@ -139,15 +139,12 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
                 text = c->pages[static_cast<size_t>(c->active_page)];
             break;
         case ControlKind::RadioGroup: {
-            // The group's buttons follow it in the view, one per item, in order.
-            std::vector<bool> enabled;
-            for (const auto& b : view.controls)
-                if (b.kind == ControlKind::RadioButton && b.parent == c->name) enabled.push_back(b.enabled);
             for (size_t i = 0; i < c->items.size(); ++i) {
                 if (i) text += " | ";
                 if (static_cast<int>(i) == c->item_index) text += "(x) ";
                 text += Trim(c->items[i]);
-                if (i < enabled.size() && !enabled[i]) text += " (disabled)";
+                for (const auto& d : c->disabled_items)
+                    if (d == c->items[i]) text += " (disabled)";
             }
             break;
         }

@@ -111,6 +111,7 @@ struct ControlView {
     bool read_only = false;
     bool checked = false;
     std::vector<std::string> items;
+    std::vector<std::string> disabled_items;  // items the user cannot choose (a radio group's switched-off ones)
     int item_index = -1;
     std::vector<GridColumn> columns;
     std::vector<std::vector<std::string>> rows;  // the rows in view, one text per column

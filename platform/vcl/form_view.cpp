@@ -183,6 +183,8 @@ void TRadioGroup::Describe(ControlView& view) const {
     view.kind = ControlKind::RadioGroup;
     view.items = vcl::ItemsOf(Items);
     view.item_index = ItemIndex();
+    for (size_t i = 0; i < FButtons.size() && static_cast<int>(i) < Items.Count(); ++i)
+        if (!FButtons[i]->Enabled()) view.disabled_items.push_back(Items[static_cast<int>(i)]);
 }
 
 void TToolBar::Describe(ControlView& view) const {

@@ -1,0 +1,92 @@
+// The console's show and select: one control's state as the contract prints it.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/erp_host/console_presenter.h"
+#include "platform/vcl/presenter.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace {
+
+class TF_Show : public TForm {
+    VCL_CLASS(TF_Show)
+public:
+    explicit TF_Show(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Show");
+        B_Grava = Own<TSpeedButton>("B_Grava", this);
+        B_Grava->Caption = "&Grava";
+        Obs = Own<TMemo>("Obs", this);
+        Obs->SetText("linha 1\r\nlinha 2");
+        Obs->ReadOnly = true;
+        Ativo = Own<TCheckBox>("Ativo", this);
+        Ativo->SetChecked(true);
+        Ativo->SetEnabled(false);
+        Oculto = Own<TEdit>("Oculto", this);
+        Oculto->SetText("x");
+        Oculto->SetVisible(false);
+        Forma = Own<TRadioGroup>("Forma", this);
+        for (const char* item : {" Com Código ", "Sem Código", "Lote "}) Forma->Items.Add(item);
+        Forma->SetItemIndex(1);
+        Forma->Buttons(2)->SetEnabled(false);
+        Pages = Own<TPageControl>("Pages", this);
+        for (const char* caption : {"Geral", "Fiscal"}) {
+            auto* t = Own<TTabSheet>(caption);
+            t->Caption = caption;
+            t->SetPageControl(Pages);
+        }
+        Pages->SetActivePageIndex(1);
+        Tipo = Own<TComboBox>("Tipo", this);
+        Tipo->Style = csDropDownList;
+        Tipo->Items.Add("  Contendo  ");
+        Tipo->Items.Add("=");
+    }
+    TSpeedButton* B_Grava = nullptr;
+    TMemo* Obs = nullptr;
+    TCheckBox* Ativo = nullptr;
+    TEdit* Oculto = nullptr;
+    TRadioGroup* Forma = nullptr;
+    TPageControl* Pages = nullptr;
+    TComboBox* Tipo = nullptr;
+};
+
+TEST(ConsolePresenter, ShowPrintsOneControlAndSelectMatchesItemsWithoutOuterBlanks) {
+    std::istringstream script(
+        "show B_Grava\n"
+        "show Obs\n"
+        "show Ativo\n"
+        "show Oculto\n"
+        "show Forma\n"
+        "show Pages\n"
+        "show Nada\n"
+        "select Tipo Contendo\n"
+        "select Forma Com Código\n"
+        "show Forma\n"
+        "close\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    vcl::PresenterScope scope(console);
+    vcl::Owned<TF_Show> f(vcl::CreateForm<TF_Show>(nullptr));
+    f->ShowModal();
+    EXPECT_EQ(f->Tipo->ItemIndex(), 0);
+    EXPECT_EQ(f->Forma->ItemIndex(), 0);
+    const std::string text = out.str();
+    for (const char* line : {
+             "control B_Grava: &Grava\n",
+             "control Obs: linha 1 | linha 2 [read-only]\n",
+             "control Ativo: checked [disabled]\n",
+             "control Oculto: x [hidden]\n",
+             "control Forma: Com Código | (x) Sem Código | Lote (disabled)\n",
+             "control Pages: Fiscal\n",
+             "cannot: no control Nada in F_Show\n",
+             "control Forma: (x) Com Código | Sem Código | Lote (disabled)\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
+}  // namespace
