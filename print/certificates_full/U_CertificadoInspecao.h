@@ -13,5 +13,5 @@
 void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form);
 
 // Every carriage return and line feed within the trimmed length of the text becomes one blank; the text
-// keeps its length and is not trimmed. The loose form uses the same routine.
+// keeps its length and is not trimmed. The loose certificate form calls it too.
 std::string RemoveQuebraLinha(std::string_view texto);

@@ -74,7 +74,7 @@ TEST_F(VerificaConsignatarioDestinoTest, DecidesOnceFromTheCurrentRow) {
         EXPECT_EQ(form.ConsAtual, "CLIENTE A");
         EXPECT_EQ(form.DestAtual, "SAO PAULO - SP");
 
-        // A later call keeps the decision and follows the current row.
+        // A later call does not decide again; it follows the current row.
         form.Itens.Next();
         form.QuantidadeRegistros = c.diversos ? 0 : 5;
         form.ConsAnterior = "Z";
