@@ -6,6 +6,9 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -286,6 +289,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                          "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     DSQ_Descricao = Fonte(*this, "DSQ_Descricao", Q_Descricao);
     cxGridDBTableViewIdiomas->DataController.DataSource = DSQ_Descricao;
+    CriaIdiomas();
     Q_EAN13 = Lista(*this, "Q_EAN13",
                     {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, E.EMPRESA,",
                      "       E.CODIGO_EAN, NVL(E.PADRAO, 'UI') PADRAO,",
@@ -295,9 +299,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                      " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     DSQ_EAN13 = Fonte(*this, "DSQ_EAN13", Q_EAN13);
     cxGridDBTableViewGtin->DataController.DataSource = DSQ_EAN13;
-    comboCodigoBarras->Properties.SetListSource(DSQ_EAN13);
-    comboCodigoBarras->Properties.SetKeyFieldNames("ID_PRODUTO_EAN");
-    comboCodigoBarras->Properties.AddListColumn("CODIGO_EAN");
+    CriaCodigosBarras();
     Q_Bloqueio = Lista(*this, "Q_Bloqueio",
                        {"SELECT /*PRG# 1733*/ H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO,",
                         "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') TIPO, H.USUARIO, H.SITUACAO_APROVACAO,",
@@ -348,6 +350,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                         "SELECT 4, 'TR+PA' FROM DUAL UNION ALL", "SELECT 5, 'Corte Menor' FROM DUAL UNION ALL",
                         "SELECT 6, 'DI+TR+PA' FROM DUAL"});
     Q_Tipolinha = Lista(*this, "Q_Tipolinha", {"SELECT 0 CODIGO FROM DUAL UNION ALL", "SELECT 1 CODIGO FROM DUAL"});
+    OnDestroy = On(this, &TF_ProdutosDetalhe::FormDestroy);
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -356,7 +359,24 @@ TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
 
 // ---- life cycle
 
-void TF_ProdutosDetalhe::FormCreate(TObject* Sender) { TF_DetailGrid2::FormCreate(Sender); }
+void TF_ProdutosDetalhe::FormCreate(TObject* Sender) {
+    TF_DetailGrid2::FormCreate(Sender);
+    Application->CreateForm(F_ProdutosDetalheDescricao);
+    Application->CreateForm(F_ProdutosDetalheComposicaoCertificado);
+    Application->CreateForm(F_ProdutosDetalheGuiaEan13);
+}
+
+void TF_ProdutosDetalhe::FormDestroy(TObject*) {
+    auto libera = [](auto*& dialogo) {
+        if (auto* d = dialogo) {
+            dialogo = nullptr;
+            d->Free();
+        }
+    };
+    libera(F_ProdutosDetalheDescricao);
+    libera(F_ProdutosDetalheComposicaoCertificado);
+    libera(F_ProdutosDetalheGuiaEan13);
+}
 
 void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     TQuery* r = Registro();
@@ -536,7 +556,6 @@ void TF_ProdutosDetalhe::CommitProduto(int) {}
 
 // Steps of the show that belong to other tabs' work; they do nothing here yet.
 void TF_ProdutosDetalhe::DBEdit16Exit(TObject*) {}
-void TF_ProdutosDetalhe::GeraCodigoBarras() {}
 void TF_ProdutosDetalhe::create_menu() {}
 void TF_ProdutosDetalhe::cbxPesoPadraoClick(TObject*) {}
 
@@ -571,7 +590,6 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
              Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
              tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28, Panel19})
         AlternaEdicaoControles(area, pd);
-    for (TcxGridDBTableView* v : {cxGridDBTableViewIdiomas, cxGridDBTableViewGtin}) v->OptionsData.Editing = pd;
     DBEdit4->SetEnabled(pd);
     for (TWinControl* area : std::initializer_list<TWinControl*>{Panel14, tabFaturamento, tabEFD, tabCombustivel,
                                                                  pnlBotaoCertificadoGuiaTransito, Panel4})
@@ -589,7 +607,6 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
              tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28, Panel19,
              Panel14, tabFaturamento, tabEFD, tabCombustivel, pnlBotaoCertificadoGuiaTransito, Panel4})
         AlternaEdicaoControles(area, false);
-    for (TcxGridDBTableView* v : {cxGridDBTableViewIdiomas, cxGridDBTableViewGtin}) v->OptionsData.Editing = false;
     DBEdit4->SetEnabled(false);
 }
 
@@ -770,4 +787,21 @@ bool TF_ProdutosDetalhe::somenteNumeros(const std::string& texto) {
     for (char c : texto)
         if (!((c >= '0' && c <= '9') || c == 8 || c == 13 || c == 27)) return false;
     return true;
+}
+
+void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
+    struct Religa {
+        TF_Produtos* lista;
+        ~Religa() { lista->ValidarTabelasFilhasProduto = true; }
+    } religa{F_Produtos};
+    F_Produtos->ValidarTabelasFilhasProduto = false;
+    TQuery* r = Registro();
+    if (r->Active() && IsEditState(r->State())) {
+        Grava();
+        r->Edit();
+    }
+}
+
+void TF_ProdutosDetalhe::ClicaSeHabilitado(TSpeedButton* botao) {
+    if (botao->Enabled()) botao->Click();
 }

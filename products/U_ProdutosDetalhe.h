@@ -10,6 +10,7 @@
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 // The product's record editor: every data-aware control is bound to the list's DSQ_Produto, so it edits
@@ -181,6 +182,28 @@ public:
     TQuery* Q_TipoPeca = nullptr;
     TQuery* Q_Tipolinha = nullptr;
 
+    // The GTIN page's buttons and menu, the GTIN rows' update object and the exit bar-code chooser's list
+    // (U_ProdutosCodigoBarras.cpp).
+    TSpeedButton* btnAddGtin = nullptr;
+    TSpeedButton* btnAlteraGtin = nullptr;
+    TSpeedButton* btnExcluiGtin = nullptr;
+    TPopupMenu* PopupMenuGtin = nullptr;
+    TMenuItem* Adiciona6 = nullptr;
+    TMenuItem* Modifica5 = nullptr;
+    TMenuItem* Exclui6 = nullptr;
+    TUpdateSQL* Upd_EAN13 = nullptr;
+    TQuery* Q_PadraoCodBar = nullptr;
+    TDataSource* DSQ_PadraoCodBar = nullptr;
+    // The languages page's buttons and menu and the descriptions' update object (U_ProdutosIdiomas.cpp).
+    TSpeedButton* B_AdicionaDescricao = nullptr;
+    TSpeedButton* B_ModificaDescricao = nullptr;
+    TSpeedButton* B_ExcluiDescricao = nullptr;
+    TPopupMenu* PopupMenuIdiomas = nullptr;
+    TMenuItem* AdicionaDescricao1 = nullptr;
+    TMenuItem* ModificaDescricao1 = nullptr;
+    TMenuItem* ExcluiDescricao1 = nullptr;
+    TUpdateSQL* Upd_Descricao = nullptr;
+
     std::string Tipo_Operacao = "N";
     std::string EnviaWebHooks = "N";
     std::string vSituacaoAprovacao = "A";
@@ -204,6 +227,26 @@ public:
     virtual void create_menu();
     virtual void cbxPesoPadraoClick(TObject* Sender);
     virtual void DBCheckBox4Click(TObject* Sender);
+    virtual void FormDestroy(TObject* Sender);
+
+    // Bar codes and GTIN rows (U_ProdutosCodigoBarras.cpp).
+    std::string RetornaDigitoCodigoBarras(int tipo, const std::string& codigo);
+    virtual void Q_EAN13AfterInsert(TDataSet* DataSet);
+    virtual void Q_EAN13BeforePost(TDataSet* DataSet);
+    virtual void btnAddGtinClick(TObject* Sender);
+    virtual void btnAlteraGtinClick(TObject* Sender);
+    virtual void btnExcluiGtinClick(TObject* Sender);
+    virtual void Adiciona6Click(TObject* Sender);
+    virtual void Modifica5Click(TObject* Sender);
+    virtual void Exclui6Click(TObject* Sender);
+    virtual void comboCodigoBarrasPropertiesInitPopup(TObject* Sender);
+    // Descriptions per language (U_ProdutosIdiomas.cpp).
+    virtual void Q_DescricaoAfterInsert(TDataSet* DataSet);
+    virtual void Q_DescricaoBeforePost(TDataSet* DataSet);
+    virtual void B_AdicionaDescricao_Click(TObject* Sender);
+    virtual void B_ModificaDescricaoClick(TObject* Sender);
+    virtual void B_ExcluiDescricaoClick(TObject* Sender);
+    virtual void cxGridDBTableViewIdiomasDblClick(TObject* Sender);
 
     void aplicaSituacaoAprovacao();
     void aplicaPermissoes();
@@ -217,6 +260,15 @@ public:
 private:
     // The part of the entry and exit rules both routines share once the case is known.
     void RegrasEntradaSaida(bool escreve);
+    // The GTIN page's and the languages page's own components, made where the constructor reaches them.
+    void CriaCodigosBarras();
+    void CriaIdiomas();
+    // Saves a product being edited or inserted and puts it back into edit, so that a child row opened
+    // next has its product; the child-list check is off for that save and on again afterwards, also
+    // when the save fails.
+    void GravaProdutoAntesDoFilho();
+    // A menu item of a child list acts as its button, and only while the button can be clicked.
+    static void ClicaSeHabilitado(TSpeedButton* botao);
 };
 
 extern TF_ProdutosDetalhe* F_ProdutosDetalhe;

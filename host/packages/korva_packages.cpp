@@ -150,6 +150,7 @@ void RegisterProjectPackages(dbengine::Database& db) {
     RegisterReceiptPackages(db);
     RegisterNotaEntradaFunctions(db);
     RegisterProductPackages(db);
+    RegisterBarcodeFunctions(db);
 }
 
 }  // namespace host

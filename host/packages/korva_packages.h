@@ -16,6 +16,8 @@ void RegisterReceiptPackages(dbengine::Database& db);
 void RegisterNotaEntradaFunctions(dbengine::Database& db);
 // KORVA_VEN.PKG_PRODUTO of the product registry.
 void RegisterProductPackages(dbengine::Database& db);
+// KORVA.GERA_DIGITO_BARCODE, the GS1 check digit of a bar code (barcode_functions.cpp).
+void RegisterBarcodeFunctions(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

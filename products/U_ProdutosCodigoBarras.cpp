@@ -1,0 +1,186 @@
+#include "products/U_ProdutosCodigoBarras.h"
+
+#include <memory>
+
+#include "framework/U_KORVA.h"
+#include "framework/kit/builder.h"
+#include "framework/kit/columns.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/dialogs.h"
+
+std::string BaseCodigoBarras(const std::string& contrato, double codigo_produto) {
+    const std::string codigo = FormatFloat("000", codigo_produto);
+    return contrato + codigo.substr(codigo.size() - 3);
+}
+
+std::string RecusaGtin(const std::string& padrao, const std::string& codigo) {
+    size_t tamanho = 0;
+    if (padrao == "8" || padrao == "12" || padrao == "13" || padrao == "14") tamanho = std::stoul(padrao);
+    if (tamanho == 0) return {};
+    const std::string nome = padrao == "8" ? "GTIN-08" : "GTIN-" + padrao;
+    if (Length(codigo) != static_cast<int>(tamanho))
+        return "É necessario que o código de Barras tenha " + padrao + " caracteres para o padrão " + nome + "!";
+    for (char c : codigo)
+        if (c < '0' || c > '9') return "Para padrão " + nome + " é permitido somente números!";
+    return {};
+}
+
+namespace {
+
+TQuery* Registro() { return F_Produtos ? F_Produtos->Q_Produto : nullptr; }
+
+std::unique_ptr<TQuery> Consulta() {
+    auto q = std::make_unique<TQuery>(nullptr);
+    q->SetDatabaseName("Data_Base");
+    return q;
+}
+
+}  // namespace
+
+void TF_ProdutosDetalhe::CriaCodigosBarras() {
+    using kit::Make, kit::On;
+    btnAddGtin = Make<TSpeedButton>(*this, "btnAddGtin", pnlBotaoGTIN,
+                                    {.Caption = "Adiciona", .Hint = "Adiciona GTIN",
+                                     .OnClick = On(this, &TF_ProdutosDetalhe::btnAddGtinClick)});
+    btnAlteraGtin = Make<TSpeedButton>(*this, "btnAlteraGtin", pnlBotaoGTIN,
+                                       {.Caption = "Modifica", .Hint = "Modifica GTIN",
+                                        .OnClick = On(this, &TF_ProdutosDetalhe::btnAlteraGtinClick)});
+    btnExcluiGtin = Make<TSpeedButton>(*this, "btnExcluiGtin", pnlBotaoGTIN,
+                                       {.Caption = "Exclui", .Hint = "Exclui GTIN",
+                                        .OnClick = On(this, &TF_ProdutosDetalhe::btnExcluiGtinClick)});
+    PopupMenuGtin = Make<TPopupMenu>(*this, "PopupMenuGtin");
+    Adiciona6 = Make<TMenuItem>(*this, "Adiciona6", PopupMenuGtin,
+                                {.Caption = "Adiciona", .ShortCut = "Ins", .OnClick = On(this, &TF_ProdutosDetalhe::Adiciona6Click)});
+    Modifica5 = Make<TMenuItem>(*this, "Modifica5", PopupMenuGtin,
+                                {.Caption = "Modifica", .ShortCut = "Enter", .OnClick = On(this, &TF_ProdutosDetalhe::Modifica5Click)});
+    Exclui6 = Make<TMenuItem>(*this, "Exclui6", PopupMenuGtin,
+                              {.Caption = "Exclui", .ShortCut = "Ctrl+D", .OnClick = On(this, &TF_ProdutosDetalhe::Exclui6Click)});
+    cxGridGtin->PopupMenu = PopupMenuGtin;
+    // The rows are kept through the GTIN dialog, whose save checks them; the grid only shows them.
+    cxGridDBTableViewGtin->OptionsData.Editing = false;
+    kit::ViewColumn(this, cxGridDBTableViewGtin, "CODIGO_EMPRESA", "Código Empresa", 90);
+    kit::ViewColumn(this, cxGridDBTableViewGtin, "CODIGO_EAN", "Código Barras", 140);
+    kit::ViewColumn(this, cxGridDBTableViewGtin, "EMPRESA", "Empresa", 250);
+    kit::ViewColumn(this, cxGridDBTableViewGtin, "DESCRICAO_PADRAO", "Padrão", 100);
+
+    Q_EAN13->SetCachedUpdates(true);
+    Upd_EAN13 = Make<TUpdateSQL>(*this, "Upd_EAN13", {}, [](TUpdateSQL& u) {
+        for (const char* l : {"INSERT /*PRG# 1737*/ INTO KORVA_VEN.PRODUTO_EAN",
+                              "  (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, EMPRESA, CODIGO_EAN, PADRAO)",
+                              "VALUES",
+                              "  (:ID_PRODUTO_EAN, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :EMPRESA, :CODIGO_EAN, :PADRAO)"})
+            u.InsertSQL().Add(l);
+        for (const char* l : {"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_EAN",
+                              "   SET ID_PRODUTO_EAN = :ID_PRODUTO_EAN,",
+                              "       SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
+                              "       CODIGO_EMPRESA = :CODIGO_EMPRESA,",
+                              "       EMPRESA = :EMPRESA,",
+                              "       CODIGO_EAN = :CODIGO_EAN,",
+                              "       PADRAO = :PADRAO",
+                              " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
+            u.ModifySQL().Add(l);
+        for (const char* l : {"DELETE /*PRG# 1737*/ FROM KORVA_VEN.PRODUTO_EAN", " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
+            u.DeleteSQL().Add(l);
+    });
+    Q_EAN13->SetUpdateObject(Upd_EAN13);
+    Q_EAN13->AfterInsert = On(this, &TF_ProdutosDetalhe::Q_EAN13AfterInsert);
+    Q_EAN13->BeforePost = On(this, &TF_ProdutosDetalhe::Q_EAN13BeforePost);
+
+    Q_PadraoCodBar = Make<TQuery>(*this, "Q_PadraoCodBar", {}, [](TQuery& q) {
+        q.SetDatabaseName("Data_Base");
+        for (const char* l : {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.CODIGO_EAN,",
+                              "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
+                              "              'Uso Interno') DESCRICAO_PADRAO,",
+                              "       E.CODIGO_EMPRESA, E.EMPRESA",
+                              "  FROM KORVA_VEN.PRODUTO_EAN E",
+                              " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                              "   AND E.PADRAO <> 'UI'"})
+            q.SQL().Add(l);
+    });
+    DSQ_PadraoCodBar = Make<TDataSource>(*this, "DSQ_PadraoCodBar", {}, [this](TDataSource& d) { d.SetDataSet(Q_PadraoCodBar); });
+    comboCodigoBarras->Properties.SetListSource(DSQ_PadraoCodBar);
+    comboCodigoBarras->Properties.SetKeyFieldNames("ID_PRODUTO_EAN");
+    for (const char* c : {"DESCRICAO_PADRAO", "ID_PRODUTO_EAN", "CODIGO_EAN", "EMPRESA"})
+        comboCodigoBarras->Properties.AddListColumn(c);
+    comboCodigoBarras->Properties.OnInitPopup = On(this, &TF_ProdutosDetalhe::comboCodigoBarrasPropertiesInitPopup);
+}
+
+void TF_ProdutosDetalhe::GeraCodigoBarras() {
+    const Variant valida = RetornaConfiguracao("VALIDAR_EAN_PRODUTO");
+    if (VarIsNull(valida) || valida.AsDouble() != 1) return;
+    TQuery* r = Registro();
+    // Only a product being edited takes a bar code; one that is only looked at keeps what it has.
+    if (!r || !r->Active() || !IsEditState(r->State())) return;
+    if (!r->FieldByName("CODIGO_BARRA")->IsNull() && r->State() != dsInsert) return;
+    const double codigo = r->FieldByName("CODIGO_PRODUTO")->AsFloat();
+    auto q = Consulta();
+    q->SQL().Add("SELECT /*PRG# 1737*/ * FROM KORVA_MAT.EAN_HOMOLOGADO EH");
+    q->SQL().Add(" WHERE EH.FAIXA_PRODUTO_INICIAL <= :CODIGO_PRODUTO");
+    q->SQL().Add("   AND EH.FAIXA_PRODUTO_FINAL   >= :CODIGO_PRODUTO");
+    q->ParamByName("CODIGO_PRODUTO")->SetAsFloat(codigo);
+    q->Open();
+    if (q->IsEmpty()) {
+        MessageDlg("Contrato EAN não encontrado para o código do produto!", mtInformation, mbOK);
+        TDBEdit* foco = DBEdit1->Enabled() ? DBEdit1 : DBEdit8;
+        if (foco->CanFocus()) foco->SetFocus();
+        Abort();
+    }
+    const std::string base = BaseCodigoBarras(q->FieldByName("CONTRATO")->AsString(), codigo);
+    r->FieldByName("CODIGO_BARRA")->SetAsString(base + RetornaDigitoCodigoBarras(13, base));
+}
+
+std::string TF_ProdutosDetalhe::RetornaDigitoCodigoBarras(int tipo, const std::string& codigo) {
+    auto q = Consulta();
+    q->SQL().Add("SELECT /*PRG# 1737*/ KORVA.GERA_DIGITO_BARCODE(:P_TIPO, :P_BARCODE) DIGITO FROM DUAL");
+    q->ParamByName("P_TIPO")->SetAsInteger(tipo);
+    q->ParamByName("P_BARCODE")->SetAsString(codigo);
+    q->Open();
+    return q->FieldByName("DIGITO")->AsString();
+}
+
+void TF_ProdutosDetalhe::Q_EAN13AfterInsert(TDataSet*) {
+    Q_EAN13->FieldByName("SEQUENCIAL_PRODUTO")->SetValue(Registro()->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    Q_EAN13->FieldByName("ID_PRODUTO_EAN")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_Produto_EAN"));
+    Q_EAN13->FieldByName("PADRAO")->SetAsString("UI");
+}
+
+void TF_ProdutosDetalhe::Q_EAN13BeforePost(TDataSet*) {
+    const std::string recusa =
+        RecusaGtin(Q_EAN13->FieldByName("PADRAO")->AsString(), Trim(Q_EAN13->FieldByName("CODIGO_EAN")->AsString()));
+    if (!recusa.empty()) {
+        MessageDlg(recusa, mtError, mbOK);
+        Abort();
+    }
+    if (F_ProdutosDetalheGuiaEan13 && F_ProdutosDetalheGuiaEan13->Q_padrao->Active())
+        Q_EAN13->FieldByName("DESCRICAO_PADRAO")->SetAsString(F_ProdutosDetalheGuiaEan13->DescricaoPadraoEscolhido());
+}
+
+void TF_ProdutosDetalhe::btnAddGtinClick(TObject*) {
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheGuiaEan13->NovoRegistro(Q_EAN13);
+}
+
+void TF_ProdutosDetalhe::btnAlteraGtinClick(TObject*) {
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheGuiaEan13->AlteraRegistro(Q_EAN13);
+}
+
+void TF_ProdutosDetalhe::btnExcluiGtinClick(TObject*) {
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheGuiaEan13->ExcluiRegistro(Q_EAN13);
+}
+
+void TF_ProdutosDetalhe::Adiciona6Click(TObject*) { ClicaSeHabilitado(btnAddGtin); }
+void TF_ProdutosDetalhe::Modifica5Click(TObject*) { ClicaSeHabilitado(btnAlteraGtin); }
+void TF_ProdutosDetalhe::Exclui6Click(TObject*) { ClicaSeHabilitado(btnExcluiGtin); }
+
+void TF_ProdutosDetalhe::comboCodigoBarrasPropertiesInitPopup(TObject*) {
+    if (rgFormaExpedicao->ItemIndex() != 3) return;
+    Q_PadraoCodBar->Close();
+    Q_PadraoCodBar->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(Registro()->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    Q_PadraoCodBar->Open();
+}
