@@ -11,6 +11,8 @@
 #include "framework_recv/U_BibliotecaRecv.h"
 #include "platform/hostapi/certificate_form.h"
 #include "platform/vcl/presenter.h"
+#include "print/certificates_compact/U_Layouts_LumarisXantor.h"
+#include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "services/tms_cargo/WSCargas.h"
@@ -56,6 +58,38 @@ RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, v
 // what the routine raises passes to the host.
 RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_brestova(TDadosImpressaoCertificado** form) {
     ImprimeCertificadoSanitarioBrestova(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_lumaris(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioLumaris(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_lumaris(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoLumaris(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_xantor_alimentos(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioXantorAlimentos(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_xantor_alimentos(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoXantorAlimentos(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_trevanne(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioTrevanne(form);
+}
+
+RECVPATCH_EXPORT void ex_ImpressaoGuiaTransitoTrevanne(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoTrevanne(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_presvane(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioPresvane(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_presvane(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoPresvane(form);
 }
 
 // ExportTable, generated from recvpatch.exports.

@@ -139,7 +139,15 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
                                                              {"DBSync", 43},
                                                              {"LibExit", 44},
-                                                             {"ex_impressao_certificado_sanitario_brestova", 5}}));
+                                                             {"ex_impressao_certificado_sanitario_brestova", 5},
+                                                             {"ex_impressao_certificado_sanitario_lumaris", 15},
+                                                             {"ex_impressao_guia_transito_lumaris", 16},
+                                                             {"ex_impressao_certificado_sanitario_xantor_alimentos", 17},
+                                                             {"ex_impressao_guia_transito_xantor_alimentos", 18},
+                                                             {"ex_impressao_certificado_sanitario_trevanne", 19},
+                                                             {"ex_ImpressaoGuiaTransitoTrevanne", 20},
+                                                             {"ex_impressao_certificado_sanitario_presvane", 21},
+                                                             {"ex_impressao_guia_transito_presvane", 22}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);

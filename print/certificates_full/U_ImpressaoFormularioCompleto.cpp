@@ -200,31 +200,41 @@ void AplicaGeometria(TDadosImpressaoCertificado& form, const TLayoutFormularioCo
 
 }  // namespace
 
-bool VerificaComestivel(TDadosImpressaoCertificado& form) {
+std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos) {
     auto q = NovaConsulta();
-    q->SQL().Add("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    const std::string select = etiqueta.empty() ? "SELECT " : "SELECT " + std::string(etiqueta) + " ";
+    q->SQL().Add(select + "DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     q->SQL().Add("  FROM KORVA_MAT.NOTA_SAIDA NOTA ");
     q->SQL().Add("     , KORVA_VEN.ITEM_SAIDA_PRODUTO ITEM ");
     q->SQL().Add("     , KORVA_VEN.PRODUTO PROD");
     q->SQL().Add(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA");
     q->SQL().Add("   AND ITEM.SEQUENCIAL_PRODUTO    = PROD.SEQUENCIAL_PRODUTO ");
-    q->SQL().Add("   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO");
-    q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
-    q->Open();
-    if (q->IsEmpty()) {
+    q->SQL().Add("   AND NOTA.SEQUENCIAL_PEDIDO     " + std::string(pedidos));
+    return q;
+}
+
+double LeComestivel(TQuery& consulta) {
+    consulta.Open();
+    if (consulta.IsEmpty()) {
         MessageDlg("Não há produtos para imprimir!", mtError, mbOK);
         Abort();
     }
-    // The statement has no order: when the order holds both kinds, the row the database gives first decides.
-    return q->FieldByName("COMESTIVEL")->AsFloat() == 1;
+    // The statement has no order: when the orders hold both kinds, the row the database gives first decides.
+    return consulta.FieldByName("COMESTIVEL")->AsFloat();
 }
 
-void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
-    const std::string tipo = form.tipoDocumento() != tdGuiaTransito ? "C" : "G";
+bool VerificaComestivel(TDadosImpressaoCertificado& form) {
+    auto q = ConsultaComestivel("", "= :SEQUENCIAL_PEDIDO");
+    q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
+    return LeComestivel(*q) == 1;
+}
+
+std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros) {
     auto q = NovaConsulta();
     auto& sql = q->SQL();
     sql.Add("BEGIN");
-    sql.Add("FOR REG IN (SELECT " + layout.EtiquetaMarcacao + " LE.ID_LOTE_ENTRADA");
+    sql.Add(etiqueta.empty() ? std::string("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA")
+                             : "FOR REG IN (SELECT " + std::string(etiqueta) + " LE.ID_LOTE_ENTRADA");
     sql.Add("              FROM KORVA_FIS.EMPRESA E,");
     sql.Add("                   KORVA_VEN.PEDIDO P,");
     sql.Add("                   KORVA_VEN.ITEM_PEDIDO IP,");
@@ -235,8 +245,8 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormular
     sql.Add("               AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO");
     sql.Add("               AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE");
     sql.Add("               AND TO_CHAR(E.SIF) = LE.CODIGO_SIF");
-    sql.Add("               AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
-    sql.Add("               AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)");
+    for (size_t i = 0; i < filtros.size(); ++i)
+        sql.Add("               AND " + filtros[i] + (i + 1 == filtros.size() ? ")" : ""));
     sql.Add(" LOOP");
     sql.Add("   UPDATE KORVA_PCP.LOTE_ENTRADA");
     sql.Add("      SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,");
@@ -244,11 +254,21 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormular
     sql.Add("    WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;");
     sql.Add(" END LOOP;");
     sql.Add("END;");
+    return q;
+}
+
+void ExecutaMarcaLotes(TQuery& consulta, TDadosImpressaoCertificado& form) {
+    consulta.ParamByName("TIPO_DOCUMENTO")->SetAsString(form.tipoDocumento() != tdGuiaTransito ? "C" : "G");
+    consulta.ParamByName("NUMERO_DOCUMENTO")->SetAsInteger(form.numeroDocumento());
+    consulta.ExecSQL();
+}
+
+void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
+    auto q = ConsultaMarcaLotes(layout.EtiquetaMarcacao, {"IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+                                                          "IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
     q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PRODUTO"));
-    q->ParamByName("TIPO_DOCUMENTO")->SetAsString(tipo);
-    q->ParamByName("NUMERO_DOCUMENTO")->SetAsInteger(form.numeroDocumento());
-    q->ExecSQL();
+    ExecutaMarcaLotes(*q, form);
 }
 
 void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout) {

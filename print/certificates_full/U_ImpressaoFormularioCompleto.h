@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/db/query.h"
 #include "platform/hostapi/certificate_form.h"
 
 // The one procedure of every full-form certificate and guide layout, driven by the layout's table.
@@ -52,6 +56,17 @@ struct TLayoutFormularioCompleto {
 // the database returns is 1). An order without products shows "Não há produtos para imprimir!" and
 // aborts silently.
 bool VerificaComestivel(TDadosImpressaoCertificado& form);
+
+// The statements of the edible check and of the batch marking, which the compact layouts share: the tag
+// follows the SELECT ("" for none); `pedidos` completes the order test ("= :SEQUENCIAL_PEDIDO", or
+// "IN (SELECT ...)"), `filtros` are the marking cursor's last conditions.
+std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos);
+std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros);
+// Opens the edible check: without a row it shows "Não há produtos para imprimir!" and aborts silently;
+// otherwise COMESTIVEL of the first row.
+double LeComestivel(TQuery& consulta);
+// Binds the document's kind ("G" for a transit guide, "C" otherwise) and number and runs the marking.
+void ExecutaMarcaLotes(TQuery& consulta, TDadosImpressaoCertificado& form);
 
 // Marks the entry batches of the current row's order and product with the document's kind ("G" for a
 // transit guide, "C" otherwise) and number.

@@ -19,6 +19,11 @@ namespace {
 
 const std::string kHost = ERP_HOST_PATH;
 const std::string kBrestova = "ex_impressao_certificado_sanitario_brestova";
+const std::string kCompactas =
+    "15 ex_impressao_certificado_sanitario_lumaris\n16 ex_impressao_guia_transito_lumaris\n"
+    "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
+    "19 ex_impressao_certificado_sanitario_trevanne\n20 ex_ImpressaoGuiaTransitoTrevanne\n"
+    "21 ex_impressao_certificado_sanitario_presvane\n22 ex_impressao_guia_transito_presvane\n";
 
 struct Outcome {
     int status = -1;
@@ -56,8 +61,43 @@ std::string Line(const std::string& text, int n) {
 TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     Outcome r = Certificate("certificate list");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "5 " + kBrestova + "\ndocumento avulso\ndocumento comestivel\ndocumento outros\n"
-                     "documento sem-produtos\n");
+    EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompactas +
+                         "documento avulso\ndocumento comestivel\ndocumento lumaris-guia\ndocumento outros\n"
+                         "documento presvane-guia\ndocumento sem-produtos\ndocumento trevanne-certificado\n"
+                         "documento xantor-certificado\n");
+}
+
+// The compact exports on the demo documents: no cell refused, no line reaching the report's last column
+// (where a cell would be cut), the bookkeeping written.
+TEST(CertificateCommand, CompactExportsPrintTheDemoDocumentsWhole) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"ex_impressao_certificado_sanitario_lumaris", "comestivel"},
+        {"ex_impressao_guia_transito_lumaris", "lumaris-guia"},
+        {"ex_impressao_certificado_sanitario_xantor_alimentos", "xantor-certificado"},
+        {"ex_impressao_guia_transito_xantor_alimentos", "lumaris-guia"},
+        {"ex_impressao_certificado_sanitario_trevanne", "trevanne-certificado"},
+        {"ex_impressao_certificado_sanitario_trevanne", "outros"},
+        {"ex_ImpressaoGuiaTransitoTrevanne", "comestivel"},
+        {"ex_impressao_certificado_sanitario_presvane", "presvane-guia"},
+        {"ex_impressao_guia_transito_presvane", "presvane-guia"},
+    };
+    for (const auto& [e, d] : casos) {
+        SCOPED_TRACE(std::string(e) + " " + d);
+        Outcome r = Certificate(std::string("certificate ") + e + " " + d);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.find("ultimoConsignatario=\n"), std::string::npos);
+        std::istringstream in(r.out.substr(r.out.find("relatorio2=")));
+        int linhas = 0;
+        for (std::string l; std::getline(in, l); ++linhas) EXPECT_LT(l.size(), 157u) << l;
+        EXPECT_GT(linhas, 20);
+    }
+    // The guide of ten items breaks after nine, with the marker.
+    Outcome r = Certificate("certificate ex_impressao_guia_transito_lumaris lumaris-guia");
+    const std::string page = r.out.substr(r.out.find('\n', r.out.find("relatorio2=")) + 1);
+    EXPECT_EQ(Line(page, 23).substr(7, 30), "CARNE BOVINA CONGELADA - COXAO");
+    EXPECT_EQ(Line(page, 26).substr(124), "CONTINUA...");
+    EXPECT_NE(page.find("\f\n"), std::string::npos);
 }
 
 TEST(CertificateCommand, PrintsTheEdibleDemoAndTellsTheFormsVariables) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbengine/engine.h"
 #include "platform/hostapi/certificate_form.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/text_report.h"
@@ -55,7 +56,22 @@ public:
         for (size_t i = 0; i < Lines.size(); ++i) t += (i ? "\r\n" : "") + Lines[i];
         return t;
     }
-    void SetText(std::string_view) override {}
+    // Lines split at CR LF or LF, a break at the end adding no line, as the memo keeps them.
+    void SetText(std::string_view text) override {
+        Lines.clear();
+        if (text.empty()) return;
+        std::string line;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+            if (text[i] == '\n') {
+                Lines.push_back(line);
+                line.clear();
+            } else {
+                line += text[i];
+            }
+        }
+        if (text.back() != '\n') Lines.push_back(line);
+    }
     int LineCount() const override { return static_cast<int>(Lines.size()); }
     std::string Line(int index) const override { return Lines.at(index); }
     void DeleteLine(int index) override { Lines.erase(Lines.begin() + index); }
@@ -67,6 +83,29 @@ public:
     void GotoSelected(int) override {}
 };
 
+// Orders 10 (edible products, invoice 1) and 20 (other products, invoice 2) of company 1 (SIF 1234);
+// order 10's item has one entry batch of the company's SIF (301) and one of another (302).
+inline void InsereRemessa(dbengine::Session& s) {
+    s.Execute("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'FRIGORIFICO', 1234)");
+    for (const char* sql : {
+             "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, COMESTIVEL) VALUES (1, 1)",
+             "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, COMESTIVEL) VALUES (2, 0)",
+             "INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (1, 10)",
+             "INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (2, 20)",
+             "INSERT INTO KORVA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+             "SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)",
+             "INSERT INTO KORVA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+             "SEQUENCIAL_PRODUTO) VALUES (2, 2, 2)",
+             "INSERT INTO KORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (10, 1)",
+             "INSERT INTO KORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+             "VALUES (100, 10, 1)",
+             "INSERT INTO KORVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (200, 100)",
+             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (301, 200, '1234')",
+             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (302, 200, '9999')",
+         })
+        s.Execute(sql);
+}
+
 class Form final : public TDadosImpressaoCertificado {
 public:
     Rows Empresa, Itens, Pedidos, Parametros, Sifs;
@@ -77,7 +116,8 @@ public:
     std::string Serie = "0", UnidadeTemperatura = "GRAUS", Temperatura = "0", Notas, Consignatario, Destino;
     double Vias = 0, HoraLacre = 0, DataEmissao = 0;
     std::string PontoEmbarqueT, MarcaT, OrigemT, RemetenteT, EmbarcadorT, Sif, Embarcador, Remetente;
-    bool Desdobramento = false;
+    bool Desdobramento = false, ImprimeDataValidade = true;
+    std::string ObservacaoGeral, ObservacaoPedido;
     int ColunaInicial = 0, NumeroDocumento = 0, QuantidadeRegistros = 0, ModeloImpressao = 0;
     bool Diversos = false, Verificado = false;
     std::string ConsAnterior, ConsAtual, DestAnterior, DestAtual, UltimoCons, UltimoDest;
@@ -99,7 +139,7 @@ public:
     std::string notas() const override { return Notas; }
     std::string consignatario() const override { return Consignatario; }
     std::string destino() const override { return Destino; }
-    bool imprimeDataValidade() const override { return true; }
+    bool imprimeDataValidade() const override { return ImprimeDataValidade; }
     double horaLacre() const override { return HoraLacre; }
     std::string pontoEmbarqueTransferencia() const override { return PontoEmbarqueT; }
     std::string marcaTransferencia() const override { return MarcaT; }
@@ -108,9 +148,9 @@ public:
     std::string embarcadorTransferencia() const override { return EmbarcadorT; }
     bool desdobramentoTransferencia() const override { return Desdobramento; }
     std::string sif() const override { return Sif; }
-    std::string observacaoPedido() const override { return ""; }
+    std::string observacaoPedido() const override { return ObservacaoPedido; }
     hostapi::FormMemo& observacaoCorpo() override { return Observacao; }
-    std::string observacaoGeral() const override { return ""; }
+    std::string observacaoGeral() const override { return ObservacaoGeral; }
     std::string embarcador() const override { return Embarcador; }
     std::string remetente() const override { return Remetente; }
     double dataEmissao() const override { return DataEmissao; }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/hostapi/certificate_form.h"
+#include "print/certificates_compact/U_ImpressaoCompacta.h"
+
+// The sanitary certificates and transit guides of Lumaris and Xantor on relatorio1: star-padded
+// two-level layouts. The guides choose their frame by modeloImpressao (Xantor's two frames print the
+// same); the certificates refuse a document without products.
+
+const TLayoutEstrelas& LayoutGuiaTransitoLumaris();
+const TLayoutEstrelas& LayoutGuiaTransitoXantorAlimentos();
+const TLayoutEstrelas& LayoutCertificadoSanitarioLumaris();
+const TLayoutEstrelas& LayoutCertificadoSanitarioXantorAlimentos();
+
+void ImprimeGuiaTransitoLumaris(TDadosImpressaoCertificado** form);
+void ImprimeGuiaTransitoXantorAlimentos(TDadosImpressaoCertificado** form);
+void ImprimeCertificadoSanitarioLumaris(TDadosImpressaoCertificado** form);
+void ImprimeCertificadoSanitarioXantorAlimentos(TDadosImpressaoCertificado** form);
