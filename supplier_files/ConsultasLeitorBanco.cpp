@@ -4,6 +4,7 @@
 
 #include "platform/db/query.h"
 #include "platform/rtl/sysutils.h"
+#include "supplier_files/Consulta.h"
 
 namespace {
 
@@ -146,13 +147,6 @@ const std::string& SqlCamposLayout() {
                " ORDER BY C.ORDEM";
     }();
     return kSql;
-}
-
-std::unique_ptr<TQuery> Consulta(const std::string& sql) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    q->SQL().SetText(sql);
-    return q;
 }
 
 // The supplier integrations whose CNPJ is the supplier's CGC.

@@ -11,6 +11,7 @@
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
+#include "supplier_files/Consulta.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ const char* const kSqlPrincipal =
 const char* const kColunas =
     "ID_IMPORTACAO_PRODUTO, DATA_CRIACAO, DATA_IMPORTACAO, USUARIO_CRIACAO, USUARIO_PROCESSAMENTO, CODIGO_EMPRESA,\n"
     "       CODIGO_FORNECEDOR, SEQUENCIAL_ROMANEIO, STATUS, LAYOUT, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM";
-
-std::unique_ptr<TQuery> Consulta(const std::string& sql) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    q->SQL().SetText(sql);
-    return q;
-}
 
 }  // namespace
 

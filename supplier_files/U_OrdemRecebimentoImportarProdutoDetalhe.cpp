@@ -17,21 +17,16 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
+#include "supplier_files/Consulta.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
 #include "supplier_files/LayoutConfigurado.h"
 #include "supplier_files/LayoutCsv.h"
 #include "supplier_files/LayoutErp.h"
 #include "supplier_files/LayoutTxt218.h"
 #include "supplier_files/LayoutTxt251.h"
+#include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 
 namespace {
-
-std::unique_ptr<TQuery> Consulta(const std::string& sql) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    q->SQL().SetText(sql);
-    return q;
-}
 
 // "code - name" of the header; a missing row leaves both sides empty.
 std::string CodigoDescricao(const std::string& sql, double chave) {
@@ -60,6 +55,10 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
 
     B_Novo->SetEnabled(false);
     Novo1->SetEnabled(false);
+    B_Layout = Make<TSpeedButton>(*this, "B_Layout", ToolBar1,
+                                  {.Caption = "&Layout",
+                                   .Hint = "Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor",
+                                   .OnClick = On(this, &Self::B_LayoutClick)});
     B_Inconsistencia = Make<TSpeedButton>(*this, "B_Inconsistencia", ToolBar1,
                                           {.Caption = "Inconsistências",
                                            .Hint = "Relatório de Inconsistências",
@@ -711,6 +710,10 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::B_InconsistenciaClick(TObject*) 
     vcl::ScopeExit libera([preview] { preview->Release(); });
     Q_Inconsistencia->First();
     preview->Execute(ppRelInconsistencia.get());
+}
+
+void TF_OrdemRecebimentoImportarProdutoDetalhe::B_LayoutClick(TObject*) {
+    ImprimeLayoutArquivo(this, DadosArquivoHeader.id_layout_arquivo_exp_rec);
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnImprimirClick(TObject*) {

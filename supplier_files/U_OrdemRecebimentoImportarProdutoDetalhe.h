@@ -38,6 +38,7 @@ class TF_OrdemRecebimentoImportarProdutoDetalhe : public TF_DetailGrid5 {
 public:
     explicit TF_OrdemRecebimentoImportarProdutoDetalhe(TComponent* AOwner);
 
+    TSpeedButton* B_Layout = nullptr;
     TSpeedButton* B_Inconsistencia = nullptr;
     TSpeedButton* B_Importar = nullptr;
     TToolButton* ToolButton1 = nullptr;
@@ -94,6 +95,7 @@ public:
     void B_NovoClick(TObject* Sender) override;
     virtual void btnAdicionaArquivoClick(TObject* Sender);
     virtual void btnRemoveArquivoClick(TObject* Sender);
+    virtual void B_LayoutClick(TObject* Sender);
     virtual void B_InconsistenciaClick(TObject* Sender);
     virtual void B_ImportarClick(TObject* Sender);
     virtual void btnImprimirClick(TObject* Sender);

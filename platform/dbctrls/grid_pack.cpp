@@ -323,6 +323,7 @@ void TcxGrid::UserClickCell(int row, std::string_view column) {
     TcxGridDBTableView* view = c->GridView();
     UserChooseRow(row);
     view->Controller.SetFocusedColumn(c);
+    vcl::Fire(view->OnCellClick, view, c);
     TField* f = c->Field();
     if (!c->CheckBox.Enabled || !f) return;
     if (!view->OptionsData.Editing || !c->Options.Editing || !f->CanModify()) {
@@ -330,6 +331,33 @@ void TcxGrid::UserClickCell(int row, std::string_view column) {
         return;
     }
     c->CheckBox.Toggle(*view->DataController.DataSet(), *f);
+}
+
+void TcxGrid::UserEditCell(int row, std::string_view column, std::string_view text) {
+    TcxGridDBColumn* c = UserColumn(column);
+    TcxGridDBTableView* view = c->GridView();
+    UserClickCell(row, column);
+    TField* f = c->Field();
+    if (!f || c->CheckBox.Enabled || !view->OptionsData.Editing || !c->Options.Editing || !f->CanModify()) {
+        vcl::CurrentPresenter().Beep();
+        return;
+    }
+    Variant value{std::string(text)};
+    std::string error_text;
+    bool error = false;
+    if (c->Properties.OnValidate) {
+        auto validate = c->Properties.OnValidate;
+        validate(c, value, error_text, error);
+    }
+    if (error) return;
+    TDataSet* ds = view->DataController.DataSet();
+    if (!IsEditState(ds->State())) ds->Edit();
+    const std::string novo = value.AsString();
+    if (novo.empty())
+        f->Clear();
+    else
+        f->SetAsString(novo);
+    vcl::Fire(view->OnEditValueChanged, view, c);
 }
 
 void TcxGrid::UserClickTitle(std::string_view column) {

@@ -31,6 +31,11 @@ enum TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 class TcxGridDBTableView;
 class TcxGrid;
 
+// A cell editor's check of the text the user entered: setting Error refuses it (the field keeps its value);
+// the handler shows its own message.
+using TcxEditValidateEvent =
+    std::function<void(TObject* Sender, Variant& DisplayValue, std::string& ErrorText, bool& Error)>;
+
 class TcxGridDBColumn : public TComponent {
     VCL_CLASS(TcxGridDBColumn)
 public:
@@ -57,6 +62,10 @@ public:
     TcxDataSortOrder SortOrder = soNone;
     // The pack's check-box properties: the cell shows a tick, a click flips the field.
     TCheckBoxCell CheckBox;
+    // The cell editor's properties.
+    struct Properties_ {
+        TcxEditValidateEvent OnValidate;
+    } Properties;
     // The bound field in the view's open dataset, or nullptr.
     TField* Field() const;
 
@@ -173,6 +182,10 @@ public:
 
     TNotifyEvent OnDblClick;
     TcxGridColumnEvent OnColumnHeaderClick;
+    // A data cell was clicked (its row and column are focused).
+    TcxGridColumnEvent OnCellClick;
+    // The user's new value of a cell was written to its field.
+    TcxGridColumnEvent OnEditValueChanged;
     TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell;
 
     // Draws one data cell as the grid would: default colours (selection for the focused row), then the
@@ -243,6 +256,10 @@ public:
     // The user clicks a cell of the active view: the row and column become focused and a check-box cell
     // flips (when the view and the column allow editing).
     void UserClickCell(int row, std::string_view column);
+    // The user clicks a cell of the active view, types a new value and leaves the cell: after the click the
+    // column's OnValidate may refuse the text; else the text goes into the field (empty clears it) and the
+    // view's OnEditValueChanged fires. A cell the view, the column or the field does not let edit beeps.
+    void UserEditCell(int row, std::string_view column, std::string_view text);
 
 private:
     friend class TcxGridDBTableView;

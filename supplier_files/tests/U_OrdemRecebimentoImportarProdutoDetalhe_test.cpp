@@ -9,6 +9,7 @@
 #include "framework/U_Preview.h"
 #include "platform/rtl/ansi_file.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
+#include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/tests/importacao_fixture.h"
 
 namespace {
@@ -291,6 +292,62 @@ TEST_F(DetalheTest, ARefusedFileStoresNothingAndItsReportListsEveryDuplicate) {
     for (const auto& t : textos) corrido += t;
     EXPECT_NE(corrido.find("A Caixa número (0000000102) já foi importada em outra empresa"), std::string::npos);
     EXPECT_NE(corrido.find("A Caixa número (0000000101) já foi informada na linha 1 deste arquivo"), std::string::npos);
+    lista->Free();
+}
+
+struct TipoCaso {
+    const char* nome;
+    int interno;
+    const char* descricao;
+    const char* formato;
+    const char* tipo;
+};
+const TipoCaso kTipos[] = {
+    {"internal ERP", 1, "Brolvane ERP", "F", "0"},
+    {"internal CSV", 1, "CSV", "F", "1"},
+    {"internal 218", 1, "TXT - 218 Posições", "T", "2"},
+    {"internal 251", 1, "TXT - 251 Posições", "T", "3"},
+    {"a configured layout of an internal name reads by its format", 0, "CSV", "J", "4"},
+    {"an internal layout of another name falls through to its format", 1, "Outro", "P", "5"},
+    {"Excel reads as semicolons", 0, "Planilha", "E", "5"},
+    {"comma", 0, "Vírgula", "T", "6"},
+    {"fixed width", 0, "Fixo", "F", "7"},
+    {"another format has no kind", 0, "Outro", "Z", ""},
+};
+
+TEST_F(DetalheTest, TheLayoutKindFollowsTheInternalNamesThenTheFormat) {
+    auto* lista = Lista();
+    TQuery* q = lista->F_OrdemRecebimentoImportarProdutoDetalhe->Q_TipoLayout;
+    for (const auto& c : kTipos) {
+        SCOPED_TRACE(c.nome);
+        fresh.Exec("UPDATE KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC SET USO_INTERNO = " + std::to_string(c.interno) +
+                   ", DESCRICAO = '" + c.descricao + "', FORMATO = '" + c.formato + "'");
+        q->Close();
+        q->ParamByName("ID_LAYOUT")->SetAsInteger(5);
+        q->Open();
+        EXPECT_EQ(q->FieldByName("TIPO")->AsString(), c.tipo);
+    }
+    q->Close();
+    q->ParamByName("ID_LAYOUT")->SetAsInteger(99);
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());  // read as kind 0
+    q->Close();
+    lista->Free();
+}
+
+TEST_F(DetalheTest, TheLayoutButtonPreviewsTheSuppliersLayoutAndFreesTheLayoutList) {
+    fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+               "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    std::vector<std::string> textos;
+    user.In(kDetalhe).Click("B_Layout");
+    user.In("F_Preview").Do("read the report", [&](TCustomForm& f) { textos = TextosDoPreview(f); }).Click("B_Sair");
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    EXPECT_TRUE(Contem(textos, "TXT - 218 Posições"));
+    EXPECT_TRUE(Contem(textos, "Número da Caixa"));
+    EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
     lista->Free();
 }
 

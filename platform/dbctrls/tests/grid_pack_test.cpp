@@ -192,6 +192,29 @@ TEST_F(GridPackTest, ACheckBoxColumnFlipsItsFieldOnAClickWhereEditingIsAllowed) 
     EXPECT_THROW(grid->UserClickCell(0, "XYZ"), vcl::ScriptFailure);
 }
 
+TEST_F(GridPackTest, ACellEditIsCheckedWrittenAndAnnouncedOrRefused) {
+    TcxGrid* grid = Form->grdMaterial;
+    std::vector<std::string> events;
+    Form->View->OnCellClick = [&](TcxGridDBTableView*, TcxGridDBColumn* c) { events.push_back("click " + c->Name()); };
+    Form->View->OnEditValueChanged = [&](TcxGridDBTableView*, TcxGridDBColumn* c) {
+        events.push_back("changed " + c->Name() + " " + Form->Q_Prod->FieldByName("NOME")->AsString());
+    };
+    Form->ColNome->Properties.OnValidate = [&](TObject*, Variant& value, std::string&, bool& error) {
+        error = value.AsString() == "X";
+    };
+    grid->UserEditCell(1, "Descrição", "Fraldinha");
+    EXPECT_EQ(Form->Q_Prod->State(), dsEdit);
+    Form->Q_Prod->Post();
+    grid->UserEditCell(2, "Descrição", "X");  // refused: the field keeps its value
+    EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
+    EXPECT_EQ(events, (std::vector<std::string>{"click ColNome", "changed ColNome Fraldinha", "click ColNome"}));
+    Form->ColNome->Options.Editing = false;
+    const int beeps = user.Beeps;
+    grid->UserEditCell(2, "Descrição", "Maminha");
+    EXPECT_EQ(user.Beeps, beeps + 1);
+    EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
+}
+
 TEST_F(GridPackTest, SpinAndDateEditorsEditTheirFields) {
     Form->Peso->SetFocus();
     EXPECT_EQ(Form->Peso->Text(), "1,5");
