@@ -11,6 +11,7 @@
 #include "platform/vcl/dialogs.h"
 #include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
 
     TbSConsistenciaLeitura = folha("TbSConsistenciaLeitura", PageControl1, "Consistência Leitura");
     btn_importar = botao("btn_importar", TbSConsistenciaLeitura, "Importar", "Importar dados do arquivo", 8, 8);
+    btn_importar->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_importarClick);
     btn_layoutExp = botao("btn_layoutExp", TbSConsistenciaLeitura, "Layout",
                           "Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor", 90, 8);
 
@@ -446,7 +448,26 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         " ORDER BY 2");
 }
 
+TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() { RemoveOrdemRecebimentoAberta(this); }
+
 TQuery* TF_OrdemRecebimentoDetalhe::Ordem() const { return FLista->MainTable; }
+
+void TF_OrdemRecebimentoDetalhe::ReabreDaOrdem(TQuery* q) {
+    TQuery* o = Ordem();
+    q->Close();
+    q->ParamByName("id_recepcao_produto")->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+    if (TParam* p = q->Params().FindParam("numero_documento")) p->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
+    if (TParam* p = q->Params().FindParam("serie")) p->SetValue(o->FieldByName("SERIE")->Value());
+    q->Open();
+}
+
+void TF_OrdemRecebimentoDetalhe::ReabreConsistenciaLeitura() { ReabreDaOrdem(Q_ConsistenciaLeitura); }
+
+void TF_OrdemRecebimentoDetalhe::GravaOrdem() {
+    ExecutaOnExit();
+    Grava();
+    Ordem()->Edit();
+}
 
 bool TF_OrdemRecebimentoDetalhe::Editando() const { return IsEditState(Ordem()->State()); }
 
@@ -479,18 +500,11 @@ void TF_OrdemRecebimentoDetalhe::FormShow(TObject* Sender) {
     AtualizaCorSituacao();
 
     const std::string tipo = Trim(o->FieldByName("TIPO_RECEPCAO")->AsString());
-    auto reabre = [o](TQuery* q) {
-        q->Close();
-        q->ParamByName("id_recepcao_produto")->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
-        if (TParam* p = q->Params().FindParam("numero_documento")) p->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
-        if (TParam* p = q->Params().FindParam("serie")) p->SetValue(o->FieldByName("SERIE")->Value());
-        q->Open();
-    };
-    reabre(Q_RecepcaoItemProgramado);
-    reabre(Q_RecepcaoFormaEntrada);
+    ReabreDaOrdem(Q_RecepcaoItemProgramado);
+    ReabreDaOrdem(Q_RecepcaoFormaEntrada);
     if (tipo != "N") {
-        reabre(Q_ConsistenciaLeitura);
-        reabre(Q_RastreabilidadeAbate);
+        ReabreDaOrdem(Q_ConsistenciaLeitura);
+        ReabreDaOrdem(Q_RastreabilidadeAbate);
     }
 
     bool padrao = FLista->Parametro("UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
@@ -522,6 +536,8 @@ void TF_OrdemRecebimentoDetalhe::FormShow(TObject* Sender) {
     Q_TipoPallet->Close();
     Q_TipoPallet->Open();
     DBCkBPaletizarClick(DBCkBPaletizar);
+    // From here on an import launched from this order has it show the boxes the import writes.
+    RegistraOrdemRecebimentoAberta(this);
 }
 
 void TF_OrdemRecebimentoDetalhe::FormClose(TObject* Sender, TCloseAction& Action) {
@@ -534,6 +550,7 @@ void TF_OrdemRecebimentoDetalhe::FormClose(TObject* Sender, TCloseAction& Action
         }
     }
     TF_DetailGrid5::FormClose(Sender, Action);
+    if (Action != caNone) RemoveOrdemRecebimentoAberta(this);
 }
 
 void TF_OrdemRecebimentoDetalhe::B_GravaClick(TObject* Sender) {
@@ -1244,11 +1261,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
         depois();
         return;
     }
-    if (Editando()) {
-        ExecutaOnExit();
-        Grava();
-        o->Edit();
-    }
+    if (Editando()) GravaOrdem();
     if (o->FieldByName("CODIGO_ENTIDADE")->IsNull() || o->FieldByName("CODIGO_ENTIDADE")->AsFloat() == 0)
         throw Exception("É Necessário preencher o fornecedor para poder liberar o recebimento");
     if ((!Q_RecepcaoItemProgramado->Active() || Q_RecepcaoItemProgramado->IsEmpty()) &&
@@ -1326,16 +1339,19 @@ void TF_OrdemRecebimentoDetalhe::AtualizaOrdemRecebimento() {
     Variant chave = o->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
     FLista->Q_NotaEntradaParametro->Close();
     FLista->Q_NotaEntradaParametro->Open();
-    // Reopened with the controls live: a frozen reopen would leave the data-aware controls on the fields of
-    // before the reopen.
-    o->Close();
-    o->Open();
-    o->Locate("ID_RECEPCAO_PRODUTO", chave);
-    Q_ConsistenciaLeitura->Close();
-    Q_ConsistenciaLeitura->ParamByName("id_recepcao_produto")->SetValue(chave);
-    Q_ConsistenciaLeitura->ParamByName("numero_documento")->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
-    Q_ConsistenciaLeitura->ParamByName("serie")->SetValue(o->FieldByName("SERIE")->Value());
-    Q_ConsistenciaLeitura->Open();
+    // The list's controls stay frozen while the list reopens and finds the order again, and are released
+    // also when that fails.
+    o->DisableControls();
+    try {
+        o->Close();
+        o->Open();
+        o->Locate("ID_RECEPCAO_PRODUTO", chave);
+    } catch (...) {
+        o->EnableControls();
+        throw;
+    }
+    o->EnableControls();
+    ReabreConsistenciaLeitura();
 }
 
 void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
@@ -1447,4 +1463,77 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
     B_LiberarRecepcao->Caption = encerrar ? kDesativar : kLiberar;
     B_EncerrarRecepcao->Caption = encerrar ? kDesfazer : kEncerrar;
     AtualizaOrdemRecebimento();
+}
+
+// ---- Product-file import ----
+
+bool TF_OrdemRecebimentoDetalhe::ImportacaoGravada(double IdImportacaoProduto) {
+    auto q = NovaConsultaRecepcao(
+        "SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :id_importacao_produto");
+    q->ParamByName("id_importacao_produto")->SetAsFloat(IdImportacaoProduto);
+    q->Open();
+    return q->FieldByName("QTDE")->AsInteger() > 0;
+}
+
+void TF_OrdemRecebimentoDetalhe::btn_importarClick(TObject*) {
+    TQuery* o = Ordem();
+    if (Vazio(o->FieldByName("CHAVE_ACESSO_NFE"))) {
+        MessageDlg("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe", mtError, mbOK);
+        if (DBEdt_ChaveAcessoNFe->CanFocus()) DBEdt_ChaveAcessoNFe->SetFocus();
+        Abort();
+    }
+    if (Vazio(o->FieldByName("CODIGO_ALMOXARIFADO"))) {
+        MessageDlg("Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, "
+                   "verifique a aba \"Itens a Receber\".",
+                   mtError, mbOK);
+        Abort();
+    }
+    VerificaFormaRecepcaoFornecedor();
+
+    // The import's forms live only for this launch, whatever happens in them.
+    vcl::Ref<TF_OrdemRecebimentoImportarProduto> lista(vcl::CreateForm<TF_OrdemRecebimentoImportarProduto>(Application));
+    vcl::ScopeExit libera([&lista] {
+        if (lista) lista->Free();
+    });
+    TDadosImportacao& dados = lista->DadosImportacao;
+    dados.empresa = o->FieldByName("CODIGO_EMPRESA")->AsFloat();
+    dados.fornecedor = o->FieldByName("CODIGO_ENTIDADE")->AsFloat();
+    dados.id_entidade = o->FieldByName("ID_ENTIDADE")->AsFloat();
+    dados.documento = o->FieldByName("NUMERO_NOTA_ENTRADA")->AsFloat();
+    dados.serie = o->FieldByName("SERIE")->AsFloat();
+    dados.id_layout_arquivo_exp_rec = idLayoutArquivo;
+    TDadosArquivoHeader& cabecalho = lista->F_OrdemRecebimentoImportarProdutoDetalhe->DadosArquivoHeader;
+    cabecalho.empresa = dados.empresa;
+    cabecalho.fornecedor = dados.fornecedor;
+    cabecalho.documento = dados.documento;
+    cabecalho.serie = dados.serie;
+    cabecalho.id_layout_arquivo_exp_rec = dados.id_layout_arquivo_exp_rec;
+    lista->F_OrdemRecebimentoImportarProdutoDetalhe->montaCabecalhoArquivo();
+    if (!(idLayoutArquivo > 0)) {
+        MessageDlg("É Necessário configurar um layout de arquivo no cadastro do fornecedor!", mtError, mbOK);
+        Abort();
+    }
+
+    if (o->FieldByName("ID_IMPORTACAO_PRODUTO")->IsNull()) {
+        dados.origem = "R";
+        dados.id_importacao_produto = 0;
+        lista->B_LocalizaClick(lista.get());
+        lista->Novo1Click(lista.get());
+        // The import learns its key as soon as its row is inserted; an import the user left without saving
+        // never reaches the order.
+        const double importacao = dados.id_importacao_produto;
+        if (!(importacao > 0) || !ImportacaoGravada(importacao)) return;
+        if (!Editando()) o->Edit();
+        o->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetAsFloat(idLayoutArquivo);
+        o->FieldByName("ID_IMPORTACAO_PRODUTO")->SetAsFloat(importacao);
+        // A new order is stored with its import at once; an order being changed keeps it for its save.
+        if (o->State() == dsInsert) GravaOrdem();
+    } else {
+        dados.id_importacao_produto = o->FieldByName("ID_IMPORTACAO_PRODUTO")->AsFloat();
+        lista->B_LocalizaClick(lista.get());
+        lista->Altera1Click(lista.get());
+        if (!Editando()) o->Edit();
+        o->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetAsFloat(idLayoutArquivo);
+        GravaOrdem();
+    }
 }

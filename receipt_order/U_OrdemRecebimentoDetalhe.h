@@ -10,6 +10,7 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/stdctrls.h"
+#include "supplier_files/ConsistenciaRecepcao.h"
 
 class TF_OrdemRecebimento;
 
@@ -19,12 +20,14 @@ constexpr double FormaRecepcaoEtiquetaCodbar = 1;
 constexpr double FormaRecepcaoArquivoFornecedor = 4;
 
 // Edits one receipt order of the list's MainTable: its header with the look-ups and the NF-e access key,
-// the supplier's reception form, the editable state, the release and the close from the supplier's boxes.
-class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
+// the supplier's reception form, the editable state, the launch of the supplier's product-file import, the
+// release and the close from the supplier's boxes. While shown it is the order the import reopens.
+class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5, public OrdemRecebimentoAberta {
     VCL_CLASS(TF_OrdemRecebimentoDetalhe)
 public:
     // The list whose MainTable the form edits.
     explicit TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwner);
+    ~TF_OrdemRecebimentoDetalhe() override;
 
     TSpeedButton* B_PreRecebimento = nullptr;
     TSpeedButton* B_LiberarRecepcao = nullptr;
@@ -186,6 +189,8 @@ public:
                              const Variant& CodigoEmpresa);
     void AtualizaOrdemRecebimento();
     void GravaLogLeituraEtiqueta(const std::string& NumeroCaixa);
+    // Closes and reopens Q_ConsistenciaLeitura, so the order shows the boxes an import just wrote.
+    void ReabreConsistenciaLeitura() override;
 
     void FormCreate(TObject* Sender) override;
     void FormShow(TObject* Sender) override;
@@ -208,6 +213,7 @@ public:
     virtual void DBEdt_HabilitacaoExit(TObject* Sender);
     virtual void Btn_HabilitacaoClick(TObject* Sender);
     virtual void DBEdt_ChaveAcessoNFeExit(TObject* Sender);
+    virtual void btn_importarClick(TObject* Sender);
 
 private:
     TF_OrdemRecebimento* FLista;
@@ -220,4 +226,9 @@ private:
     void BotaoPorF3(TDBEdit* edit, TSpeedButton* botao);
     void AtualizaLiberacao(bool liberar);
     void CaixasEsperadas();
+    // Reopens one of the order's own queries for the current order.
+    void ReabreDaOrdem(TQuery* q);
+    bool ImportacaoGravada(double IdImportacaoProduto);
+    // Saves the order where it stands and puts it back into edit.
+    void GravaOrdem();
 };

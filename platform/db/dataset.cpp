@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/datasource.h"
 #include "platform/rtl/strutils.h"
@@ -128,6 +129,8 @@ void TDataSet::CloseCursor() {
     FFields.Clear();
     for (TField* f : persistent) FFields.Add(f);
     FOwnedFields.clear();
+    // Links that did not hear the close still hold the freed fields; EnableControls rebinds them.
+    if (FDisableCount > 0) FFieldsRebuiltWhileDisabled = true;
     FBlobFieldsCount = -1;
     FColumnFields.clear();
     FColumns.clear();
@@ -732,6 +735,9 @@ void TDataSet::DisableControls() {
 
 void TDataSet::EnableControls() {
     if (FDisableCount == 0 || --FDisableCount > 0) return;
+    const bool rebuilt = std::exchange(FFieldsRebuiltWhileDisabled, false);
+    // Closed and opened again while frozen: the links bind the new fields before anything reads them.
+    if (rebuilt && Active() && FDisabledState != dsInactive) DataEvent(deLayoutChange);
     if (FDisabledState != FState) DataEvent(deUpdateState);
     if (Active()) DataEvent(deDataSetChange);
 }

@@ -246,6 +246,7 @@ private:
     bool FModified = false;
     bool FInNewRecord = false;
     int FDisableCount = 0;
+    bool FFieldsRebuiltWhileDisabled = false;
     TDataSetState FDisabledState = dsInactive;
     bool FReloading = false;
     std::vector<std::unique_ptr<TField>> FOwnedFields;  // fields made for the columns, while open

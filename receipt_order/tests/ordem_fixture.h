@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -100,6 +101,57 @@ protected:
     TField* Campo(TF_OrdemRecebimento* f, const char* nome) { return f->MainTable->FieldByName(nome); }
 
     testkit::ScriptedUser user;
+};
+
+// The detail form of an order of that list, with the suppliers, boxes, products and items its cases need.
+class DetalheTest : public OrdemTest {
+protected:
+    // Opens the order in change mode, runs the acts inside the detail form, then leaves it without saving.
+    void NoDetalhe(int id, const std::function<void(TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&)>& acts) {
+        auto* f = Lista();
+        ASSERT_TRUE(f->MainTable->Locate("ID_RECEPCAO_PRODUTO", id));
+        user.In("F_OrdemRecebimento").Click("B_Altera");
+        user.In("F_OrdemRecebimentoDetalhe").Do("act", [&](TCustomForm& form) {
+            acts(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
+            if (IsEditState(f->MainTable->State())) f->MainTable->Cancel();
+            form.Close();
+        });
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        f->Free();
+    }
+    // A supplier entity with its reception form (-1: none).
+    void Fornecedor(int id, int codigo, int forma) {
+        Entidade(id, codigo, "Fornecedor " + std::to_string(codigo), "22.333.444/0001-0" + std::to_string(id));
+        fresh.Exec("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, SIF, FORMA_RECEPCAO_PROD_MAT) "
+                   "VALUES (" + std::to_string(codigo) + ", " + std::to_string(id) + ", 1, " +
+                   (forma < 0 ? std::string("NULL") : std::to_string(forma)) + ")");
+    }
+    // An expected box of document 1234 series 1 from an import of the supplier.
+    void Caixa(int id, const std::string& numero, int produto, double peso, int fornecedor = 200) {
+        fresh.Exec("INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_CAIXA, "
+                   "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, NUMERO_DOCUMENTO, SERIE, CODIGO_SIF) VALUES (" +
+                   std::to_string(id) + ", '" + numero + "', " + std::to_string(produto) + ", " + std::to_string(peso) +
+                   ", 1, 1234, 1, '4321')");
+        fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_FORNECEDOR, STATUS) "
+                   "SELECT " + std::to_string(id) + ", " + std::to_string(fornecedor) + ", 'I' FROM DUAL");
+        fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+                   "ID_IMPORTACAO_PRODUTO) VALUES (" + std::to_string(id) + ", " + std::to_string(id) + ")");
+        fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, "
+                   "ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_CONSISTENCIA_ITEM_RECEPCAO) VALUES (" + std::to_string(id) + ", " +
+                   std::to_string(id) + ", " + std::to_string(id) + ")");
+    }
+    void Produto(int id, const std::string& codigo) {
+        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO) "
+                   "VALUES (" + std::to_string(id) + ", '" + codigo + "', 'Produto " + codigo + "', 'Produto " + codigo + "')");
+    }
+    void ItemProgramado(int ordem, int produto, const char* forma, int destino = 0) {
+        static int n = 0;
+        fresh.Exec("INSERT INTO KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+                   "SEQUENCIAL_PRODUTO, FORMA_ENTRADA, ID_DESTINO_RECEPCAO_PRODUTO) VALUES (" + std::to_string(++n) + ", " +
+                   std::to_string(ordem) + ", " + std::to_string(produto) + ", '" + forma + "', " +
+                   (destino ? std::to_string(destino) : std::string("NULL")) + ")");
+    }
 };
 
 }  // namespace ordem_test

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,41 @@ TEST(ErpHostOpenOrdemRecebimento, ListsTheDemoOrdersAndRefusesAnOrderWithoutEnti
         EXPECT_NE(r.output.find(situacao), std::string::npos) << situacao;
     EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalhe: Detalhe Ordem de Recebimento (modal)"), std::string::npos);
     EXPECT_NE(r.output.find("O campo entidade é obrigatório. Por favor, verifique!"), std::string::npos) << r.output;
+    std::filesystem::remove(script);
+}
+
+TEST(ErpHostOpenOrdemRecebimento, ImportsTheSuppliersFileFromTheOpenOrder) {
+    // The open demo order (the list's third row): its supplier's file is read, stored and imported into it,
+    // the order saved with its import; opened again, the order's import comes back with the file's boxes.
+    const std::string arquivo = std::string(std::getenv("ERP_SOURCE_DIR")) + "/host/demo/fornecedor_218.txt";
+    const std::string script = Script("importa", "row Grd_OrdemRecebimento 2\n"
+                                                 "click B_Altera\n"
+                                                 "page PageControl1 Consistência Leitura\n"
+                                                 "click btn_importar\n"
+                                                 "type edtCaminhoArquivo " + arquivo + "\n"
+                                                 "click btnAdicionaArquivo\n"
+                                                 "answer yes\n"
+                                                 "click B_Importar\n"
+                                                 "click B_Sair\n"
+                                                 "click B_Grava\n"
+                                                 "row Grd_OrdemRecebimento 2\n"
+                                                 "click B_Altera\n"
+                                                 "page PageControl1 Consistência Leitura\n"
+                                                 "click btn_importar\n"
+                                                 "show cxGridItens\n"
+                                                 "show B_Importar\n"
+                                                 "click B_Sair\n"
+                                                 "click B_Sair\n"
+                                                 "close\n");
+    Outcome r = ErpHostRun(" --script " + script + " open ordem-recebimento");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoImportarProdutoDetalhe:"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("message error"), std::string::npos) << r.output;
+    // The order's own import, imported, with the file's boxes under the order's document and series.
+    EXPECT_NE(r.output.find("control B_Importar: &Desfaz Importação\n"), std::string::npos) << r.output;
+    for (const char* linha : {"row 0: 0000000101 | 00123 | 901 |", "row 1: 0000000102 | 00124 | 902 |"})
+        EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
+    EXPECT_NE(r.output.find("| 1001 | 1 | fornecedor_218.txt\n"), std::string::npos) << r.output;
     std::filesystem::remove(script);
 }
 

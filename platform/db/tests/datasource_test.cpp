@@ -75,6 +75,39 @@ TEST_F(DataSourceTest, DisabledControlsHearOneChangeWhenEnabledAgain) {
     EXPECT_EQ(link.Heard, (std::vector<std::string>{"dataset"}));
 }
 
+TEST_F(DataSourceTest, AFieldLinkFrozenThroughAReopenShowsTheNewFields) {
+    TFieldDataLink link;
+    std::string shown;
+    link.OnDataChange = [&](TObject*) { shown = link.Field() ? link.Field()->Text() : "-"; };
+    link.SetDataSource(DS);
+    link.SetFieldName("NOME");
+    Q->Open();
+    // Reopened while frozen: the fields the link held are gone.
+    Q->DisableControls();
+    Q->Close();
+    Q->Open();
+    Q->Next();
+    Q->EnableControls();
+    EXPECT_EQ(link.Field(), Q->FieldByName("NOME"));
+    EXPECT_EQ(shown, "dois");
+    // Reopened and put into edit while frozen.
+    Q->DisableControls();
+    Q->Close();
+    Q->Open();
+    Q->Edit();
+    Q->EnableControls();
+    EXPECT_EQ(link.Field(), Q->FieldByName("NOME"));
+    EXPECT_TRUE(link.Editing());
+    EXPECT_EQ(shown, "um");
+    Q->Cancel();
+    // Closed while frozen and left closed.
+    Q->DisableControls();
+    Q->Close();
+    Q->EnableControls();
+    EXPECT_FALSE(link.Active());
+    EXPECT_EQ(link.Field(), nullptr);
+}
+
 TEST_F(DataSourceTest, AFieldLinkWritesTheControlsTextWhenTheRecordIsPosted) {
     TFieldDataLink link;
     std::string shown, typed;
