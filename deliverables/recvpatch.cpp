@@ -11,6 +11,7 @@
 #include "framework_recv/U_BibliotecaRecv.h"
 #include "platform/hostapi/certificate_form.h"
 #include "platform/vcl/presenter.h"
+#include "print/certificates_compact/U_ImpressaoAvulso.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
@@ -90,6 +91,15 @@ RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_presvane(TDadosImpressa
 
 RECVPATCH_EXPORT void ex_impressao_guia_transito_presvane(TDadosImpressaoCertificado** form) {
     ImprimeGuiaTransitoPresvane(form);
+}
+
+// The loose pair takes the address of the host's loose certificate form variable.
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_avulso_hollvard(TDadosImpressaoCertificadoAvulso** form) {
+    ImprimeCertificadoSanitarioAvulsoHollvard(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_avulso_hollvard(TDadosImpressaoCertificadoAvulso** form) {
+    ImprimeGuiaTransitoAvulsoHollvard(form);
 }
 
 // ExportTable, generated from recvpatch.exports.

@@ -147,7 +147,9 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                              {"ex_impressao_certificado_sanitario_trevanne", 19},
                                                              {"ex_ImpressaoGuiaTransitoTrevanne", 20},
                                                              {"ex_impressao_certificado_sanitario_presvane", 21},
-                                                             {"ex_impressao_guia_transito_presvane", 22}}));
+                                                             {"ex_impressao_guia_transito_presvane", 22},
+                                                             {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
+                                                             {"ex_impressao_guia_transito_avulso_hollvard", 29}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);

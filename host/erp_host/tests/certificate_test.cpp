@@ -23,7 +23,8 @@ const std::string kCompactas =
     "15 ex_impressao_certificado_sanitario_lumaris\n16 ex_impressao_guia_transito_lumaris\n"
     "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
     "19 ex_impressao_certificado_sanitario_trevanne\n20 ex_ImpressaoGuiaTransitoTrevanne\n"
-    "21 ex_impressao_certificado_sanitario_presvane\n22 ex_impressao_guia_transito_presvane\n";
+    "21 ex_impressao_certificado_sanitario_presvane\n22 ex_impressao_guia_transito_presvane\n"
+    "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n";
 
 struct Outcome {
     int status = -1;
@@ -286,6 +287,38 @@ TEST(CertificateDocument, FieldErrorsNameTheLine) {
         std::filesystem::remove(doc);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("erp-host: " + doc.string() + ":" + c.line + ": " + c.message, 0), 0u) << r.err;
+    }
+}
+
+// The plants' compact exports on their demo documents: the document prints whole, no cell refused and none
+// cut at the page's last column.
+TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
+    struct Case {
+        const char* name;
+        std::string args;
+        int coluna;  // of the page: a line reaching it may have been cut
+        int linha;
+        std::string texto;  // the line, from its first non-blank character
+    };
+    const Case kCases[] = {
+        {"loose guide", "ex_impressao_guia_transito_avulso_hollvard avulso", 136, 15,
+         "OBS:CARGA LACRADA NA EXPEDICAO." + std::string(95, 'X')},
+        {"loose certificate", "ex_impressao_certificado_sanitario_avulso_hollvard avulso", 136, 14,
+         "CARGA LACRADA NA EXPEDICAO." + std::string(99, 'X')},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Certificate("certificate " + c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // The page follows the variables, whose last lines tell the reports' geometry.
+        const std::size_t last = std::max(r.out.find("relatorio1="), r.out.find("\nrelatorio2=") + 1);
+        ASSERT_NE(r.out.find("relatorio1="), std::string::npos);
+        const std::string page = r.out.substr(r.out.find('\n', last) + 1);
+        const std::string line = Line(page, c.linha);
+        EXPECT_EQ(line.substr(std::min(line.find_first_not_of(' '), line.size())), c.texto);
+        std::istringstream lines(page);
+        for (std::string l; std::getline(lines, l);) EXPECT_LT(static_cast<int>(l.size()), c.coluna) << l;
     }
 }
 
