@@ -95,27 +95,36 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, std::string_view etiq
     ExecutaMarcaLotes(*q, form);
 }
 
+TPaginaCompacta::TPaginaCompacta(std::function<TRDprint&()> relatorio, std::function<hostapi::FormDataset&()> itens,
+                                 std::function<hostapi::FormMemo&()> observacao, const TQuadroCompacto& quadro)
+    : Linha(quadro.PrimeiraLinha),
+      FRelatorio(std::move(relatorio)),
+      FItens(std::move(itens)),
+      FObservacao(std::move(observacao)),
+      FQuadro(quadro) {}
+
 TImpressaoCompacta::TImpressaoCompacta(TDadosImpressaoCertificado** form, const TQuadroCompacto& quadro)
-    : Linha(quadro.PrimeiraLinha), FForm(form), FQuadro(quadro) {}
+    : TPaginaCompacta([form, &quadro]() -> TRDprint& {
+          return quadro.Relatorio2 ? (**form).relatorio2() : (**form).relatorio1();
+      },
+                      [form]() -> hostapi::FormDataset& { return (**form).itens(); },
+                      [form]() -> hostapi::FormMemo& { return (**form).observacaoCorpo(); }, quadro),
+      FForm(form) {}
 
-TRDprint& TImpressaoCompacta::Relatorio() const {
-    return FQuadro.Relatorio2 ? Form().relatorio2() : Form().relatorio1();
-}
-
-void TImpressaoCompacta::Imprime(int linha, int coluna, std::string_view texto, TFonteEstilo estilo) {
+void TPaginaCompacta::Imprime(int linha, int coluna, std::string_view texto, TFonteEstilo estilo) {
     Relatorio().IMPF(linha, coluna, texto, estilo, kCorPadrao);
 }
 
-void TImpressaoCompacta::ImprimeCorpo(int linha, int coluna, std::string_view texto, TFonteEstilo estilo) {
+void TPaginaCompacta::ImprimeCorpo(int linha, int coluna, std::string_view texto, TFonteEstilo estilo) {
     Imprime(linha, coluna + Deslocamento, texto, estilo);
 }
 
-void TImpressaoCompacta::ImprimeRodape(bool final) {
+void TPaginaCompacta::ImprimeRodape(bool final) {
     Linha += FQuadro.AvancoRodape;
     if (Rodape) Rodape(final);
 }
 
-void TImpressaoCompacta::QuebraPagina(TLinhaMarcador marcador) {
+void TPaginaCompacta::QuebraPagina(TLinhaMarcador marcador) {
     const int ultima_impressa = Linha - 1;
     ImprimeRodape(false);
     if (!FQuadro.Marcador.empty()) {
@@ -130,7 +139,7 @@ void TImpressaoCompacta::QuebraPagina(TLinhaMarcador marcador) {
     PesoPagina = 0;
 }
 
-bool TImpressaoCompacta::QuebraSeCheia(int limite, TLinhaMarcador marcador) {
+bool TPaginaCompacta::QuebraSeCheia(int limite, TLinhaMarcador marcador) {
     if (LinhasUsadas() < limite) return false;
     QuebraPagina(marcador);
     return true;
@@ -168,8 +177,8 @@ void TImpressaoCompacta::MarcaLotes(std::string_view etiqueta) {
     if (!Form().itens().IsEmpty()) MarcaLotesDocumento(Form(), etiqueta);
 }
 
-void TImpressaoCompacta::ImprimeItem(const std::vector<TCelulaItem>& celulas) {
-    auto& itens = Form().itens();
+void TPaginaCompacta::ImprimeItem(const std::vector<TCelulaItem>& celulas) {
+    auto& itens = Itens();
     for (const auto& c : celulas) {
         std::string texto = c.Formato.empty() ? itens.AsString(c.Campo) : FormatFloat(c.Formato, itens.AsFloat(c.Campo));
         if (c.Largura > 0) texto = AlinhaDireita(texto, c.Largura);
@@ -275,7 +284,7 @@ void TImpressaoCompacta::ImprimeCelulas(const std::vector<TCelulaRodape>& celula
         if (!valor) continue;
         std::string texto = c.Prefixo + *valor + c.Sufixo;
         if (c.Largura > 0) texto = AlinhaDireita(texto, c.Largura);
-        Imprime(FQuadro.RodapeRelativo ? Linha + c.Linha : c.Linha, base_coluna + c.Coluna, texto, c.Estilo);
+        Imprime(Quadro().RodapeRelativo ? Linha + c.Linha : c.Linha, base_coluna + c.Coluna, texto, c.Estilo);
     }
 }
 
@@ -294,7 +303,7 @@ std::string TImpressaoCompacta::ObservacaoEstrelas(const TBlocoEstrelas& bloco) 
     return TemTexto(texto) ? "OBS: " + texto : std::string();
 }
 
-void TImpressaoCompacta::LinhasPreenchidas(std::string texto, const TBlocoPreenchido& bloco, int area,
+void TPaginaCompacta::LinhasPreenchidas(std::string texto, const TBlocoPreenchido& bloco, int area,
                                            TLinhaMarcador marcador) {
     while (!texto.empty() || LinhasUsadas() < area) {
         QuebraSeCheia(area, marcador);
@@ -307,7 +316,7 @@ void TImpressaoCompacta::LinhasPreenchidas(std::string texto, const TBlocoPreenc
     }
 }
 
-void TImpressaoCompacta::Pedacos(std::string_view texto, int comprimento, int tamanho, int maximo, int coluna,
+void TPaginaCompacta::Pedacos(std::string_view texto, int comprimento, int tamanho, int maximo, int coluna,
                                  TFonteEstilo estilo, TLinhaMarcador marcador) {
     for (int k = 0; k < maximo && comprimento > k * tamanho; ++k) {
         QuebraSeCheia(FQuadro.LinhasPagina, marcador);
@@ -316,9 +325,9 @@ void TImpressaoCompacta::Pedacos(std::string_view texto, int comprimento, int ta
     }
 }
 
-void TImpressaoCompacta::LinhasMemo(std::string_view rotulo, int coluna_rotulo, int coluna_linha, TFonteEstilo estilo,
+void TPaginaCompacta::LinhasMemo(std::string_view rotulo, int coluna_rotulo, int coluna_linha, TFonteEstilo estilo,
                                     bool quebra, TLinhaMarcador marcador) {
-    auto& memo = Form().observacaoCorpo();
+    auto& memo = Observacao();
     for (int i = 0; i < memo.LineCount(); ++i) {
         if (quebra) QuebraSeCheia(FQuadro.LinhasPagina, marcador);
         if (i == 0 || Linha == FQuadro.PrimeiraLinha) ImprimeCorpo(Linha, coluna_rotulo, rotulo, estilo);

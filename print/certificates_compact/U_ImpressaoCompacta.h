@@ -141,14 +141,17 @@ struct TBlocoEstrelas {
     int Coluna = 0;
 };
 
-// The running state of one print on the host's certificate form, which it reaches through the host's
-// variable at every use. A layout's main routine sets Rodape, fixes the texts and walks the items.
-class TImpressaoCompacta {
+// The running page of one print: its report component, item dataset and observation memo, reached
+// through accessors at every use (the host's form may be the certificate form or the loose one), the
+// frame, the running line and the page totals. What prints the page's body and breaks it.
+class TPaginaCompacta {
 public:
-    TImpressaoCompacta(TDadosImpressaoCertificado** form, const TQuadroCompacto& quadro);
+    TPaginaCompacta(std::function<TRDprint&()> relatorio, std::function<hostapi::FormDataset&()> itens,
+                    std::function<hostapi::FormMemo&()> observacao, const TQuadroCompacto& quadro);
 
-    TDadosImpressaoCertificado& Form() const { return **FForm; }
-    TRDprint& Relatorio() const;
+    TRDprint& Relatorio() const { return FRelatorio(); }
+    hostapi::FormDataset& Itens() const { return FItens(); }
+    hostapi::FormMemo& Observacao() const { return FObservacao(); }
     const TQuadroCompacto& Quadro() const { return FQuadro; }
 
     int Linha = 0;         // the running line
@@ -156,8 +159,6 @@ public:
     double QuantidadePagina = 0, PesoPagina = 0;
     int UltimaLinhaItem = 0;  // the line of the last item printed; 0 before the first
     int ItensImpressos = 0;
-    std::string Consignatario, Remetente, Embarcador, Destino;  // the document texts
-    TDateTime Data;                                            // the document date
     // The page footer; `final` on the last page. A page break runs it first.
     std::function<void(bool final)> Rodape;
 
@@ -174,23 +175,9 @@ public:
     // The frame's advance, then Rodape.
     void ImprimeRodape(bool final);
 
-    // Moves itens to its first row and fixes the document texts and destination (column DESTINO).
-    void FixaTextos(TTextosDocumento textos, int corte_consignatario = 0);
-    // dataEmissao when greater than 0, else today; only today when `hoje`.
-    void FixaData(bool hoje);
-    // Stamps the batches of the document's orders once, when itens has rows.
-    void MarcaLotes(std::string_view etiqueta);
-
     // The item's cells on the running line; remembers the line.
     void ImprimeItem(const std::vector<TCelulaItem>& celulas);
-    // After an item: page totals, the next row, the next line, the form's bookkeeping fields and
-    // VerificaConsignatarioDestino.
-    void RegistraItem();
-    // Prints the footer cells whose conditions hold; `base_coluna` is added to every column.
-    void ImprimeCelulas(const std::vector<TCelulaRodape>& celulas, bool final, int base_coluna = 0);
 
-    // The star-padded observation of the sources.
-    std::string ObservacaoEstrelas(const TBlocoEstrelas& bloco);
     // The text in lines of the block's width until it is used up and `area` lines are used, breaking the
     // page before a line when the area is full.
     void LinhasPreenchidas(std::string texto, const TBlocoPreenchido& bloco, int area, TLinhaMarcador marcador);
@@ -205,8 +192,41 @@ public:
                     TLinhaMarcador marcador);
 
 private:
-    TDadosImpressaoCertificado** FForm;
+    std::function<TRDprint&()> FRelatorio;
+    std::function<hostapi::FormDataset&()> FItens;
+    std::function<hostapi::FormMemo&()> FObservacao;
     const TQuadroCompacto& FQuadro;
+};
+
+// The running state of one print on the host's certificate form, which it reaches through the host's
+// variable at every use. A layout's main routine sets Rodape, fixes the texts and walks the items.
+class TImpressaoCompacta : public TPaginaCompacta {
+public:
+    TImpressaoCompacta(TDadosImpressaoCertificado** form, const TQuadroCompacto& quadro);
+
+    TDadosImpressaoCertificado& Form() const { return **FForm; }
+
+    std::string Consignatario, Remetente, Embarcador, Destino;  // the document texts
+    TDateTime Data;                                            // the document date
+
+    // Moves itens to its first row and fixes the document texts and destination (column DESTINO).
+    void FixaTextos(TTextosDocumento textos, int corte_consignatario = 0);
+    // dataEmissao when greater than 0, else today; only today when `hoje`.
+    void FixaData(bool hoje);
+    // Stamps the batches of the document's orders once, when itens has rows.
+    void MarcaLotes(std::string_view etiqueta);
+
+    // After an item: page totals, the next row, the next line, the form's bookkeeping fields and
+    // VerificaConsignatarioDestino.
+    void RegistraItem();
+    // Prints the footer cells whose conditions hold; `base_coluna` is added to every column.
+    void ImprimeCelulas(const std::vector<TCelulaRodape>& celulas, bool final, int base_coluna = 0);
+
+    // The star-padded observation of the sources.
+    std::string ObservacaoEstrelas(const TBlocoEstrelas& bloco);
+
+private:
+    TDadosImpressaoCertificado** FForm;
 };
 
 // Keeps the text of the observation memo and sets it back exactly when the print ends, also on failure.

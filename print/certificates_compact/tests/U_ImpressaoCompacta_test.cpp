@@ -296,6 +296,25 @@ TEST_F(Blocos, TransferMethodCAndRelativeLines) {
     EXPECT_EQ(Linha(pagina, 6), "  M   Q");
 }
 
+TEST_F(Blocos, APageOverItsOwnAccessorsPrintsWhereTheyLead) {
+    // As the loose form's prints use it: a component, items and memo that are not the certificate form's.
+    certtest::Rows itens;
+    itens.Data = {{{"DESCRICAO", "AVULSO"}, {"VOLUME", "2.5"}}};
+    itens.First();
+    certtest::Memo memo;
+    memo.Lines = {"NOTA"};
+    TPaginaCompacta p([&]() -> TRDprint& { return form.Relatorio2; }, [&]() -> hostapi::FormDataset& { return itens; },
+                      [&]() -> hostapi::FormMemo& { return memo; }, quadro);
+    p.ImprimeItem({{1, "DESCRICAO", "", 0}, {10, "VOLUME", ",0.00", 6}});
+    ++p.Linha;
+    p.LinhasMemo("OBS:", 1, 6, S17cpi, false, TLinhaMarcador::Corrente);
+    const auto pagina = textreport::TextPages(form.Relatorio2.Documento())[0];
+    EXPECT_EQ(Linha(pagina, 2), "AVULSO     2,50");
+    EXPECT_EQ(Linha(pagina, 3), "OBS: NOTA");
+    EXPECT_EQ(p.UltimaLinhaItem, 2);
+    EXPECT_TRUE(Paginas()[0].empty());
+}
+
 TEST_F(Blocos, TheMemoTextComesBackAsFoundAlsoOnFailure) {
     form.Observacao.Lines = {"  um ", "dois"};
     const std::string antes = form.Observacao.Text();
