@@ -124,15 +124,18 @@ TEST_F(Layouts, XantorGuideIgnoresTheModelAndSharesTheMarkerLine) {
 }
 
 TEST_F(Layouts, XantorConsigneeCutTo34Characters) {
-    const std::string digitado(40, 'C');
+    std::string digitado;
+    for (int i = 0; i < 10; ++i) digitado += "AÇÃO";  // 40 characters, more bytes: the cut counts characters
+    const std::string corte = Copy(digitado, 1, 34);
+    ASSERT_EQ(Length(corte), 34);
     for (Rotina r : {ImprimeCertificadoSanitarioXantorAlimentos, ImprimeGuiaTransitoXantorAlimentos}) {
         Linhas(1);
         form.Consignatario = digitado;
         const auto paginas = Imprime(r);
         const bool certificado = r == ImprimeCertificadoSanitarioXantorAlimentos;
-        EXPECT_EQ(Em(paginas[0], certificado ? 27 : 26, certificado ? 89 : 104, 50), digitado.substr(0, 34));
+        EXPECT_EQ(Em(paginas[0], certificado ? 27 : 26, certificado ? 89 : 104, 50), corte);
         // The certificate's document consignee is cut as well.
-        EXPECT_EQ(form.UltimoCons, certificado ? digitado.substr(0, 34) : digitado);
+        EXPECT_EQ(form.UltimoCons, certificado ? corte : digitado);
     }
 }
 
