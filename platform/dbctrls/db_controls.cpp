@@ -342,7 +342,7 @@ void TDBComboBox::UserSelect(std::string_view text) {
 
 void TDBComboBox::UserType(std::string_view text) {
     if (Style == csDropDownList) {
-        UserSelect(text);
+        if (!KeysDiscarded(text)) UserSelect(text);
         return;
     }
     if (!EditField(ReadOnly)) {

@@ -411,9 +411,18 @@ void TCustomComboBox::UserSelect(std::string_view text) {
     vcl::Fire(OnCloseUp, this);
 }
 
+bool TCustomComboBox::KeysDiscarded(std::string_view text) {
+    for (char32_t ch : ToCodePoints(text)) {
+        char32_t key = ch;
+        KeyPress(key);
+        if (key == 0) return true;
+    }
+    return false;
+}
+
 void TCustomComboBox::UserType(std::string_view text) {
     if (Style == csDropDownList) {
-        UserSelect(text);
+        if (!KeysDiscarded(text)) UserSelect(text);
         return;
     }
     SetText(text);

@@ -228,6 +228,9 @@ public:
 
 protected:
     virtual void Change();
+    // Typing into a drop-down list chooses the item typed unless the key-press handler discards its keys:
+    // true when a key was discarded.
+    bool KeysDiscarded(std::string_view text);
     int FItemIndex = -1;
     std::string FText;
 };

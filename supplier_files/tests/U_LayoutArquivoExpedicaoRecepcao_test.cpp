@@ -228,13 +228,19 @@ TEST_F(LayoutTest, AMaskIsEditedWhereTheFormatAndTheViewAllowAndIsCheckedBeforeI
     EXPECT_EQ(user.Beeps, 1);
     EXPECT_EQ(Campos(20), "BRANCOS:XXXXX:1|CODIGO_PRODUTO:XXXXXX:2");
 
-    // Switched to fixed width before it has fields, every mask shows and may be edited.
+    // Switched to fixed width before it has fields, every mask shows and may be edited; typing into the
+    // format box chooses nothing.
+    std::string depois_de_digitar;
+    user.In(kDetalhe).Type("DBCbxFormato", "JSON").Do("read the box", [&](TCustomForm& f) {
+        depois_de_digitar = Detalhe(f).DBCbxFormato->Text();
+    });
     user.In(kDetalhe).Select("DBCbxFormato", "Texto Fixo").ChooseRows("cxGridDisponiveis", "1").Click("btnAdiciona");
     edita(0, "XXXX");
     user.In(kDetalhe).Click("B_Grava");
     Altera(lista, 22);
     EXPECT_EQ(Scalar("SELECT FORMATO FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 22"), "F");
     EXPECT_EQ(Campos(22), "CODIGO_PRODUTO:XXXX:1");
+    EXPECT_EQ(depois_de_digitar, "Texto delimitado por vírgula");
     EXPECT_EQ(user.Beeps, 1);
     lista->Free();
 }
@@ -327,6 +333,29 @@ TEST_F(LayoutTest, ACopyStartsFromTheListedLayoutAndGivesANewLayoutWithItsFields
     ASSERT_FALSE(nova.empty());
     EXPECT_EQ(Campos(std::stoi(nova)), "PESO:999:1|BRANCOS:XX:2");
     EXPECT_NE(Coluna(lista->MainTable, "DESCRICAO").find("Cópia"), std::string::npos);
+    lista->Free();
+}
+
+TEST_F(LayoutTest, TheSourceIsLookedUpFromTheSearchOrOnLeavingItsEdit) {
+    auto* lista = Lista();
+    std::vector<std::string> passos;
+    auto anota = [&](const char* o_que) {
+        user.In(kCopiar).Do(o_que, [&, o_que](TCustomForm& f) {
+            auto& c = static_cast<TF_LayoutArquivoExpedicaoRecepcaoCopiar&>(f);
+            passos.push_back(std::string(o_que) + ": " + c.edtLayoutOrigem->Text() + "/" +
+                             c.lblDescricaoLayoutOrigem->Caption);
+        });
+    };
+    user.In(kCopiar).Click("btnPesquisaLayoutOrigem");
+    user.In("F_PesquisaGlobal5").ChooseRow("DBGrid1", 2).DblClick("DBGrid1");  // every layout, inactive ones too
+    anota("chosen in the search");
+    user.In(kCopiar).Type("edtLayoutOrigem", "77").Focus("edtDescricaoLayoutDestino");
+    user.Answer(mrOk);
+    anota("a missing source");
+    user.In(kCopiar).Click("B_Sair");
+    lista->B_Pesquisa_PrincipalClick(lista);
+    EXPECT_EQ(passos, (std::vector<std::string>{"chosen in the search: 21/Antigo", "a missing source: 0/"}));
+    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Layout Origem 77 não existe!"}));
     lista->Free();
 }
 

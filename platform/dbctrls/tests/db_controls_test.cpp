@@ -269,6 +269,14 @@ TEST_F(DbControlsTest, ComboBoxAndControlGridFollowTheRecord) {
     Form->Q_Prod->First();
     EXPECT_EQ(Field("ATIVO"), "N");
     EXPECT_THROW(combo->UserSelect("X"), EInvalidOperation);
+    // Typing into the list chooses the item typed, unless the key-press handler discards the keys.
+    combo->OnKeyPress = [](TObject*, char32_t& key) { key = 0; };
+    combo->UserType("S");
+    EXPECT_EQ(Field("ATIVO"), "N");
+    combo->OnKeyPress = nullptr;
+    combo->UserType("S");
+    EXPECT_EQ(Field("ATIVO"), "S");
+    Form->Q_Prod->Cancel();
 }
 
 TEST_F(DbControlsTest, RadioGroupWritesTheValueOfTheChosenItem) {
