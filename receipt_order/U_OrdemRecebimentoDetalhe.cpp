@@ -11,6 +11,7 @@
 #include "platform/vcl/dialogs.h"
 #include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 
 namespace {
@@ -236,6 +237,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     btn_importar->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_importarClick);
     btn_layoutExp = botao("btn_layoutExp", TbSConsistenciaLeitura, "Layout",
                           "Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor", 90, 8);
+    btn_layoutExp->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_layoutExpClick);
 
     TbSRastreabilidade = folha("TbSRastreabilidade", PageControl1, "Rastreabilidade");
     Label13 = label("Label13", TbSRastreabilidade, "Órgão Sanitário", 8, 4);
@@ -1475,6 +1477,18 @@ bool TF_OrdemRecebimentoDetalhe::ImportacaoGravada(double IdImportacaoProduto) {
     return q->FieldByName("QTDE")->AsInteger() > 0;
 }
 
+void TF_OrdemRecebimentoDetalhe::ExigeLayoutArquivo() {
+    if (idLayoutArquivo > 0) return;
+    MessageDlg("É Necessário configurar um layout de arquivo no cadastro do fornecedor!", mtError, mbOK);
+    Abort();
+}
+
+void TF_OrdemRecebimentoDetalhe::btn_layoutExpClick(TObject*) {
+    VerificaFormaRecepcaoFornecedor();
+    ExigeLayoutArquivo();
+    ImprimeLayoutArquivo(this, idLayoutArquivo);
+}
+
 void TF_OrdemRecebimentoDetalhe::btn_importarClick(TObject*) {
     TQuery* o = Ordem();
     if (Vazio(o->FieldByName("CHAVE_ACESSO_NFE"))) {
@@ -1509,10 +1523,7 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(TObject*) {
     cabecalho.serie = dados.serie;
     cabecalho.id_layout_arquivo_exp_rec = dados.id_layout_arquivo_exp_rec;
     lista->F_OrdemRecebimentoImportarProdutoDetalhe->montaCabecalhoArquivo();
-    if (!(idLayoutArquivo > 0)) {
-        MessageDlg("É Necessário configurar um layout de arquivo no cadastro do fornecedor!", mtError, mbOK);
-        Abort();
-    }
+    ExigeLayoutArquivo();
 
     if (o->FieldByName("ID_IMPORTACAO_PRODUTO")->IsNull()) {
         dados.origem = "R";

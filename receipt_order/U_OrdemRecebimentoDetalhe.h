@@ -214,6 +214,7 @@ public:
     virtual void Btn_HabilitacaoClick(TObject* Sender);
     virtual void DBEdt_ChaveAcessoNFeExit(TObject* Sender);
     virtual void btn_importarClick(TObject* Sender);
+    virtual void btn_layoutExpClick(TObject* Sender);
 
 private:
     TF_OrdemRecebimento* FLista;
@@ -229,6 +230,8 @@ private:
     // Reopens one of the order's own queries for the current order.
     void ReabreDaOrdem(TQuery* q);
     bool ImportacaoGravada(double IdImportacaoProduto);
+    // Stops with the message when the supplier has no file layout for the order.
+    void ExigeLayoutArquivo();
     // Saves the order where it stands and puts it back into edit.
     void GravaOrdem();
 };

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "receipt_order/tests/ordem_fixture.h"
+#include "framework/U_Preview.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
+#include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 
 namespace {
@@ -198,6 +202,35 @@ TEST_F(ImportacaoOrdemTest, GuardsStopTheLaunchBeforeAnythingIsWritten) {
         EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{c.mensagem});
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO"), "0");
     }
+}
+
+TEST_F(ImportacaoOrdemTest, TheLayoutButtonPreviewsTheSuppliersLayoutOrStopsWithoutOne) {
+    fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+               "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
+    int id = OrdemComChave();
+    std::vector<std::string> textos;
+    user.Messages.clear();
+    NoDetalhe(id, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+        user.In("F_Preview")
+            .Do("reads the report",
+                [&](TCustomForm& f) {
+                    const report::Document& doc = static_cast<TF_Preview&>(f).ppViewer1->Document();
+                    for (int p = 0; p < doc.PageCount(); ++p)
+                        for (const auto& item : doc.Pages[p].Items)
+                            if (item.ItemKind == report::DrawItem::Text) textos.push_back(doc.ItemText(item, p));
+                })
+            .Click("B_Sair");
+        d.btn_layoutExp->Click();
+        EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+        fresh.Exec("UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = NULL");
+        user.Answer(mrOk);
+        EXPECT_THROW(d.btn_layoutExp->Click(), EAbort);
+        EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+    });
+    for (const char* texto : {"TXT - 218 Posições", "Número da Caixa"})
+        EXPECT_NE(std::find(textos.begin(), textos.end(), texto), textos.end()) << texto;
+    EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{"É Necessário configurar um layout de arquivo no cadastro do "
+                                                            "fornecedor!"});
 }
 
 }  // namespace

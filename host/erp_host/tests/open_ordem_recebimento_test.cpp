@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/recording_printer.h"
+
 namespace {
 
 struct Outcome {
@@ -20,7 +22,8 @@ struct Outcome {
 };
 
 Outcome ErpHostRun(const std::string& args) {
-    const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) + args + " 2>&1";
+    const std::string command =
+        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) + args + " 2>&1";
     Outcome r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -36,49 +39,58 @@ std::string Script(const std::string& name, const std::string& text) {
     return path.string();
 }
 
+// Opens the receipt orders with the script, the options before it; the script file goes afterwards.
+Outcome Abre(const std::string& nome, const std::string& script, const std::string& opcoes = "") {
+    const std::string path = Script(nome, script);
+    Outcome r = ErpHostRun(opcoes + " --script " + path + " open ordem-recebimento");
+    std::filesystem::remove(path);
+    return r;
+}
+
 TEST(ErpHostOpenOrdemRecebimento, ListsTheDemoOrdersAndRefusesAnOrderWithoutEntity) {
     // A new order without entity is refused by the checks before post and then given up.
-    const std::string script = Script("ordem", "click B_Novo\n"
-                                               "type DBEdt_DataRecepcao 16/12/2026\n"
-                                               "click B_Grava\n"
-                                               "answer ok\n"
-                                               "click B_Sair\n"
-                                               "answer no\n"
-                                               "click B_Sair\n");
-    Outcome r = ErpHostRun(" --script " + script + " open ordem-recebimento");
+    Outcome r = Abre("ordem",
+                     "click B_Novo\n"
+                     "type DBEdt_DataRecepcao 16/12/2026\n"
+                     "click B_Grava\n"
+                     "answer ok\n"
+                     "click B_Sair\n"
+                     "answer no\n"
+                     "click B_Sair\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("form F_OrdemRecebimento: Ordem de Recebimento (modal)"), std::string::npos) << r.output;
     for (const char* situacao : {"| Aberta |", "| Liberada |", "| Encerrada |"})
         EXPECT_NE(r.output.find(situacao), std::string::npos) << situacao;
     EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalhe: Detalhe Ordem de Recebimento (modal)"), std::string::npos);
     EXPECT_NE(r.output.find("O campo entidade é obrigatório. Por favor, verifique!"), std::string::npos) << r.output;
-    std::filesystem::remove(script);
 }
 
 TEST(ErpHostOpenOrdemRecebimento, ImportsTheSuppliersFileFromTheOpenOrder) {
     // The open demo order (the list's third row): its supplier's file is read, stored and imported into it,
     // the order saved with its import; opened again, the order's import comes back with the file's boxes.
     const std::string arquivo = std::string(std::getenv("ERP_SOURCE_DIR")) + "/host/demo/fornecedor_218.txt";
-    const std::string script = Script("importa", "row Grd_OrdemRecebimento 2\n"
-                                                 "click B_Altera\n"
-                                                 "page PageControl1 Consistência Leitura\n"
-                                                 "click btn_importar\n"
-                                                 "type edtCaminhoArquivo " + arquivo + "\n"
-                                                 "click btnAdicionaArquivo\n"
-                                                 "answer yes\n"
-                                                 "click B_Importar\n"
-                                                 "click B_Sair\n"
-                                                 "click B_Grava\n"
-                                                 "row Grd_OrdemRecebimento 2\n"
-                                                 "click B_Altera\n"
-                                                 "page PageControl1 Consistência Leitura\n"
-                                                 "click btn_importar\n"
-                                                 "show cxGridItens\n"
-                                                 "show B_Importar\n"
-                                                 "click B_Sair\n"
-                                                 "click B_Sair\n"
-                                                 "close\n");
-    Outcome r = ErpHostRun(" --script " + script + " open ordem-recebimento");
+    Outcome r = Abre("importa",
+                     "row Grd_OrdemRecebimento 2\n"
+                     "click B_Altera\n"
+                     "page PageControl1 Consistência Leitura\n"
+                     "click btn_importar\n"
+                     "type edtCaminhoArquivo " +
+                         arquivo +
+                         "\n"
+                         "click btnAdicionaArquivo\n"
+                         "answer yes\n"
+                         "click B_Importar\n"
+                         "click B_Sair\n"
+                         "click B_Grava\n"
+                         "row Grd_OrdemRecebimento 2\n"
+                         "click B_Altera\n"
+                         "page PageControl1 Consistência Leitura\n"
+                         "click btn_importar\n"
+                         "show cxGridItens\n"
+                         "show B_Importar\n"
+                         "click B_Sair\n"
+                         "click B_Sair\n"
+                         "close\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("form F_OrdemRecebimentoImportarProdutoDetalhe:"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("message error"), std::string::npos) << r.output;
@@ -87,7 +99,26 @@ TEST(ErpHostOpenOrdemRecebimento, ImportsTheSuppliersFileFromTheOpenOrder) {
     for (const char* linha : {"row 0: 0000000101 | 00123 | 901 |", "row 1: 0000000102 | 00124 | 902 |"})
         EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
     EXPECT_NE(r.output.find("| 1001 | 1 | fornecedor_218.txt\n"), std::string::npos) << r.output;
-    std::filesystem::remove(script);
+}
+
+TEST(ErpHostOpenOrdemRecebimento, PrintsTheSuppliersLayoutOnThePrinterItIsGiven) {
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX", "Zebra"}, "Zebra");
+    Outcome r = Abre("layout",
+                     "row Grd_OrdemRecebimento 2\n"
+                     "click B_Altera\n"
+                     "page PageControl1 Consistência Leitura\n"
+                     "click btn_layoutExp\n"
+                     "click B_Imprime\n"
+                     "print ok\n"
+                     "click B_Sair\n"
+                     "click B_Sair\n"
+                     "close\n",
+                     " --printer Epson_LX");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_Preview: Visualização (modal)"), std::string::npos) << r.output;
+    EXPECT_EQ(printer.Jobs("Epson_LX").size(), 1u);
+    EXPECT_TRUE(printer.Jobs("Zebra").empty());
 }
 
 TEST(ErpHostOpenOrdemRecebimento, AnUnknownModuleIsAUsageError) {
