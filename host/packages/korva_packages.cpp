@@ -151,6 +151,7 @@ void RegisterProjectPackages(dbengine::Database& db) {
     RegisterNotaEntradaFunctions(db);
     RegisterProductPackages(db);
     RegisterBarcodeFunctions(db);
+    RegisterProductTriggers(db);
 }
 
 }  // namespace host

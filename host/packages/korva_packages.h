@@ -18,6 +18,9 @@ void RegisterNotaEntradaFunctions(dbengine::Database& db);
 void RegisterProductPackages(dbengine::Database& db);
 // KORVA.GERA_DIGITO_BARCODE, the GS1 check digit of a bar code (barcode_functions.cpp).
 void RegisterBarcodeFunctions(dbengine::Database& db);
+// The product table's row triggers: creation and change stamps, the product's material kept in step and,
+// under the approval workflow, a new product's pending request (product_triggers.cpp).
+void RegisterProductTriggers(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

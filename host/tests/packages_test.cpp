@@ -210,4 +210,66 @@ TEST_F(PackagesTest, InvoiceFunctions) {
     }
 }
 
+// The product table's triggers, as a product is created, changed and written without a material.
+TEST_F(PackagesTest, ProductTriggersStampTheProductAndKeepItsMaterial) {
+    s->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+    // Every row's columns joined by "|", rows by ";".
+    auto rows = [&](const std::string& columns, const std::string& from) {
+        return s->QueryValue("SELECT LISTAGG(" + columns + ", ';') WITHIN GROUP (ORDER BY " + columns + ") FROM " + from)
+            .ToString();
+    };
+    const char* insert = "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
+                         "CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_ALMOXARIFADO, USUARIO_CRIACAO) "
+                         "VALUES (:S, :C, :C, 'PICANHA', 'KG', 10, 1, 1, 'FORJADO')";
+    struct Case {
+        const char* name;
+        int workflow;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"workflow off: no request", 0, ""},
+        {"workflow on: a pending unblock request of every sector", 1, "4001|D|P|A|1|KORVA|dated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->Execute("DELETE KORVA_VEN.PRODUTO");
+        s->Execute("DELETE KORVA_MAT.MATERIAL");
+        s->Execute("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
+        s->Execute("DELETE KORVA_MAT.PARAMETRO_MATERIAIS");
+        s->Execute("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, :W)",
+                   {{"W", Value::Integer(c.workflow)}});
+        s->Execute(insert, {{"S", Value::Integer(1)}, {"C", Value::Integer(4001)}});
+        EXPECT_EQ(rows("USUARIO_CRIACAO || '|' || NVL2(DATA_CRIACAO, 'dated', '-') || '|' || NVL(USUARIO_ALTERACAO, '-')",
+                       "KORVA_VEN.PRODUTO"),
+                  "KORVA|dated|-");
+        EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || "
+                       "CODIGO_GRUPO || '|' || CODIGO_ALMOXARIFADO || '|' || USUARIO_CRIACAO || '|' || "
+                       "NVL2(DATA_CRIACAO, 'dated', '-')",
+                       "KORVA_MAT.MATERIAL"),
+                  "4001|PICANHA|KG|10|1|1|KORVA|dated");
+        EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || TIPO || '|' || SITUACAO_APROVACAO || '|' || SETOR_APROVACAO || '|' || "
+                       "CODIGO_EMPRESA || '|' || USUARIO || '|' || NVL2(DATA, 'dated', '-')",
+                       "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"),
+                  c.request);
+        EXPECT_EQ(rows("SITUACAO_APROVACAO_HISTORICO || '|' || ATIVO", "KORVA_VEN.V_PRODUTO"), c.workflow ? "P|B" : "A|D");
+    }
+
+    s->Execute("UPDATE KORVA_VEN.PRODUTO SET DESCRICAO = 'PICANHA NOBRE', CODIGO_GRUPO = 2, USUARIO_ALTERACAO = 'FORJADO'");
+    EXPECT_EQ(rows("USUARIO_CRIACAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-')",
+                   "KORVA_VEN.PRODUTO"),
+              "KORVA|KORVA|dated");
+    EXPECT_EQ(rows("DESCRICAO || '|' || CODIGO_GRUPO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-')",
+                   "KORVA_MAT.MATERIAL"),
+              "PICANHA NOBRE|2|KORVA|dated");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL").AsInteger(), 1)
+        << "a change asks for no approval";
+
+    // A material registered before its product is taken over as it stands; a product without a material
+    // code (the shipment's own rows) gets none.
+    s->Execute("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (5000, 'AVULSO')");
+    s->Execute(insert, {{"S", Value::Integer(2)}, {"C", Value::Integer(5000)}});
+    s->Execute("INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO) VALUES (3, 'COURO')");
+    EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || DESCRICAO", "KORVA_MAT.MATERIAL"), "4001|PICANHA NOBRE;5000|AVULSO");
+}
+
 }  // namespace

@@ -1769,23 +1769,22 @@ ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
     return c;
 }
 
-Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
-    switch (sqlite3_column_type(st, i)) {
+Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) { return ReadValue(sqlite3_column_value(st, i), kind); }
+
+Value ReadValue(sqlite3_value* v, ColumnKind kind) {
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return Value();
-        case SQLITE_INTEGER: return Value::Integer(sqlite3_column_int64(st, i));
-        case SQLITE_FLOAT: {
-            double v = Round15(sqlite3_column_double(st, i));
-            return Value::Number(v);
-        }
+        case SQLITE_INTEGER: return Value::Integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return Value::Number(Round15(sqlite3_value_double(v)));
         case SQLITE_BLOB: {
-            const uint8_t* b = static_cast<const uint8_t*>(sqlite3_column_blob(st, i));
-            int n = sqlite3_column_bytes(st, i);
+            const uint8_t* b = static_cast<const uint8_t*>(sqlite3_value_blob(v));
+            int n = sqlite3_value_bytes(v);
             if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar) return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
             return Value::Blob(std::vector<uint8_t>(b, b + n));
         }
         default: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            std::string s(t, size_t(sqlite3_column_bytes(st, i)));
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            std::string s(t, size_t(sqlite3_value_bytes(v)));
             if (kind == ColumnKind::Date || kind == ColumnKind::Unknown || kind == ColumnKind::Number) {
                 double d;
                 if (IsoToDate(s, d)) return Value::Date(d);
@@ -1843,27 +1842,12 @@ int64_t Statement::Execute() {
             bool outer = s.NowDepth == 0;
             if (outer) s.StatementNow = 0;
             ++s.NowDepth;
-            int sp = 0;
             try {
                 BindAll(s, m);
-                // One SQLite statement is atomic by itself: a failure backs out only its own changes.
-                sp = s.BeginStmt(false);
-                int rc = sqlite3_step(m.St);
-                if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-                    sqlite3_reset(m.St);
-                    ThrowSqlite(s, rc, m.Tr->Sql);
-                }
-                m.Rows = sqlite3_changes64(s.Conn);
-                sqlite3_reset(m.St);
-                s.EndStmt(sp, true);
+                m.Rows = StepDml(s, m.St, m.Tr->Sql);
             } catch (...) {
                 --s.NowDepth;
                 sqlite3_reset(m.St);
-                s.PendingCode = 0;
-                try {
-                    s.EndStmt(sp, false);
-                } catch (...) {
-                }
                 throw;
             }
             --s.NowDepth;

@@ -94,6 +94,51 @@ struct Routine {
     std::function<Value(Session&, std::vector<Value>&)> Body;
 };
 
+// Row triggers: C++ stand-ins of the server's BEFORE and AFTER row triggers of INSERT and UPDATE, registered
+// by table. A body sees the row's old values (NULL on insert) and new values by column name and may run
+// statements on the session that fired it; a BEFORE body may change the new values, which the row is then
+// written with. The triggers of a statement fire once it has written its rows, row by row in the order it
+// wrote them (each row's BEFORE triggers, then its AFTER ones), and the statement with everything its
+// triggers did is one unit: an error anywhere undoes all of it. A NOT NULL or unique constraint is checked
+// on the row as the statement wrote it, before a BEFORE body changed it.
+enum class TriggerTiming { Before, After };
+
+class DBENGINE_API TriggerRow {
+public:
+    TriggerRow(bool inserting, bool writable, std::vector<std::string> columns, std::vector<Value> old_values,
+               std::vector<Value> new_values);
+    bool Inserting() const { return FInserting; }
+    bool Updating() const { return !FInserting; }
+    // :OLD.column and :NEW.column, any case; a column the table lacks raises ORA-00904.
+    Value Old(const std::string& column) const;
+    Value New(const std::string& column) const;
+    // :NEW.column := value; ORA-04084 in an AFTER trigger.
+    void SetNew(const std::string& column, Value value);
+
+    // What the engine reads back after the BEFORE triggers ran.
+    const std::vector<std::string>& Columns() const { return FColumns; }
+    const std::vector<Value>& NewValues() const { return FNew; }
+    const std::vector<bool>& Changed() const { return FChanged; }
+    void SetWritable(bool writable) { FWritable = writable; }
+
+private:
+    size_t Index(const std::string& column, const char* which) const;
+    bool FInserting;
+    bool FWritable;
+    std::vector<std::string> FColumns;  // upper case
+    std::vector<Value> FOld, FNew;
+    std::vector<bool> FChanged;
+};
+
+struct Trigger {
+    std::string Name;   // qualified, named in the error of a failing body
+    std::string Table;  // "KORVA_VEN.PRODUTO"; unqualified: the main schema's
+    TriggerTiming Timing = TriggerTiming::Before;
+    bool OnInsert = false;
+    bool OnUpdate = false;
+    std::function<void(Session&, TriggerRow&)> Body;
+};
+
 struct RecordedBind {
     std::string Name;  // parameter name without the colon ("1" for :1)
     Value Val;         // the value and its type as bound
@@ -181,6 +226,8 @@ public:
 
     void RegisterRoutine(Routine routine);
     const Routine* FindRoutine(const std::string& qualified_name) const;
+    // Row triggers fire in the order they were registered, BEFORE ones first.
+    void RegisterTrigger(Trigger trigger);
 
     // How long a write waits for another connection's lock before ORA-00054 (milliseconds).
     void SetBusyTimeout(int milliseconds);

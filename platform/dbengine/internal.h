@@ -9,6 +9,7 @@
 #include <atomic>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -178,6 +179,24 @@ struct ConstraintInfo {
 
 struct CachedPlan;  // a compiled PL/SQL block (plsql.cpp)
 
+// ---- row triggers (triggers.cpp) ----
+struct SqliteValueFree {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+// One row an INSERT or UPDATE of a table with triggers wrote, as SQLite's pre-update hook saw it.
+struct RowChange {
+    std::string Db, Table;  // the SQLite database and table
+    bool Inserted = false;
+    sqlite3_int64 RowId = 0;
+    std::vector<std::unique_ptr<sqlite3_value, SqliteValueFree>> Old;  // an update's old values
+};
+struct TriggerCapture {
+    bool Hooked = false;                       // the pre-update hook is on this connection
+    std::vector<std::vector<RowChange>> Frames;  // one per DML statement running, innermost last
+    bool Suppressed = false;                   // while the engine writes back a BEFORE trigger's values
+    int Depth = 0;                             // triggers firing within triggers
+};
+
 struct DatabaseImpl : Catalog {
     std::string Folder;          // one file per schema or tablespace
     bool Temporary = false;      // an in-memory database: a private folder, removed at close
@@ -198,6 +217,7 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, SessionObject> Objects;
     std::vector<ConstraintInfo> Constraints;
     std::map<std::string, Routine> Routines;
+    std::vector<Trigger> Triggers;
     int BusyTimeout = 2000;
     size_t CacheSize = 500;      // distinct texts kept: translations, and per session prepared statements and columns
     struct TranslationCache {
@@ -255,6 +275,7 @@ struct SessionImpl {
     std::set<std::string> Attached;       // storage files attached to Conn
     int AttachedGeneration = -1;
     void AttachFiles();                   // attaches the database's files this connection lacks
+    TriggerCapture Capture;                 // rows written by the DML statements running, for row triggers
     LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     LruCache<std::shared_ptr<const std::vector<ColumnInfo>>> ParamColumns;  // columns the parameters meet
@@ -290,6 +311,9 @@ void RegisterFunctions(sqlite3* db, SessionImpl* session);
 void RegisterListagg(sqlite3* db, SessionImpl* session);
 void BindValue(sqlite3_stmt* st, int index, const Value& v);
 Value ReadValue(sqlite3_stmt* st, int index, ColumnKind kind);
+Value ReadValue(sqlite3_value* v, ColumnKind kind);
+// Runs one bound DML statement with the row triggers it fires, as one unit; the rows it changed.
+int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql);
 ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);
 
 }  // namespace dbengine

@@ -513,27 +513,14 @@ public:
             for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
             return;
         }
-        int sp = S.BeginStmt(false);
-        sqlite3_stmt* st = nullptr;
+        sqlite3_stmt* st = Bound(p);
         try {
-            st = Bound(p);
-            int rc = sqlite3_step(st);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-                sqlite3_reset(st);
-                ThrowSqlite(S, rc, p.Sql);
-            }
-            S.Release(p.Sql, st);
-            st = nullptr;
-            S.EndStmt(sp, true);
+            StepDml(S, st, p.Sql);
         } catch (...) {
-            if (st) S.Release(p.Sql, st);
-            S.PendingCode = 0;
-            try {
-                S.EndStmt(sp, false);
-            } catch (...) {
-            }
+            S.Release(p.Sql, st);
             throw;
         }
+        S.Release(p.Sql, st);
     }
 
     void RunBody(const Body& b) {

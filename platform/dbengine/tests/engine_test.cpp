@@ -156,6 +156,33 @@ TEST_F(EngineTest, CharColumnsArePaddedAndCompareWithoutBlanks) {
     EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.UF WHERE SIGLA = :S", {{"S", Value::Text("RS")}}).AsText(), "Rio Grande do Sul");
 }
 
+TEST_F(EngineTest, NumbersBoundIntoTextColumnsAreWrittenAsTheServerWritesThem) {
+    struct Case {
+        const char* name;
+        Value bound;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a whole number", Value::Number(4001.0), "4001"},
+        {"an integer", Value::Integer(4001), "4001"},
+        {"a fraction keeps its decimals", Value::Number(4001.5), "4001.5"},
+    };
+    const char* statements[] = {
+        "INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (1, :V)",
+        "UPDATE KORVA_MAT.ITEM SET NOME = :V WHERE ID = 1",
+        "BEGIN UPDATE KORVA_MAT.ITEM SET NOME = :V WHERE ID = 1; END;",
+    };
+    for (const auto& c : cases) {
+        for (const char* sql : statements) {
+            SCOPED_TRACE(std::string(c.name) + ": " + sql);
+            if (std::string(sql).rfind("INSERT", 0) == 0) s->Execute("DELETE KORVA_MAT.ITEM");
+            else s->Execute("UPDATE KORVA_MAT.ITEM SET NOME = 'x'");
+            s->Execute(sql, {{"V", c.bound}});
+            EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.ITEM WHERE ID = 1"), Value::Text(c.stored));
+        }
+    }
+}
+
 TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
     for (int i = 1; i <= 3; ++i)
         s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:I, 'x')", {{"I", Value::Integer(i)}});

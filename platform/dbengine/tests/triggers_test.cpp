@@ -1,0 +1,147 @@
+// Row triggers registered in C++: what their bodies see and change, the statements they run, and that a
+// statement with its triggers stands or falls as one.
+#include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/error_code.h"
+#include "platform/dbengine/tests/test_config.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dbengine::Database;
+using dbengine::Session;
+using dbengine::Trigger;
+using dbengine::TriggerRow;
+using dbengine::TriggerTiming;
+using dbengine::Value;
+using dbengine::testing::CodeOf;
+
+// A part with a version its BEFORE trigger keeps, and a log its AFTER trigger writes on the same session.
+class TriggersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::OpenMemory(dbengine::testing::Config());
+        s = db->ConnectOwner();
+        for (const char* schema : {"KORVA_MAT", "KORVA_VEN"})
+            s->Execute(std::string("CREATE TABLE ") + schema +
+                       ".PECA (ID NUMBER(10) NOT NULL, NOME VARCHAR2(60), VERSAO NUMBER(5), CRIADO_POR VARCHAR2(30), "
+                       "CRIADO_EM DATE, CONSTRAINT PK_PECA PRIMARY KEY (ID))");
+        s->Execute(
+            "CREATE TABLE KORVA_RH.PECA_LOG (EVENTO VARCHAR2(1), ID NUMBER(10), ANTES VARCHAR2(60), "
+            "DEPOIS VARCHAR2(60), VERSAO NUMBER(5))");
+        db->RegisterTrigger({"KORVA_MAT.TBI_PECA", "KORVA_MAT.PECA", TriggerTiming::Before, true, true,
+                             [](Session& session, TriggerRow& row) {
+                                 if (row.Inserting()) {
+                                     row.SetNew("CRIADO_POR", Value::Text(session.User()));
+                                     row.SetNew("criado_em", session.QueryValue("SELECT SYSDATE FROM DUAL"));
+                                     row.SetNew("VERSAO", Value::Integer(1));
+                                 } else {
+                                     row.SetNew("VERSAO", Value::Integer(row.Old("VERSAO").AsInteger() + 1));
+                                 }
+                             }});
+        db->RegisterTrigger({"KORVA_MAT.TAI_PECA", "KORVA_MAT.PECA", TriggerTiming::After, true, true,
+                             [](Session& session, TriggerRow& row) {
+                                 session.Execute("INSERT INTO KORVA_RH.PECA_LOG VALUES (:E, :ID, :ANTES, :DEPOIS, :V)",
+                                                 {{"E", Value::Text(row.Inserting() ? "I" : "U")},
+                                                  {"ID", row.New("ID")},
+                                                  {"ANTES", row.Old("NOME")},
+                                                  {"DEPOIS", row.New("NOME")},
+                                                  {"V", row.New("VERSAO")}});
+                             }});
+    }
+    std::string Rows(const std::string& select) {
+        auto q = s->Prepare(select);
+        q->Open();
+        std::string out;
+        while (q->Next()) {
+            for (int i = 0; i < q->ColumnCount(); ++i) out += (i ? "|" : "") + q->Get(i).ToString();
+            out += ";";
+        }
+        return out;
+    }
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Session> s;
+};
+
+TEST_F(TriggersTest, BodiesSeeOldAndNewValuesRowByRowAndBeforeBodiesWriteTheRow) {
+    s->Execute("INSERT INTO KORVA_MAT.PECA (ID, NOME, VERSAO, CRIADO_POR) VALUES (1, 'PICANHA', 7, 'OUTRO')");
+    s->Execute(
+        "INSERT INTO KORVA_MAT.PECA (ID, NOME) SELECT 2, 'ALCATRA' FROM DUAL UNION ALL SELECT 3, 'FRALDA' FROM DUAL");
+    EXPECT_EQ(s->Execute("UPDATE KORVA_MAT.PECA SET NOME = NOME || ' X' WHERE ID <= 2"), 2)
+        << "the statement's own count";
+    s->Execute("BEGIN UPDATE KORVA_MAT.PECA SET NOME = 'FRALDA Y' WHERE ID = 3; END;");
+
+    EXPECT_EQ(
+        Rows("SELECT ID, NOME, VERSAO, CRIADO_POR, NVL2(CRIADO_EM, 'stamped', '-') FROM KORVA_MAT.PECA ORDER BY ID"),
+        "1|PICANHA X|2|KORVA|stamped;2|ALCATRA X|2|KORVA|stamped;3|FRALDA Y|2|KORVA|stamped;");
+    EXPECT_EQ(Rows("SELECT EVENTO, ID, ANTES, DEPOIS, VERSAO FROM KORVA_RH.PECA_LOG ORDER BY EVENTO, ID"),
+              "I|1||PICANHA|1;I|2||ALCATRA|1;I|3||FRALDA|1;"
+              "U|1|PICANHA|PICANHA X|2;U|2|ALCATRA|ALCATRA X|2;U|3|FRALDA|FRALDA Y|2;");
+
+    // A table of the same name in another schema has no triggers.
+    s->Execute("INSERT INTO KORVA_VEN.PECA (ID, NOME) VALUES (1, 'OUTRA')");
+    EXPECT_EQ(Rows("SELECT NVL(VERSAO, 0) FROM KORVA_VEN.PECA"), "0;");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_RH.PECA_LOG").AsInteger(), 6);
+}
+
+TEST_F(TriggersTest, AFailingBodyUndoesTheStatementAndWhatItsTriggersDid) {
+    db->RegisterTrigger(
+        {"KORVA_MAT.TAU_PECA_CHECK", "KORVA_MAT.PECA", TriggerTiming::After, true, true, [](Session&, TriggerRow& row) {
+             if (row.New("NOME").AsText() == "RECUSADA") throw dbengine::Error(20001, "peça recusada");
+         }});
+    struct Case {
+        const char* name;
+        bool in_transaction;
+    };
+    for (const Case c : {Case{"each statement committing by itself", false}, Case{"inside a transaction", true}}) {
+        SCOPED_TRACE(c.name);
+        s->Execute("DELETE KORVA_MAT.PECA");
+        s->Execute("DELETE KORVA_RH.PECA_LOG");
+        if (c.in_transaction) s->StartTransaction();
+        s->Execute("INSERT INTO KORVA_MAT.PECA (ID, NOME) VALUES (1, 'PICANHA')");
+        try {
+            s->Execute(
+                "INSERT INTO KORVA_MAT.PECA (ID, NOME) SELECT 2, 'ALCATRA' FROM DUAL UNION ALL "
+                "SELECT 3, 'RECUSADA' FROM DUAL");
+            ADD_FAILURE() << "the trigger's error was not raised";
+        } catch (const dbengine::Error& e) {
+            EXPECT_EQ(e.Code(), 20001);
+            EXPECT_EQ(e.Message(),
+                      "peça recusada\nORA-04088: error during execution of trigger 'KORVA_MAT.TAU_PECA_CHECK'");
+        }
+        EXPECT_EQ(s->InTransaction(), c.in_transaction);
+        if (c.in_transaction) s->Commit();
+        EXPECT_EQ(Rows("SELECT ID FROM KORVA_MAT.PECA"), "1;") << "the earlier statement stays";
+        EXPECT_EQ(Rows("SELECT ID FROM KORVA_RH.PECA_LOG"), "1;") << "the failed statement's log rows are gone";
+    }
+}
+
+TEST(Triggers, MisuseOfTheRowIsAnOracleError) {
+    struct Case {
+        const char* name;
+        TriggerTiming timing;
+        std::function<void(Session&, TriggerRow&)> body;
+        int code;
+    };
+    const Case cases[] = {
+        {"an AFTER body cannot change new values", TriggerTiming::After,
+         [](Session&, TriggerRow& row) { row.SetNew("NOME", Value::Text("X")); }, 4084},
+        {"a column the table lacks", TriggerTiming::Before, [](Session&, TriggerRow& row) { row.New("NOME_ERRADO"); },
+         904},
+        {"a trigger that changes its own table without end", TriggerTiming::After,
+         [](Session& session, TriggerRow&) { session.Execute("UPDATE KORVA_VEN.PECA SET NOME = 'DE NOVO'"); }, 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = Database::OpenMemory(dbengine::testing::Config());
+        auto session = fresh->ConnectOwner();
+        session->Execute("CREATE TABLE KORVA_VEN.PECA (ID NUMBER(10), NOME VARCHAR2(60))");
+        session->Execute("INSERT INTO KORVA_VEN.PECA (ID, NOME) VALUES (1, 'PICANHA')");
+        fresh->RegisterTrigger({"KORVA_VEN.T_PECA", "KORVA_VEN.PECA", c.timing, false, true, c.body});
+        EXPECT_EQ(CodeOf([&] { session->Execute("UPDATE KORVA_VEN.PECA SET NOME = 'ALCATRA'"); }), c.code);
+        EXPECT_EQ(session->QueryValue("SELECT NOME FROM KORVA_VEN.PECA").AsText(), "PICANHA")
+            << "nothing is left changed";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// Row triggers: the host's C++ stand-ins of the server's BEFORE and AFTER row triggers. SQLite's pre-update
+// hook notes each row a DML statement writes into a table with triggers (its rowid and, for an update, its
+// old values); once the statement has run, each noted row is read back, its BEFORE bodies run and may change
+// its new values, which are written into the row, and its AFTER bodies run.
+#include "platform/dbengine/internal.h"
+
+namespace dbengine {
+
+namespace {
+
+// Oracle stops recursive SQL at 50 levels; a trigger that changes its own table again stops here.
+constexpr int kMaxTriggerDepth = 50;
+
+bool SameName(const std::string& a, const char* b) {
+    return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+// Whether the trigger's table is the table SQLite wrote in the database it wrote it.
+bool Targets(const DatabaseImpl& d, const Trigger& t, const char* db, const char* table) {
+    size_t dot = t.Table.find('.');
+    std::string schema = dot == std::string::npos ? d.Main : t.Table.substr(0, dot);
+    std::string name = dot == std::string::npos ? t.Table : t.Table.substr(dot + 1);
+    return SameName(name, table) && SameName(d.StorageOf(schema, name), db);
+}
+
+// A statement writes only a table its text names, so one whose text names no table with triggers fires none
+// and runs as it would without triggers.
+bool MayFire(DatabaseImpl& d, const std::string& sql) {
+    std::lock_guard<std::recursive_mutex> g(d.Lock);
+    if (d.Triggers.empty()) return false;
+    std::string text = UpperAscii(sql);
+    for (const Trigger& t : d.Triggers)
+        if (text.find(t.Table.substr(t.Table.find('.') + 1)) != std::string::npos) return true;
+    return false;
+}
+
+// Runs inside sqlite3_step: it only takes note, since SQLite forbids changing the database from here.
+void NoteRow(void* context, sqlite3* conn, int op, const char* db, const char* table, sqlite3_int64,
+             sqlite3_int64 new_rowid) {
+    SessionImpl& s = *static_cast<SessionImpl*>(context);
+    if (s.Capture.Frames.empty() || s.Capture.Suppressed || (op != SQLITE_INSERT && op != SQLITE_UPDATE)) return;
+    DatabaseImpl& d = s.Db->Impl();
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        bool any = false;
+        for (const Trigger& t : d.Triggers) any = any || Targets(d, t, db, table);
+        if (!any) return;
+    }
+    RowChange row;
+    row.Db = db;
+    row.Table = table;
+    row.Inserted = op == SQLITE_INSERT;
+    row.RowId = new_rowid;
+    if (op == SQLITE_UPDATE) {
+        int n = sqlite3_preupdate_count(conn);
+        for (int i = 0; i < n; ++i) {
+            sqlite3_value* v = nullptr;
+            sqlite3_preupdate_old(conn, i, &v);
+            row.Old.emplace_back(v ? sqlite3_value_dup(v) : nullptr);
+        }
+    }
+    s.Capture.Frames.back().push_back(std::move(row));
+}
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// The triggers of one timing that fire for a row change, copied so a body may register more.
+std::vector<Trigger> Matching(DatabaseImpl& d, const RowChange& c, TriggerTiming timing) {
+    std::lock_guard<std::recursive_mutex> g(d.Lock);
+    std::vector<Trigger> out;
+    for (const Trigger& t : d.Triggers)
+        if (t.Timing == timing && (c.Inserted ? t.OnInsert : t.OnUpdate) &&
+            Targets(d, t, c.Db.c_str(), c.Table.c_str()))
+            out.push_back(t);
+    return out;
+}
+
+void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow& row) {
+    for (const Trigger& t : triggers) {
+        try {
+            t.Body(*s.Self, row);
+        } catch (const Error& e) {
+            throw Error(e.Code(),
+                        e.Message() + "\nORA-04088: error during execution of trigger '" + UpperAscii(t.Name) + "'");
+        }
+    }
+}
+
+// Writes the values the BEFORE bodies changed into the row, without firing its update triggers again.
+void WriteBack(SessionImpl& s, const RowChange& c, const TriggerRow& row) {
+    std::string sql = "UPDATE " + Quoted(c.Db) + "." + Quoted(c.Table) + " SET ";
+    std::vector<const Value*> values;
+    for (size_t i = 0; i < row.Columns().size(); ++i) {
+        if (!row.Changed()[i]) continue;
+        sql += (values.empty() ? "" : ", ") + Quoted(row.Columns()[i]) + " = ?" + std::to_string(values.size() + 1);
+        values.push_back(&row.NewValues()[i]);
+    }
+    sql += " WHERE rowid = ?" + std::to_string(values.size() + 1);
+    sqlite3_stmt* st = s.Acquire(sql);
+    for (size_t i = 0; i < values.size(); ++i) BindValue(st, int(i + 1), *values[i]);
+    sqlite3_bind_int64(st, int(values.size() + 1), c.RowId);
+    s.Capture.Suppressed = true;
+    int rc = sqlite3_step(st);
+    s.Capture.Suppressed = false;
+    sqlite3_reset(st);
+    s.Release(sql, st);
+    if (rc != SQLITE_DONE) ThrowSqlite(s, rc, sql);
+}
+
+void FireRow(SessionImpl& s, const RowChange& c) {
+    DatabaseImpl& d = s.Db->Impl();
+    std::vector<Trigger> before = Matching(d, c, TriggerTiming::Before), after = Matching(d, c, TriggerTiming::After);
+    if (before.empty() && after.empty()) return;
+    std::string sql = "SELECT * FROM " + Quoted(c.Db) + "." + Quoted(c.Table) + " WHERE rowid = ?1";
+    sqlite3_stmt* st = s.Acquire(sql);
+    sqlite3_bind_int64(st, 1, c.RowId);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(st);
+        s.Release(sql, st);
+        if (rc == SQLITE_DONE) return;  // an earlier row's trigger removed it
+        ThrowSqlite(s, rc, sql);
+    }
+    std::vector<std::string> columns;
+    std::vector<Value> old_values, new_values;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        columns.push_back(sqlite3_column_name(st, i));
+        ColumnKind kind = ParseDeclaredType(columns.back(), sqlite3_column_decltype(st, i)).Kind;
+        new_values.push_back(ReadValue(st, i, kind));
+        old_values.push_back(size_t(i) < c.Old.size() && c.Old[size_t(i)] ? ReadValue(c.Old[size_t(i)].get(), kind)
+                                                                          : Value());
+    }
+    sqlite3_reset(st);
+    s.Release(sql, st);
+
+    TriggerRow row(c.Inserted, true, std::move(columns), std::move(old_values), std::move(new_values));
+    RunBodies(s, before, row);
+    if (std::find(row.Changed().begin(), row.Changed().end(), true) != row.Changed().end()) WriteBack(s, c, row);
+    row.SetWritable(false);
+    RunBodies(s, after, row);
+}
+
+struct DepthGuard {
+    int& Depth;
+    explicit DepthGuard(int& depth) : Depth(depth) {
+        if (Depth >= kMaxTriggerDepth) throw Error(36, "maximum number of recursive SQL levels (50) exceeded");
+        ++Depth;
+    }
+    ~DepthGuard() { --Depth; }
+};
+
+}  // namespace
+
+TriggerRow::TriggerRow(bool inserting, bool writable, std::vector<std::string> columns, std::vector<Value> old_values,
+                       std::vector<Value> new_values)
+    : FInserting(inserting),
+      FWritable(writable),
+      FColumns(std::move(columns)),
+      FOld(std::move(old_values)),
+      FNew(std::move(new_values)),
+      FChanged(FColumns.size(), false) {
+    for (auto& c : FColumns) c = UpperAscii(c);
+    FOld.resize(FColumns.size());
+    FNew.resize(FColumns.size());
+}
+
+size_t TriggerRow::Index(const std::string& column, const char* which) const {
+    std::string name = UpperAscii(column);
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i] == name) return i;
+    throw Error(904, std::string("\"") + which + "\".\"" + name + "\": invalid identifier");
+}
+
+Value TriggerRow::Old(const std::string& column) const {
+    return FOld[Index(column, "OLD")];
+}
+Value TriggerRow::New(const std::string& column) const {
+    return FNew[Index(column, "NEW")];
+}
+
+void TriggerRow::SetNew(const std::string& column, Value value) {
+    size_t i = Index(column, "NEW");
+    if (!FWritable) throw Error(4084, "cannot change NEW values for this trigger type");
+    FNew[i] = std::move(value);
+    FChanged[i] = true;
+}
+
+void Database::RegisterTrigger(Trigger trigger) {
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    trigger.Table = UpperAscii(trigger.Table);
+    FImpl->Triggers.push_back(std::move(trigger));
+}
+
+// One SQLite statement is atomic by itself: a failure backs out only its own changes. A statement that may
+// fire row triggers and whatever its triggers run are one unit: a savepoint inside a transaction, a
+// transaction of their own outside one.
+int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql) {
+    const bool fires = MayFire(s.Db->Impl(), sql);
+    if (fires && !s.Capture.Hooked) {
+        sqlite3_preupdate_hook(s.Conn, NoteRow, &s);
+        s.Capture.Hooked = true;
+    }
+    int sp = 0;
+    bool own = false;
+    try {
+        sp = s.BeginStmt(fires);
+        own = fires && sp == 0;
+        if (own) {
+            s.Exec("BEGIN");
+            s.InTx = true;
+        }
+        std::vector<RowChange> rows;
+        if (fires) s.Capture.Frames.emplace_back();
+        int rc = sqlite3_step(st);
+        if (fires) {
+            rows = std::move(s.Capture.Frames.back());
+            s.Capture.Frames.pop_back();
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            sqlite3_reset(st);
+            ThrowSqlite(s, rc, sql);
+        }
+        int64_t changed = sqlite3_changes64(s.Conn);
+        sqlite3_reset(st);
+        if (!rows.empty()) {
+            DepthGuard depth(s.Capture.Depth);
+            for (const RowChange& c : rows) FireRow(s, c);
+        }
+        if (own)
+            s.CommitNow();
+        else
+            s.EndStmt(sp, true);
+        return changed;
+    } catch (...) {
+        sqlite3_reset(st);
+        s.PendingCode = 0;
+        try {
+            if (own)
+                s.RollbackNow();
+            else
+                s.EndStmt(sp, false);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+}  // namespace dbengine
