@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "host/erp_host/tests/host_runner.h"
+#include "host/schema/schema_loader.h"
+#include "platform/dbengine/engine.h"
 
 namespace {
 
-host_test::Outcome Open(const std::string& args, const std::string& script) {
+host_test::Outcome Open(const std::string& args, const std::string& script, const std::string& env = "") {
     const std::string path = std::filesystem::temp_directory_path() / ("erp_open_" + std::to_string(getpid()) + ".txt");
     std::ofstream(path) << script;
-    host_test::Outcome r = host_test::ErpHost(std::string(ERP_HOST_PATH) + " --script " + path + args);
+    host_test::Outcome r = host_test::ErpHost(env + ERP_HOST_PATH + " --script " + path + args);
     std::filesystem::remove(path);
     return r;
 }
@@ -45,6 +47,80 @@ TEST(ErpHostOpen, UnknownModuleIsAUsageError) {
     host_test::Outcome r = Open(" open estoque", "");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("erp-host: unknown module estoque\n"), std::string::npos) << r.output;
+}
+
+// A product created, another changed and the new one deleted through the real library on a database folder:
+// the database's triggers stamp who created and who changed a product and keep each product's material.
+TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_open_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string env = "KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role ";
+    ASSERT_EQ(host_test::ErpHost(env + ERP_HOST_PATH + " init --db " + folder.string()).status, 0);
+
+    // A new product is stored by the close question's Yes, before its languages and GTIN rows exist.
+    host_test::Outcome r = Open(" --db " + folder.string() + " open produtos",
+                                "click B_Novo\n"
+                                "type DBEdit8 COXAO MOLE BOVINO\n"
+                                "type edtFamilia 10\n"
+                                "type edtGrupoProduto 1\n"
+                                "type edtIdentificacao 1\n"
+                                "type edtMarca 1\n"
+                                "type edtLinha 01\n"
+                                "type edtUnidadeVenda KG\n"
+                                "type dbPesoBrt 1,5\n"
+                                "type dbPesoLiq 1,4\n"
+                                "type dbEspecie CX\n"
+                                "page PageControl2 Ficha Técnica\n"
+                                "type cxDBSpinEdit1 60\n"
+                                "select DBLookupComboBox1 RESFRIADO\n"
+                                "page PageControl2 Comercial\n"
+                                "page pgProdutosComercial GTIN\n"
+                                "type DBEdit2 7891000000045\n"
+                                "click B_Grava\n"
+                                "click B_Sair\n"
+                                "answer yes\n"
+                                "click B_Sair\n"
+                                "select ComboBox2 Iniciado\n"
+                                "type Word_Search coxao\n"
+                                "click btnLocalizar\n"
+                                "show grdMaterial\n"
+                                "type Word_Search picanha bovina\n"
+                                "click btnLocalizar\n"
+                                "row grdMaterial 0\n"
+                                "click B_Altera\n"
+                                "type DBEdit8 PICANHA NOBRE\n"
+                                "click B_Grava\n"
+                                "type Word_Search coxao\n"
+                                "click btnLocalizar\n"
+                                "row grdMaterial 0\n"
+                                "click B_Exclui\n"
+                                "answer yes\n"
+                                "close\n",
+                                env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string created = "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | PRODUTO ACABADO | BOVINOS | CORTES |";
+    const size_t row = r.output.find(created);
+    ASSERT_NE(row, std::string::npos) << r.output;
+    const std::string line = r.output.substr(row, r.output.find('\n', row) - row);
+    EXPECT_EQ(line.substr(line.size() - 12), "| DEMO |  | ") << "created by the user, not yet changed: " << line;
+
+    auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
+    auto s = db->ConnectOwner();
+    auto value = [&](const std::string& sql) { return s->QueryValue(sql).ToString(); };
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '4003'"), "0");
+    EXPECT_EQ(value("SELECT DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || USUARIO_CRIACAO "
+                    "|| '|' || NVL2(DATA_CRIACAO, 'dated', '-') FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 4003"),
+              "COXAO MOLE BOVINO|KG|10|DEMO|dated")
+        << "the new product's material stays with its creation stamp";
+    EXPECT_EQ(value("SELECT DESCRICAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-') "
+                    "FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '4001'"),
+              "PICANHA NOBRE|DEMO|dated");
+    EXPECT_EQ(value("SELECT DESCRICAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-') "
+                    "FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 4001"),
+              "PICANHA NOBRE|DEMO|dated");
+    s.reset();
+    db.reset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
