@@ -6,6 +6,7 @@
 #include "framework/U_DataModule_Library.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "platform/os/installation.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strutils.h"
 
@@ -32,8 +33,14 @@ std::unique_ptr<TQuery> ConsultaDataBase(std::initializer_list<const char*> line
 
 }  // namespace
 
+ConexaoSettings ConexaoInstalacao() {
+    ConexaoSettings settings;
+    settings.CaFile = os::InstallationSetting("WEBHOOK_CA_FILE", "KORVA_WEBHOOK_CA_FILE").value_or("");
+    return settings;
+}
+
 ConexaoSettings& ConexaoConfiguracao() {
-    static ConexaoSettings settings;
+    static ConexaoSettings settings = ConexaoInstalacao();
     return settings;
 }
 
@@ -81,7 +88,7 @@ void TConexao::ConexaoAfterConnect(TObject*) {
 }
 
 bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso) {
-    auto query = ConsultaDataBase({
+    auto query = ConsultaConexao({
         "select 1",
         "  from korva_mat.integracao_recurso r, korva_mat.integracao_api a",
         " where r.id_integracao_api = a.id_integracao_api",
@@ -96,7 +103,7 @@ bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string&
 }
 
 std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std::string& ANomeRecurso) {
-    auto query = ConsultaDataBase({
+    auto query = ConsultaConexao({
         "select r.stored_procedure",
         "  from korva_mat.integracao_recurso r, korva_mat.integracao_api a",
         " where r.id_integracao_api = a.id_integracao_api",
@@ -171,6 +178,16 @@ TJSONObject TConexao::CriaJsonErro(const std::string& AMensagem) {
     TJSONObject erro;
     erro.AddPair("errorCode", "404").AddPair("status", "Erro").AddPair("message", AMensagem);
     return erro;
+}
+
+// The resource look-ups run on the client's own connection, outside the caller's save: a read of the
+// resources there would hold them until the save ends, and the log's summary of the resource, written
+// before that, would wait for it.
+std::unique_ptr<TFDQuery> TConexao::ConsultaConexao(std::initializer_list<const char*> lines) {
+    auto query = std::make_unique<TFDQuery>(nullptr);
+    query->SetConnection(Conexao);
+    SetSQL(query->SQL(), lines);
+    return query;
 }
 
 double TConexao::RetornaSequencial(const std::string& ASequence) {

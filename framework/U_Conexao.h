@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "platform/db/fd_client.h"
@@ -16,7 +18,12 @@ struct ConexaoSettings {
     long TimeoutMs = net::HttpClient::kDefaultTimeoutMs;
     std::size_t MaxRespostaBytes = net::HttpClient::kDefaultMaxBodyBytes;
 };
-// The process's settings, read by every TConexao when it is created.
+// The settings the installation gives: the certificate authorities from the environment variable
+// KORVA_WEBHOOK_CA_FILE, else the line WEBHOOK_CA_FILE= of korva.conf beside the host's executable; the
+// rest as the client's defaults. An API on http:// needs no authorities.
+ConexaoSettings ConexaoInstalacao();
+// The process's settings (the installation's, read on first use), read by every TConexao when it is
+// created.
 ConexaoSettings& ConexaoConfiguracao();
 
 // Outcome of one exchange, by its status code, as the log row and the resource record it.
@@ -46,10 +53,10 @@ public:
     virtual void DataModuleCreate(TObject* Sender);
     virtual void ConexaoAfterConnect(TObject* Sender);
 
-    // On the host's connection: a resource of that name (any case) exists for an API whose name contains
-    // ANomeApi (any case) and that has a URL.
+    // A resource of that name (any case) exists for an API whose name contains ANomeApi (any case) and that
+    // has a URL. Read on the client's own connection, so a save that sends holds no lock on the resources.
     bool RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso);
-    // On the host's connection: the resource's service path, or ANomeRecurso when there is none.
+    // The resource's service path, or ANomeRecurso when there is none (on the client's own connection).
     std::string RetornaNomeServico(const std::string& ANomeApi, const std::string& ANomeRecurso);
     // The envelope's word for an operation letter: "delete", "insert" or "update".
     static std::string RetornaOperacao(const std::string& AOperacao);
@@ -84,4 +91,5 @@ private:
                             int AStatusCode, const std::string& AMensagem);
     std::string RetornaNomeRecurso(const std::string& ANomeApi, const std::string& AServico);
     double RetornaSequencial(const std::string& ASequence);
+    std::unique_ptr<TFDQuery> ConsultaConexao(std::initializer_list<const char*> lines);
 };

@@ -6,9 +6,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosWebHooks.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -29,36 +31,10 @@ std::unique_ptr<TQuery> Consulta() {
     return q;
 }
 
-template <class T>
-T* Campo(TComponent& form, const char* name, TWinControl* parent, const char* field, TDataSource* source) {
-    T* c = kit::Make<T>(form, name, parent);
-    if constexpr (requires { c->TabStop = true; }) c->TabStop = true;
-    c->SetDataSource(source);
-    c->SetDataField(field);
-    return c;
-}
-
-TDBCheckBox* Caixa(TComponent& form, const char* name, TWinControl* parent, const char* caption, const char* field,
-                   TDataSource* source) {
-    auto* c = kit::Make<TDBCheckBox>(form, name, parent, {.Caption = caption, .TabStop = true});
-    c->SetDataSource(source);
-    c->SetDataField(field);
-    c->ValueChecked = "1";
-    c->ValueUnchecked = "0";
-    return c;
-}
-
-TLabel* Rotulo(TComponent& form, const char* name, TWinControl* parent, const char* caption, TWinControl* foco) {
-    auto* l = kit::Make<TLabel>(form, name, parent, {.Caption = caption});
-    l->FocusControl = foco;
-    return l;
-}
-
-TTabSheet* Pagina(TComponent& form, const char* name, TPageControl* pages, const char* caption) {
-    auto* t = kit::Make<TTabSheet>(form, name, pages, {.Caption = caption});
-    t->SetPageControl(pages);
-    return t;
-}
+using produtos::Caixa;
+using produtos::Campo;
+using produtos::Pagina;
+using produtos::Rotulo;
 
 TQuery* Lista(TComponent& form, const char* name, std::initializer_list<const char*> lines) {
     return kit::Make<TQuery>(form, name, {}, [lines](TQuery& q) {
@@ -351,6 +327,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                         "SELECT 6, 'DI+TR+PA' FROM DUAL"});
     Q_Tipolinha = Lista(*this, "Q_Tipolinha", {"SELECT 0 CODIGO FROM DUAL UNION ALL", "SELECT 1 CODIGO FROM DUAL"});
     OnDestroy = On(this, &TF_ProdutosDetalhe::FormDestroy);
+    CriaCadastro();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -551,11 +528,29 @@ void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(TDataSet*) {
     }
 }
 
-// The webhook of a saved product comes with its own work; the hook is bound so a save runs it.
-void TF_ProdutosDetalhe::CommitProduto(int) {}
+// Runs inside the save's transaction, before the commit: a send that fails undoes the save, and
+// EnviaWebHooks stays "S" so the next save sends again.
+void TF_ProdutosDetalhe::CommitProduto(int Operacao) {
+    if (Operacao != kit::kSaveOperation || !WebHooksHabilitado || (Tipo_Operacao != "I" && Tipo_Operacao != "U") ||
+        EnviaWebHooks != "S")
+        return;
+    try {
+        vcl::Owned<TProdutos> produtos(vcl::CreateForm<TProdutos>(nullptr));
+        const std::string resultado =
+            produtos->Post_Produto_Novo(Registro()->FieldByName("sequencial_produto")->AsString(), Tipo_Operacao, "N");
+        if (resultado != "OK") throw Exception(resultado);
+        EnviaWebHooks = "N";
+    } catch (const std::exception& e) {
+        throw Exception(std::string("Erro ao comunicar com o WebHooks ") + e.what());
+    }
+}
+
+void TF_ProdutosDetalhe::Grava() {
+    WebHooksHabilitado = RecursoApiHabilitado(TProdutos::kApi, TProdutos::kRecurso);
+    TF_DetailGrid2::Grava();
+}
 
 // Steps of the show that belong to other tabs' work; they do nothing here yet.
-void TF_ProdutosDetalhe::DBEdit16Exit(TObject*) {}
 void TF_ProdutosDetalhe::create_menu() {}
 void TF_ProdutosDetalhe::cbxPesoPadraoClick(TObject*) {}
 

@@ -209,6 +209,8 @@ public:
     std::string vSituacaoAprovacao = "A";
     double v_codigo_produto_old = 0;
     bool V_ALTERANDO_ESTOQUE = false;
+    // Whether the integration's resource is configured, as Grava found it.
+    bool WebHooksHabilitado = false;
     double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
 
     void FormCreate(TObject* Sender) override;
@@ -220,8 +222,11 @@ public:
     virtual void DBEdit1Enter(TObject* Sender);
     virtual void DBEdit1Exit(TObject* Sender);
     virtual void Q_BloqueioAfterOpen(TDataSet* DataSet);
-    // The commit hook: the webhook of a saved product is sent from here by the webhook issue's code.
+    // The commit hook: a saved product whose webhook fields changed is announced to the integration.
     virtual void CommitProduto(int Operacao);
+    // Learns whether the integration is configured before the save's transaction opens (a read of its
+    // resources inside the save would hold them against the webhook client's log), then saves.
+    void Grava() override;
     virtual void DBEdit16Exit(TObject* Sender);
     virtual void GeraCodigoBarras();
     virtual void create_menu();
@@ -256,6 +261,76 @@ public:
     void AlternaEdicaoControles(TWinControl* container, bool habilita);
     static double Arredonda(unsigned casas, double valor);
     static bool somenteNumeros(const std::string& texto);
+
+    // Identity, classification and fiscal fields (U_ProdutosDetalheCadastro.cpp): the search buttons, the
+    // further fiscal and EFD controls, the part-type look-up and the handlers of the code fields.
+    TSpeedButton* b_familia = nullptr;
+    TSpeedButton* b_grupo = nullptr;
+    TSpeedButton* b_identificacao = nullptr;
+    TSpeedButton* b_marca = nullptr;
+    TSpeedButton* b_linha = nullptr;
+    TSpeedButton* b_und = nullptr;
+    TLabel* lblEmbalagem = nullptr;
+    TDBEdit* DBEdit5 = nullptr;
+    TLabel* lblObservacao = nullptr;
+    TDBEdit* DBEdit31 = nullptr;
+    TDataSource* DSQ_TipoPeca = nullptr;
+    TLabel* lblTipoPeca = nullptr;
+    TcxDBLookupComboBox* cmbTipoPeca = nullptr;
+    TSpeedButton* B_Classificacao = nullptr;
+    TDBText* DBText3 = nullptr;
+    TLabel* lblNCM = nullptr;
+    TDBText* DBText11 = nullptr;
+    TDBCheckBox* DBCheckBox2 = nullptr;
+    TSpeedButton* B_ICMS = nullptr;
+    TDBCheckBox* DBCheckBox5 = nullptr;
+    TDBCheckBox* cbkPapelImune = nullptr;
+    TLabel* lblNumeroRecopi = nullptr;
+    TDBEdit* edtNumeroRecopi = nullptr;
+    TSpeedButton* btnEFDTipo = nullptr;
+    TDBText* txtEFDTipo = nullptr;
+    TLabel* lblEFDGenero = nullptr;
+    TDBEdit* edtEFDGenero = nullptr;
+    TSpeedButton* btnEFDGenero = nullptr;
+    TDBText* txtEFDGenero = nullptr;
+    TLabel* lblEFDClassificacao = nullptr;
+    TDBEdit* edtEFDClassificacao = nullptr;
+    TSpeedButton* btnEFDClassificacao = nullptr;
+    TDBText* txtEFDClassificacao = nullptr;
+    TLabel* lblEFDCodigoEX = nullptr;
+    TDBEdit* edtEFDCodigoEX = nullptr;
+    TLabel* lblEFDCodigoServico = nullptr;
+    TDBEdit* edtEFDCodigoServico = nullptr;
+    TLabel* lblEFDAliquotaICMS = nullptr;
+    TDBEdit* edtEFDAliquotaICMS = nullptr;
+    TLabel* lblDescricaoCertificado = nullptr;
+
+    // Makes the components above where the constructor reaches it.
+    void CriaCadastro();
+    virtual void b_familiaClick(TObject* Sender);
+    virtual void b_grupoClick(TObject* Sender);
+    virtual void b_identificacaoClick(TObject* Sender);
+    virtual void b_marcaClick(TObject* Sender);
+    virtual void b_linhaClick(TObject* Sender);
+    virtual void b_undClick(TObject* Sender);
+    virtual void b_unid_pesoClick(TObject* Sender);
+    virtual void B_ClassificacaoClick(TObject* Sender);
+    virtual void B_ICMSClick(TObject* Sender);
+    virtual void btnEFDTipoClick(TObject* Sender);
+    virtual void btnEFDGeneroClick(TObject* Sender);
+    virtual void btnEFDClassificacaoClick(TObject* Sender);
+    virtual void edtFamiliaExit(TObject* Sender);
+    virtual void edtGrupoProdutoExit(TObject* Sender);
+    virtual void edtIdentificacaoExit(TObject* Sender);
+    virtual void edtMarcaExit(TObject* Sender);
+    virtual void edtLinhaExit(TObject* Sender);
+    virtual void edtUnidadeVendaExit(TObject* Sender);
+    virtual void DBEdit3Exit(TObject* Sender);
+    virtual void dbGrpICMSExit(TObject* Sender);
+    virtual void edtEFDTipoExit(TObject* Sender);
+    virtual void edtEFDGeneroExit(TObject* Sender);
+    virtual void edtEFDClassificacaoExit(TObject* Sender);
+    virtual void DBRGTipoClassificacaoPropertiesChange(TObject* Sender);
 
 private:
     // The part of the entry and exit rules both routines share once the case is known.

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "platform/os/installation.h"
 #include "testkit/https_test_server.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST(TConexaoRegras, OperationLetters) {
               R"({"errorCode":"404","status":"Erro","message":"falhou \"x\""})");
 }
 
-TEST_F(TConexaoTest, ResourceLookUpsOnTheHostConnection) {
+TEST_F(TConexaoTest, ResourceLookUps) {
     AddApi(2, "Outra API", "");
     AddRecurso(20, 2, "Pedidos", "pedidos");
     auto conexao = Cria();
@@ -492,6 +493,31 @@ TEST_F(TConexaoTest, AnApiWithoutAddressSendsAndLogsNothing) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(TConexaoTest, TheInstallationNamesTheAuthoritiesThatVerifyTheApis) {
+    const std::filesystem::path conf = std::filesystem::path(os::ProgramFolder()) / os::kInstallationFile;
+    ASSERT_FALSE(std::filesystem::exists(conf));
+    struct Caso { const char* name; bool variavel, arquivo, aceita; };
+    const Caso casos[] = {
+        {"the environment variable", true, false, true},
+        {"the settings file beside the program", false, true, true},
+        {"neither: the system's authorities do not know the server", false, false, false},
+    };
+    Server.SetReply(200, R"({"status":"OK","message":"ok"})");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        if (c.variavel) setenv("KORVA_WEBHOOK_CA_FILE", Pki->CaFile().c_str(), 1);
+        if (c.arquivo) std::ofstream(conf) << "WEBHOOK_CA_FILE=" << Pki->CaFile() << "\n";
+        ConexaoConfiguracao() = ConexaoInstalacao();
+        unsetenv("KORVA_WEBHOOK_CA_FILE");
+        std::filesystem::remove(conf);
+        int status = 0;
+        std::string erro;
+        EXPECT_EQ(Envia("I", "1", status, erro), c.aceita ? "OK" : "");
+        EXPECT_EQ(erro.empty(), c.aceita) << erro;
+    }
+    EXPECT_EQ(Server.Requests().size(), 2u);
+}
+
 // The caller saves its record on the host's connection and sends from inside that transaction; the log
 // rows stay when the save is undone.
 void TConexaoTest::EnviaDentroDaTransacao(const std::string& gravacao) {
@@ -504,6 +530,9 @@ void TConexaoTest::EnviaDentroDaTransacao(const std::string& gravacao) {
     auto conexao = Cria();
     EXPECT_TRUE(conexao->Conexao->Session().RoleEnabled("KORVA_USER"));
     EXPECT_NE(&conexao->Conexao->Session(), Host->Handle());
+    // The sender's look-ups of the resource leave nothing held that the log's writes would wait for.
+    EXPECT_TRUE(conexao->RecursoHabilitado("BrolvaneWebhooks", "Produtos"));
+    EXPECT_EQ(conexao->RetornaNomeServico("BrolvaneWebhooks", "Produtos"), "produtos");
     int status = 0;
     Server.SetReply(404, R"({"status":"Erro","message":"x"})");
     conexao->RequestJson("BrolvaneWebhooks", "I", "produtos", "1", Envelope(), status, "I", "N");

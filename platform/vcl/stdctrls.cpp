@@ -69,9 +69,30 @@ void TCustomEdit::CutToClipboard() {
     SetSelText("");
 }
 
+namespace {
+
+// ASCII and Latin-1 letters, whose cases lie 32 apart; the accented letters of Portuguese and Spanish
+// are all among them.
+char32_t ApplyCharCase(TEditCharCase char_case, char32_t c) {
+    const bool lower = (c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    const bool upper = (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    if (char_case == ecUpperCase && lower) return c - 32;
+    if (char_case == ecLowerCase && upper) return c + 32;
+    return c;
+}
+
+}  // namespace
+
+// A pasted text changes case as typed letters do, so an upper-case edit never holds small letters.
 void TCustomEdit::PasteFromClipboard() {
     if (ReadOnly) return;
-    SetSelText(vcl::CurrentPresenter().ClipboardText());
+    std::string text = vcl::CurrentPresenter().ClipboardText();
+    if (CharCase != ecNormal) {
+        std::string cased;
+        for (char32_t c : ToCodePoints(text)) AppendUtf8(cased, ApplyCharCase(CharCase, c));
+        text = std::move(cased);
+    }
+    SetSelText(text);
 }
 
 void TCustomEdit::SetAlignment(TAlignment value) {
@@ -153,13 +174,8 @@ void TCustomEdit::DefaultKeyPress(char32_t key) {
         Beep();
         return;
     }
-    // ASCII and Latin-1 letters, whose cases lie 32 apart.
-    auto lower = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7); };
-    auto upper = [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); };
-    if (CharCase == ecUpperCase && lower(key)) key -= 32;
-    if (CharCase == ecLowerCase && upper(key)) key += 32;
     std::string ch;
-    AppendUtf8(ch, key);
+    AppendUtf8(ch, ApplyCharCase(CharCase, key));
     SetSelText(ch);
 }
 

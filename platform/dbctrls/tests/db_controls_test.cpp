@@ -209,6 +209,20 @@ TEST_F(DbControlsTest, TypedTextReachesTheFieldBeforeTheExitHandlerRuns) {
     EXPECT_EQ(Form->DBText1->Caption, "Maminha");
 }
 
+TEST_F(DbControlsTest, AnUpperCaseEditWritesCapitalsTypedOrPasted) {
+    Form->Show();
+    Form->DBEdit2->CharCase = ecUpperCase;
+    user.Clipboard = " à pressão";
+    user.Do("type and paste", [&](TCustomForm&) {
+        Form->DBEdit2->SetFocus();
+        Form->DBEdit2->UserType("coxão mole");
+        Form->DBEdit2->PasteFromClipboard();
+    });
+    user.Click("B_Grava");
+    user.ActOn(*Form);
+    EXPECT_EQ(Field("NOME"), "COXÃO MOLE À PRESSÃO");
+}
+
 TEST_F(DbControlsTest, AValueTheFieldRefusesKeepsTheFocusAndTheText) {
     Form->Show();
     Form->DBEdit1->SetFocus();
