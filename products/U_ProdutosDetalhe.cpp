@@ -372,6 +372,7 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     for (TQuery* q : {Q_TipoPeca, Q_movimentacao, Q_Tipolinha, Q_Tipo_Conservacao}) Reabre(q, nullptr, Variant());
     Reabre(Q_Descricao, "SEQUENCIAL_PRODUTO", sequencial);
     Reabre(Q_EAN13, "SEQUENCIAL_PRODUTO", sequencial);
+    Reabre(Q_Composicao_Certificado, "SEQUENCIAL_PRODUTO", sequencial);
     Reabre(Q_Bloqueio, "CODIGO_MATERIAL", r->FieldByName("CODIGO_MATERIAL")->Value());
 
     if (lista->vUtilizaAprovacaoWorkflow) {

@@ -263,7 +263,7 @@ public:
     static bool somenteNumeros(const std::string& texto);
 
     // Identity, classification and fiscal fields (U_ProdutosDetalheCadastro.cpp): the search buttons, the
-    // further fiscal and EFD controls, the part-type look-up and the handlers of the code fields.
+    // further fiscal and EFD controls, the part-type look-up, the certificate composition and the handlers.
     TSpeedButton* b_familia = nullptr;
     TSpeedButton* b_grupo = nullptr;
     TSpeedButton* b_identificacao = nullptr;
@@ -304,9 +304,18 @@ public:
     TLabel* lblEFDAliquotaICMS = nullptr;
     TDBEdit* edtEFDAliquotaICMS = nullptr;
     TLabel* lblDescricaoCertificado = nullptr;
+    TQuery* Q_Composicao_Certificado = nullptr;
+    TUpdateSQL* Upd_Composicao_Certificado = nullptr;
+    TDataSource* DS_Composicao_Certificado = nullptr;
+    TSpeedButton* btnAddCertificado = nullptr;
+    TSpeedButton* btnAlteraCertificado = nullptr;
+    TSpeedButton* btnExcluiCertificado = nullptr;
+    TcxGrid* cxGridCertificado = nullptr;
+    TcxGridDBTableView* cxGridCertificadoDBTableView = nullptr;
 
     // Makes the components above where the constructor reaches it.
     void CriaCadastro();
+    void CriaComposicaoCertificado();
     virtual void b_familiaClick(TObject* Sender);
     virtual void b_grupoClick(TObject* Sender);
     virtual void b_identificacaoClick(TObject* Sender);
@@ -331,6 +340,12 @@ public:
     virtual void edtEFDGeneroExit(TObject* Sender);
     virtual void edtEFDClassificacaoExit(TObject* Sender);
     virtual void DBRGTipoClassificacaoPropertiesChange(TObject* Sender);
+    virtual void Q_Composicao_CertificadoAfterOpen(TDataSet* DataSet);
+    virtual void Q_Composicao_CertificadoAfterInsert(TDataSet* DataSet);
+    virtual void Q_Composicao_CertificadoBeforePost(TDataSet* DataSet);
+    virtual void btnAddCertificadoClick(TObject* Sender);
+    virtual void btnAlteraCertificadoClick(TObject* Sender);
+    virtual void btnExcluiCertificadoClick(TObject* Sender);
 
 private:
     // The part of the entry and exit rules both routines share once the case is known.

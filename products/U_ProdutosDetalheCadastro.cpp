@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/columns.h"
 #include "products/U_Familia.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosPesquisa.h"
 #include "platform/vcl/dialogs.h"
 
@@ -118,6 +120,7 @@ void TF_ProdutosDetalhe::CriaCadastro() {
              {DBEdit16, B_Classificacao}, {dbGrpICMS, B_ICMS}, {edtEFDTipo, btnEFDTipo}, {edtEFDGenero, btnEFDGenero},
              {edtEFDClassificacao, btnEFDClassificacao}})
         LigaF3(edit, botao_);
+    CriaComposicaoCertificado();
 }
 
 // ---- search buttons
@@ -352,4 +355,98 @@ void TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange(TObject*) {
     EscreveCampo(CampoProduto("REGRA_SAIDA"), Variant("BA"));
     for (TWinControl* c : std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras})
         c->SetEnabled(false);
+}
+
+// ---- certificate composition
+
+void TF_ProdutosDetalhe::CriaComposicaoCertificado() {
+    using kit::Make, kit::On;
+    Q_Composicao_Certificado = Make<TQuery>(*this, "Q_Composicao_Certificado", {}, [](TQuery& q) {
+        q.SetDatabaseName("Data_Base");
+        q.SetCachedUpdates(true);
+        for (const char* l : {"SELECT /*PRG# 1737*/ C.ID_COMPOSICAO_CERTIFICADO, C.SEQUENCIAL_PRODUTO, C.DESCRICAO,",
+                              "       C.QUANTIDADE, C.PERCENTUAL",
+                              "  FROM KORVA_VEN.COMPOSICAO_CERTIFICADO C",
+                              " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"})
+            q.SQL().Add(l);
+    });
+    Upd_Composicao_Certificado = Make<TUpdateSQL>(*this, "Upd_Composicao_Certificado", {}, [](TUpdateSQL& u) {
+        u.InsertSQL().Add("INSERT INTO KORVA_VEN.COMPOSICAO_CERTIFICADO");
+        u.InsertSQL().Add("  (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL)");
+        u.InsertSQL().Add("VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)");
+        u.ModifySQL().Add("UPDATE KORVA_VEN.COMPOSICAO_CERTIFICADO");
+        u.ModifySQL().Add("   SET DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL = :PERCENTUAL");
+        u.ModifySQL().Add(" WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO");
+        u.DeleteSQL().Add("DELETE FROM KORVA_VEN.COMPOSICAO_CERTIFICADO");
+        u.DeleteSQL().Add(" WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO");
+    });
+    Q_Composicao_Certificado->SetUpdateObject(Upd_Composicao_Certificado);
+    Q_Composicao_Certificado->AfterOpen = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterOpen);
+    Q_Composicao_Certificado->AfterInsert = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterInsert);
+    Q_Composicao_Certificado->BeforePost = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost);
+    DS_Composicao_Certificado = Make<TDataSource>(*this, "DS_Composicao_Certificado", {}, [this](TDataSource& d) {
+        d.SetDataSet(Q_Composicao_Certificado);
+    });
+    auto botao = [this](const char* name, const char* caption, void (TF_ProdutosDetalhe::*handler)(TObject*)) {
+        return Make<TSpeedButton>(*this, name, pnlBotaoCertificadoGuiaTransito,
+                                  {.Caption = caption, .OnClick = On(this, handler)});
+    };
+    btnAddCertificado = botao("btnAddCertificado", "Adicionar", &TF_ProdutosDetalhe::btnAddCertificadoClick);
+    btnAlteraCertificado = botao("btnAlteraCertificado", "Alterar", &TF_ProdutosDetalhe::btnAlteraCertificadoClick);
+    btnExcluiCertificado = botao("btnExcluiCertificado", "Excluir", &TF_ProdutosDetalhe::btnExcluiCertificadoClick);
+    cxGridCertificado = Make<TcxGrid>(*this, "cxGridCertificado", tabCertificado, {.Align = alClient});
+    cxGridCertificadoDBTableView = Make<TcxGridDBTableView>(*this, "cxGridCertificadoDBTableView");
+    cxGridCertificadoDBTableView->SetParent(cxGridCertificado);
+    cxGridCertificadoDBTableView->DataController.DataSource = DS_Composicao_Certificado;
+    cxGridCertificadoDBTableView->OptionsData.Editing = false;
+    kit::ViewColumn(this, cxGridCertificadoDBTableView, "DESCRICAO", "Descrição", 300);
+    kit::ViewColumn(this, cxGridCertificadoDBTableView, "QUANTIDADE", "Quantidade", 90);
+    kit::ViewColumn(this, cxGridCertificadoDBTableView, "PERCENTUAL", "Percentual", 90);
+}
+
+void TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterOpen(TDataSet* DataSet) {
+    DataSet->FieldByName("QUANTIDADE")->DisplayFormat = "##,###,##0.00";
+    DataSet->FieldByName("PERCENTUAL")->DisplayFormat = "##0.00";
+}
+
+void TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterInsert(TDataSet* DataSet) {
+    DataSet->FieldByName("ID_COMPOSICAO_CERTIFICADO")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_COMPOSICAO_CERTIFICADO"));
+    DataSet->FieldByName("SEQUENCIAL_PRODUTO")->SetValue(CampoProduto("SEQUENCIAL_PRODUTO")->Value());
+}
+
+// The shares of a product sum to 100 % at most: the stored total, less the row's share before the change
+// (kept by the composition dialog), plus its new one.
+void TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost(TDataSet* DataSet) {
+    auto q = std::make_unique<TQuery>(nullptr);
+    q->SetDatabaseName("Data_Base");
+    q->SQL().Add(" select /*PRG# 1737*/ sum(percentual) percentual from korva_ven.composicao_certificado ");
+    q->SQL().Add(" where sequencial_produto = :sequencial_produto ");
+    q->ParamByName("sequencial_produto")->SetValue(DataSet->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    q->Open();
+    double total = q->FieldByName("PERCENTUAL")->AsFloat();
+    if (DataSet->State() != dsInsert && F_ProdutosDetalheComposicaoCertificado)
+        total -= F_ProdutosDetalheComposicaoCertificado->porcentagem_anterior;
+    total += DataSet->FieldByName("PERCENTUAL")->AsFloat();
+    if (Arredonda(2, total) > 100) {
+        MessageDlg("Porcentagem não deve ultrapassar a 100% !", mtInformation, mbOK);
+        Abort();
+    }
+}
+
+void TF_ProdutosDetalhe::btnAddCertificadoClick(TObject*) {
+    if (!btnAddCertificado->Enabled()) return;
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheComposicaoCertificado->NovoRegistro(Q_Composicao_Certificado);
+}
+
+void TF_ProdutosDetalhe::btnAlteraCertificadoClick(TObject*) {
+    if (!btnAlteraCertificado->Enabled()) return;
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheComposicaoCertificado->AlteraRegistro(Q_Composicao_Certificado);
+}
+
+void TF_ProdutosDetalhe::btnExcluiCertificadoClick(TObject*) {
+    if (!btnExcluiCertificado->Enabled()) return;
+    GravaProdutoAntesDoFilho();
+    F_ProdutosDetalheComposicaoCertificado->ExcluiRegistro(Q_Composicao_Certificado);
 }

@@ -14,8 +14,8 @@ bool Escolhido(TField* campo, const Variant& escolhido) {
 
 }  // namespace
 
-bool PesquisaCodigo(TWinControl* edit, TField* campo, std::initializer_list<const char*> sql, int result_field,
-                    bool word_search, std::initializer_list<std::pair<const char*, Variant>> parametros) {
+Variant PesquisaGlobal(TWinControl* edit, std::initializer_list<const char*> sql, int result_field, bool word_search,
+                       std::initializer_list<std::pair<const char*, Variant>> parametros) {
     if (edit && edit->CanFocus()) edit->SetFocus();
     TQuery* q = F_PesquisaGlobal->Query;
     q->Close();
@@ -24,7 +24,12 @@ bool PesquisaCodigo(TWinControl* edit, TField* campo, std::initializer_list<cons
     for (const auto& [nome, valor] : parametros) q->ParamByName(nome)->SetValue(valor);
     F_PesquisaGlobal->ResultField = result_field;
     F_PesquisaGlobal->WordSearch = word_search;
-    return Escolhido(campo, F_PesquisaGlobal->Open());
+    return F_PesquisaGlobal->Open();
+}
+
+bool PesquisaCodigo(TWinControl* edit, TField* campo, std::initializer_list<const char*> sql, int result_field,
+                    bool word_search, std::initializer_list<std::pair<const char*, Variant>> parametros) {
+    return Escolhido(campo, PesquisaGlobal(edit, sql, result_field, word_search, parametros));
 }
 
 bool PesquisaCodigo2(TWinControl* edit, TField* campo, const char* sql, int default_field) {

@@ -13,8 +13,11 @@
 // code edit, and the look-up of a column by the code on leaving it.
 
 // Focuses the edit (when one is given) and opens F_PesquisaGlobal over the statement (one line per text,
-// the parameters bound) with the result column and the search panel given; a value chosen is written into
-// the field. True when one was chosen.
+// the parameters bound) with the result column and the search panel given: the value chosen, or Null.
+Variant PesquisaGlobal(TWinControl* edit, std::initializer_list<const char*> sql, int result_field, bool word_search,
+                       std::initializer_list<std::pair<const char*, Variant>> parametros = {});
+
+// PesquisaGlobal, the value chosen written into the field. True when one was chosen.
 bool PesquisaCodigo(TWinControl* edit, TField* campo, std::initializer_list<const char*> sql, int result_field,
                     bool word_search, std::initializer_list<std::pair<const char*, Variant>> parametros = {});
 

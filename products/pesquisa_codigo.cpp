@@ -1,16 +1,9 @@
 #include "products/pesquisa_codigo.h"
 
-#include "framework/U_PesquisaGlobal.h"
+#include "products/U_ProdutosPesquisa.h"
 
 void PesquisaCodigo(TDBEdit* edit, std::initializer_list<const char*> sql, int coluna_resultado) {
-    if (edit->CanFocus()) edit->SetFocus();
-    TF_PesquisaGlobal* p = F_PesquisaGlobal;
-    p->Query->Close();
-    p->Query->SQL().Clear();
-    for (const char* l : sql) p->Query->SQL().Add(l);
-    p->ResultField = coluna_resultado;
-    p->WordSearch = true;
-    const Variant escolhido = p->Open();
+    const Variant escolhido = PesquisaGlobal(edit, sql, coluna_resultado, true);
     if (VarIsNull(escolhido)) return;
     TDataSet* linha = edit->DataSource()->DataSet();
     if (!IsEditState(linha->State())) linha->Edit();

@@ -281,4 +281,37 @@ TEST_F(CadastroTest, F3SearchesAndTheChosenFamilyIsLookedUp) {
     EXPECT_EQ(seen, "30|SUINOS");
 }
 
+TEST_F(CadastroTest, CertificateSharesSumToAHundredAtMost) {
+    TF_Produtos* f = ShownList();
+    auto linha = [&](const char* descricao, const char* percentual) {
+        user.In("F_ProdutosDetalheComposicaoCertificado")
+            .Type("DBEdit1", descricao).Type("DBEdit2", "1").Type("DBEdit3", percentual).Click("B_Grava");
+    };
+    user.In("F_Produtos").Click("B_Altera");
+    user.In("F_ProdutosDetalhe").ChoosePage("PageControl2", "tabFiscal").ChoosePage("PageControl1", "tabCertificado");
+    user.In("F_ProdutosDetalhe").Click("btnAddCertificado");
+    linha("carne", "60");
+    user.In("F_ProdutosDetalhe").Click("btnAddCertificado");
+    linha("gordura", "40");
+    user.In("F_ProdutosDetalhe").Click("btnAddCertificado");
+    linha("sal", "0,01");
+    user.Answer(mrOk);  // refused
+    user.In("F_ProdutosDetalheComposicaoCertificado").Close();
+    user.Answer(mrNo);
+    // A change takes the row's previous share out of the stored total: 60 + 39 passes.
+    user.In("F_ProdutosDetalhe").Do("go to the 40 % row", [&](TCustomForm&) {
+        ASSERT_TRUE(F_ProdutosDetalhe->Q_Composicao_Certificado->Locate("DESCRICAO", Variant("GORDURA")));
+    });
+    user.In("F_ProdutosDetalhe").Click("btnAlteraCertificado");
+    user.In("F_ProdutosDetalheComposicaoCertificado").Type("DBEdit3", "39").Click("B_Grava");
+    user.In("F_ProdutosDetalhe").Close();
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(Rows("SELECT DESCRICAO || ' ' || PERCENTUAL FROM KORVA_VEN.COMPOSICAO_CERTIFICADO "
+                   "WHERE SEQUENCIAL_PRODUTO = 1 ORDER BY ID_COMPOSICAO_CERTIFICADO"),
+              "CARNE 60|GORDURA 39");
+    ASSERT_GE(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text, "Porcentagem não deve ultrapassar a 100% !");
+}
+
 }  // namespace
