@@ -210,7 +210,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     tabGtin = Pagina(*this, "tabGtin", pgProdutosComercial, "GTIN");
     Panel28 = Make<TPanel>(*this, "Panel28", tabGtin, {.Align = alTop});
     DBEdit2 = Campo<TDBEdit>(*this, "DBEdit2", Panel28, "CODIGO_BARRA", p);
-    lblCodigoBarra = Rotulo(*this, "lblCodigoBarra", Panel28, "Código de Barras", DBEdit2);
+    lblCodigoBarra = Rotulo(*this, "lblCodigoBarra", Panel28, "Código Barras Principal", DBEdit2);
     pnlBotaoGTIN = Make<TPanel>(*this, "pnlBotaoGTIN", tabGtin, {.Align = alTop});
     cxGridGtin = Make<TcxGrid>(*this, "cxGridGtin", tabGtin, {.Align = alClient});
     cxGridDBTableViewGtin = Make<TcxGridDBTableView>(*this, "cxGridDBTableViewGtin");
