@@ -247,3 +247,39 @@ TEST_F(CodigosTest, ExitBarCodeChooserListsNoInternalUseRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CodigosTest, GtinMenuItemsActThroughTheirButtonsOnlyWhileEnabled) {
+    struct Case {
+        const char* name;
+        bool pd;
+        std::string depois;
+    } const cases[] = {
+        {"fiscal right only: the buttons are locked and the menu does nothing", false, "1"},
+        {"development right: the delete goes through", true, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rights(c.pd, true);
+        TF_Produtos* f = ShownList();
+        bool botao = !c.pd;
+        user.In("F_Produtos").Click("B_Altera");
+        user.In("F_ProdutosDetalhe").Do("delete from the menu", [&](TCustomForm&) {
+            botao = Detail().btnExcluiGtin->Enabled();
+            Detail().Exclui6->Click();
+        });
+        if (c.pd) user.Answer(mrYes);
+        user.In("F_ProdutosDetalhe").Do("add from the menu", [&](TCustomForm&) {
+            if (!c.pd) Detail().Adiciona6->Click();
+        });
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(botao, c.pd);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_EAN"), c.depois);
+        f->Free();
+    }
+}
+
+}  // namespace
