@@ -63,6 +63,7 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
                                 "type DBEdit8 COXAO MOLE BOVINO\n"
                                 "type edtFamilia 10\n"
                                 "type edtGrupoProduto 1\n"
+                                "answer ok\n"
                                 "type edtIdentificacao 1\n"
                                 "type edtMarca 1\n"
                                 "type edtLinha 01\n"
@@ -98,7 +99,7 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
                                 "close\n",
                                 env);
     EXPECT_EQ(r.status, 0) << r.output;
-    const std::string created = "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | PRODUTO ACABADO | BOVINOS | CORTES |";
+    const std::string created = "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | CARNE IN NATURA | BOVINOS | CORTES |";
     const size_t row = r.output.find(created);
     ASSERT_NE(row, std::string::npos) << r.output;
     const std::string line = r.output.substr(row, r.output.find('\n', row) - row);
