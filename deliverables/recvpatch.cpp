@@ -14,6 +14,7 @@
 #include "print/certificates_compact/U_ImpressaoAvulso.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
+#include "print/certificates_compact/U_Layouts_VastrelOrvantoGaldrin.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "services/tms_cargo/WSCargas.h"
@@ -91,6 +92,26 @@ RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_presvane(TDadosImpressa
 
 RECVPATCH_EXPORT void ex_impressao_guia_transito_presvane(TDadosImpressaoCertificado** form) {
     ImprimeGuiaTransitoPresvane(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_orvanto(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioOrvanto(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_orvanto(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoOrvanto(form);
+}
+
+RECVPATCH_EXPORT void ex_ImpressaoGuiaTransitoVastrel(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoVastrel(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_vastrel_mirvolt(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoVastrelMirvolt(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_galdrin(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoGaldrin(form);
 }
 
 // The loose pair takes the address of the host's loose certificate form variable.

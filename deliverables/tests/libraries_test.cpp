@@ -148,6 +148,11 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                              {"ex_ImpressaoGuiaTransitoTrevanne", 20},
                                                              {"ex_impressao_certificado_sanitario_presvane", 21},
                                                              {"ex_impressao_guia_transito_presvane", 22},
+                                                             {"ex_impressao_certificado_sanitario_orvanto", 23},
+                                                             {"ex_impressao_guia_transito_orvanto", 24},
+                                                             {"ex_ImpressaoGuiaTransitoVastrel", 25},
+                                                             {"ex_impressao_guia_transito_vastrel_mirvolt", 26},
+                                                             {"ex_impressao_guia_transito_galdrin", 27},
                                                              {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
                                                              {"ex_impressao_guia_transito_avulso_hollvard", 29}}));
     for (const Library* lib : {prod, recv}) {

@@ -24,6 +24,9 @@ const std::string kCompactas =
     "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
     "19 ex_impressao_certificado_sanitario_trevanne\n20 ex_ImpressaoGuiaTransitoTrevanne\n"
     "21 ex_impressao_certificado_sanitario_presvane\n22 ex_impressao_guia_transito_presvane\n"
+    "23 ex_impressao_certificado_sanitario_orvanto\n24 ex_impressao_guia_transito_orvanto\n"
+    "25 ex_ImpressaoGuiaTransitoVastrel\n26 ex_impressao_guia_transito_vastrel_mirvolt\n"
+    "27 ex_impressao_guia_transito_galdrin\n"
     "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n";
 
 struct Outcome {
@@ -63,9 +66,10 @@ TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     Outcome r = Certificate("certificate list");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompactas +
-                         "documento avulso\ndocumento comestivel\ndocumento lumaris-guia\ndocumento outros\n"
+                         "documento avulso\ndocumento comestivel\ndocumento galdrin-guia\ndocumento lumaris-guia\n"
+                         "documento mirvolt-guia\ndocumento orvanto-certificado\ndocumento outros\n"
                          "documento presvane-guia\ndocumento sem-produtos\ndocumento trevanne-certificado\n"
-                         "documento xantor-certificado\n");
+                         "documento vastrel-guia\ndocumento xantor-certificado\n");
 }
 
 // The compact exports on the demo documents: no cell refused, no line reaching the report's last column
@@ -299,8 +303,20 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
         int coluna;  // of the page: a line reaching it may have been cut
         int linha;
         std::string texto;  // the line, from its first non-blank character
+        std::string saida = "";  // found in the output besides
     };
     const Case kCases[] = {
+        {"Vastrel guide, the alternative footer of the demo company", "ex_ImpressaoGuiaTransitoVastrel vastrel-guia",
+         157, 14, "OBS : CARGA LACRADA NA EXPEDICAO.", "ORVANTO - S.I.F 1234"},
+        {"Orvanto guide", "ex_impressao_guia_transito_orvanto vastrel-guia", 157, 17,
+         "TRANSPORTE EM VEICULO FRIGORIFICO."},
+        {"Orvanto certificate of 11 items: finished on page 2", "ex_impressao_certificado_sanitario_orvanto "
+         "orvanto-certificado", 157, 12, "CARNE BOVINA CONGELADA LOTE 01", "FINALIZADO"},
+        {"Galdrin guide: the order's note beside the memo, the memo given back", "ex_impressao_guia_transito_galdrin "
+         "galdrin-guia", 157, 19, "TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 GRAUS",
+         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+        {"Vastrel Mirvolt guide", "ex_impressao_guia_transito_vastrel_mirvolt mirvolt-guia", 157, 14,
+         "OBS : TRANSPORTE EM VEICULO FRIGORIFICO.", "FRIGORIFICO DEMO LTDA - MIRVOLT"},
         {"loose guide", "ex_impressao_guia_transito_avulso_hollvard avulso", 136, 15,
          "OBS:CARGA LACRADA NA EXPEDICAO." + std::string(95, 'X')},
         {"loose certificate", "ex_impressao_certificado_sanitario_avulso_hollvard avulso", 136, 14,
@@ -316,7 +332,8 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
         ASSERT_NE(r.out.find("relatorio1="), std::string::npos);
         const std::string page = r.out.substr(r.out.find('\n', last) + 1);
         const std::string line = Line(page, c.linha);
-        EXPECT_EQ(line.substr(std::min(line.find_first_not_of(' '), line.size())), c.texto);
+        EXPECT_EQ(line.substr(std::min(line.find_first_not_of(' '), line.size())).substr(0, c.texto.size()), c.texto);
+        EXPECT_NE(r.out.find(c.saida), std::string::npos);
         std::istringstream lines(page);
         for (std::string l; std::getline(lines, l);) EXPECT_LT(static_cast<int>(l.size()), c.coluna) << l;
     }

@@ -11,7 +11,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/textreport/document.h"
 #include "platform/textreport/text_report.h"
-#include "print/certificates_full/tests/certificate_form_fixture.h"
+#include "print/certificates_compact/tests/compact_fixture.h"
 
 namespace {
 
@@ -68,14 +68,6 @@ std::vector<std::string> Imprime(FormAvulso& form, Rotina rotina, int n, const s
     auto paginas = textreport::TextPages(form.Relatorio1.Documento());
     form.Relatorio1.DESCARTAR();
     return paginas;
-}
-
-std::string Linha(const std::string& pagina, int n) {
-    std::istringstream in(pagina);
-    std::string l;
-    for (int i = 1; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l;
 }
 
 // The text from a column to the end of the line.
