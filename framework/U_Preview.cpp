@@ -12,11 +12,12 @@ TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
     WindowState = wsMaximized;
 
-    ppViewer1 = std::make_unique<TppViewer>();
-    ppViewer1->DeadSpace = 30;
-    ppViewer1->SetZoomSetting(zsPageWidth);
-    ppViewer1->OnPageChange = On(this, &TF_Preview::ppViewer1PageChange);
-    ppViewer1->OnStatusChange = On(this, &TF_Preview::ppViewer1StatusChange);
+    ppViewer1 = Make<TppViewer>(*this, "ppViewer1", this, {.Align = alClient}, [this](TppViewer& v) {
+        v.DeadSpace = 30;
+        v.SetZoomSetting(zsPageWidth);
+        v.OnPageChange = On(this, &TF_Preview::ppViewer1PageChange);
+        v.OnStatusChange = On(this, &TF_Preview::ppViewer1StatusChange);
+    });
 
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alBottom, .Height = 19});
     L_Status = Make<TLabel>(*this, "L_Status", Panel1, {.Caption = "..."});

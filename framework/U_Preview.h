@@ -18,7 +18,7 @@ class TF_Preview : public TForm {
 public:
     explicit TF_Preview(TComponent* AOwner);
 
-    std::unique_ptr<TppViewer> ppViewer1;
+    TppViewer* ppViewer1 = nullptr;
     TPanel* Panel1 = nullptr;
     TLabel* L_Status = nullptr;
     TToolBar* ToolBar1 = nullptr;

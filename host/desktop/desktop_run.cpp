@@ -20,17 +20,15 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// One application object for the process, made on first use on the calling thread.
+// The application object that exists (a caller's may come and go), else one made for the process on the
+// calling thread.
 QApplication& App() {
     static int argc = 1;
     static char name[] = "erp-host";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-        // Only the end of the libraries' work ends the loop: a form's window closing does not.
-        a->setQuitOnLastWindowClosed(false);
-        return a;
-    }();
+    auto* app = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
+    // Only the end of the libraries' work ends the loop: a form's window closing does not.
+    app->setQuitOnLastWindowClosed(false);
     return *app;
 }
 

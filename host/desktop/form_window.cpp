@@ -14,9 +14,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -44,6 +46,57 @@ bool IsField(ControlKind k) {
 bool Stretches(ControlKind k) {
     return k == ControlKind::Memo || k == ControlKind::Grid || k == ControlKind::PageControl ||
            k == ControlKind::ListBox;
+}
+
+// A control that shows a picture (a report viewer's page) sits in a scroll area taking the free space.
+bool ShowsImage(const ControlView& c) { return c.kind == ControlKind::Other && !c.image.empty(); }
+
+bool IsSystemColor(std::int32_t c) { return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0xFF000000u; }
+
+// The desktop's colour for one of the class library's: a system colour from the desktop's own palette.
+QColor DesktopColor(std::int32_t c) {
+    if (c == hostapi::kColorDefault) return {};
+    const auto u = static_cast<std::uint32_t>(c);
+    if (IsSystemColor(c)) {
+        const QPalette p = QApplication::palette();
+        switch (u & 0xFFu) {
+            case 4:   // the menu's
+            case 15:  // the button face's
+                return p.color(QPalette::Window);
+            case 5: return p.color(QPalette::Base);
+            case 6: return p.color(QPalette::Shadow);
+            case 8: return p.color(QPalette::Text);
+            case 17: return p.color(QPalette::Disabled, QPalette::Text);
+            case 18: return p.color(QPalette::ButtonText);
+            default: return {};
+        }
+    }
+    return QColor(static_cast<int>(u & 0xFFu), static_cast<int>((u >> 8) & 0xFFu), static_cast<int>((u >> 16) & 0xFFu));
+}
+
+constexpr std::int32_t kWindowText = static_cast<std::int32_t>(0xFF000008u);
+constexpr std::int32_t kBtnText = static_cast<std::int32_t>(0xFF000012u);
+constexpr std::int32_t kWindow = static_cast<std::int32_t>(0xFF000005u);
+
+// A control's colours over the desktop's palette. Text in the default text colours keeps the desktop's;
+// frames, labels and buttons paint only a colour of their own, so a system colour there shows through
+// what they sit on, as a label on a white tool bar does.
+void PaintControl(QWidget* w, ControlKind kind, const hostapi::Colors& colors) {
+    const bool field = kind == ControlKind::Edit || kind == ControlKind::Memo || kind == ControlKind::ComboBox ||
+                       kind == ControlKind::ListBox || kind == ControlKind::Grid;
+    const QPalette::ColorRole back = field ? QPalette::Base : kind == ControlKind::Button ? QPalette::Button : QPalette::Window;
+    const QPalette::ColorRole fore =
+        field ? QPalette::Text : kind == ControlKind::Button ? QPalette::ButtonText : QPalette::WindowText;
+    QPalette palette = QApplication::palette(w);
+    const QColor background =
+        field || !IsSystemColor(colors.background) ? DesktopColor(colors.background) : QColor();
+    const QColor text = colors.text == kWindowText || colors.text == kBtnText ? QColor() : DesktopColor(colors.text);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (background.isValid()) palette.setColor(group, back, background);
+        if (text.isValid()) palette.setColor(group, fore, text);
+    }
+    w->setPalette(palette);
+    if (back == QPalette::Window) w->setAutoFillBackground(background.isValid());
 }
 
 std::string TextOf(QWidget* w) {
@@ -80,7 +133,18 @@ std::uint16_t VirtualKey(int k) {
     }
 }
 
-FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(view), FSink(std::move(sink)) {
+namespace {
+// A control of no kind of its own that holds others (a control grid's panel) shows as a frame.
+hostapi::FormView Framed(hostapi::FormView view) {
+    for (auto& c : view.controls)
+        if (c.kind == ControlKind::Other && std::any_of(view.controls.begin(), view.controls.end(),
+                                                        [&](const ControlView& d) { return d.parent == c.name; }))
+            c.kind = ControlKind::Group;
+    return view;
+}
+}  // namespace
+
+FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(Framed(view)), FSink(std::move(sink)) {
     setObjectName(Q(view.name));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -88,7 +152,10 @@ FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(view
     setMinimumSize(360, 200);
     Build();
     for (const auto& c : FView.controls)
-        if (c.kind == ControlKind::Grid || c.kind == ControlKind::Memo) {
+        if (ShowsImage(c)) {
+            resize(1000, 760);  // room for a page
+            break;
+        } else if (c.kind == ControlKind::Grid || c.kind == ControlKind::Memo) {
             resize(720, 480);  // room for the rows
             break;
         }
@@ -103,7 +170,9 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
     if (a.controls.size() != b.controls.size() || a.menus.size() != b.menus.size()) return false;
     for (size_t i = 0; i < a.controls.size(); ++i) {
         const auto &x = a.controls[i], &y = b.controls[i];
-        if (x.name != y.name || x.kind != y.kind || x.parent != y.parent) return false;
+        if (x.name != y.name || x.kind != y.kind || x.parent != y.parent || ShowsImage(x) != ShowsImage(y) ||
+            x.multi_select != y.multi_select)
+            return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
     }
@@ -123,6 +192,7 @@ void FormWindow::Build() {
         FMenuBar = nullptr;
     }
     setWindowTitle(Q(FView.caption));
+    PaintControl(this, ControlKind::Group, FView.colors);
     FBody = new QWidget(this);
     auto* body = new QVBoxLayout(FBody);
     body->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +213,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
         if (c.parent == parent && c.kind != ControlKind::TabSheet) children.push_back(&c);
     QHBoxLayout* buttons = nullptr;
     QFormLayout* form = nullptr;
+    int top = 0;  // tool bars placed at the top so far
     for (size_t i = 0; i < children.size(); ++i) {
         const ControlView& c = *children[i];
         QWidget* w = MakeWidget(c);
@@ -177,12 +248,39 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             form->addRow(w, fw);
             continue;
         }
-        if (c.kind == ControlKind::Label || IsField(c.kind)) {
+        if ((c.kind == ControlKind::Label || IsField(c.kind)) && !ShowsImage(c)) {
             if (!form) layout->addLayout(form = new QFormLayout);
             form->addRow(w);
             continue;
         }
         form = nullptr;  // fields after a frame start a layout of their own below it
+        if (c.class_name == "TToolBar") {
+            // Tool bars stand at the top, below the row of buttons, in their order.
+            layout->insertWidget(top++ + (buttons ? 1 : 0), w);
+            BuildChildren(c.name, w, new QVBoxLayout(w));
+            continue;
+        }
+        if (ShowsImage(c)) {
+            auto* area = new QScrollArea(host);
+            area->setObjectName(Q(c.name + "_area"));
+            area->setAlignment(Qt::AlignHCenter);
+            area->setBackgroundRole(QPalette::Dark);
+            area->setWidget(w);
+            e.row = area;
+            layout->addWidget(area, 1);
+            continue;
+        }
+        if (c.kind == ControlKind::TabControl) {
+            // Its tabs above what it holds, which shows whichever tab is chosen.
+            auto* frame = new QWidget(host);
+            auto* inner = new QVBoxLayout(frame);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->addWidget(w);
+            BuildChildren(c.name, frame, inner);
+            e.row = frame;
+            layout->addWidget(frame, 1);
+            continue;
+        }
         layout->addWidget(w, Stretches(c.kind) ? 1 : 0);
         if (c.kind == ControlKind::Group) {
             auto* inner = new QVBoxLayout(w);
@@ -307,14 +405,28 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             auto* g = new QTableWidget;
             g->setEditTriggers(QAbstractItemView::NoEditTriggers);
             g->setSelectionBehavior(QAbstractItemView::SelectRows);
-            g->setSelectionMode(QAbstractItemView::SingleSelection);
+            g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
             g->verticalHeader()->setVisible(false);
             g->horizontalHeader()->setStretchLastSection(true);
-            connect(g, &QTableWidget::cellClicked, this, [this, name](int row, int) {
+            connect(g, &QTableWidget::cellClicked, this, [this, g, name](int row, int) {
                 if (FApplying) return;
-                UserAct a{ActKind::ChooseRow, name};
-                a.row = FEntries[name].view.first_row + row;
-                Act(a);
+                const ControlView& view = FEntries[name].view;
+                std::vector<int> chosen;
+                if (view.multi_select)
+                    for (const QModelIndex& i : g->selectionModel()->selectedRows())
+                        if (i.row() != row) chosen.push_back(view.first_row + i.row());
+                std::sort(chosen.begin(), chosen.end());
+                if (chosen.empty()) {
+                    UserAct a{ActKind::ChooseRow, name};
+                    a.row = view.first_row + row;
+                    Act(a);
+                    return;
+                }
+                // Several rows at once: the one clicked last becomes the current one.
+                chosen.push_back(view.first_row + row);
+                std::string rows;
+                for (int r : chosen) rows += (rows.empty() ? "" : ",") + std::to_string(r);
+                Act({ActKind::ChooseRows, name, rows});
             });
             connect(g, &QTableWidget::cellDoubleClicked, this,
                     [this, name](int, int) { Act({ActKind::DoubleClick, name}); });
@@ -340,7 +452,12 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             break;
         }
         case ControlKind::TabSheet:
-        case ControlKind::Other: w = new QLabel; break;
+        case ControlKind::Other: {
+            auto* l = new QLabel;
+            if (ShowsImage(c)) l->setAlignment(Qt::AlignCenter);
+            w = l;
+            break;
+        }
     }
     w->setObjectName(Q(name));
     w->installEventFilter(this);
@@ -403,13 +520,30 @@ void FormWindow::BuildMenus() {
 
 void FormWindow::Update(Entry& e, const ControlView& c) {
     QWidget* w = e.widget;
+    const bool new_image = ShowsImage(c) && (e.view.image != c.image || static_cast<QLabel*>(w)->pixmap().isNull());
     e.view = c;
     w->setEnabled(c.enabled);
     w->setVisible(c.visible);
+    if (e.row != w) e.row->setVisible(c.visible);
     if (e.label) e.label->setVisible(c.visible);
+    w->setToolTip(Q(c.hint));
+    if (c.kind != ControlKind::TabSheet) PaintControl(w, c.kind, c.colors);
     switch (c.kind) {
-        case ControlKind::Label:
-        case ControlKind::Other: static_cast<QLabel*>(w)->setText(Q(c.text)); break;
+        case ControlKind::Label: static_cast<QLabel*>(w)->setText(Q(c.text)); break;
+        case ControlKind::Other: {
+            auto* label = static_cast<QLabel*>(w);
+            if (!ShowsImage(c)) {
+                label->setText(Q(c.text));
+                break;
+            }
+            if (new_image) {
+                QPixmap page;
+                page.loadFromData(reinterpret_cast<const uchar*>(c.image.data()), static_cast<uint>(c.image.size()), "PNG");
+                label->setPixmap(page);
+                label->resize(page.size());
+            }
+            break;
+        }
         case ControlKind::Edit: {
             auto* edit = static_cast<QLineEdit*>(w);
             edit->setReadOnly(c.read_only);
@@ -424,7 +558,7 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
         }
         case ControlKind::Button: {
             auto* b = static_cast<QPushButton*>(w);
-            b->setText(Q(c.text));
+            b->setText(Q(c.text.empty() ? c.hint : c.text));  // a button shown by its glyph alone: its hint
             b->setCheckable(c.checked);
             b->setChecked(c.checked);
             break;
@@ -517,16 +651,30 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                     auto* item = g->item(static_cast<int>(r), static_cast<int>(k));
                     if (!item) g->setItem(static_cast<int>(r), static_cast<int>(k), item = new QTableWidgetItem);
                     item->setText(Q(c.rows[r][k]));
+                    const hostapi::Colors colors = r < c.row_colors.size() ? c.row_colors[r] : hostapi::Colors{};
+                    const QColor back = colors.background == kWindow ? QColor() : DesktopColor(colors.background);
+                    const QColor fore = colors.text == kWindowText ? QColor() : DesktopColor(colors.text);
+                    item->setData(Qt::BackgroundRole, back.isValid() ? QVariant(QBrush(back)) : QVariant());
+                    item->setData(Qt::ForegroundRole, fore.isValid() ? QVariant(QBrush(fore)) : QVariant());
                 }
-            if (c.current_row >= 0) g->selectRow(c.current_row);
-            else g->clearSelection();
+            g->clearSelection();
+            for (int r : c.selected_rows)
+                g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            if (c.current_row >= 0) {
+                if (c.multi_select)
+                    g->selectionModel()->select(g->model()->index(c.current_row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                else
+                    g->selectRow(c.current_row);
+            }
             break;
         }
         case ControlKind::Navigator: break;
     }
 }
 
-void FormWindow::Apply(const hostapi::FormView& view) {
+void FormWindow::Apply(const hostapi::FormView& shown) {
+    const hostapi::FormView view = Framed(shown);
     const bool rebuild = !SameShape(FView, view);
     FView = view;
     if (rebuild) {
@@ -535,6 +683,7 @@ void FormWindow::Apply(const hostapi::FormView& view) {
     }
     ++FApplying;
     setWindowTitle(Q(view.caption));
+    PaintControl(this, ControlKind::Group, view.colors);
     for (const auto& c : view.controls) {
         auto it = FEntries.find(c.name);
         if (it != FEntries.end()) Update(it->second, c);
@@ -580,7 +729,11 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         const std::string name = watched->objectName().toStdString();
         auto it = FEntries.find(name);
         auto* focus = static_cast<QFocusEvent*>(event);
-        if (it != FEntries.end() && name != FView.focused && focus->reason() != Qt::PopupFocusReason &&
+        // A click on a button or box focuses it as its own act does, so the mouse's focus is not one more.
+        const bool clicked = it != FEntries.end() && focus->reason() == Qt::MouseFocusReason &&
+                             (it->second.view.kind == ControlKind::Button || it->second.view.kind == ControlKind::CheckBox ||
+                              it->second.view.kind == ControlKind::RadioButton);
+        if (it != FEntries.end() && !clicked && name != FView.focused && focus->reason() != Qt::PopupFocusReason &&
             focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::OtherFocusReason)
             Act({ActKind::Focus, name});
     }

@@ -16,11 +16,11 @@
 
 namespace host {
 
-namespace {
-
 bool IsCertificateExport(const LibraryExport& e) {
     return e.Ordinal >= 5 && e.Ordinal <= 42 && std::string(e.Name).rfind("ex_", 0) == 0;
 }
+
+namespace {
 
 std::string Decimal(double v) {
     char buf[64];

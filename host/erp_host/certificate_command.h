@@ -20,6 +20,9 @@ struct PrintTarget {
     std::string format = "text";
 };
 
+// A certificate or guide print among recvpatch's entry points.
+bool IsCertificateExport(const LibraryExport& e);
+
 // `certificate list` and `certificate EXPORT DOCUMENT` (command holds the words from "certificate" on).
 // hand_over gives the loaded recvpatch the connection, as sync does. Returns the exit status; a command
 // line or document the host cannot take raises UsageError.

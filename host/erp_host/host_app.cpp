@@ -18,6 +18,7 @@
 #include "host/erp_host/open_command.h"
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/print_invoice.h"
+#include "host/erp_host/print_menu.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
 #include "host/schema/schema_loader.h"
@@ -275,8 +276,9 @@ bool OnDesktop(const Options& o) {
     return o.presenter == "desktop";
 }
 
-// What the host's main window offers: each module the host opens, and the hand-over of the connection.
-std::vector<desktop::MenuEntry> MainMenu() {
+// What the host's main window offers: each module the host opens, the prints with the demo documents and
+// the hand-over of the connection.
+std::vector<desktop::MenuEntry> MainMenu(const PrintTarget& print) {
     static const std::map<std::string, std::string> kCaptions = {
         {"produtos", "Cadastro de Produtos"},
         {"ordem-recebimento", "Ordem de Recebimento"},
@@ -286,6 +288,7 @@ std::vector<desktop::MenuEntry> MainMenu() {
         auto caption = kCaptions.find(m.Name);
         entries.push_back({"&Módulos", caption != kCaptions.end() ? caption->second : m.Name, {"open", m.Name}});
     }
+    for (desktop::MenuEntry& e : PrintMenu(print)) entries.push_back(std::move(e));
     entries.push_back({"&Bibliotecas", "Sincronizar as bibliotecas", {"sync"}});
     return entries;
 }
@@ -341,7 +344,7 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         Options o = Parse(args);
         if (o.command.empty() && OnDesktop(o)) {
             // The main window; its commands run with the options given here.
-            return desktop::RunMainWindow(MainMenu(), [&, o](const std::vector<std::string>& command,
+            return desktop::RunMainWindow(MainMenu(o.print), [&, o](const std::vector<std::string>& command,
                                                              hostapi::Presenter& presenter, std::ostream& o_out,
                                                              std::ostream& o_err) {
                 return Guarded(o_err, [&] {

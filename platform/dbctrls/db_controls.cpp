@@ -702,7 +702,22 @@ constexpr int kRowHeight = 18;
 constexpr int kDefaultRowsInView = 20;
 }  // namespace
 
-void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, hostapi::ControlView& view) {
+namespace {
+// The colours a row is drawn in; a draw handler that fails leaves the presenter's own, as a failed paint
+// leaves the cell as it was.
+hostapi::Colors RowColors(const RowDrawer& draw_row, int row) {
+    if (!draw_row) return {};
+    try {
+        std::unique_ptr<TCanvas> canvas = draw_row(row);
+        return {canvas->Brush.Color, canvas->Font.Color};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+}  // namespace
+
+void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, hostapi::ControlView& view,
+                  const RowDrawer& draw_row) {
     if (!ds || !ds->Active()) return;
     const int in_view = height > 2 * kRowHeight ? height / kRowHeight - 1 : kDefaultRowsInView;
     const bool inserting = ds->State() == dsInsert;
@@ -728,6 +743,7 @@ void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, 
         }
         if (is_current) view.current_row = static_cast<int>(view.rows.size());
         view.rows.push_back(std::move(cells));
+        view.row_colors.push_back(inserting && r == insert_at ? hostapi::Colors{} : RowColors(draw_row, stored_row));
     }
 }
 
@@ -804,7 +820,12 @@ void TDBGrid::Describe(hostapi::ControlView& view) const {
         view.columns.push_back({c->FieldName, c->Title.Caption, c->Width});
         fields.push_back(c->Field());
     }
-    vcl::DescribeRows(DataSet(), fields, Height, view);
+    int first_shown = 0;
+    while (first_shown < Columns.Count() && !Columns.Items(first_shown)->Visible) ++first_shown;
+    vcl::RowDrawer draw_row;
+    if (first_shown < Columns.Count())
+        draw_row = [this, first_shown](int row) { return const_cast<TDBGrid*>(this)->DrawCell(row, first_shown); };
+    vcl::DescribeRows(DataSet(), fields, Height, view, draw_row);
 }
 
 void TDBNavigator::Describe(hostapi::ControlView& view) const {

@@ -74,8 +74,11 @@ void ChooseRow(TDataSet* data_set, int row, const std::string& control);
 
 // The rows of the dataset a grid shows, with the fields of its shown columns (nullptr for a column
 // without one): as many rows as its height holds, paged so that the current record is among them; the
-// current record shows the edit buffer, a record being inserted its place before the current one.
-void DescribeRows(TDataSet* dataset, const std::vector<TField*>& fields, int height, hostapi::ControlView& view);
+// current record shows the edit buffer, a record being inserted its place before the current one. Each
+// stored row's colours are those draw_row leaves on its canvas when it draws the row's first shown cell.
+using RowDrawer = std::function<std::unique_ptr<TCanvas>(int row)>;
+void DescribeRows(TDataSet* dataset, const std::vector<TField*>& fields, int height, hostapi::ControlView& view,
+                  const RowDrawer& draw_row = {});
 }  // namespace vcl
 
 class TDBEdit : public TCustomEdit, public vcl::FieldControl {

@@ -554,14 +554,23 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     view.read_only = !v->OptionsData.Editing;
     auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(v);
     std::vector<TField*> fields;
+    int first_shown = -1;
     for (int i = 0; i < v->ColumnCount(); ++i) {
         TcxGridDBColumn* c = v->Columns(i);
         if (!c->Visible || (banded && !banded->ColumnShown(c))) continue;
         view.columns.push_back({c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption,
                                 c->Width});
         fields.push_back(c->Field());
+        if (first_shown < 0) first_shown = i;
     }
-    vcl::DescribeRows(v->DataController.DataSet(), fields, Height, view);
+    vcl::RowDrawer draw_row;
+    if (first_shown >= 0) draw_row = [v, first_shown](int row) { return v->DrawCell(row, first_shown); };
+    vcl::DescribeRows(v->DataController.DataSet(), fields, Height, view, draw_row);
+    view.multi_select = v->OptionsSelection.MultiSelect;
+    if (view.multi_select)
+        for (int row : v->Controller.Selected())
+            if (row >= view.first_row && row < view.first_row + static_cast<int>(view.rows.size()))
+                view.selected_rows.push_back(row - view.first_row);
 }
 
 void TcxDBSpinEdit::Describe(hostapi::ControlView& view) const {

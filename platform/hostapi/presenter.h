@@ -90,6 +90,18 @@ enum class ControlKind {
     Navigator,    // the buttons shown, as items
 };
 
+// Colours are the class library's numbers: $00BBGGRR, or a system colour $FF0000nn (the window's, the
+// button face's ...) that a presenter takes from its own palette.
+inline constexpr std::int32_t kColorDefault = 0x20000000;  // nothing set: the presenter's own
+
+// The background and text colour of a control, or of a grid row as the form draws it.
+struct Colors {
+    std::int32_t background = kColorDefault;
+    std::int32_t text = kColorDefault;
+
+    bool operator==(const Colors&) const = default;
+};
+
 struct GridColumn {
     std::string name;     // the field name or the column's name
     std::string caption;  // the title
@@ -122,6 +134,12 @@ struct ControlView {
     bool tab_visible = true;                     // a tab sheet: its tab shows (visible is false off the active page)
 
     std::string popup_menu;                      // the name of the menu its context click opens, if any
+    std::string hint;                            // the hint shown over it
+    Colors colors;                               // its colour and its font's
+    std::vector<Colors> row_colors;              // a grid: the colours of each row in view, as drawn
+    bool multi_select = false;                   // a grid taking several rows at once (ChooseRows)
+    std::vector<int> selected_rows;              // a grid taking several rows: the chosen ones, indices into rows
+    std::string image;                           // a picture it shows, as PNG bytes (a report viewer's page)
 
     bool operator==(const ControlView&) const = default;
 };
@@ -160,6 +178,7 @@ struct FormView {
     std::vector<ControlView> controls;  // in tab order, each container followed by what it holds
     std::string focused;                // the name of the control with the focus, empty for none
     std::vector<MenuView> menus;        // the main menu first, then the context menus, in creation order
+    Colors colors;                      // the form's colour and its font's
 
     bool operator==(const FormView&) const = default;
 };

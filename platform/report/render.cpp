@@ -280,14 +280,37 @@ PageBitmap RenderPage(const Document& doc, int page_index, double pixels_per_inc
     return out;
 }
 
-void WritePng(const PageBitmap& bitmap, const std::string& path) {
+namespace {
+// Runs write over a cairo surface on the bitmap's pixels.
+template <class Write>
+cairo_status_t WithSurface(const PageBitmap& bitmap, Write write) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         const_cast<unsigned char*>(bitmap.Pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.Width, bitmap.Height,
         bitmap.Stride);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    const cairo_status_t status = write(surface);
     cairo_surface_destroy(surface);
+    return status;
+}
+}  // namespace
+
+void WritePng(const PageBitmap& bitmap, const std::string& path) {
+    const cairo_status_t status =
+        WithSurface(bitmap, [&](cairo_surface_t* surface) { return cairo_surface_write_to_png(surface, path.c_str()); });
     if (status != CAIRO_STATUS_SUCCESS)
         throw EReportError("Não foi possível gravar a imagem \"" + path + "\": " + cairo_status_to_string(status));
+}
+
+std::string EncodePng(const PageBitmap& bitmap) {
+    std::string png;
+    const cairo_write_func_t append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = WithSurface(
+        bitmap, [&](cairo_surface_t* surface) { return cairo_surface_write_to_png_stream(surface, append, &png); });
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw EReportError(std::string("Não foi possível gerar a imagem da página: ") + cairo_status_to_string(status));
+    return png;
 }
 
 }  // namespace report

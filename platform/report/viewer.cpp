@@ -9,6 +9,7 @@
 void TppViewer::SetReport(report::Report* report) {
     FReport = report;
     FDoc = report::Document{};
+    ++FGeneration;
     FPage = 0;
     FVert = FHorz = 0;
 }
@@ -24,6 +25,7 @@ void TppViewer::SetStatus(std::string status) {
 void TppViewer::PrintToDevices() {
     if (!FReport) throw EReportError("O visualizador não tem relatório.");
     FDoc = FReport->Generate();
+    ++FGeneration;
     FPage = 0;
     GotoPage(1);
 }
@@ -114,6 +116,26 @@ void TppViewer::Clamp() {
 report::PageBitmap TppViewer::RenderCurrentPage() const {
     if (FPage < 1) throw EReportError("O relatório ainda não foi gerado.");
     return report::RenderPage(FDoc, FPage - 1, 96.0 * Zoom() / 100);
+}
+
+const std::string& TppViewer::CurrentPagePng() const {
+    if (FPage < 1) {
+        FPng.clear();
+        return FPng;
+    }
+    const double zoom = Zoom();
+    if (FPng.empty() || FPngGeneration != FGeneration || FPngPage != FPage || FPngZoom != zoom) {
+        FPng = report::EncodePng(RenderCurrentPage());
+        FPngGeneration = FGeneration;
+        FPngPage = FPage;
+        FPngZoom = zoom;
+    }
+    return FPng;
+}
+
+void TppViewer::Describe(hostapi::ControlView& view) const {
+    TGraphicControl::Describe(view);
+    view.image = CurrentPagePng();
 }
 
 namespace report {

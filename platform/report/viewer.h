@@ -7,15 +7,18 @@
 #include "platform/report/report.h"
 #include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
+#include "platform/vcl/controls.h"
 
 enum TppZoomSettingType { zsWholePage, zsPageWidth, zs100Percent, zsPercentage };
 
 // The page-report pack's viewer, headless: the generated pages, the current page, the zoom and the scroll
-// position of the page in the viewer's client area. A presenter shows RenderCurrentPage() at the scroll
-// position; tests read the pages from Document(). Sizes are screen pixels (96 per inch at 100 percent).
-class TppViewer : public TObject {
+// position of the page in the viewer's client area. On a form its view carries the current page as a PNG
+// image at the zoom in effect; tests read the pages from Document(). Sizes are screen pixels (96 per inch
+// at 100 percent).
+class TppViewer : public TGraphicControl {
     VCL_CLASS(TppViewer)
 public:
+    explicit TppViewer(TComponent* AOwner = nullptr) : TGraphicControl(AOwner) {}
 
     report::Report* Report() const { return FReport; }
     // Binds a report (or none); the pages of an earlier report are dropped.
@@ -64,6 +67,10 @@ public:
 
     // The current page drawn at the zoom in effect.
     report::PageBitmap RenderCurrentPage() const;
+    // The current page as a PNG image at the zoom in effect, empty before the report is generated.
+    const std::string& CurrentPagePng() const;
+
+    void Describe(hostapi::ControlView& view) const override;
 
 private:
     double PageWidthPx(double zoom) const;
@@ -79,6 +86,13 @@ private:
     int FClientWidth = 1024, FClientHeight = 768;
     int FVert = 0, FHorz = 0;
     std::string FStatus;
+    // The last page image made, and the document, page and zoom it shows: views are described after every
+    // act, and the page is drawn again only when one of them changed.
+    mutable std::string FPng;
+    mutable int FPngPage = 0;
+    mutable double FPngZoom = 0;
+    mutable unsigned FPngGeneration = 0;
+    unsigned FGeneration = 0;  // counts the documents generated into the viewer
 };
 
 namespace report {

@@ -77,6 +77,11 @@ void TControl::Describe(hostapi::ControlView& view) const {
     view.enabled = FEnabled;
     view.visible = FVisible;
     if (TPopupMenu* menu = PopupMenu.get()) view.popup_menu = menu->Name();
+    view.hint = Hint;
+    // A control that takes its parent's colour shows the colour of the first one up the chain that has its own.
+    const TControl* painted = this;
+    while (painted->ParentColor && painted->FParent) painted = painted->FParent;
+    view.colors = {painted->Color, Font.Color};
 }
 
 TCustomForm* TControl::ParentForm() const {

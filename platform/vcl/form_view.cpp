@@ -84,6 +84,7 @@ hostapi::FormView DescribeForm(const TCustomForm& form) {
     view.class_name = form.ClassName();
     view.caption = form.Caption;
     view.modal = form.Modal();
+    view.colors = {form.Color, form.Font.Color};
     DescribeChildren(form, view.controls);
     if (TWinControl* focused = form.FocusedControl()) view.focused = focused->Name();
     const TMainMenu* main = form.Menu.get();

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -22,9 +24,13 @@
 #include <memory>
 #include <thread>
 
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/U_Erro.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "host/desktop/form_window.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
@@ -304,14 +310,21 @@ TEST_F(DesktopTest, AWaitingFormFailsWhenTheDesktopCloses) {
     EXPECT_NE(failure.find("the desktop closed while F_Cadastro was open"), std::string::npos) << failure;
 }
 
-TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
+// Three entities under "Data_Base" on a fresh database.
+struct Entities {
+    Entities() {
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(&fresh.Session());
+        for (const auto& [id, nome] : std::vector<std::pair<int, const char*>>{{1, "Abacate Ltda"}, {2, "Cabana Carnes"}, {3, "Frigorífico Sul"}})
+            fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:1, :2, 1)",
+                       {{"1", dbengine::Value::Integer(id)}, {"2", dbengine::Value::Text(nome)}});
+    }
     testkit::FreshDatabase fresh;
     TDatabase db{nullptr};
-    db.SetDatabaseName("Data_Base");
-    db.SetHandle(&fresh.Session());
-    for (const auto& [id, nome] : std::vector<std::pair<int, const char*>>{{1, "Abacate Ltda"}, {2, "Cabana Carnes"}, {3, "Frigorífico Sul"}})
-        fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:1, :2, 1)",
-                   {{"1", dbengine::Value::Integer(id)}, {"2", dbengine::Value::Text(nome)}});
+};
+
+TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
+    Entities demo;
     Variant chosen;
     Run([&] {
         vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
@@ -330,6 +343,144 @@ TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
     ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
     EXPECT_EQ(failure, "");
     EXPECT_EQ(chosen, Variant("Cabana Carnes"));
+}
+
+// The list bases' filter dialog: a criterion row made with the navigator, its field and operator chosen,
+// its value typed; OK reopens the list's query with the criterion.
+TEST_F(DesktopTest, TheFilterDialogsCriterionFiltersTheList) {
+    Entities demo;
+    TComponent owner(nullptr);
+    auto* q = owner.Own<TQuery>("Q_Lista");
+    q->SetDatabaseName("Data_Base");
+    q->SQL().SetText("SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE\n/* Clausula ORDER BY */\nORDER BY ID_ENTIDADE");
+    q->Open();
+    bool ok = false;
+    std::vector<std::string> names;
+    Run([&] {
+        vcl::Owned<TF_FiltroGlobal2> f(vcl::CreateForm<TF_FiltroGlobal2>(&owner));
+        f->Filtro(q);
+        ok = f->OK;
+        for (q->First(); !q->Eof(); q->Next()) names.push_back(q->FieldByName("NOME")->AsString());
+    });
+    FormWindow* w = WindowOf("F_FiltroGlobal2");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Filtro");
+    ASSERT_NE(Widget<QLabel>(w, "Label2"), nullptr);
+    EXPECT_EQ(Widget<QLabel>(w, "Label2")->text().toStdString(), "Operador");
+    // The navigator's Insert makes a criterion row, whose field combo lists the query's fields.
+    QToolButton* insert = nullptr;
+    for (QToolButton* b : w->WidgetOf("DBNavigator1")->findChildren<QToolButton*>())
+        if (b->text() == "Insert") insert = b;
+    ASSERT_NE(insert, nullptr);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    auto* campo = Widget<QComboBox>(w, "DBComboBox1");
+    ASSERT_NE(campo, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return campo->currentText() == "ID_ENTIDADE"; })) << campo->currentText().toStdString();
+    auto choose = [&](const char* combo, const char* item) {
+        auto* c = Widget<QComboBox>(w, combo);
+        const int index = c->findText(item);
+        ASSERT_GE(index, 0) << combo << " has no " << item;
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+        ASSERT_TRUE(WaitFor([&] { return Widget<QComboBox>(w, combo)->currentText() == item; })) << combo;
+    };
+    choose("DBComboBox1", "NOME");
+    choose("DBComboBox2", "CONTENDO");
+    auto* valor = Widget<QLineEdit>(w, "DBEdit1");
+    ASSERT_NE(valor, nullptr);
+    valor->setFocus();
+    QTest::keyClicks(valor, "Carnes");
+    Screenshot(*w, "F_FiltroGlobal2");
+    QTest::mouseClick(Widget<QPushButton>(w, "B_OK"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"Cabana Carnes"}));
+}
+
+// The error dialog shows the database's text for an error in its colours and closes with its button.
+TEST_F(DesktopTest, TheErrorDialogShowsTheDatabasesTextInItsColours) {
+    Entities demo;
+    Run([&] {
+        vcl::Owned<TF_Erro> erro(vcl::CreateForm<TF_Erro>(nullptr));
+        erro->Translate(nullptr, Exception("ORA-00001: unique constraint (KORVA_VEN.PK_ENTIDADE) violated"));
+    });
+    FormWindow* w = WindowOf("F_Erro");
+    ASSERT_NE(w, nullptr);
+    auto* memo = Widget<QPlainTextEdit>(w, "Memo1");
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return memo->toPlainText().contains("unique constraint"); }));
+    EXPECT_EQ(memo->toPlainText().trimmed().toStdString(), "unique constraint (KORVA_VEN.PK_ENTIDADE) violated");
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(0, 0, 128)) << "navy text";
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white));
+    Screenshot(*w, "F_Erro");
+    QTest::mouseClick(Widget<QPushButton>(w, "SpeedButton1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
+    EXPECT_EQ(failure, "");
+}
+
+// A list whose view takes several rows and draws a supplier's row in red.
+class TF_Grade : public TForm {
+    VCL_CLASS(TF_Grade)
+public:
+    explicit TF_Grade(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Grade");
+        Caption = "Entidades";
+        Q = Own<TQuery>("Q");
+        Q->SetDatabaseName("Data_Base");
+        Q->SQL().SetText("SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE ORDER BY ID_ENTIDADE");
+        DS = Own<TDataSource>("DS");
+        DS->SetDataSet(Q);
+        Grade = Own<TcxGrid>("Grade", this);
+        TV = Own<TcxGridDBTableView>("TV");
+        TV->SetParent(Grade);
+        TV->DataController.DataSource = DS;
+        TV->OptionsSelection.MultiSelect = true;
+        for (const char* field : {"ID_ENTIDADE", "NOME"}) {
+            auto* c = Own<TcxGridDBColumn>(std::string("Col") + field);
+            c->SetParent(TV);
+            c->Caption = field;
+            c->DataBinding.FieldName = field;
+        }
+        TV->OnCustomDrawCell = [](TcxGridDBTableView*, TCanvas* canvas, TcxGridTableDataCellViewInfo* info, bool&) {
+            if (!info->Selected && info->Values(1).AsString() == "Cabana Carnes") canvas->Font.Color = clRed;
+        };
+        Q->Open();
+    }
+    TQuery* Q;
+    TDataSource* DS;
+    TcxGrid* Grade;
+    TcxGridDBTableView* TV;
+};
+
+TEST_F(DesktopTest, GridRowsShowTheFormsColoursAndSeveralRowsAreChosenTogether) {
+    Entities demo;
+    std::vector<int> selected;
+    Run([&] {
+        vcl::Owned<TF_Grade> f(vcl::CreateForm<TF_Grade>(nullptr));
+        f->ShowModal();
+        selected = f->TV->Controller.Selected();
+    });
+    FormWindow* w = WindowOf("F_Grade");
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "Grade")) && grid->rowCount() == 3; }));
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(grid->item(1, 1)->foreground().color(), QColor(Qt::red)) << "the supplier's row as the form draws it";
+    EXPECT_EQ(grid->item(2, 1)->data(Qt::ForegroundRole), QVariant()) << "a row in the desktop's own colours";
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualItemRect(grid->item(2, 1)).center());
+    ASSERT_TRUE(WaitFor([&] {
+        return grid->selectionModel()->isRowSelected(0) && grid->selectionModel()->isRowSelected(2) &&
+               !grid->selectionModel()->isRowSelected(1);
+    }));
+    Screenshot(*w, "F_Grade");
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(selected, (std::vector<int>{0, 2}));
 }
 
 }  // namespace

@@ -3,22 +3,42 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/erp_host/host_app.h"
 
 namespace {
+
+void Screenshot(QWidget& w, const std::string& name) {
+    w.grab().save(QString::fromStdString((std::filesystem::current_path() / ("desktop-" + name + ".png")).string()));
+}
+
+// The shown window of a form, by the form's name.
+QWidget* FormWindowOf(const std::string& form) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().toStdString() == form) return w;
+    return nullptr;
+}
 
 QMainWindow* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -85,6 +105,155 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
     EXPECT_FALSE(form_title.empty());
     EXPECT_TRUE(form_closed);
     EXPECT_EQ(status_text, "Concluído.") << log;
+}
+
+// Runs erp-host with the arguments on the desktop and takes the steps one after the other from a timer
+// inside its loop, each once it returns true; steps_taken tells how far it came.
+int RunSteps(const std::vector<std::string>& args, const std::vector<std::function<bool()>>& steps,
+             size_t& steps_taken, std::string& err_text) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "erp_host_tests";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    steps_taken = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (steps_taken < steps.size() && steps[steps_taken]()) ++steps_taken;
+    });
+    driver.start(50);
+    QTimer::singleShot(120000, [] { QApplication::closeAllWindows(); });  // never waits for ever
+    std::ostringstream out, err;
+    std::istringstream in;
+    const int status = host::RunHost(args, in, out, err);
+    driver.stop();
+    err_text = err.str();
+    return status;
+}
+
+// erp-host open produtos on the desktop: the product list's grid with the demo products, a search typed
+// and run, and its listing in the report viewer, whose page shows as an image that follows the zoom.
+TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
+    std::vector<std::string> rows_before, rows_after;
+    QSize page_width, half_size;
+    bool blocked_in_red = false, closed = false;
+    QWidget* list = nullptr;
+    QTableWidget* grid = nullptr;
+    auto rows_of = [](QTableWidget* g) {
+        std::vector<std::string> out;
+        for (int r = 0; r < g->rowCount(); ++r) out.push_back(g->item(r, 2) ? g->item(r, 2)->text().toStdString() : "");
+        return out;
+    };
+    auto page_label = [] {
+        QWidget* preview = FormWindowOf("F_Preview");
+        auto* page = preview ? preview->findChild<QLabel*>("ppViewer1") : nullptr;
+        return page && !page->pixmap().isNull() ? page : nullptr;
+    };
+    const std::vector<std::function<bool()>> steps = {
+        [&] {
+            list = FormWindowOf("F_Produtos");
+            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
+            if (!grid || grid->rowCount() < 2) return false;
+            rows_before = rows_of(grid);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->item(r, 0) && grid->item(r, 0)->text() == "Bloqueado" && !grid->selectionModel()->isRowSelected(r))
+                    blocked_in_red = grid->item(r, 0)->foreground().color() == QColor(Qt::red);
+            Screenshot(*list, "F_Produtos");
+            auto* search = list->findChild<QLineEdit*>("Word_Search");
+            if (!search) return false;
+            QTest::keyClicks(search, "alcatra");
+            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            if (grid->rowCount() != 1) return false;
+            rows_after = rows_of(grid);
+            QTest::mouseClick(list->findChild<QPushButton*>("B_Print"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            QLabel* page = page_label();
+            if (!page) return false;
+            page_width = page->pixmap().size();
+            Screenshot(*FormWindowOf("F_Preview"), "F_Preview");
+            auto* zoom = FormWindowOf("F_Preview")->findChild<QComboBox*>("AdrockComboBox1");
+            const int half = zoom->findText("50%");
+            zoom->setCurrentIndex(half);
+            emit zoom->activated(half);
+            return true;
+        },
+        [&] {
+            QLabel* page = page_label();
+            if (!page || page->pixmap().size() == page_width) return false;
+            half_size = page->pixmap().size();
+            QTest::mouseClick(FormWindowOf("F_Preview")->findChild<QPushButton*>("B_Sair"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            if (FormWindowOf("F_Preview")) return false;
+            list->close();
+            closed = true;
+            return true;
+        },
+    };
+    size_t taken = 0;
+    std::string err;
+    const int status = RunSteps({"--presenter", "desktop", "open", "produtos"}, steps, taken, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+    EXPECT_TRUE(closed);
+    EXPECT_GE(rows_before.size(), 2u);
+    EXPECT_EQ(rows_after, (std::vector<std::string>{"ALCATRA BOVINA CONGELADA"}));
+    EXPECT_TRUE(blocked_in_red) << "a blocked product's row as the list draws it";
+    EXPECT_GT(page_width.width(), half_size.width()) << "the page at half its size is narrower than at the page's width";
+}
+
+// The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a
+// PDF, and a certificate of a demo document as text in the window.
+TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
+    std::string invoice_log, certificate_log, invoice_status, certificate_status;
+    QMainWindow* main = nullptr;
+    auto trigger = [&](const std::string& caption_start) {
+        for (QAction* a : main->findChildren<QAction*>())
+            if (a->text().toStdString().rfind(caption_start, 0) == 0) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    };
+    // The printer set-up is confirmed; the command's end shows in the status bar.
+    auto ended = [&](std::string& status, std::string& log) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
+                Screenshot(*d, "PrinterSetup");
+                d->accept();
+            }
+        status = main->statusBar()->currentMessage().toStdString();
+        if (status != "Concluído." && status != "Terminou com erro.") return false;
+        log = main->findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+        return true;
+    };
+    const std::vector<std::function<bool()>> steps = {
+        [&] { return (main = MainWindow()) && trigger("Nota de entrada "); },
+        [&] { return ended(invoice_status, invoice_log) && trigger("ex_impressao_certificado_sanitario_"); },
+        [&] {
+            if (!ended(certificate_status, certificate_log)) return false;
+            Screenshot(*main, "main-window-prints");
+            main->close();
+            return true;
+        },
+    };
+    size_t taken = 0;
+    std::string err;
+    setenv("DISPLAY", ":erp-host-test", 1);
+    const int status = RunSteps({"--presenter", "desktop"}, steps, taken, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+    EXPECT_EQ(invoice_status, "Concluído.") << invoice_log;
+    EXPECT_NE(invoice_log.find("printed: "), std::string::npos) << invoice_log;
+    EXPECT_NE(invoice_log.find(".pdf, pages: "), std::string::npos) << invoice_log;
+    EXPECT_EQ(certificate_status, "Concluído.") << certificate_log;
+    EXPECT_NE(certificate_log.find("relatorio1="), std::string::npos) << certificate_log;
 }
 
 }  // namespace

@@ -165,6 +165,21 @@ TEST_F(GridPackTest, CellsAreDrawnThroughTheCustomDrawHandler) {
     EXPECT_EQ(selected->Brush.Color, 6956042);
     EXPECT_EQ(Form->View->DrawCell(1, 1)->Font.Color, clRed);  // blocked
     EXPECT_EQ(Form->View->DrawCell(2, 1)->Font.Color, clBlack);
+
+    // The grid's view carries each row's colours as the handler draws them.
+    hostapi::ControlView view;
+    Form->grdMaterial->Describe(view);
+    EXPECT_EQ(view.row_colors, (std::vector<hostapi::Colors>{{6956042, clWhite}, {clWindow, clRed}, {clWindow, clBlack}}));
+    EXPECT_FALSE(view.multi_select);
+
+    // A handler that fails leaves the rows in the presenter's own colours.
+    Form->View->OnCustomDrawCell = [](TcxGridDBTableView*, TCanvas*, TcxGridTableDataCellViewInfo*, bool&) {
+        throw Exception("Field 'X' not found");
+    };
+    hostapi::ControlView failed;
+    Form->grdMaterial->Describe(failed);
+    EXPECT_EQ(failed.rows, view.rows);
+    EXPECT_EQ(failed.row_colors, std::vector<hostapi::Colors>(3));
 }
 
 TEST_F(GridPackTest, ACheckBoxColumnFlipsItsFieldOnAClickWhereEditingIsAllowed) {
@@ -271,6 +286,10 @@ TEST_F(GridPackTest, SeveralRowsAreSelectedWhereTheViewTakesThemAndTheLinkPrints
     EXPECT_EQ(v->Controller.SelectedRecords(0).Values(1).AsString(), "Cupim");
     EXPECT_EQ(v->Controller.SelectedRecords(1).Values(1).AsString(), "Picanha");
     EXPECT_EQ(Form->Q_Prod->RecNo(), 1) << "the last row chosen is the focused one";
+    hostapi::ControlView view;
+    Form->grdMaterial->Describe(view);
+    EXPECT_TRUE(view.multi_select);
+    EXPECT_EQ(view.selected_rows, (std::vector<int>{2, 0}));
     EXPECT_EQ(v->DrawCell(2, 0)->Font.Color, clWhite);
     EXPECT_EQ(v->DrawCell(1, 0)->Font.Color, clRed);
 

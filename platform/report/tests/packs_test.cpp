@@ -213,6 +213,32 @@ TEST_F(PacksTest, ViewerNavigatesZoomsAndScrolls) {
     EXPECT_EQ(shown.Height, viewer.VertRange() - 2 * viewer.DeadSpace);
 }
 
+// On a form the viewer's view carries its current page as a PNG at the zoom in effect.
+TEST_F(PacksTest, TheViewersViewCarriesItsPageAsAnImage) {
+    TppReport rep;
+    MemoryPipeline rows;
+    Fill(rep, rows, 70);
+    TppViewer viewer;
+    viewer.SetReport(&rep);
+    auto image = [&] {
+        hostapi::ControlView view;
+        viewer.Describe(view);
+        return view.image;
+    };
+    EXPECT_EQ(image(), "") << "nothing generated yet";
+    viewer.PrintToDevices();
+    const std::string first = image();
+    ASSERT_GT(first.size(), 8u);
+    EXPECT_EQ(first.substr(1, 3), "PNG");
+    EXPECT_EQ(image(), first);
+    viewer.NextPage();
+    const std::string second = image();
+    EXPECT_NE(second, first);
+    viewer.SetClientSize(800, 600);
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_LT(image().size(), second.size()) << "a smaller page at a smaller zoom";
+}
+
 TEST_F(PacksTest, PreviewGoesToThePresenter) {
     TQuickRep rep;
     rep.AddBand(rbDetail)->Height = 20;

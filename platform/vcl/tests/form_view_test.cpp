@@ -134,6 +134,38 @@ TEST(FormView, EachControlDescribesItselfInTabOrder) {
     EXPECT_EQ(user.ViewChanges, 0);
 }
 
+TEST(FormView, ColoursAndHintsAreInTheViewAndAChangeOfColourIsSent) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    f->Panel1->Color = clWhite;
+    f->Ativo->ParentColor = true;  // takes the white of its panel
+    f->Nome->Font.Color = clNavy;
+    f->B_Gravar->Hint = "Gravar o registro";
+    f->Color = clWhite;
+    f->Show();
+    EXPECT_EQ(user.View("F_View").colors, (hostapi::Colors{clWhite, clWindowText}));
+    struct ColourCase {
+        const char* name;
+        hostapi::Colors colors;
+    };
+    const ColourCase kCases[] = {
+        {"Panel1", {clWhite, clWindowText}},
+        {"Ativo", {clWhite, clWindowText}},
+        {"Nome", {clWindow, clNavy}},
+        {"Label1", {clBtnFace, clWindowText}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ControlOf(user.View("F_View"), c.name).colors, c.colors);
+    }
+    EXPECT_EQ(ControlOf(user.View("F_View"), "B_Gravar").hint, "Gravar o registro");
+
+    f->Panel1->Color = clRed;
+    vcl::SendChangedViews();
+    EXPECT_EQ(user.ViewChanges, 1);
+    EXPECT_EQ(ControlOf(user.View("F_View"), "Ativo").colors.background, clRed);
+}
+
 TEST(FormView, ChangesAreSentOncePerActAndBeforeEveryQuestion) {
     testkit::ScriptedUser user;
     vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
