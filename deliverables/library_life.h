@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
+#include "platform/vcl/user_actions.h"
 
 namespace deliverables {
 
@@ -65,6 +66,19 @@ void Exit(const char* library, F lib_exit) {
     } catch (...) {
         std::fprintf(stderr, "%s: LibExit failed\n", library);
     }
+}
+
+// The host's message loop's act on a form shown not modal; how many forms the library shows afterwards.
+inline int PerformAct(const char* library, std::uint64_t form, const hostapi::UserAct* act) {
+    try {
+        CheckStarted(library);
+        return vcl::PerformShownFormAct(form, act ? *act : hostapi::UserAct{});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", library, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: an act failed\n", library);
+    }
+    return 0;
 }
 
 // At unload, while every static object of the library still exists: LibExit's work if the host never

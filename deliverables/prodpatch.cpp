@@ -51,6 +51,11 @@ PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBibliot
 
 PRODPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
+// An act of the host's message loop on a form shown not modal; what goes wrong stays inside.
+PRODPATCH_EXPORT int PerformAct(std::uint64_t form, const hostapi::UserAct* act) {
+    return deliverables::PerformAct("prodpatch", form, act);
+}
+
 PRODPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
     deliverables::TellReceivedParameters(line, context);
 }

@@ -48,6 +48,11 @@ RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliot
 
 RECVPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
 
+// An act of the host's message loop on a form shown not modal; what goes wrong stays inside.
+RECVPATCH_EXPORT int PerformAct(std::uint64_t form, const hostapi::UserAct* act) {
+    return deliverables::PerformAct("recvpatch", form, act);
+}
+
 RECVPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context) {
     deliverables::TellReceivedParameters(line, context);
 }

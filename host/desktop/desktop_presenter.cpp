@@ -142,6 +142,19 @@ hostapi::UserAct DesktopPresenter::ModalStep(const hostapi::FormView& view) {
     }
 }
 
+std::optional<std::pair<std::uint64_t, hostapi::UserAct>> DesktopPresenter::NextAct() {
+    std::unique_lock<std::mutex> lock(FLock);
+    for (;;) {
+        if (!FActs.empty()) {
+            auto act = FActs.front();
+            FActs.pop_front();
+            return act;
+        }
+        if (FClosed) return std::nullopt;
+        FActed.wait(lock);
+    }
+}
+
 void DesktopPresenter::ActRefused(const hostapi::FormView& view, const std::string& why) {
     std::cerr << "erp-host: " << view.name << ": " << why << std::endl;
     Beep();

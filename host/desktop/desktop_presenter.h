@@ -52,6 +52,9 @@ public:
     FormWindow* Window(const std::string& form_name) const;
     // Ends every wait: a modal step waiting for the user fails, so the libraries unwind.
     void Close();
+    // The user's next act in any window, for the host's message loop over forms shown not modal; waits for
+    // it, and gives nothing once the desktop closes.
+    std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextAct();
 
 private:
     // Runs f on the windows' thread and returns its result; an exception comes back with it.

@@ -34,6 +34,10 @@ QApplication& App() {
 
 }  // namespace
 
+std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextFormAct(hostapi::Presenter& desktop) {
+    return static_cast<DesktopPresenter&>(desktop).NextAct();
+}
+
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ bool DisplayAvailable();
 // Runs work on a thread of its own with the desktop presenter, while this thread shows the windows;
 // returns work's status once it has ended.
 int RunOnDesktop(const std::function<int(hostapi::Presenter&)>& work);
+
+// The user's next act in a window, for the host's message loop over forms shown not modal: waits for it,
+// and gives nothing once the desktop closes. The presenter is the one RunOnDesktop or RunMainWindow gave.
+std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextFormAct(hostapi::Presenter& desktop);
 
 // An entry of the host's main menu: a caption and the host command line it runs.
 struct MenuEntry {

@@ -184,7 +184,7 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
             if (IsCertificateExport(e)) out << e.Ordinal << " " << e.Name << "\n";
         for (const auto& d : DemoCertificateDocuments()) out << "documento " << d.Name << "\n";
         out.flush();
-        recv.Get<LibExitFn>("LibExit")();
+        Release(recv);
         return 0;
     }
     const std::string& name = command[1];
@@ -226,11 +226,11 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
                                    target, out, err);
             }
         } catch (const DocumentError& e) {
-            recv.Get<LibExitFn>("LibExit")();
+            Release(recv);
             throw UsageError(e.what());
         }
     }
-    recv.Get<LibExitFn>("LibExit")();
+    Release(recv);
     return status;
 }
 

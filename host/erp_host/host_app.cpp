@@ -184,33 +184,51 @@ void HandOver(Plugin& p, dbengine::Session& session, const std::vector<Row>& row
     p.Get<DBSyncFn>("DBSync")(nullptr, &session, nullptr);
 }
 
-// The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
-int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr) {
-    std::optional<PrintInvoiceRequest> print_invoice;
-    if (o.command.front() == "print-invoice") print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
-
+// The database a run works on, logged in, with what the libraries' hand-over names.
+struct Connection {
     std::unique_ptr<dbengine::Database> db;
-    std::string server, user_password, role_password;
+    std::unique_ptr<dbengine::Session> session;
+    std::string server, user_password;
+};
+
+Connection Connect(const Options& o) {
+    Connection c;
+    std::string role_password;
     if (o.folder) {
         role_password = RequiredRolePassword();
-        user_password = RequiredUserPassword(o.user);
-        db = dbengine::Database::OpenFolder(*o.folder, ProjectDatabaseConfig());
-        RegisterProjectPackages(*db);
-        server = *o.folder;
+        c.user_password = RequiredUserPassword(o.user);
+        c.db = dbengine::Database::OpenFolder(*o.folder, ProjectDatabaseConfig());
+        RegisterProjectPackages(*c.db);
+        c.server = *o.folder;
     } else {
         // A fresh demo database for this run; the passwords exist only while it runs. A role password the
         // installation sets is used as it is; otherwise this run's one is set where the libraries read it.
         auto configured = RolePasswordSetting();
         role_password = configured ? *configured : RandomSecret();
         if (!configured) setenv("KORVA_ROLE_PASSWORD", role_password.c_str(), 1);
-        user_password = RandomSecret();
-        db = NewProjectDatabase();
-        LoadDemoData(*db, o.user, user_password, role_password);
-        server = kDemoServer;
+        c.user_password = RandomSecret();
+        c.db = NewProjectDatabase();
+        LoadDemoData(*c.db, o.user, c.user_password, role_password);
+        c.server = kDemoServer;
     }
+    c.session = Login(*c.db, o.user, c.user_password, role_password);
+    c.session->SetClockOffset(o.clock_offset_hours / 24.0);
+    return c;
+}
 
-    auto session = Login(*db, o.user, user_password, role_password);
-    session->SetClockOffset(o.clock_offset_hours / 24.0);
+// The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
+// The run works on the connection given (the main window's, shared by its commands) or on its own.
+int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr,
+        Connection* shared = nullptr) {
+    std::optional<PrintInvoiceRequest> print_invoice;
+    if (o.command.front() == "print-invoice") print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
+
+    Connection own;
+    if (!shared) own = Connect(o);
+    Connection& connection = shared ? *shared : own;
+    dbengine::Session* session = connection.session.get();
+    const std::string& server = connection.server;
+    const std::string& user_password = connection.user_password;
 
     std::ifstream script;
     if (o.script) {
@@ -228,9 +246,12 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     const auto session_rows = SessionRows(o, server, user_password);
     const auto hand_over = [&](Plugin& p) {
         WriteRows(*session, session_rows);
-        p.Get<DBSyncFn>("DBSync")(nullptr, session.get(), nullptr);
+        p.Get<DBSyncFn>("DBSync")(nullptr, session, nullptr);
     };
-    if (command == "open") return OpenModule(o.command, presenter, hand_over, err);
+    // The main window's modules stay open in the host's message loop, as the ERP host's menu opens them.
+    if (command == "open")
+        return OpenModule(o.command, presenter, hand_over, err,
+                          shared ? NextActFn([&] { return desktop::NextFormAct(presenter); }) : NextActFn());
     if (command == "certificate") return RunCertificate(o.command, o.print, *session, presenter, hand_over, out, err);
     if (print_invoice) {
         vcl::PresenterScope host_dialogs(presenter);  // the host's own: the printer set-up, the error box
@@ -257,7 +278,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
             err << "erp-host: " << e.what() << std::endl;
             status = 1;
         }
-        for (auto& p : plugins) p->Get<LibExitFn>("LibExit")();
+        for (auto& p : plugins) Release(*p);
         plugins.clear();
     }
     try {
@@ -344,13 +365,17 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         Options o = Parse(args);
         if (o.command.empty() && OnDesktop(o)) {
             // The main window; its commands run with the options given here.
+            // Its commands share one database, so what one changes the next sees, and the libraries stay
+            // started between them (released when the window closes, before the database goes).
+            Connection shared = Connect(o);
+            KeepLibrariesStarted keep;
             return desktop::RunMainWindow(MainMenu(o.print), [&, o](const std::vector<std::string>& command,
                                                              hostapi::Presenter& presenter, std::ostream& o_out,
                                                              std::ostream& o_err) {
                 return Guarded(o_err, [&] {
                     Options run = o;
                     run.command = command;
-                    return Run(run, in, o_out, o_err, &presenter);
+                    return Run(run, in, o_out, o_err, &presenter, &shared);
                 });
             });
         }

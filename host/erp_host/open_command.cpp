@@ -16,7 +16,7 @@ const std::vector<ModuleEntry>& Modules() {
 }
 
 int OpenModule(const std::vector<std::string>& command, hostapi::Presenter& presenter,
-               const std::function<void(Plugin&)>& hand_over, std::ostream& err) {
+               const std::function<void(Plugin&)>& hand_over, std::ostream& err, const NextActFn& next_act) {
     if (command.size() != 2) throw UsageError("open needs one module name");
     const ModuleEntry* module = nullptr;
     for (const auto& m : Modules())
@@ -29,12 +29,23 @@ int OpenModule(const std::vector<std::string>& command, hostapi::Presenter& pres
         plugin->SetPresenter(&presenter);
         try {
             hand_over(*plugin);
-            plugin->Get<ModuleExportFn>(module->Export)(nullptr, 1);
+            plugin->Get<ModuleExportFn>(module->Export)(nullptr, next_act ? 0 : 1);
+            if (next_act) {
+                auto perform = reinterpret_cast<PerformActFn>(plugin->Symbol(kPerformActSymbol));
+                if (!perform) throw std::runtime_error(plugin->Path() + " has no entry point " + kPerformActSymbol);
+                // The host's message loop: the list stays open until the library shows no form.
+                const hostapi::UserAct none;
+                for (int shown = perform(0, &none); shown > 0;) {
+                    auto act = next_act();
+                    if (!act) break;
+                    shown = perform(act->first, &act->second);
+                }
+            }
         } catch (const std::exception& e) {
             err << "erp-host: " << e.what() << std::endl;
             status = 1;
         }
-        plugin->Get<LibExitFn>("LibExit")();
+        Release(*plugin);
     } catch (const std::exception& e) {
         err << "erp-host: " << e.what() << std::endl;
         status = 1;

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <iostream>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 namespace host {
@@ -43,6 +46,45 @@ void* Plugin::Find(int ordinal) const {
 void Plugin::SetPresenter(hostapi::Presenter* presenter) { FSetPresenter(presenter); }
 
 void* Plugin::Symbol(const char* name) const { return dlsym(FHandle, name); }
+
+namespace {
+std::mutex gKeptLock;
+int gKeeping = 0;
+std::set<std::string> gKept;  // the libraries whose release waits for the scope's end
+}  // namespace
+
+void Release(Plugin& plugin) {
+    {
+        std::lock_guard<std::mutex> lock(gKeptLock);
+        if (gKeeping) {
+            gKept.insert(plugin.Path());
+            return;
+        }
+    }
+    plugin.Get<LibExitFn>("LibExit")();
+}
+
+KeepLibrariesStarted::KeepLibrariesStarted() {
+    std::lock_guard<std::mutex> lock(gKeptLock);
+    ++gKeeping;
+}
+
+KeepLibrariesStarted::~KeepLibrariesStarted() {
+    std::set<std::string> kept;
+    {
+        std::lock_guard<std::mutex> lock(gKeptLock);
+        if (--gKeeping) return;
+        kept.swap(gKept);
+    }
+    for (const std::string& path : kept) {
+        try {
+            Plugin plugin(path);
+            plugin.Get<LibExitFn>("LibExit")();
+        } catch (const std::exception& e) {
+            std::cerr << "erp-host: " << e.what() << std::endl;
+        }
+    }
+}
 
 std::string PluginPath(const std::string& file_name) {
     std::string buffer(4096, '\0');

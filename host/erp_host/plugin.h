@@ -43,4 +43,19 @@ private:
 // Where the libraries are: beside the running program, else where the build put them.
 std::string PluginPath(const std::string& file_name);
 
+// The end of a command's use of a library: its LibExit, unless a KeepLibrariesStarted scope lives. A library
+// stays mapped for the whole process and cannot start again once released, so the host's main window, which
+// runs one command after another, keeps each library started until it closes.
+void Release(Plugin& plugin);
+
+// While it lives, Release leaves the libraries started; at its end each library released meanwhile has
+// its LibExit.
+class KeepLibrariesStarted {
+public:
+    KeepLibrariesStarted();
+    ~KeepLibrariesStarted();
+    KeepLibrariesStarted(const KeepLibrariesStarted&) = delete;
+    KeepLibrariesStarted& operator=(const KeepLibrariesStarted&) = delete;
+};
+
 }  // namespace host

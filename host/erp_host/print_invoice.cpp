@@ -159,7 +159,7 @@ int PrintInvoice(const PrintInvoiceRequest& request, dbengine::Session& session,
             status = 1;
         }
     }
-    prodpatch.Get<LibExitFn>("LibExit")();
+    Release(prodpatch);
     return status;
 }
 

@@ -38,19 +38,22 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
     const auto invoices = ExportsOf("libprodpatch.so", [](const LibraryExport& e) {
         return std::string(e.Name).rfind(kInvoicePrefix, 0) == 0;
     });
-    for (const std::string& name : invoices) {
-        std::vector<std::string> command{"print-invoice"};
-        for (const char* key : kDemoInvoices) command.insert(command.end(), {name, key});
-        if (target.printer) {
-            command.insert(command.end(), {"--printer", *target.printer});
-        } else {
-            const std::string file = target.file ? *target.file
-                                                 : (std::filesystem::temp_directory_path() / ("erp-host-" + name + ".pdf")).string();
-            command.insert(command.end(), {"--out", file});
+    // One entry for each demo invoice, as each layout prints the invoices of its own companies.
+    for (const std::string& name : invoices)
+        for (const char* key : kDemoInvoices) {
+            std::vector<std::string> command{"print-invoice", name, key};
+            if (target.printer) {
+                command.insert(command.end(), {"--printer", *target.printer});
+            } else {
+                const std::string file =
+                    target.file ? *target.file
+                                : (std::filesystem::temp_directory_path() / ("erp-host-" + name + "-" + key + ".pdf")).string();
+                command.insert(command.end(), {"--out", file});
+            }
+            entries.push_back({"&Impressões",
+                               "Nota de entrada " + name.substr(std::string(kInvoicePrefix).size()) + ": nota " + key,
+                               command});
         }
-        entries.push_back({"&Impressões", "Nota de entrada " + name.substr(std::string(kInvoicePrefix).size()) +
-                                              " (notas de demonstração)", command});
-    }
     const auto certificates = ExportsOf("librecvpatch.so", IsCertificateExport);
     for (const std::string& name : certificates) {
         const bool avulso = name.find("_avulso_") != std::string::npos;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // What a host needs to bind a plug-in library: the table of entry points with their names and
 // ordinals, and the shapes of the entry points. The host and both libraries include this header.
 
@@ -63,3 +65,15 @@ using ReceivedParameterFn = void (*)(void* context, const char* line);
 using ReceivedParametersFn = void (*)(ReceivedParameterFn line, void* context);
 }
 inline constexpr const char* kReceivedParametersSymbol = "ReceivedParameters";
+
+// The host's message loop hands each library the user's acts on forms shown not modal (a module export's
+// form stays open after its non-modal call): form is the view's handle, and a library leaves alone an act
+// on a form it does not show. Returns how many forms the library shows afterwards; nothing is thrown
+// across. Exported by name only.
+namespace hostapi {
+struct UserAct;
+}
+extern "C" {
+using PerformActFn = int (*)(std::uint64_t form, const hostapi::UserAct* act);
+}
+inline constexpr const char* kPerformActSymbol = "PerformAct";

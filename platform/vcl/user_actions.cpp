@@ -189,6 +189,29 @@ void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view p
     UserSelect(form, name, page);
 }
 
+int PerformShownFormAct(std::uint64_t form, const UserAct& act) {
+    TCustomForm* target = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* f = Screen->Forms(i); f->Visible() && !f->Modal() && reinterpret_cast<std::uintptr_t>(f) == form)
+            target = f;
+    if (target) {
+        Ref<TCustomForm> alive(target);
+        try {
+            PerformAct(*target, act);
+        } catch (const ScriptFailure& refused) {
+            if (!act.tolerant) throw;
+            if (alive) CurrentPresenter().ActRefused(alive->View(), refused.what());
+        } catch (...) {
+            Application->HandleException(alive ? static_cast<TObject*>(target) : nullptr);
+        }
+        SendChangedViews();
+    }
+    int shown = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->Visible()) ++shown;
+    return shown;
+}
+
 void PerformAct(TCustomForm& form, const UserAct& act) {
     switch (act.kind) {
         case ActKind::None: return;

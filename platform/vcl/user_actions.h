@@ -67,4 +67,11 @@ void UserClose(TCustomForm& form);
 // Carries out an act that a presenter handed back, by the control's name.
 void PerformAct(TCustomForm& form, const UserAct& act);
 
+// The user's act on a shown form that is not modal, as the host's message loop hands it over (form: the
+// view's handle; an act on a form not shown here, or on a modal one, whose acts come through its own loop,
+// is left alone). A tolerant act refused goes back through ActRefused; exceptions of the form's handlers
+// go to the application's handler, as from the message loop; the changed views are sent. Returns how many
+// forms are shown here afterwards.
+int PerformShownFormAct(std::uint64_t form, const UserAct& act);
+
 }  // namespace vcl

@@ -131,6 +131,16 @@ int RunSteps(const std::vector<std::string>& args, const std::vector<std::functi
     return status;
 }
 
+// The host's main window (erp-host on the desktop without a command), taking the steps; it ends well.
+void RunMainWindowSteps(const std::vector<std::function<bool()>>& steps) {
+    size_t taken = 0;
+    std::string err;
+    setenv("DISPLAY", ":erp-host-test", 1);
+    const int status = RunSteps({"--presenter", "desktop"}, steps, taken, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+}
+
 // erp-host open produtos on the desktop: the product list's grid with the demo products, a search typed
 // and run, and its listing in the report viewer, whose page shows as an image that follows the zoom.
 TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
@@ -209,9 +219,10 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a
-// PDF, and a certificate of a demo document as text in the window.
+// PDF, a certificate of a demo document as text in the window, and the invoices again: the library a
+// command released is still there for the next one.
 TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
-    std::string invoice_log, certificate_log, invoice_status, certificate_status;
+    std::string invoice_log, certificate_log, invoice_status, certificate_status, again_log, again_status;
     QMainWindow* main = nullptr;
     auto trigger = [&](const std::string& caption_start) {
         for (QAction* a : main->findChildren<QAction*>())
@@ -236,24 +247,66 @@ TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
     const std::vector<std::function<bool()>> steps = {
         [&] { return (main = MainWindow()) && trigger("Nota de entrada "); },
         [&] { return ended(invoice_status, invoice_log) && trigger("ex_impressao_certificado_sanitario_"); },
+        [&] { return ended(certificate_status, certificate_log) && trigger("Nota de entrada "); },
         [&] {
-            if (!ended(certificate_status, certificate_log)) return false;
+            if (!ended(again_status, again_log)) return false;
             Screenshot(*main, "main-window-prints");
             main->close();
             return true;
         },
     };
-    size_t taken = 0;
-    std::string err;
-    setenv("DISPLAY", ":erp-host-test", 1);
-    const int status = RunSteps({"--presenter", "desktop"}, steps, taken, err);
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+    RunMainWindowSteps(steps);
     EXPECT_EQ(invoice_status, "Concluído.") << invoice_log;
     EXPECT_NE(invoice_log.find("printed: "), std::string::npos) << invoice_log;
     EXPECT_NE(invoice_log.find(".pdf, pages: "), std::string::npos) << invoice_log;
     EXPECT_EQ(certificate_status, "Concluído.") << certificate_log;
     EXPECT_NE(certificate_log.find("relatorio1="), std::string::npos) << certificate_log;
+    EXPECT_EQ(again_status, "Concluído.") << again_log;
+}
+
+// A module the main window opens is not modal: its list stays open in the host's message loop, which hands
+// the library each act (a search typed and run) until the list closes.
+TEST(DesktopMainWindow, ItsModulesStayOpenInTheHostsLoopAndTakeActs) {
+    QMainWindow* main = nullptr;
+    QWidget* list = nullptr;
+    QTableWidget* grid = nullptr;
+    bool modal = true;
+    int rows_found = -1;
+    std::string status_text;
+    const std::vector<std::function<bool()>> steps = {
+        [&] {
+            if (!(main = MainWindow())) return false;
+            for (QAction* a : main->findChildren<QAction*>())
+                if (a->text() == "Cadastro de Produtos") a->trigger();
+            return true;
+        },
+        [&] {
+            list = FormWindowOf("F_Produtos");
+            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
+            auto* search = list ? list->findChild<QLineEdit*>("Word_Search") : nullptr;
+            if (!grid || !search || grid->rowCount() < 2) return false;
+            modal = list->isModal();
+            QTest::keyClicks(search, "alcatra");
+            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            if (grid->rowCount() != 1) return false;
+            rows_found = grid->rowCount();
+            list->close();
+            return true;
+        },
+        [&] {
+            status_text = main->statusBar()->currentMessage().toStdString();
+            if (status_text != "Concluído." && status_text != "Terminou com erro.") return false;
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_FALSE(modal);
+    EXPECT_EQ(rows_found, 1);
+    EXPECT_EQ(status_text, "Concluído.");
 }
 
 }  // namespace
