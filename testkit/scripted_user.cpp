@@ -169,6 +169,22 @@ ScriptedUser& ScriptedUser::ChoosePage(std::string pages, std::string page) {
 
 ScriptedUser& ScriptedUser::Close() { return PushAct("close the form", Act(hostapi::ActKind::Close)); }
 
+ScriptedUser& ScriptedUser::Scroll(std::string control, int vert_position, int horz_position) {
+    std::string d = "scroll " + control + " to " + std::to_string(vert_position) + ", " + std::to_string(horz_position);
+    hostapi::UserAct act = Act(hostapi::ActKind::Scroll, std::move(control));
+    act.vert_position = vert_position;
+    act.horz_position = horz_position;
+    return PushAct(d, std::move(act));
+}
+
+ScriptedUser& ScriptedUser::Resize(std::string control, int client_width, int client_height) {
+    std::string d = "give " + control + " " + std::to_string(client_width) + "x" + std::to_string(client_height);
+    hostapi::UserAct act = Act(hostapi::ActKind::Resize, std::move(control));
+    act.client_width = client_width;
+    act.client_height = client_height;
+    return PushAct(d, std::move(act));
+}
+
 ScriptedUser& ScriptedUser::Do(std::string description, std::function<void(TCustomForm&)> act) {
     PushAct(std::move(description), Act(hostapi::ActKind::None));
     FSteps.back().custom = std::move(act);

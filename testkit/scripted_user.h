@@ -77,6 +77,10 @@ public:
     // A page of a page control, by caption or name.
     ScriptedUser& ChoosePage(std::string pages, std::string page);
     ScriptedUser& Close();
+    // A scrolling control's bars moved to those positions, as the console's `scroll NAME V H`.
+    ScriptedUser& Scroll(std::string control, int vert_position, int horz_position);
+    // The client area given to a scrolling control, as the console's `resize NAME W H`.
+    ScriptedUser& Resize(std::string control, int client_width, int client_height);
     // Anything else a person could do inside the form.
     ScriptedUser& Do(std::string description, std::function<void(TCustomForm&)> act);
 

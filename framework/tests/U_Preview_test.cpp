@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/report/devices.h"
 #include "platform/report/ppreport.h"
@@ -120,6 +122,85 @@ TEST_F(PreviewTest, PageDownTurnsPagesWhenTheWholePageFits) {
     EXPECT_TRUE(User.Finished()) << User.Pending();
     EXPECT_EQ(lido.pagina, 2);
     EXPECT_EQ(lido.vertical, 0);
+}
+
+// The user's own scrolling and the client area the desktop gives reach the viewer, and its view carries
+// them back.
+TEST_F(PreviewTest, TheUsersScrollingAndClientSizeReachTheViewer) {
+    Estado rolado, seguinte, alem, virado;
+    hostapi::ControlView visto;
+    double largo = 0, estreito = 0;
+    int faixa = 0, fim = 0;
+    User.In("F_Preview")
+        .Scroll("ppViewer1", 300, 0)
+        .Do("reads", Le(rolado))
+        .Key("PgDn")
+        .Do("reads", Le(seguinte))
+        .Do("reads the view", [&](TCustomForm&) {
+            for (const auto& c : User.View("F_Preview").controls)
+                if (c.name == "ppViewer1") visto = c;
+        })
+        .Scroll("ppViewer1", 100000, -5)
+        .Do("reads", Le(alem))
+        .Do("reads the zoom", [&](TCustomForm&) {
+            largo = Preview->ppViewer1->Zoom();
+            fim = Fim();
+        })
+        .Resize("ppViewer1", 500, 300)
+        .Do("reads the zoom", [&](TCustomForm&) {
+            estreito = Preview->ppViewer1->Zoom();
+            faixa = Preview->ppViewer1->HorzRange();
+        })
+        // A client area taller than the page at its width: the page stands whole, so Page Down turns it.
+        .Resize("ppViewer1", 400, 2000)
+        .Key("PgDn")
+        .Do("reads", Le(virado))
+        .Key("Esc");
+    Preview->Execute(&Rel);
+    EXPECT_TRUE(User.Finished()) << User.Pending();
+    EXPECT_EQ(rolado.vertical, 300);
+    EXPECT_EQ(seguinte.vertical, 380) << "Page Down continues from where the user scrolled";
+    EXPECT_EQ(visto.vert_position, 380);
+    EXPECT_EQ(visto.horz_position, 0);
+    // An A4 page fitted to the width of 1024 less the dead space on both sides, the dead space above and below.
+    EXPECT_EQ(visto.vert_range, std::lround((1024 - 60) * 841.89 / 595.28) + 60);
+    EXPECT_EQ(visto.horz_range, 1024);
+    EXPECT_EQ(visto.client_width, 1024);
+    EXPECT_EQ(visto.client_height, 768);
+    EXPECT_EQ(alem.pagina, 1);
+    EXPECT_EQ(alem.vertical, fim) << "a position past the end is kept at the page's bottom";
+    EXPECT_LT(estreito, largo);
+    EXPECT_EQ(faixa, 500) << "the page's width fits the client area given";
+    EXPECT_EQ(virado.pagina, 2);
+    EXPECT_EQ(virado.vertical, 0);
+}
+
+TEST_F(PreviewTest, ScrollAndResizeActsThatCannotBeCarriedOutAreRefused) {
+    struct Recusa {
+        const char* name;
+        std::function<void(testkit::ScriptedUser&)> act;
+        std::string why;
+    };
+    const Recusa recusas[] = {
+        {"a control that does not scroll", [](auto& u) { u.Scroll("NumEdit1", 10, 0); },
+         "NumEdit1 of F_Preview does not scroll"},
+        {"no such control", [](auto& u) { u.Resize("ppViewer9", 400, 300); }, "no component named ppViewer9"},
+        {"an empty client area", [](auto& u) { u.Resize("ppViewer1", 0, 300); }, "at least 1x1, not 0x300"},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.name);
+        Preview.reset();
+        Preview.reset(vcl::CreateForm<TF_Preview>(Application));
+        User.In("F_Preview");
+        r.act(User);
+        try {
+            Preview->Execute(&Rel);
+            ADD_FAILURE() << "carried out";
+        } catch (const vcl::ScriptFailure& e) {
+            EXPECT_NE(std::string(e.what()).find(r.why), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Preview->ppViewer1->ClientWidth(), 1024) << "nothing changed";
+    }
 }
 
 TEST_F(PreviewTest, ZoomListSetsTheViewersZoomAndReturnsToThePageBox) {

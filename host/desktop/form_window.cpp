@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -261,11 +263,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             continue;
         }
         if (ShowsImage(c)) {
-            auto* area = new QScrollArea(host);
-            area->setObjectName(Q(c.name + "_area"));
-            area->setAlignment(Qt::AlignHCenter);
-            area->setBackgroundRole(QPalette::Dark);
-            area->setWidget(w);
+            QScrollArea* area = MakePictureArea(c.name, w, host);
             e.row = area;
             layout->addWidget(area, 1);
             continue;
@@ -540,8 +538,11 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                 QPixmap page;
                 page.loadFromData(reinterpret_cast<const uchar*>(c.image.data()), static_cast<uint>(c.image.size()), "PNG");
                 label->setPixmap(page);
-                label->resize(page.size());
             }
+            // The picture amid the control's dead space: the area holds the control's whole range.
+            const QSize picture = label->pixmap().size();
+            label->resize(std::max(picture.width(), c.horz_range), std::max(picture.height(), c.vert_range));
+            ScrollFromView(c.name);
             break;
         }
         case ControlKind::Edit: {
@@ -747,13 +748,107 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool grid = qobject_cast<QTableWidget*>(watched) != nullptr;
     const bool grid_key = grid && (vk == 0x21 || vk == 0x22 || vk == 0x23 || vk == 0x24 || vk == 0x26 ||
                                    vk == 0x28 || vk == 0x2D || vk == 0x2E);
-    if (!dialog_key && !ctrl_alt && !grid_key) return QWidget::eventFilter(watched, event);
+    // Page Up and Down, Up and Down do nothing in a line of text, so they are the form's (the viewer's page
+    // box scrolls the page with them).
+    const bool edit_key = qobject_cast<QLineEdit*>(watched) && (vk == 0x21 || vk == 0x22 || vk == 0x26 || vk == 0x28);
+    if (!dialog_key && !ctrl_alt && !grid_key && !edit_key) return QWidget::eventFilter(watched, event);
     UserAct a{ActKind::Key};
     a.key = vk;
     a.shift = (mods & Qt::ShiftModifier || key->key() == Qt::Key_Backtab ? hostapi::kShift : 0u) |
               (mods & Qt::AltModifier ? hostapi::kAlt : 0u) | (mods & Qt::ControlModifier ? hostapi::kCtrl : 0u);
     Act(a);
     return true;
+}
+
+namespace {
+// Runs its handler on every resize of the object it watches.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* watched, std::function<void()> resized) : QObject(watched), FResized(std::move(resized)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) FResized();
+        return false;
+    }
+
+private:
+    std::function<void()> FResized;
+};
+
+// The user's scrolling and resizing are sent once they settle, not at every step of a wheel or a drag.
+constexpr int kSettleMs = 150;
+}  // namespace
+
+QScrollArea* FormWindow::MakePictureArea(const std::string& name, QWidget* picture, QWidget* host) {
+    auto* area = new QScrollArea(host);
+    area->setObjectName(Q(name + "_area"));
+    area->setAlignment(Qt::AlignHCenter);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setWidget(picture);
+    // The vertical bar always takes its room: a page fitted to the width would otherwise make it come and
+    // go as the page's height follows the width it is given.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* scrolled = new QTimer(area);
+    scrolled->setObjectName("scrolled");
+    scrolled->setSingleShot(true);
+    scrolled->setInterval(kSettleMs);
+    auto send_scroll = [this, area, name] {
+        auto it = FEntries.find(name);
+        if (it == FEntries.end()) return;
+        UserAct a{ActKind::Scroll, name};
+        a.vert_position = area->verticalScrollBar()->value();
+        a.horz_position = area->horizontalScrollBar()->value();
+        if (a.vert_position != it->second.view.vert_position || a.horz_position != it->second.view.horz_position)
+            Act(a);
+    };
+    connect(scrolled, &QTimer::timeout, this, send_scroll);
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar, scrolled] {
+            if (!FApplying && !bar->isSliderDown()) scrolled->start();
+        });
+        connect(bar, &QScrollBar::sliderReleased, this, [scrolled, send_scroll] {
+            scrolled->stop();
+            send_scroll();
+        });
+        // A range that changes (a new picture, a resized window) takes the view's position again.
+        connect(bar, &QScrollBar::rangeChanged, this, [this, name] { ScrollFromView(name); });
+    }
+    auto* resized = new QTimer(area);
+    resized->setSingleShot(true);
+    resized->setInterval(kSettleMs);
+    connect(resized, &QTimer::timeout, this, [this, area, name] {
+        auto it = FEntries.find(name);
+        if (it == FEntries.end()) return;
+        const QSize client = area->viewport()->size();
+        if (client.isEmpty() ||
+            (client.width() == it->second.view.client_width && client.height() == it->second.view.client_height))
+            return;
+        UserAct a{ActKind::Resize, name};
+        a.client_width = client.width();
+        a.client_height = client.height();
+        Act(a);
+    });
+    new ResizeWatch(area->viewport(), [resized] { resized->start(); });
+    return area;
+}
+
+void FormWindow::ScrollFromView(const std::string& name) {
+    auto it = FEntries.find(name);
+    if (it == FEntries.end()) return;
+    auto* area = qobject_cast<QScrollArea*>(it->second.row);
+    if (!area) return;
+    // The user's own scrolling, not yet sent or still dragged, wins over the view's older position.
+    auto* scrolled = area->findChild<QTimer*>("scrolled");
+    if ((scrolled && scrolled->isActive()) || area->verticalScrollBar()->isSliderDown() ||
+        area->horizontalScrollBar()->isSliderDown())
+        return;
+    ++FApplying;
+    area->verticalScrollBar()->setValue(it->second.view.vert_position);
+    area->horizontalScrollBar()->setValue(it->second.view.horz_position);
+    --FApplying;
 }
 
 }  // namespace host::desktop

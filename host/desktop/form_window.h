@@ -13,6 +13,7 @@ class QBoxLayout;
 class QFormLayout;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 
 namespace host::desktop {
 
@@ -57,6 +58,10 @@ private:
     void BuildMenus();
     void Update(Entry& e, const hostapi::ControlView& c);
     void FocusFromView();
+    // The scroll area of a scrolling control's picture, whose bars are the control's positions.
+    QScrollArea* MakePictureArea(const std::string& name, QWidget* picture, QWidget* host);
+    // Puts the scroll area's bars at the control's positions in the view.
+    void ScrollFromView(const std::string& name);
     void Act(hostapi::UserAct act);
     static bool SameShape(const hostapi::FormView& a, const hostapi::FormView& b);
 

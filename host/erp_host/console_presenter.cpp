@@ -4,6 +4,8 @@
 #include <istream>
 #include <ostream>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/menus.h"
@@ -153,6 +155,15 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
     return {"control " + c->name + ": " + text + state};
 }
 
+// Two whole numbers "A B", as the scroll and resize commands take them.
+std::optional<std::pair<int, int>> TwoNumbers(const std::string& text) {
+    std::istringstream in(text);
+    int a = 0, b = 0;
+    std::string rest;
+    if (!(in >> a >> b) || (in >> rest)) return std::nullopt;
+    return std::pair{a, b};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormView& view) {
@@ -293,6 +304,21 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
             act.kind = ActKind::ChooseRows;
             act.control = name;
             act.text = arg;
+        } else if (verb == "scroll" || verb == "resize") {
+            auto numbers = TwoNumbers(arg);
+            if (!numbers) {
+                FOut << "expected: " << verb << (verb == "scroll" ? " NAME VERTICAL HORIZONTAL" : " NAME WIDTH HEIGHT")
+                     << std::endl;
+                continue;
+            }
+            act.control = name;
+            if (verb == "scroll") {
+                act.kind = ActKind::Scroll;
+                std::tie(act.vert_position, act.horz_position) = *numbers;
+            } else {
+                act.kind = ActKind::Resize;
+                std::tie(act.client_width, act.client_height) = *numbers;
+            }
         } else if (verb == "close") {
             act.kind = ActKind::Close;
         } else if (verb == "key") {

@@ -141,6 +141,13 @@ struct ControlView {
     std::vector<int> selected_rows;              // a grid taking several rows: the chosen ones, indices into rows
     std::string image;                           // a picture it shows, as PNG bytes (a report viewer's page)
 
+    // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
+    // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0
+    // for a control that does not scroll. Scroll and Resize set them.
+    int vert_position = 0, vert_range = 0;
+    int horz_position = 0, horz_range = 0;
+    int client_width = 0, client_height = 0;
+
     bool operator==(const ControlView&) const = default;
 };
 
@@ -197,6 +204,8 @@ enum class ActKind {
     TitleClick,   // control, text: a column title, by field name or caption
     Page,         // control, text: a page of a page control, by caption or name
     Close,        // the form
+    Scroll,       // control, vert_position, horz_position: a scrolling control's bars moved by the user
+    Resize,       // control, client_width, client_height: the client area the presenter gives the control
 };
 
 struct UserAct {
@@ -209,6 +218,8 @@ struct UserAct {
     // A step the user may get wrong at a terminal: a refusal is reported through ActRefused and the
     // form waits for the next act, instead of ending the session.
     bool tolerant = false;
+    int vert_position = 0, horz_position = 0;  // Scroll
+    int client_width = 0, client_height = 0;   // Resize
 };
 
 // A failure of the one who answers (a script that ran out, an answer that does not fit). It is not part

@@ -136,7 +136,20 @@ const std::string& TppViewer::CurrentPagePng() const {
 void TppViewer::Describe(hostapi::ControlView& view) const {
     TGraphicControl::Describe(view);
     view.image = CurrentPagePng();
+    view.vert_position = FVert;
+    view.vert_range = VertRange();
+    view.horz_position = FHorz;
+    view.horz_range = HorzRange();
+    view.client_width = FClientWidth;
+    view.client_height = FClientHeight;
 }
+
+void TppViewer::UserScroll(int vert_position, int horz_position) {
+    SetVertPosition(vert_position);
+    SetHorzPosition(horz_position);
+}
+
+void TppViewer::UserResize(int client_width, int client_height) { SetClientSize(client_width, client_height); }
 
 namespace report {
 namespace {

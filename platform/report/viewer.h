@@ -8,6 +8,7 @@
 #include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/user_actions.h"
 
 enum TppZoomSettingType { zsWholePage, zsPageWidth, zs100Percent, zsPercentage };
 
@@ -15,7 +16,13 @@ enum TppZoomSettingType { zsWholePage, zsPageWidth, zs100Percent, zsPercentage }
 // position of the page in the viewer's client area. On a form its view carries the current page as a PNG
 // image at the zoom in effect; tests read the pages from Document(). Sizes are screen pixels (96 per inch
 // at 100 percent).
-class TppViewer : public TGraphicControl {
+//
+// Scrolling: the viewer lays the page out amid DeadSpace pixels of background on every side, an area of
+// HorzRange() x VertRange(), and its client area shows the part of it from (HorzPosition(), VertPosition()).
+// Its view carries the page image (the page alone, at the zoom in effect), both positions and ranges and
+// the client size; a presenter draws the image centred in an area of the ranges' size and scrolls it by
+// the positions, so its bars are the viewer's. The user's Scroll and Resize acts set them back.
+class TppViewer : public TGraphicControl, public vcl::Scroller {
     VCL_CLASS(TppViewer)
 public:
     explicit TppViewer(TComponent* AOwner = nullptr) : TGraphicControl(AOwner) {}
@@ -71,6 +78,8 @@ public:
     const std::string& CurrentPagePng() const;
 
     void Describe(hostapi::ControlView& view) const override;
+    void UserScroll(int vert_position, int horz_position) override;
+    void UserResize(int client_width, int client_height) override;
 
 private:
     double PageWidthPx(double zoom) const;

@@ -183,6 +183,21 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
 
 void UserClose(TCustomForm& form) { form.Close(); }
 
+void UserScroll(TCustomForm& form, std::string_view name, int vert_position, int horz_position) {
+    auto* scroller = dynamic_cast<Scroller*>(UsableControl(form, name));
+    if (!scroller) throw ScriptFailure(Where(form, name) + " does not scroll");
+    scroller->UserScroll(vert_position, horz_position);
+}
+
+void UserResize(TCustomForm& form, std::string_view name, int client_width, int client_height) {
+    auto* scroller = dynamic_cast<Scroller*>(FindInForm(form, name));
+    if (!scroller) throw ScriptFailure(Where(form, name) + " does not scroll");
+    if (client_width < 1 || client_height < 1)
+        throw ScriptFailure("the client size of " + Where(form, name) + " must be at least 1x1, not " +
+                            std::to_string(client_width) + "x" + std::to_string(client_height));
+    scroller->UserResize(client_width, client_height);
+}
+
 void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page) {
     if (!dynamic_cast<TPageControl*>(FindInForm(form, name)))
         throw ScriptFailure(Where(form, name) + " has no pages");
@@ -226,6 +241,8 @@ void PerformAct(TCustomForm& form, const UserAct& act) {
         case ActKind::TitleClick: return UserClickTitle(form, act.control, act.text);
         case ActKind::Page: return UserChoosePage(form, act.control, act.text);
         case ActKind::Close: return UserClose(form);
+        case ActKind::Scroll: return UserScroll(form, act.control, act.vert_position, act.horz_position);
+        case ActKind::Resize: return UserResize(form, act.control, act.client_width, act.client_height);
     }
     throw ScriptFailure("an act the form " + form.Name() + " does not know");
 }

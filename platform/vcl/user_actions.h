@@ -43,6 +43,15 @@ public:
     virtual void UserChooseItem(std::string_view item) = 0;
 };
 
+// A control that scrolls what it shows within its client area (a report viewer's page): the user moves its
+// bars, and the presenter tells it the client area it is given.
+class Scroller {
+public:
+    virtual ~Scroller() = default;
+    virtual void UserScroll(int vert_position, int horz_position) = 0;
+    virtual void UserResize(int client_width, int client_height) = 0;
+};
+
 // The component of that name owned by the form or, below it, by one of its components.
 TComponent* FindInForm(TCustomForm& form, std::string_view name);
 
@@ -64,6 +73,11 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
 // Picks a page of a page control by its caption or name.
 void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page);
 void UserClose(TCustomForm& form);
+// Moves a scrolling control's bars; the control keeps them within its range.
+void UserScroll(TCustomForm& form, std::string_view name, int vert_position, int horz_position);
+// The client area a presenter gives a scrolling control (a hidden or disabled one is sized too); a size
+// below one pixel is refused.
+void UserResize(TCustomForm& form, std::string_view name, int client_width, int client_height);
 // Carries out an act that a presenter handed back, by the control's name.
 void PerformAct(TCustomForm& form, const UserAct& act);
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/erp_host/console_presenter.h"
+#include "platform/report/viewer.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -96,6 +97,37 @@ TEST(ConsolePresenter, PrintsWhatIsShownAndAnswersFromTheScript) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("segredo"), std::string::npos);
+}
+
+class TF_Pagina : public TForm {
+    VCL_CLASS(TF_Pagina)
+public:
+    explicit TF_Pagina(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Pagina");
+        Viewer = Own<TppViewer>("Viewer", this);
+    }
+    TppViewer* Viewer = nullptr;
+};
+
+TEST(ConsolePresenter, ScrollsAndSizesAViewerFromTheScript) {
+    std::istringstream script(
+        "scroll Viewer 50\n"
+        "resize Viewer 400 x\n"
+        "resize Viewer 400 300\n"
+        "scroll Viewer 120 7\n"
+        "close\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    vcl::PresenterScope scope(console);
+    vcl::Owned<TF_Pagina> f(vcl::CreateForm<TF_Pagina>(nullptr));
+    f->ShowModal();
+    EXPECT_EQ(f->Viewer->ClientWidth(), 400);
+    EXPECT_EQ(f->Viewer->ClientHeight(), 300);
+    EXPECT_EQ(f->Viewer->VertPosition(), 120);
+    EXPECT_EQ(f->Viewer->HorzPosition(), 0) << "the page fits the width: nothing to scroll across";
+    const std::string text = out.str();
+    EXPECT_NE(text.find("expected: scroll NAME VERTICAL HORIZONTAL\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("expected: resize NAME WIDTH HEIGHT\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -146,6 +148,9 @@ void RunMainWindowSteps(const std::vector<std::function<bool()>>& steps) {
 TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
     std::vector<std::string> rows_before, rows_after;
     QSize page_width, half_size;
+    QScrollArea* area = nullptr;
+    QLineEdit* page_box = nullptr;
+    int fitted = 0, area_width = 0, across = -1, after_page_down = 0, after_scroll = 0;
     bool blocked_in_red = false, closed = false;
     QWidget* list = nullptr;
     QTableWidget* grid = nullptr;
@@ -179,6 +184,36 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
             if (grid->rowCount() != 1) return false;
             rows_after = rows_of(grid);
             QTest::mouseClick(list->findChild<QPushButton*>("B_Print"), Qt::LeftButton);
+            return true;
+        },
+        // The page fitted to the width of the area the window gives it, once the viewer has heard of it.
+        [&] {
+            QLabel* page = page_label();
+            area = FormWindowOf("F_Preview") ? FormWindowOf("F_Preview")->findChild<QScrollArea*>("ppViewer1_area") : nullptr;
+            if (!page || !area || page->width() != area->viewport()->width()) return false;
+            fitted = page->pixmap().width();
+            area_width = area->viewport()->width();
+            across = area->horizontalScrollBar()->maximum();
+            page_box = FormWindowOf("F_Preview")->findChild<QLineEdit*>("NumEdit1");
+            QTest::keyClick(page_box, Qt::Key_PageDown);
+            return true;
+        },
+        // Page Down in the page box scrolls the picture; the user's own scrolling then reaches the viewer.
+        [&] {
+            if (area->verticalScrollBar()->value() == 0) return false;
+            after_page_down = area->verticalScrollBar()->value();
+            area->verticalScrollBar()->setValue(100);  // the listing's landscape page leaves room for 100 + 80
+            return true;
+        },
+        [&] {
+            if (area->findChild<QTimer*>("scrolled")->isActive()) return false;
+            QTest::keyClick(page_box, Qt::Key_PageDown);  // after the scroll act, in order
+            return true;
+        },
+        [&] {
+            if (area->verticalScrollBar()->value() == 100) return false;
+            after_scroll = area->verticalScrollBar()->value();
+            Screenshot(*FormWindowOf("F_Preview"), "F_Preview-scrolled");
             return true;
         },
         [&] {
@@ -216,6 +251,10 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
     EXPECT_EQ(rows_after, (std::vector<std::string>{"ALCATRA BOVINA CONGELADA"}));
     EXPECT_TRUE(blocked_in_red) << "a blocked product's row as the list draws it";
     EXPECT_GT(page_width.width(), half_size.width()) << "the page at half its size is narrower than at the page's width";
+    EXPECT_NEAR(fitted, area_width - 2 * 30, 1) << "the page's width and the dead space fill the area";
+    EXPECT_EQ(across, 0) << "nothing to scroll across at the page's width";
+    EXPECT_EQ(after_page_down, 80) << "ten scroll steps";
+    EXPECT_EQ(after_scroll, 180) << "Page Down continues from where the user scrolled";
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a
