@@ -1,6 +1,7 @@
 #include "host/desktop/desktop_presenter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -481,6 +484,57 @@ TEST_F(DesktopTest, GridRowsShowTheFormsColoursAndSeveralRowsAreChosenTogether) 
     ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
     EXPECT_EQ(failure, "");
     EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+}
+
+// A scrolling picture's bars follow its view without answering it, and the user's scrolling and the area's
+// size go back once each, when they settle.
+TEST(DesktopPicture, ViewPositionsSendNothingAndTheUsersScrollingSettlesIntoOneAct) {
+    App();
+    QImage page(400, 1940, QImage::Format_RGB32);  // a page amid 30 pixels of dead space
+    page.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    hostapi::FormView view;
+    view.handle = 7;
+    view.name = "F_Pagina";
+    hostapi::ControlView viewer;
+    viewer.name = "Viewer";
+    viewer.image = png.toStdString();
+    viewer.horz_range = 460;
+    viewer.vert_range = 2000;
+    view.controls.push_back(viewer);
+    std::vector<hostapi::UserAct> acts;
+    FormWindow window(view, [&](std::uint64_t, const hostapi::UserAct& a) { acts.push_back(a); });
+    window.show();
+    auto* area = window.findChild<QScrollArea*>("Viewer_area");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !acts.empty(); }));
+    QTest::qWait(300);
+    ASSERT_EQ(acts.size(), 1u) << "one Resize when the window shows";
+    EXPECT_EQ(acts[0].kind, hostapi::ActKind::Resize);
+    EXPECT_EQ(acts[0].client_width, area->viewport()->width());
+    EXPECT_EQ(acts[0].client_height, area->viewport()->height());
+
+    view.controls[0].client_width = acts[0].client_width;
+    view.controls[0].client_height = acts[0].client_height;
+    view.controls[0].vert_position = 300;
+    window.Apply(view);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(area->widget()->size(), QSize(460, 2000)) << "the picture amid the viewer's whole range";
+    QTest::qWait(300);
+    EXPECT_EQ(acts.size(), 1u) << "a position from the view is not sent back";
+
+    for (int v : {310, 330, 350}) area->verticalScrollBar()->setValue(v);
+    ASSERT_TRUE(WaitFor([&] { return acts.size() > 1; }));
+    QTest::qWait(300);
+    ASSERT_EQ(acts.size(), 2u) << "the steps of one scroll are one act";
+    EXPECT_EQ(acts[1].kind, hostapi::ActKind::Scroll);
+    EXPECT_EQ(acts[1].control, "Viewer");
+    EXPECT_EQ(acts[1].vert_position, 350);
+    EXPECT_EQ(acts[1].horz_position, 0);
+    Screenshot(window, "picture");
 }
 
 }  // namespace
