@@ -132,9 +132,14 @@ hostapi::UserAct DesktopPresenter::ModalStep(const hostapi::FormView& view) {
     OnGui([&] { Show(view); });
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
-        while (!FActs.empty()) {
-            auto [handle, act] = FActs.front();
-            FActs.pop_front();
+        // Acts on other windows are dropped (they are disabled while it is shown); a wake stays for the loop.
+        for (auto it = FActs.begin(); it != FActs.end();) {
+            if (it->first == 0) {
+                ++it;
+                continue;
+            }
+            auto [handle, act] = *it;
+            it = FActs.erase(it);
             if (handle == view.handle) return act;
         }
         if (FClosed) throw hostapi::ScriptFailure("the desktop closed while " + view.name + " was open");
@@ -154,6 +159,8 @@ std::optional<std::pair<std::uint64_t, hostapi::UserAct>> DesktopPresenter::Next
         FActed.wait(lock);
     }
 }
+
+void DesktopPresenter::Wake() { Acted(0, hostapi::UserAct{}); }
 
 void DesktopPresenter::ActRefused(const hostapi::FormView& view, const std::string& why) {
     std::cerr << "erp-host: " << view.name << ": " << why << std::endl;

@@ -55,6 +55,9 @@ public:
     // The user's next act in any window, for the host's message loop over forms shown not modal; waits for
     // it, and gives nothing once the desktop closes.
     std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextAct();
+    // Makes a waiting NextAct give an act on no form (handle 0), so the host's loop looks at what else it
+    // was asked to do; a modal step leaves it for the loop.
+    void Wake();
 
 private:
     // Runs f on the windows' thread and returns its result; an exception comes back with it.

@@ -1,14 +1,18 @@
 #include "host/desktop/desktop_run.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
+#include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -34,10 +38,6 @@ QApplication& App() {
 
 }  // namespace
 
-std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextFormAct(hostapi::Presenter& desktop) {
-    return static_cast<DesktopPresenter&>(desktop).NextAct();
-}
-
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -57,7 +57,7 @@ int RunOnDesktop(const std::function<int(hostapi::Presenter&)>& work) {
     return status;
 }
 
-int RunMainWindow(const std::vector<MenuEntry>& entries, const CommandRunner& run) {
+int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
     QApplication& app = App();
     auto presenter = std::make_unique<DesktopPresenter>();
     QMainWindow window;
@@ -68,50 +68,101 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, const CommandRunner& ru
     window.setCentralWidget(log);
     window.resize(720, 420);
     std::map<std::string, QMenu*> menus;
-    std::unique_ptr<std::thread> running;
     std::vector<QAction*> actions;
-    auto finished = [&](int status, const std::string& printed) {
-        if (running) running->join();
-        running.reset();
-        log->appendPlainText(Q(printed));
-        window.statusBar()->showMessage(status == 0 ? "Concluído." : "Terminou com erro.");
-        for (QAction* a : actions) a->setEnabled(true);
-    };
-    for (const MenuEntry& e : entries) {
+
+    // The entries the menu asked for, which the libraries' thread runs in order.
+    std::mutex lock;
+    std::deque<size_t> requested;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
         QMenu*& menu = menus[e.menu];
         if (!menu) menu = window.menuBar()->addMenu(Q(e.menu));
         QAction* action = menu->addAction(Q(e.caption));
         actions.push_back(action);
-        QObject::connect(action, &QAction::triggered, &window, [&, e] {
-            if (running) return;
+        QObject::connect(action, &QAction::triggered, &window, [&, i] {
             for (QAction* a : actions) a->setEnabled(false);
-            window.statusBar()->showMessage(Q(e.caption + "..."));
-            running = std::make_unique<std::thread>([&, e] {
-                std::ostringstream out;
-                int status = 1;
-                try {
-                    status = run(e.command, *presenter, out, out);
-                } catch (const std::exception& ex) {
-                    out << "erp-host: " << ex.what() << "\n";
-                }
-                const std::string printed = out.str();
-                QMetaObject::invokeMethod(&window, [&, status, printed] { finished(status, printed); },
-                                          Qt::QueuedConnection);
-            });
+            window.statusBar()->showMessage(Q(entries[i].caption + "..."));
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                requested.push_back(i);
+            }
+            presenter->Wake();
         });
     }
     QMenu* sair = window.menuBar()->addMenu("&Sistema");
     QObject::connect(sair->addAction("Sai&r"), &QAction::triggered, &window, &QMainWindow::close);
-    window.show();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, [&] {
-        if (!window.isVisible()) QApplication::quit();
+
+    // What the libraries' thread tells the window: what a command printed, the status, and which entries
+    // stay disabled as open.
+    auto tell = [&](const std::string& printed, const QString& status, const std::vector<bool>& open) {
+        QMetaObject::invokeMethod(
+            &window,
+            [&, printed, status, open] {
+                if (!printed.empty()) log->appendPlainText(Q(printed));
+                window.statusBar()->showMessage(status);
+                for (size_t i = 0; i < actions.size(); ++i) actions[i]->setEnabled(!open[i]);
+            },
+            Qt::QueuedConnection);
+    };
+    std::atomic<bool> ended = false;
+    std::thread libraries([&] {
+        std::vector<bool> open(entries.size(), false);
+        auto still_open = [&] {
+            for (size_t i = 0; i < entries.size(); ++i) open[i] = host.Open(entries[i].command);
+        };
+        while (auto act = presenter->NextAct()) {
+            if (act->first != 0) {
+                const std::vector<bool> before = open;
+                host.Perform(act->first, act->second, *presenter);
+                still_open();
+                // A module whose last form closed has ended.
+                if (open != before) tell("", "Concluído.", open);
+                continue;
+            }
+            for (;;) {
+                size_t i;
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (requested.empty()) break;
+                    i = requested.front();
+                    requested.pop_front();
+                }
+                std::ostringstream out;
+                int status = 1;
+                try {
+                    status = host.Run(entries[i].command, *presenter, out, out);
+                } catch (const std::exception& e) {
+                    out << "erp-host: " << e.what() << "\n";
+                }
+                still_open();
+                tell(out.str(),
+                     open[i] ? Q("Janela aberta: " + entries[i].caption)
+                             : QString(status == 0 ? "Concluído." : "Terminou com erro."),
+                     open);
+            }
+        }
+        host.CloseAll();
+        ended = true;
     });
+
+    window.show();
+    // Closing the main window ends the host: the forms still open go with it. (quit() would first ask
+    // every window to close, which a form's window leaves to its form.)
+    struct Closing : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close) QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+            return false;
+        }
+    } closing;
+    window.installEventFilter(&closing);
     app.exec();
-    // Closing the main window while a command runs ends the forms' waits, so the command unwinds.
+    window.removeEventFilter(&closing);
+    // The waits of the forms end, so a command or an open module unwinds; the windows keep answering the
+    // libraries' calls meanwhile.
     presenter->Close();
-    if (running) {
-        while (running) app.processEvents(QEventLoop::AllEvents, 50);
-    }
+    while (!ended) app.processEvents(QEventLoop::AllEvents, 50);
+    libraries.join();
+    app.processEvents();  // what the libraries' thread told the window last
     return 0;
 }
 

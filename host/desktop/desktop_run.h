@@ -18,10 +18,6 @@ bool DisplayAvailable();
 // returns work's status once it has ended.
 int RunOnDesktop(const std::function<int(hostapi::Presenter&)>& work);
 
-// The user's next act in a window, for the host's message loop over forms shown not modal: waits for it,
-// and gives nothing once the desktop closes. The presenter is the one RunOnDesktop or RunMainWindow gave.
-std::optional<std::pair<std::uint64_t, hostapi::UserAct>> NextFormAct(hostapi::Presenter& desktop);
-
 // An entry of the host's main menu: a caption and the host command line it runs.
 struct MenuEntry {
     std::string menu;     // "Módulos", "Impressões"
@@ -29,12 +25,26 @@ struct MenuEntry {
     std::vector<std::string> command;
 };
 
-// Runs a host command line with the given presenter; what it prints goes to out and err.
-using CommandRunner = std::function<int(const std::vector<std::string>& command, hostapi::Presenter& presenter,
-                                        std::ostream& out, std::ostream& err)>;
+// What the host's main window asks of the host; each call comes on the libraries' thread, one at a time.
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+    // Runs a host command line with the presenter; what it prints goes to out and err. A command may leave
+    // forms open, shown not modal (a module's list).
+    virtual int Run(const std::vector<std::string>& command, hostapi::Presenter& presenter, std::ostream& out,
+                    std::ostream& err) = 0;
+    // Whether what the command line opened is still shown.
+    virtual bool Open(const std::vector<std::string>& command) const = 0;
+    // Hands the user's act in a window of a form shown not modal to whoever shows it.
+    virtual void Perform(std::uint64_t form, const hostapi::UserAct& act, hostapi::Presenter& presenter) = 0;
+    // The window closed: what is still open ends.
+    virtual void CloseAll() = 0;
+};
 
-// The host's main window: its menu runs one entry at a time, each on the libraries' thread, and shows
-// what the command printed. Returns when the window is closed.
-int RunMainWindow(const std::vector<MenuEntry>& entries, const CommandRunner& run);
+// The host's main window: its menu runs the entries' command lines on the libraries' thread, one after the
+// other, and shows what each printed. What a command leaves open (a module's list) stays open beside the
+// next ones, its entry disabled until it closes, and the acts in its windows go to host.Perform. Returns
+// when the window is closed.
+int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host);
 
 }  // namespace host::desktop

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -176,14 +177,6 @@ int Check(const Options& o, std::ostream& out) {
     return problems.empty() ? 0 : 1;
 }
 
-// The library takes the presenter and the connection, with this run's parameter rows left for it.
-void HandOver(Plugin& p, dbengine::Session& session, const std::vector<Row>& rows, hostapi::Presenter& presenter) {
-    p.SetPresenter(&presenter);
-    // Each library consumes the rows, so they are left again for each hand-over.
-    WriteRows(session, rows);
-    p.Get<DBSyncFn>("DBSync")(nullptr, &session, nullptr);
-}
-
 // The database a run works on, logged in, with what the libraries' hand-over names.
 struct Connection {
     std::unique_ptr<dbengine::Database> db;
@@ -216,16 +209,25 @@ Connection Connect(const Options& o) {
     return c;
 }
 
+// What the main window's commands share: one database (what one changes the next sees), the modules they
+// left open, and the libraries handed the connection. A library is handed it once: another DBSync would
+// close the datasets of the forms it shows.
+struct MainWindowState {
+    Connection connection;
+    OpenModules modules;
+    std::set<std::string> synced;
+};
+
 // The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
-// The run works on the connection given (the main window's, shared by its commands) or on its own.
+// The run works on the main window's connection, when given, or on its own.
 int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr,
-        Connection* shared = nullptr) {
+        MainWindowState* window = nullptr) {
     std::optional<PrintInvoiceRequest> print_invoice;
     if (o.command.front() == "print-invoice") print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
 
     Connection own;
-    if (!shared) own = Connect(o);
-    Connection& connection = shared ? *shared : own;
+    if (!window) own = Connect(o);
+    Connection& connection = window ? window->connection : own;
     dbengine::Session* session = connection.session.get();
     const std::string& server = connection.server;
     const std::string& user_password = connection.user_password;
@@ -244,19 +246,24 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     const std::string& command = o.command.front();
     // The hand-over of sync, for the commands that load a library themselves.
     const auto session_rows = SessionRows(o, server, user_password);
+    const auto handed_over = [&](Plugin& p) { return window && !window->synced.insert(p.Path()).second; };
     const auto hand_over = [&](Plugin& p) {
+        if (handed_over(p)) return;
         WriteRows(*session, session_rows);
         p.Get<DBSyncFn>("DBSync")(nullptr, session, nullptr);
     };
-    // The main window's modules stay open in the host's message loop, as the ERP host's menu opens them.
     if (command == "open")
-        return OpenModule(o.command, presenter, hand_over, err,
-                          shared ? NextActFn([&] { return desktop::NextFormAct(presenter); }) : NextActFn());
+        return window ? window->modules.Open(o.command, presenter, hand_over, err)
+                      : OpenModule(o.command, presenter, hand_over, err);
     if (command == "certificate") return RunCertificate(o.command, o.print, *session, presenter, hand_over, out, err);
     if (print_invoice) {
         vcl::PresenterScope host_dialogs(presenter);  // the host's own: the printer set-up, the error box
         return PrintInvoice(*print_invoice, *session,
-                            [&](Plugin& p) { HandOver(p, *session, session_rows, presenter); }, out, err);
+                            [&](Plugin& p) {
+                                p.SetPresenter(&presenter);
+                                hand_over(p);
+                            },
+                            out, err);
     }
     if (command != "sync") throw UsageError("unknown command " + command);
 
@@ -265,10 +272,10 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         std::vector<std::unique_ptr<Plugin>> plugins;
         plugins.push_back(std::make_unique<Plugin>(PluginPath("libprodpatch.so")));
         plugins.push_back(std::make_unique<Plugin>(PluginPath("librecvpatch.so")));
-        const auto rows = SessionRows(o, server, user_password);
         try {
             for (auto& p : plugins) {
-                HandOver(*p, *session, rows, presenter);
+                p->SetPresenter(&presenter);
+                hand_over(*p);
                 // What the library holds now, read back from it.
                 out << p->Path().substr(p->Path().rfind('/') + 1) << " received:" << std::endl;
                 TellReceived(*p, out);
@@ -357,6 +364,34 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
     }
 }
 
+// The host's side of the main window: its commands run with the window's options on its state.
+class MainWindow : public desktop::MainWindowHost {
+public:
+    MainWindow(const Options& options, std::istream& in, MainWindowState& state)
+        : FOptions(options), FIn(in), FState(state) {}
+
+    int Run(const std::vector<std::string>& command, hostapi::Presenter& presenter, std::ostream& out,
+            std::ostream& err) override {
+        return Guarded(err, [&] {
+            Options run = FOptions;
+            run.command = command;
+            return host::Run(run, FIn, out, err, &presenter, &FState);
+        });
+    }
+    bool Open(const std::vector<std::string>& command) const override {
+        return command.size() == 2 && command[0] == "open" && FState.modules.IsOpen(command[1]);
+    }
+    void Perform(std::uint64_t form, const hostapi::UserAct& act, hostapi::Presenter& presenter) override {
+        FState.modules.Perform(form, act, presenter);
+    }
+    void CloseAll() override { FState.modules.CloseAll(); }
+
+private:
+    const Options& FOptions;
+    std::istream& FIn;
+    MainWindowState& FState;
+};
+
 }  // namespace
 
 int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -364,20 +399,12 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (!args.empty() && args.front() == "soap-describe") return SoapDescribe(args, out);
         Options o = Parse(args);
         if (o.command.empty() && OnDesktop(o)) {
-            // The main window; its commands run with the options given here.
-            // Its commands share one database, so what one changes the next sees, and the libraries stay
-            // started between them (released when the window closes, before the database goes).
-            Connection shared = Connect(o);
+            // The main window; its commands run with the options given here. The libraries stay started
+            // between them (released when the window closes, before the database goes).
+            MainWindowState state{Connect(o)};
             KeepLibrariesStarted keep;
-            return desktop::RunMainWindow(MainMenu(o.print), [&, o](const std::vector<std::string>& command,
-                                                             hostapi::Presenter& presenter, std::ostream& o_out,
-                                                             std::ostream& o_err) {
-                return Guarded(o_err, [&] {
-                    Options run = o;
-                    run.command = command;
-                    return Run(run, in, o_out, o_err, &presenter, &shared);
-                });
-            });
+            MainWindow window(o, in, state);
+            return desktop::RunMainWindow(MainMenu(o.print), window);
         }
         if (args.empty()) {
             out << HostUsage() << "\nrunning: erp-host sync" << std::endl;

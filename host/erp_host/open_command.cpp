@@ -1,7 +1,10 @@
 #include "host/erp_host/open_command.h"
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
 #include <ostream>
+#include <set>
 
 #include "host/erp_host/host_app.h"
 
@@ -15,32 +18,27 @@ const std::vector<ModuleEntry>& Modules() {
     return kModules;
 }
 
-int OpenModule(const std::vector<std::string>& command, hostapi::Presenter& presenter,
-               const std::function<void(Plugin&)>& hand_over, std::ostream& err, const NextActFn& next_act) {
-    if (command.size() != 2) throw UsageError("open needs one module name");
-    const ModuleEntry* module = nullptr;
-    for (const auto& m : Modules())
-        if (command[1] == m.Name) module = &m;
-    if (!module) throw UsageError("unknown module " + command[1]);
+namespace {
 
+const ModuleEntry& FindModule(const std::vector<std::string>& command) {
+    if (command.size() != 2) throw UsageError("open needs one module name");
+    for (const auto& m : Modules())
+        if (command[1] == m.Name) return m;
+    throw UsageError("unknown module " + command[1]);
+}
+
+}  // namespace
+
+int OpenModule(const std::vector<std::string>& command, hostapi::Presenter& presenter,
+               const std::function<void(Plugin&)>& hand_over, std::ostream& err) {
+    const ModuleEntry& module = FindModule(command);
     int status = 0;
     try {
-        auto plugin = std::make_unique<Plugin>(PluginPath(module->Library));
+        auto plugin = std::make_unique<Plugin>(PluginPath(module.Library));
         plugin->SetPresenter(&presenter);
         try {
             hand_over(*plugin);
-            plugin->Get<ModuleExportFn>(module->Export)(nullptr, next_act ? 0 : 1);
-            if (next_act) {
-                auto perform = reinterpret_cast<PerformActFn>(plugin->Symbol(kPerformActSymbol));
-                if (!perform) throw std::runtime_error(plugin->Path() + " has no entry point " + kPerformActSymbol);
-                // The host's message loop: the list stays open until the library shows no form.
-                const hostapi::UserAct none;
-                for (int shown = perform(0, &none); shown > 0;) {
-                    auto act = next_act();
-                    if (!act) break;
-                    shown = perform(act->first, &act->second);
-                }
-            }
+            plugin->Get<ModuleExportFn>(module.Export)(nullptr, 1);
         } catch (const std::exception& e) {
             err << "erp-host: " << e.what() << std::endl;
             status = 1;
@@ -51,6 +49,84 @@ int OpenModule(const std::vector<std::string>& command, hostapi::Presenter& pres
         status = 1;
     }
     return status;
+}
+
+struct OpenModules::Library {
+    std::unique_ptr<Plugin> plugin;
+    PerformActFn perform = nullptr;
+    std::set<std::string> modules;  // the names open in it
+};
+
+OpenModules::OpenModules() = default;
+OpenModules::~OpenModules() { CloseAll(); }
+
+bool OpenModules::IsOpen(const std::string& name) const {
+    for (const auto& l : FLibraries)
+        if (l->modules.count(name)) return true;
+    return false;
+}
+
+int OpenModules::Open(const std::vector<std::string>& command, hostapi::Presenter& presenter,
+                      const std::function<void(Plugin&)>& hand_over, std::ostream& err) {
+    const ModuleEntry& module = FindModule(command);
+    if (IsOpen(module.Name)) {
+        err << "erp-host: the module " << module.Name << " is open already" << std::endl;
+        return 1;
+    }
+    const std::string path = PluginPath(module.Library);
+    auto held = std::find_if(FLibraries.begin(), FLibraries.end(), [&](const auto& l) { return l->plugin->Path() == path; });
+    std::unique_ptr<Library> fresh;
+    Library* library = held != FLibraries.end() ? held->get() : nullptr;
+    try {
+        if (!library) {
+            fresh = std::make_unique<Library>();
+            fresh->plugin = std::make_unique<Plugin>(path);
+            fresh->perform = reinterpret_cast<PerformActFn>(fresh->plugin->Symbol(kPerformActSymbol));
+            if (!fresh->perform) throw std::runtime_error(path + " has no entry point " + kPerformActSymbol);
+            library = fresh.get();
+        }
+        library->plugin->SetPresenter(&presenter);
+        if (fresh) hand_over(*library->plugin);
+        library->plugin->Get<ModuleExportFn>(module.Export)(nullptr, 0);
+        const hostapi::UserAct none;
+        if (library->perform(0, &none) > 0) library->modules.insert(module.Name);
+    } catch (const std::exception& e) {
+        err << "erp-host: " << e.what() << std::endl;
+        if (fresh && fresh->plugin) Release(*fresh->plugin);
+        return 1;
+    }
+    if (fresh) {
+        if (fresh->modules.empty())
+            Release(*fresh->plugin);  // its form closed at once (a failure it showed)
+        else
+            FLibraries.push_back(std::move(fresh));
+    }
+    return 0;
+}
+
+void OpenModules::Perform(std::uint64_t form, const hostapi::UserAct& act, hostapi::Presenter& presenter) {
+    for (auto it = FLibraries.begin(); it != FLibraries.end();) {
+        Library& l = **it;
+        // A command run meanwhile may have handed the library a presenter and taken it back.
+        l.plugin->SetPresenter(&presenter);
+        if (l.perform(form, &act) > 0) {
+            ++it;
+            continue;
+        }
+        Release(*l.plugin);
+        it = FLibraries.erase(it);
+    }
+}
+
+void OpenModules::CloseAll() {
+    for (auto& l : FLibraries) {
+        try {
+            Release(*l->plugin);
+        } catch (const std::exception& e) {
+            std::cerr << "erp-host: " << e.what() << std::endl;
+        }
+    }
+    FLibraries.clear();
 }
 
 }  // namespace host

@@ -348,4 +348,95 @@ TEST(DesktopMainWindow, ItsModulesStayOpenInTheHostsLoopAndTakeActs) {
     EXPECT_EQ(status_text, "Concluído.");
 }
 
+// Two modules open at once from the main window: each list takes its acts while the other stays open, the
+// entry of an open module is disabled until its list closes, and the last one closing ends the commands.
+TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
+    QMainWindow* main = nullptr;
+    QWidget *products = nullptr, *orders = nullptr;
+    QTableWidget* grid = nullptr;
+    auto action = [&](const char* caption) -> QAction* {
+        for (QAction* a : main->findChildren<QAction*>())
+            if (a->text() == caption) return a;
+        return nullptr;
+    };
+    bool products_entry_disabled = false, orders_entry_disabled = false, orders_entry_again = false;
+    bool products_open_after = false;
+    int rows_found = -1;
+    std::string status_open, status_text;
+    const std::vector<std::function<bool()>> steps = {
+        [&] {
+            if (!(main = MainWindow())) return false;
+            action("Cadastro de Produtos")->trigger();
+            return true;
+        },
+        [&] {
+            products = FormWindowOf("F_Produtos");
+            grid = products ? products->findChild<QTableWidget*>("grdMaterial") : nullptr;
+            if (!grid || grid->rowCount() < 2 || !action("Ordem de Recebimento")->isEnabled()) return false;
+            products_entry_disabled = !action("Cadastro de Produtos")->isEnabled();
+            status_open = main->statusBar()->currentMessage().toStdString();
+            action("Ordem de Recebimento")->trigger();
+            return true;
+        },
+        [&] {
+            if (!(orders = FormWindowOf("F_OrdemRecebimento")) || action("Cadastro de Produtos")->isEnabled() ||
+                action("Ordem de Recebimento")->isEnabled())
+                return false;
+            orders_entry_disabled = true;
+            // The product list, opened first, still takes acts.
+            auto* search = products->findChild<QLineEdit*>("Word_Search");
+            QTest::keyClicks(search, "alcatra");
+            QTest::mouseClick(products->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            if (grid->rowCount() != 1) return false;
+            rows_found = grid->rowCount();
+            Screenshot(*main, "main-window-two-modules");
+            orders->close();
+            return true;
+        },
+        [&] {
+            if (FormWindowOf("F_OrdemRecebimento") || !action("Ordem de Recebimento")->isEnabled()) return false;
+            orders_entry_again = true;
+            products_open_after = FormWindowOf("F_Produtos") != nullptr && !action("Cadastro de Produtos")->isEnabled();
+            products->close();
+            return true;
+        },
+        [&] {
+            if (FormWindowOf("F_Produtos") || !action("Cadastro de Produtos")->isEnabled()) return false;
+            status_text = main->statusBar()->currentMessage().toStdString();
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_TRUE(products_entry_disabled);
+    EXPECT_EQ(status_open, "Janela aberta: Cadastro de Produtos");
+    EXPECT_TRUE(orders_entry_disabled);
+    EXPECT_EQ(rows_found, 1);
+    EXPECT_TRUE(orders_entry_again);
+    EXPECT_TRUE(products_open_after);
+    EXPECT_EQ(status_text, "Concluído.");
+}
+
+// Closing the main window with a module open ends the host: the list goes with it, and erp-host returns.
+TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
+    QMainWindow* main = nullptr;
+    const std::vector<std::function<bool()>> steps = {
+        [&] {
+            if (!(main = MainWindow())) return false;
+            for (QAction* a : main->findChildren<QAction*>())
+                if (a->text() == "Ordem de Recebimento") a->trigger();
+            return true;
+        },
+        [&] {
+            if (!FormWindowOf("F_OrdemRecebimento")) return false;
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);  // and the host returned
+}
+
 }  // namespace
