@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -459,6 +460,7 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
     }
     w->setObjectName(Q(name));
     w->installEventFilter(this);
+    if (auto* g = qobject_cast<QTableWidget*>(w)) g->viewport()->installEventFilter(this);
     if (!c.popup_menu.empty()) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         const std::string menu = c.popup_menu;
@@ -726,6 +728,19 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        // The wheel over the focused grid moves its current row, as a data grid's wheel does: the rows in
+        // view are the form's, so the form moves through them (a step of the wheel is a row).
+        auto* grid = qobject_cast<QTableWidget*>(watched->parent());
+        if (!grid || watched != grid->viewport() || grid->objectName().toStdString() != FView.focused) return false;
+        FWheel += static_cast<QWheelEvent*>(event)->angleDelta().y();
+        for (; FWheel >= 120 || FWheel <= -120; FWheel += FWheel > 0 ? -120 : 120) {
+            UserAct a{ActKind::Key};
+            a.key = FWheel > 0 ? 0x26 : 0x28;  // up, down
+            Act(a);
+        }
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && !FApplying) {
         const std::string name = watched->objectName().toStdString();
         auto it = FEntries.find(name);

@@ -73,6 +73,7 @@ private:
     std::map<std::string, QMenu*> FPopups;
     QWidget* FBody = nullptr;
     int FApplying = 0;  // while the view is applied, widget signals are not the user's
+    int FWheel = 0;     // a grid's wheel turn not yet a whole step (a touchpad's small ones add up)
 };
 
 // The virtual key of a Qt key ("F3", Enter, Escape ...), 0 for one the form layer does not take.

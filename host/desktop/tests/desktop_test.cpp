@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,39 @@ TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
     Screenshot(*w, "F_PesquisaGlobal5");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
     ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == 1 || grid->selectionModel()->isRowSelected(1); }));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(chosen, Variant("Cabana Carnes"));
+}
+
+// The wheel over the focused grid moves the form's current row, a row a step (small turns add up).
+TEST_F(DesktopTest, TheWheelOverTheFocusedGridMovesItsCurrentRow) {
+    Entities demo;
+    Variant chosen;
+    Run([&] {
+        vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
+        chosen = f->Open("SELECT ID_ENTIDADE CODIGO, NOME FROM KORVA_VEN.ENTIDADE", 2, 2, 3, pgSingle, " NOME ");
+    });
+    FormWindow* w = WindowOf("F_PesquisaGlobal5");
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "DBGrid1")) && grid->rowCount() >= 3; }));
+    auto wheel = [&](int delta) {
+        const QPointF at = grid->viewport()->rect().center();
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    auto current = [&] {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->selectionModel()->isRowSelected(r)) return r;
+        return -1;
+    };
+    ASSERT_TRUE(WaitFor([&] { return w->View().focused == "DBGrid1" && current() == 0; }));
+    wheel(-60);  // half a step, then the other half
+    wheel(-60);
+    ASSERT_TRUE(WaitFor([&] { return current() == 1; }));
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the dialog did not close";
     EXPECT_EQ(failure, "");
