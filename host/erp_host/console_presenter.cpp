@@ -156,6 +156,15 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
 }
 
 // Two whole numbers "A B", as the scroll and resize commands take them.
+// One whole number and nothing else, or nothing.
+std::optional<int> WholeNumber(const std::string& text) {
+    std::istringstream in(text);
+    int n = 0;
+    std::string rest;
+    if (!(in >> n) || (in >> rest)) return std::nullopt;
+    return n;
+}
+
 std::optional<std::pair<int, int>> TwoNumbers(const std::string& text) {
     std::istringstream in(text);
     int a = 0, b = 0;
@@ -299,7 +308,12 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
         } else if (verb == "row") {
             act.kind = ActKind::ChooseRow;
             act.control = name;
-            act.row = std::atoi(arg.c_str());
+            auto row = WholeNumber(arg);
+            if (!row) {
+                FOut << "expected: row NAME NUMBER" << std::endl;
+                continue;
+            }
+            act.row = *row;
         } else if (verb == "rows") {
             act.kind = ActKind::ChooseRows;
             act.control = name;

@@ -16,7 +16,7 @@ namespace host {
 //   answer yes|no|ok|cancel|abort|retry|ignore     input TEXT | input-cancel
 //   file PATH | file-cancel                         print ok|cancel      setup ok|cancel
 //   click NAME   dblclick NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter, Esc, Ctrl+S ...)
-//   select NAME ITEM   row NAME N   title NAME COLUMN   page NAME PAGE   close
+//   select NAME ITEM   row NAME N   rows NAME N,M,...   title NAME COLUMN   page NAME PAGE   close
 //   scroll NAME VERTICAL HORIZONTAL (a scrolling control's positions)   resize NAME WIDTH HEIGHT (its client size)
 // The acts are handed back as data and carried out by the library that owns the form. Blank lines and
 // lines starting with '#' are skipped. At the end of the input a question fails with ScriptFailure (the

@@ -109,6 +109,19 @@ public:
     TppViewer* Viewer = nullptr;
 };
 
+// A row that is not a whole number is refused with the line expected, and the next line is read.
+TEST(ConsolePresenter, RefusesARowThatIsNotANumber) {
+    for (const char* bad : {"row Viewer abc\n", "row Viewer 2x\n", "row Viewer\n", "row Viewer 1 2\n"}) {
+        std::istringstream script(std::string(bad) + "close\n");
+        std::ostringstream out;
+        host::ConsolePresenter console(script, out);
+        vcl::PresenterScope scope(console);
+        vcl::Owned<TF_Pagina> f(vcl::CreateForm<TF_Pagina>(nullptr));
+        f->ShowModal();
+        EXPECT_NE(out.str().find("expected: row NAME NUMBER\n"), std::string::npos) << bad << out.str();
+    }
+}
+
 TEST(ConsolePresenter, ScrollsAndSizesAViewerFromTheScript) {
     std::istringstream script(
         "scroll Viewer 50\n"
