@@ -1,29 +1,18 @@
 #pragma once
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "host/erp_host/tests/run_command.h"
 
 namespace host_test {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
+using erp_host_test::Outcome;
 
 // Runs erp-host with the arguments (environment assignments may come first through env_and_args); the
-// installation's settings come only from what the caller passes.
+// installation's settings come only from what the caller passes. The output is standard output and
+// standard error together.
 inline Outcome ErpHost(const std::string& env_and_args) {
-    const std::string command = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env_and_args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), p)) r.output.append(buffer.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + env_and_args + " 2>&1");
 }
 
 }  // namespace host_test
