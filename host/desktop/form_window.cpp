@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -102,6 +103,59 @@ void PaintControl(QWidget* w, ControlKind kind, const hostapi::Colors& colors) {
     if (back == QPalette::Window) w->setAutoFillBackground(background.isValid());
 }
 
+// The band row of a banded grid, over the table's own header: one section for each run of columns under a
+// band, as wide as those columns together, following their resizes and the table's horizontal scrolling.
+class BandHeader : public QHeaderView {
+public:
+    BandHeader(QTableWidget* table, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent), FTable(table), FModel(new QStandardItemModel(this)) {
+        setModel(FModel);
+        setSectionsClickable(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setDefaultAlignment(Qt::AlignCenter);
+        QHeaderView* columns = table->horizontalHeader();
+        connect(columns, &QHeaderView::sectionResized, this, [this] { Follow(); });
+        connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Follow(); });
+        columns->installEventFilter(this);  // its moves and resizes
+    }
+
+    void Show(const ControlView& grid) {
+        FSpans = hostapi::BandSpans(grid);
+        setFixedHeight(FTable->horizontalHeader()->sizeHint().height());  // one line, as the titles' row
+        FModel->setColumnCount(static_cast<int>(FSpans.size()));
+        for (size_t i = 0; i < FSpans.size(); ++i) {
+            const int band = FSpans[i].band;
+            FModel->setHeaderData(static_cast<int>(i), Qt::Horizontal,
+                                  band >= 0 ? Q(grid.bands[static_cast<size_t>(band)].caption) : QString());
+        }
+        Follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) Follow();
+        return QHeaderView::eventFilter(watched, event);
+    }
+
+private:
+    void Follow() {
+        QHeaderView* columns = FTable->horizontalHeader();
+        for (size_t i = 0; i < FSpans.size(); ++i) {
+            int width = 0;
+            for (int k = 0; k < FSpans[i].column_count; ++k) width += columns->sectionSize(FSpans[i].first_column + k);
+            resizeSection(static_cast<int>(i), width);
+        }
+        // The row stands where the table does: its sections start and end where the table's header does.
+        const QMargins margins(columns->x(), 0, FTable->width() - columns->x() - columns->width(), 0);
+        if (viewportMargins() != margins) setViewportMargins(margins);
+        setOffset(columns->offset());
+    }
+
+    QTableWidget* FTable;
+    QStandardItemModel* FModel;
+    std::vector<hostapi::BandSpan> FSpans;
+};
+
 std::string TextOf(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText().toStdString();
@@ -174,7 +228,7 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
     for (size_t i = 0; i < a.controls.size(); ++i) {
         const auto &x = a.controls[i], &y = b.controls[i];
         if (x.name != y.name || x.kind != y.kind || x.parent != y.parent || ShowsImage(x) != ShowsImage(y) ||
-            x.multi_select != y.multi_select)
+            x.multi_select != y.multi_select || x.bands.empty() != y.bands.empty())
             return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
@@ -276,6 +330,20 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             inner->setContentsMargins(0, 0, 0, 0);
             inner->addWidget(w);
             BuildChildren(c.name, frame, inner);
+            e.row = frame;
+            layout->addWidget(frame, 1);
+            continue;
+        }
+        if (c.kind == ControlKind::Grid && !c.bands.empty()) {
+            // The band row right above the table.
+            auto* frame = new QWidget(host);
+            auto* inner = new QVBoxLayout(frame);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->setSpacing(0);
+            auto* bands = new BandHeader(static_cast<QTableWidget*>(w), frame);
+            bands->setObjectName(Q(c.name + "_bands"));
+            inner->addWidget(bands);
+            inner->addWidget(w, 1);
             e.row = frame;
             layout->addWidget(frame, 1);
             continue;
@@ -648,6 +716,9 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             g->setHorizontalHeaderLabels(titles);
             for (size_t i = 0; i < c.columns.size(); ++i)
                 g->setColumnWidth(static_cast<int>(i), std::max(c.columns[i].width, g->fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 24));
+            if (e.row != w)
+                if (auto* bands = e.row->findChild<QHeaderView*>(Q(c.name + "_bands"), Qt::FindDirectChildrenOnly))
+                    static_cast<BandHeader*>(bands)->Show(c);
             g->setRowCount(static_cast<int>(c.rows.size()));
             for (size_t r = 0; r < c.rows.size(); ++r)
                 for (size_t k = 0; k < c.rows[r].size() && k < c.columns.size(); ++k) {

@@ -80,6 +80,18 @@ std::string Cells(const std::vector<std::string>& cells) {
     return out;
 }
 
+// A banded grid's band row: each band's caption with the number of columns it spans ("(2 columns)" for
+// columns under no band); none for a grid without bands.
+std::string BandCells(const hostapi::ControlView& grid) {
+    std::vector<std::string> cells;
+    for (const auto& span : hostapi::BandSpans(grid)) {
+        const std::string caption = span.band >= 0 ? grid.bands[static_cast<size_t>(span.band)].caption : "";
+        cells.push_back((caption.empty() ? "" : caption + " ") + "(" + std::to_string(span.column_count) +
+                        (span.column_count == 1 ? " column)" : " columns)"));
+    }
+    return Cells(cells);
+}
+
 std::string ControlLine(const hostapi::ControlView& c, bool focused) {
     std::string line = std::string("  ") + KindText(c.kind) + " " + c.name;
     if (!c.text.empty()) line += " \"" + OneLine(c.text) + "\"";
@@ -127,7 +139,9 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
     if (c->kind == ControlKind::Grid) {
         std::vector<std::string> titles;
         for (const auto& col : c->columns) titles.push_back(col.caption);
-        std::vector<std::string> out{"grid " + c->name + ": " + Cells(titles) + state};
+        std::vector<std::string> out;
+        if (!c->bands.empty()) out.push_back("bands " + c->name + ": " + BandCells(*c));
+        out.push_back("grid " + c->name + ": " + Cells(titles) + state);
         for (size_t r = 0; r < c->rows.size(); ++r)
             out.push_back("row " + std::to_string(c->first_row + static_cast<int>(r)) + ": " + Cells(c->rows[r]));
         return out;
@@ -197,6 +211,7 @@ std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormV
         if (c.kind != ControlKind::Grid) continue;
         std::vector<std::string> titles;
         for (const auto& col : c.columns) titles.push_back(col.caption.empty() ? col.name : col.caption);
+        if (!c.bands.empty()) out.emplace_back(c.name, "    ^ " + BandCells(c));
         out.emplace_back(c.name, "    # " + Cells(titles));
         for (size_t r = 0; r < c.rows.size(); ++r)
             out.emplace_back(c.name, (static_cast<int>(r) == c.current_row ? "    > " : "      ") + Cells(c.rows[r]));

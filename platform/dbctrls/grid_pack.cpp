@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -546,6 +547,37 @@ void TcxDBDateEdit::DefaultKeyPress(char32_t key) {
 
 // ---- what the grid pack shows (TControl::Describe)
 
+namespace {
+
+struct ShownColumn {
+    int index;  // into the view's columns
+    int band;   // among the bands shown, -1 for none
+};
+
+// The shown columns in the order the grid lays them out. A banded view sets its columns under their bands
+// left to right, each column keeping its place within its band, and a column under no band of the view
+// after them; the band is counted among the visible bands only, as the hidden ones take their columns away.
+std::vector<ShownColumn> ShownColumns(const TcxGridDBTableView& v) {
+    auto* banded = dynamic_cast<const TcxGridDBBandedTableView*>(&v);
+    std::vector<int> shown_band;
+    for (int b = 0, shown = 0; banded && b < banded->Bands.Count(); ++b)
+        shown_band.push_back(banded->Bands.Items[static_cast<size_t>(b)].Visible ? shown++ : -1);
+    std::vector<ShownColumn> columns;
+    for (int i = 0; i < v.ColumnCount(); ++i) {
+        TcxGridDBColumn* c = v.Columns(i);
+        if (!c->Visible || (banded && !banded->ColumnShown(c))) continue;
+        auto* in_band = dynamic_cast<const TcxGridDBBandedColumn*>(c);
+        const int b = in_band ? in_band->Position.BandIndex : -1;
+        columns.push_back({i, b >= 0 && b < static_cast<int>(shown_band.size()) ? shown_band[static_cast<size_t>(b)] : -1});
+    }
+    auto place = [](const ShownColumn& c) { return c.band < 0 ? std::numeric_limits<int>::max() : c.band; };
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&](const ShownColumn& x, const ShownColumn& y) { return place(x) < place(y); });
+    return columns;
+}
+
+}  // namespace
+
 void TcxGrid::Describe(hostapi::ControlView& view) const {
     TWinControl::Describe(view);
     view.kind = hostapi::ControlKind::Grid;
@@ -553,13 +585,18 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     if (!v) return;
     view.read_only = !v->OptionsData.Editing;
     auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(v);
+    const bool band_row = banded && banded->OptionsView.BandHeaders;
+    if (band_row)
+        for (const TcxGridBand& b : banded->Bands.Items)
+            if (b.Visible) view.bands.push_back({b.Caption, 0});
     std::vector<TField*> fields;
     int first_shown = -1;
-    for (int i = 0; i < v->ColumnCount(); ++i) {
+    for (const auto& [i, band] : ShownColumns(*v)) {
         TcxGridDBColumn* c = v->Columns(i);
-        if (!c->Visible || (banded && !banded->ColumnShown(c))) continue;
+        const int under = band_row ? band : -1;
         view.columns.push_back({c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption,
-                                c->Width});
+                                c->Width, under});
+        if (under >= 0) view.bands[static_cast<size_t>(under)].width += c->Width;
         fields.push_back(c->Field());
         if (first_shown < 0) first_shown = i;
     }

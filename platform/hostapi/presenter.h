@@ -106,8 +106,17 @@ struct GridColumn {
     std::string name;     // the field name or the column's name
     std::string caption;  // the title
     int width = 0;
+    int band = -1;  // a banded grid: the index into its bands of the band it stands under, -1 for none
 
     bool operator==(const GridColumn&) const = default;
+};
+
+// A band of a banded grid: a header over the columns that stand under it.
+struct GridBand {
+    std::string caption;
+    int width = 0;  // its columns' widths summed
+
+    bool operator==(const GridBand&) const = default;
 };
 
 // One control of a form as the user sees it.
@@ -140,6 +149,7 @@ struct ControlView {
     bool multi_select = false;                   // a grid taking several rows at once (ChooseRows)
     std::vector<int> selected_rows;              // a grid taking several rows: the chosen ones, indices into rows
     std::string image;                           // a picture it shows, as PNG bytes (a report viewer's page)
+    std::vector<GridBand> bands;                 // a banded grid: the bands shown, left to right; none without
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0
@@ -150,6 +160,25 @@ struct ControlView {
 
     bool operator==(const ControlView&) const = default;
 };
+
+// A run of a grid's consecutive columns under one band (band -1: under none), as a band header spans them.
+struct BandSpan {
+    int band = -1;
+    int first_column = 0;
+    int column_count = 0;
+};
+
+// The band header's runs, left to right; none for a grid without bands.
+inline std::vector<BandSpan> BandSpans(const ControlView& grid) {
+    std::vector<BandSpan> spans;
+    if (grid.bands.empty()) return spans;
+    for (int i = 0; i < static_cast<int>(grid.columns.size()); ++i) {
+        const int band = grid.columns[static_cast<size_t>(i)].band;
+        if (spans.empty() || spans.back().band != band) spans.push_back({band, i, 0});
+        ++spans.back().column_count;
+    }
+    return spans;
+}
 
 // One item of a menu; a Click act on its name carries it out.
 struct MenuItemView {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -569,6 +570,119 @@ TEST(DesktopPicture, ViewPositionsSendNothingAndTheUsersScrollingSettlesIntoOneA
     EXPECT_EQ(acts[1].vert_position, 350);
     EXPECT_EQ(acts[1].horz_position, 0);
     Screenshot(window, "picture");
+}
+
+// A banded list: the entity's band, its situation's band (switched by a button), and a band never shown.
+class TF_Bandas : public TForm {
+    VCL_CLASS(TF_Bandas)
+public:
+    explicit TF_Bandas(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Bandas");
+        Caption = "Entidades por banda";
+        Q = Own<TQuery>("Q");
+        Q->SetDatabaseName("Data_Base");
+        Q->SQL().SetText("SELECT ID_ENTIDADE, NOME, ATIVA FROM KORVA_VEN.ENTIDADE ORDER BY ID_ENTIDADE");
+        DS = Own<TDataSource>("DS");
+        DS->SetDataSet(Q);
+        B_Situacao = Own<TButton>("B_Situacao", this);
+        B_Situacao->Caption = "Situação";
+        B_Situacao->OnClick = [this](TObject*) { View->Bands[1].Visible = !View->Bands[1].Visible; };
+        B_SemBandas = Own<TButton>("B_SemBandas", this);
+        B_SemBandas->Caption = "Sem bandas";
+        B_SemBandas->OnClick = [this](TObject*) { View->OptionsView.BandHeaders = false; };
+        Bandas = Own<TcxGrid>("Bandas", this);
+        View = Own<TcxGridDBBandedTableView>("View");
+        View->SetParent(Bandas);
+        View->DataController.DataSource = DS;
+        for (const char* caption : {"Entidade", "Situação", "Oculta"}) View->Bands.Add().Caption = caption;
+        View->Bands[2].Visible = false;
+        const struct {
+            const char* field;
+            int band, width;
+        } columns[] = {{"ID_ENTIDADE", 0, 80}, {"NOME", 0, 260}, {"ATIVA", 1, 90}, {"NOME", 2, 100}};
+        for (const auto& c : columns) {
+            auto* column = Own<TcxGridDBBandedColumn>(std::string("Col") + c.field + std::to_string(c.band));
+            column->SetParent(View);
+            column->Caption = c.field;
+            column->DataBinding.FieldName = c.field;
+            column->Position.BandIndex = c.band;
+            column->Width = c.width;
+        }
+        View->OnColumnHeaderClick = [this](TcxGridDBTableView*, TcxGridDBColumn* c) { Titles.push_back(c->Name()); };
+        Q->Open();
+    }
+    TQuery* Q;
+    TDataSource* DS;
+    TButton* B_Situacao;
+    TButton* B_SemBandas;
+    TcxGrid* Bandas;
+    TcxGridDBBandedTableView* View;
+    std::vector<std::string> Titles;
+};
+
+TEST_F(DesktopTest, ABandedGridShowsItsBandsOverTheirColumns) {
+    Entities demo;
+    std::vector<std::string> titles;
+    Run([&] {
+        vcl::Owned<TF_Bandas> f(vcl::CreateForm<TF_Bandas>(nullptr));
+        f->ShowModal();
+        titles = f->Titles;
+    });
+    FormWindow* w = WindowOf("F_Bandas");
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "Bandas")) && grid->rowCount() == 3; }));
+    auto* bands = w->findChild<QHeaderView*>("Bandas_bands");
+    ASSERT_NE(bands, nullptr);
+    auto caption = [&](int section) { return bands->model()->headerData(section, Qt::Horizontal).toString().toStdString(); };
+    ASSERT_EQ(bands->count(), 2) << "the band never shown has no section";
+    EXPECT_EQ(caption(0), "Entidade");
+    EXPECT_EQ(caption(1), "Situação");
+    EXPECT_EQ(grid->columnCount(), 3);
+
+    // Each band starts over its first column and is as wide as its columns together, as they are resized
+    // and scrolled.
+    QHeaderView* header = grid->horizontalHeader();
+    const std::vector<std::pair<int, int>> spans{{0, 2}, {2, 1}};
+    auto over_columns = [&] {
+        for (int b = 0; b < bands->count(); ++b) {
+            const auto [first, count] = spans[static_cast<size_t>(b)];
+            int width = 0;
+            for (int k = first; k < first + count; ++k) width += header->sectionSize(k);
+            const int band_left = bands->viewport()->mapTo(w, QPoint(bands->sectionViewportPosition(b), 0)).x();
+            const int column_left = header->viewport()->mapTo(w, QPoint(header->sectionViewportPosition(first), 0)).x();
+            if (bands->sectionSize(b) != width || band_left != column_left) return false;
+        }
+        return bands->y() + bands->height() <= grid->y();
+    };
+    EXPECT_TRUE(WaitFor(over_columns));
+    Screenshot(*w, "bands");
+    header->resizeSection(0, 300);
+    EXPECT_TRUE(WaitFor(over_columns)) << "a column resized";
+    w->resize(420, 300);
+    ASSERT_TRUE(WaitFor([&] { return grid->horizontalScrollBar()->maximum() > 0; }));
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_TRUE(WaitFor([&] { return header->offset() > 0 && over_columns(); })) << "scrolled to the right";
+
+    // The titles still take clicks under the band row.
+    grid->horizontalScrollBar()->setValue(0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+
+    // The form hides the situation's band, with its column; then it shows no band row at all.
+    QTest::mouseClick(Widget<QPushButton>(w, "B_Situacao"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return bands->count() == 1 && grid->columnCount() == 2; }));
+    EXPECT_EQ(caption(0), "Entidade");
+    QTest::mouseClick(Widget<QPushButton>(w, "B_SemBandas"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w->findChild<QHeaderView*>("Bandas_bands") == nullptr; }));
+    grid = Widget<QTableWidget>(w, "Bandas");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), 2);
+
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(titles, (std::vector<std::string>{"ColNOME0"}));
 }
 
 }  // namespace

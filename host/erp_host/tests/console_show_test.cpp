@@ -89,4 +89,40 @@ TEST(ConsolePresenter, ShowPrintsOneControlAndSelectMatchesItemsWithoutOuterBlan
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
+// A banded grid shows its band row above the titles: each band with the columns it spans.
+TEST(ConsolePresenter, ABandedGridShowsItsBandsAboveTheTitles) {
+    hostapi::ControlView grid;
+    grid.kind = hostapi::ControlKind::Grid;
+    grid.name = "Grade";
+    grid.columns = {{"ID", "Número", 50, 0}, {"NOME", "Origem", 80, 0}, {"DATA", "Data", 60, 1}, {"OBS", "Obs", 40, -1}};
+    grid.bands = {{"Ordem de Recebimento", 130}, {"Encerramento", 60}};
+    grid.rows = {{"7", "Fornecedor", "01/02/2027", ""}};
+    grid.current_row = 0;
+    hostapi::FormView view;
+    view.name = "F_Grade";
+    view.controls = {grid};
+
+    std::vector<std::string> lines;
+    for (const auto& [name, line] : host::RenderView(view)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "  grid Grade",
+                         "    ^ Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)",
+                         "    # Número | Origem | Data | Obs",
+                         "    > 7 | Fornecedor | 01/02/2027 | ",
+                     }));
+
+    std::istringstream script("show Grade\nclose\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    EXPECT_EQ(console.ModalStep(view).kind, hostapi::ActKind::Close);
+    EXPECT_EQ(out.str(),
+              "bands Grade: Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)\n"
+              "grid Grade: Número | Origem | Data | Obs\n"
+              "row 0: 7 | Fornecedor | 01/02/2027 | \n");
+
+    // Without bands the grid's text has no band row.
+    view.controls[0].bands.clear();
+    EXPECT_EQ(host::RenderView(view).size(), 3u);
+}
+
 }  // namespace

@@ -144,6 +144,79 @@ TEST_F(GridPackTest, TheViewShowsTheShownColumnsAndTheRowsInView) {
     EXPECT_EQ(grid->current_row, 2);
 }
 
+// A banded view lays its columns out under its bands: the view carries the visible bands, left to right,
+// each over its columns, which the grid groups even where they were added out of band order.
+TEST_F(GridPackTest, TheViewCarriesTheShownBandsOverTheirColumns) {
+    TcxGridDBBandedTableView* v = Form->View;
+    Form->ColId->Width = 50;
+    Form->ColNome->Width = 120;
+    Form->ColPeso->Width = 70;
+    auto* situacao = Form->Own<TcxGridDBBandedColumn>("ColSituacao");  // band 0, added after the weight
+    situacao->SetParent(v);
+    situacao->DataBinding.FieldName = "ATIVO";
+    situacao->Width = 30;
+    auto* solto = Form->Own<TcxGridDBColumn>("ColSolto");  // no band of its own: after the bands
+    solto->SetParent(v);
+    solto->DataBinding.FieldName = "NOME";
+    solto->Width = 40;
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<hostapi::GridBand> bands;
+        std::vector<std::string> columns;
+        std::vector<int> column_bands;
+    };
+    const Case cases[] = {
+        {"every band shown", [] {}, {{"Produto", 200}, {"Aprovação", 70}},
+         {"ID", "NOME", "ATIVO", "PESO", "NOME"}, {0, 0, 0, 1, -1}},
+        {"a hidden band takes its columns and the next band takes its place", [&] { v->Bands[0].Visible = false; },
+         {{"Aprovação", 70}}, {"PESO", "NOME"}, {0, -1}},
+        {"no band row: the columns keep their places under no band", [&] { v->OptionsView.BandHeaders = false; },
+         {}, {"ID", "NOME", "ATIVO", "PESO", "NOME"}, {-1, -1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v->Bands[0].Visible = true;
+        v->OptionsView.BandHeaders = true;
+        c.set();
+        hostapi::ControlView view;
+        Form->grdMaterial->Describe(view);
+        EXPECT_EQ(view.bands, c.bands);
+        std::vector<std::string> names;
+        std::vector<int> bands;
+        for (const auto& col : view.columns) {
+            names.push_back(col.name);
+            bands.push_back(col.band);
+        }
+        EXPECT_EQ(names, c.columns);
+        EXPECT_EQ(bands, c.column_bands);
+        ASSERT_FALSE(view.rows.empty());
+        EXPECT_EQ(view.rows[0].size(), c.columns.size());
+        EXPECT_EQ(view.rows[0].back(), "Picanha") << "the cells follow the columns' order";
+    }
+    // The band header's runs: each band over its consecutive columns, then the columns under none.
+    v->Bands[0].Visible = true;
+    v->OptionsView.BandHeaders = true;
+    hostapi::ControlView view;
+    Form->grdMaterial->Describe(view);
+    std::vector<std::vector<int>> spans;
+    for (const auto& span : hostapi::BandSpans(view)) spans.push_back({span.band, span.first_column, span.column_count});
+    EXPECT_EQ(spans, (std::vector<std::vector<int>>{{0, 0, 3}, {1, 3, 1}, {-1, 4, 1}}));
+
+    // A plain table view has no bands.
+    auto* plain = Form->Own<TcxGridDBTableView>("Plain");
+    auto* lista = Form->Own<TcxGrid>("grdLista", Form.get());
+    plain->SetParent(lista);
+    plain->DataController.DataSource = Form->DS_Prod;
+    Form->Own<TcxGridDBColumn>("PlainNome")->SetParent(plain);
+    hostapi::ControlView plain_view;
+    lista->Describe(plain_view);
+    EXPECT_TRUE(plain_view.bands.empty());
+    ASSERT_EQ(plain_view.columns.size(), 1u);
+    EXPECT_EQ(plain_view.columns[0].band, -1);
+}
+
 TEST_F(GridPackTest, HeaderClicksTurnTheSortAndFocusMovesWithKeys) {
     user.ClickTitle("grdMaterial", "Descrição").ClickTitle("grdMaterial", "NOME").ChooseRow("grdMaterial", 1);
     user.ActOn(*Form);
