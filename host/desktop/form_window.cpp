@@ -125,8 +125,14 @@ public:
         FModel->setColumnCount(static_cast<int>(FSpans.size()));
         for (size_t i = 0; i < FSpans.size(); ++i) {
             const int band = FSpans[i].band;
-            FModel->setHeaderData(static_cast<int>(i), Qt::Horizontal,
-                                  band >= 0 ? Q(grid.bands[static_cast<size_t>(band)].caption) : QString());
+            const hostapi::GridBand* shown = band >= 0 ? &grid.bands[static_cast<size_t>(band)] : nullptr;
+            const int section = static_cast<int>(i);
+            FModel->setHeaderData(section, Qt::Horizontal, shown ? Q(shown->caption) : QString());
+            // Its style's colours, else the desktop's header.
+            const QColor back = shown ? DesktopColor(shown->colors.background) : QColor();
+            const QColor text = shown ? DesktopColor(shown->colors.text) : QColor();
+            FModel->setHeaderData(section, Qt::Horizontal, back.isValid() ? QVariant(QBrush(back)) : QVariant(), Qt::BackgroundRole);
+            FModel->setHeaderData(section, Qt::Horizontal, text.isValid() ? QVariant(QBrush(text)) : QVariant(), Qt::ForegroundRole);
         }
         Follow();
     }

@@ -578,6 +578,20 @@ std::vector<ShownColumn> ShownColumns(const TcxGridDBTableView& v) {
 
 }  // namespace
 
+namespace {
+
+// A band's header colours as its style sets them; the default style leaves the presenter's own.
+hostapi::Colors BandColors(const TcxGridBand& band) {
+    const TcxStyle plain;
+    const TcxStyle& header = band.Styles.Header;
+    hostapi::Colors colors;
+    if (header.Color != plain.Color) colors.background = header.Color;
+    if (header.TextColor != plain.TextColor) colors.text = header.TextColor;
+    return colors;
+}
+
+}  // namespace
+
 void TcxGrid::Describe(hostapi::ControlView& view) const {
     TWinControl::Describe(view);
     view.kind = hostapi::ControlKind::Grid;
@@ -588,7 +602,7 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     const bool band_row = banded && banded->OptionsView.BandHeaders;
     if (band_row)
         for (const TcxGridBand& b : banded->Bands.Items)
-            if (b.Visible) view.bands.push_back({b.Caption, 0});
+            if (b.Visible) view.bands.push_back({b.Caption, 0, BandColors(b)});
     std::vector<TField*> fields;
     int first_shown = -1;
     for (const auto& [i, band] : ShownColumns(*v)) {

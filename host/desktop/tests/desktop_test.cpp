@@ -596,6 +596,8 @@ public:
         View->DataController.DataSource = DS;
         for (const char* caption : {"Entidade", "Situação", "Oculta"}) View->Bands.Add().Caption = caption;
         View->Bands[2].Visible = false;
+        View->Bands[1].Styles.Header.Color = clMaroon;
+        View->Bands[1].Styles.Header.TextColor = clWhite;
         const struct {
             const char* field;
             int band, width;
@@ -639,6 +641,11 @@ TEST_F(DesktopTest, ABandedGridShowsItsBandsOverTheirColumns) {
     EXPECT_EQ(caption(0), "Entidade");
     EXPECT_EQ(caption(1), "Situação");
     EXPECT_EQ(grid->columnCount(), 3);
+    // A band's style paints its header; the default style leaves the desktop's.
+    auto brush = [&](int section, int role) { return bands->model()->headerData(section, Qt::Horizontal, role); };
+    EXPECT_EQ(brush(1, Qt::BackgroundRole).value<QBrush>().color(), QColor(0x80, 0, 0));
+    EXPECT_EQ(brush(1, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+    EXPECT_FALSE(brush(0, Qt::BackgroundRole).isValid());
 
     // Each band starts over its first column and is as wide as its columns together, as they are resized
     // and scrolled.
