@@ -420,6 +420,68 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
     EXPECT_EQ(status_text, "Concluído.");
 }
 
+// A print of the library that shows an open module runs beside it: the list still takes acts afterwards
+// (the library is not handed the connection again, which would close the list's datasets).
+TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
+    QMainWindow* main = nullptr;
+    QWidget* list = nullptr;
+    QTableWidget* grid = nullptr;
+    std::string print_status, print_log;
+    int rows_before = -1, rows_after_print = -1, rows_found = -1;
+    auto trigger = [&](const std::string& caption_start) {
+        for (QAction* a : main->findChildren<QAction*>())
+            if (a->text().toStdString().rfind(caption_start, 0) == 0 && a->isEnabled()) {
+                a->trigger();
+                return true;
+            }
+        return false;
+    };
+    const std::vector<std::function<bool()>> steps = {
+        [&] { return (main = MainWindow()) && trigger("Cadastro de Produtos"); },
+        [&] {
+            list = FormWindowOf("F_Produtos");
+            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
+            if (!grid || grid->rowCount() < 2) return false;
+            rows_before = grid->rowCount();
+            return trigger("Nota de entrada ");
+        },
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Configurar impressão")
+                    d->accept();
+            print_status = main->statusBar()->currentMessage().toStdString();
+            if (print_status != "Concluído." && print_status != "Terminou com erro.") return false;
+            print_log = main->findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+            // A row chosen shows the list as its datasets hold it.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+            return true;
+        },
+        [&] {
+            if (!grid->selectionModel()->isRowSelected(1)) return false;
+            rows_after_print = grid->rowCount();
+            QTest::keyClicks(list->findChild<QLineEdit*>("Word_Search"), "alcatra");
+            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            if (grid->rowCount() != 1) return false;
+            rows_found = grid->rowCount();
+            list->close();
+            return true;
+        },
+        [&] {
+            if (FormWindowOf("F_Produtos")) return false;
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_EQ(print_status, "Concluído.") << print_log;
+    EXPECT_NE(print_log.find("printed: "), std::string::npos) << print_log;
+    EXPECT_EQ(rows_after_print, rows_before) << "the list's rows after the print";
+    EXPECT_EQ(rows_found, 1);
+}
+
 // Closing the main window with a module open ends the host: the list goes with it, and erp-host returns.
 TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
     QMainWindow* main = nullptr;
