@@ -180,12 +180,25 @@ protected:
     W* Widget(FormWindow* window, const std::string& name) {
         return qobject_cast<W*>(window->WidgetOf(name));
     }
+    // The search dialog over the entities on the libraries' thread, its answer into chosen; once its grid
+    // shows the rows, its window is search and the grid search_grid.
+    void OpenEntitySearch(Variant& chosen) {
+        Run([&chosen] {
+            vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
+            chosen = f->Open("SELECT ID_ENTIDADE CODIGO, NOME FROM KORVA_VEN.ENTIDADE", 2, 2, 3, pgSingle, " NOME ");
+        });
+        search = WindowOf("F_PesquisaGlobal5");
+        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return (search_grid = Widget<QTableWidget>(search, "DBGrid1")) && search_grid->rowCount() >= 3; }));
+    }
 
     std::unique_ptr<DesktopPresenter> presenter;
     hostapi::Presenter* previous = nullptr;
     std::thread libraries;
     std::atomic<bool> done{false};
     std::string failure;
+    FormWindow* search = nullptr;
+    QTableWidget* search_grid = nullptr;
 };
 
 TEST_F(DesktopTest, AFormIsAWindowWithItsControlsAndTheUsersActsChangeTheForm) {
@@ -331,14 +344,9 @@ struct Entities {
 TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
     Entities demo;
     Variant chosen;
-    Run([&] {
-        vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
-        chosen = f->Open("SELECT ID_ENTIDADE CODIGO, NOME FROM KORVA_VEN.ENTIDADE", 2, 2, 3, pgSingle, " NOME ");
-    });
-    FormWindow* w = WindowOf("F_PesquisaGlobal5");
-    ASSERT_NE(w, nullptr);
-    QTableWidget* grid = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "DBGrid1")) && grid->rowCount() >= 3; }));
+    ASSERT_NO_FATAL_FAILURE(OpenEntitySearch(chosen));
+    FormWindow* w = search;
+    QTableWidget* grid = search_grid;
     ASSERT_NE(grid->item(1, 1), nullptr);
     EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "Cabana Carnes");
     Screenshot(*w, "F_PesquisaGlobal5");
@@ -354,14 +362,9 @@ TEST_F(DesktopTest, TheSearchDialogShowsItsRowsAndAChosenRowIsTheAnswer) {
 TEST_F(DesktopTest, TheWheelOverTheFocusedGridMovesItsCurrentRow) {
     Entities demo;
     Variant chosen;
-    Run([&] {
-        vcl::Owned<TF_PesquisaGlobal5> f(vcl::CreateForm<TF_PesquisaGlobal5>(nullptr));
-        chosen = f->Open("SELECT ID_ENTIDADE CODIGO, NOME FROM KORVA_VEN.ENTIDADE", 2, 2, 3, pgSingle, " NOME ");
-    });
-    FormWindow* w = WindowOf("F_PesquisaGlobal5");
-    ASSERT_NE(w, nullptr);
-    QTableWidget* grid = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "DBGrid1")) && grid->rowCount() >= 3; }));
+    ASSERT_NO_FATAL_FAILURE(OpenEntitySearch(chosen));
+    FormWindow* w = search;
+    QTableWidget* grid = search_grid;
     auto wheel = [&](int delta) {
         const QPointF at = grid->viewport()->rect().center();
         QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,

@@ -48,6 +48,40 @@ QMainWindow* MainWindow() {
     return nullptr;
 }
 
+// The main window's menu entry whose caption starts so, or nullptr.
+QAction* MenuEntry(QMainWindow& main, const std::string& caption_start) {
+    for (QAction* a : main.findChildren<QAction*>())
+        if (a->text().toStdString().rfind(caption_start, 0) == 0) return a;
+    return nullptr;
+}
+
+// Chooses that entry; false when there is none.
+bool Trigger(QMainWindow& main, const std::string& caption_start) {
+    QAction* a = MenuEntry(main, caption_start);
+    if (a) a->trigger();
+    return a != nullptr;
+}
+
+// Whether the main window's last command has ended, with its status and what the window shows; a printer
+// set-up it asks is confirmed.
+bool CommandEnded(QMainWindow& main, std::string& status, std::string& log) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
+            Screenshot(*d, "PrinterSetup");
+            d->accept();
+        }
+    status = main.statusBar()->currentMessage().toStdString();
+    if (status != "Concluído." && status != "Terminou com erro.") return false;
+    log = main.findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+    return true;
+}
+
+// Types the words into the product list's search and runs it.
+void SearchProducts(QWidget& list, const char* words) {
+    QTest::keyClicks(list.findChild<QLineEdit*>("Word_Search"), words);
+    QTest::mouseClick(list.findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+}
+
 TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("DISPLAY", ":erp-host-test", 1);
@@ -59,11 +93,7 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
         QMainWindow* main = MainWindow();
         if (!main) return;
         if (!triggered) {
-            for (QAction* a : main->findChildren<QAction*>())
-                if (a->text() == "Ordem de Recebimento") {
-                    triggered = true;
-                    a->trigger();
-                }
+            triggered = Trigger(*main, "Ordem de Recebimento");
             return;
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -174,10 +204,8 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
                 if (grid->item(r, 0) && grid->item(r, 0)->text() == "Bloqueado" && !grid->selectionModel()->isRowSelected(r))
                     blocked_in_red = grid->item(r, 0)->foreground().color() == QColor(Qt::red);
             Screenshot(*list, "F_Produtos");
-            auto* search = list->findChild<QLineEdit*>("Word_Search");
-            if (!search) return false;
-            QTest::keyClicks(search, "alcatra");
-            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            if (!list->findChild<QLineEdit*>("Word_Search")) return false;
+            SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
@@ -263,26 +291,9 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
 TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
     std::string invoice_log, certificate_log, invoice_status, certificate_status, again_log, again_status;
     QMainWindow* main = nullptr;
-    auto trigger = [&](const std::string& caption_start) {
-        for (QAction* a : main->findChildren<QAction*>())
-            if (a->text().toStdString().rfind(caption_start, 0) == 0) {
-                a->trigger();
-                return true;
-            }
-        return false;
-    };
+    auto trigger = [&](const std::string& caption_start) { return Trigger(*main, caption_start); };
     // The printer set-up is confirmed; the command's end shows in the status bar.
-    auto ended = [&](std::string& status, std::string& log) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
-                Screenshot(*d, "PrinterSetup");
-                d->accept();
-            }
-        status = main->statusBar()->currentMessage().toStdString();
-        if (status != "Concluído." && status != "Terminou com erro.") return false;
-        log = main->findChild<QPlainTextEdit*>()->toPlainText().toStdString();
-        return true;
-    };
+    auto ended = [&](std::string& status, std::string& log) { return CommandEnded(*main, status, log); };
     const std::vector<std::function<bool()>> steps = {
         [&] { return (main = MainWindow()) && trigger("Nota de entrada "); },
         [&] { return ended(invoice_status, invoice_log) && trigger("ex_impressao_certificado_sanitario_"); },
@@ -315,18 +326,15 @@ TEST(DesktopMainWindow, ItsModulesStayOpenInTheHostsLoopAndTakeActs) {
     const std::vector<std::function<bool()>> steps = {
         [&] {
             if (!(main = MainWindow())) return false;
-            for (QAction* a : main->findChildren<QAction*>())
-                if (a->text() == "Cadastro de Produtos") a->trigger();
+            Trigger(*main, "Cadastro de Produtos");
             return true;
         },
         [&] {
             list = FormWindowOf("F_Produtos");
             grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
-            auto* search = list ? list->findChild<QLineEdit*>("Word_Search") : nullptr;
-            if (!grid || !search || grid->rowCount() < 2) return false;
+            if (!grid || grid->rowCount() < 2) return false;
             modal = list->isModal();
-            QTest::keyClicks(search, "alcatra");
-            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
@@ -354,11 +362,7 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
     QMainWindow* main = nullptr;
     QWidget *products = nullptr, *orders = nullptr;
     QTableWidget* grid = nullptr;
-    auto action = [&](const char* caption) -> QAction* {
-        for (QAction* a : main->findChildren<QAction*>())
-            if (a->text() == caption) return a;
-        return nullptr;
-    };
+    auto action = [&](const char* caption) { return MenuEntry(*main, caption); };
     bool products_entry_disabled = false, orders_entry_disabled = false, orders_entry_again = false;
     bool products_open_after = false;
     int rows_found = -1;
@@ -384,9 +388,7 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
                 return false;
             orders_entry_disabled = true;
             // The product list, opened first, still takes acts.
-            auto* search = products->findChild<QLineEdit*>("Word_Search");
-            QTest::keyClicks(search, "alcatra");
-            QTest::mouseClick(products->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            SearchProducts(*products, "alcatra");
             return true;
         },
         [&] {
@@ -428,30 +430,17 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
     QTableWidget* grid = nullptr;
     std::string print_status, print_log;
     int rows_before = -1, rows_after_print = -1, rows_found = -1;
-    auto trigger = [&](const std::string& caption_start) {
-        for (QAction* a : main->findChildren<QAction*>())
-            if (a->text().toStdString().rfind(caption_start, 0) == 0 && a->isEnabled()) {
-                a->trigger();
-                return true;
-            }
-        return false;
-    };
     const std::vector<std::function<bool()>> steps = {
-        [&] { return (main = MainWindow()) && trigger("Cadastro de Produtos"); },
+        [&] { return (main = MainWindow()) && Trigger(*main, "Cadastro de Produtos"); },
         [&] {
             list = FormWindowOf("F_Produtos");
             grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
             if (!grid || grid->rowCount() < 2) return false;
             rows_before = grid->rowCount();
-            return trigger("Nota de entrada ");
+            return Trigger(*main, "Nota de entrada ");
         },
         [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Configurar impressão")
-                    d->accept();
-            print_status = main->statusBar()->currentMessage().toStdString();
-            if (print_status != "Concluído." && print_status != "Terminou com erro.") return false;
-            print_log = main->findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+            if (!CommandEnded(*main, print_status, print_log)) return false;
             // A row chosen shows the list as its datasets hold it.
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
             return true;
@@ -459,8 +448,7 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
         [&] {
             if (!grid->selectionModel()->isRowSelected(1)) return false;
             rows_after_print = grid->rowCount();
-            QTest::keyClicks(list->findChild<QLineEdit*>("Word_Search"), "alcatra");
-            QTest::mouseClick(list->findChild<QPushButton*>("btnLocalizar"), Qt::LeftButton);
+            SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
@@ -488,8 +476,7 @@ TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
     const std::vector<std::function<bool()>> steps = {
         [&] {
             if (!(main = MainWindow())) return false;
-            for (QAction* a : main->findChildren<QAction*>())
-                if (a->text() == "Ordem de Recebimento") a->trigger();
+            Trigger(*main, "Ordem de Recebimento");
             return true;
         },
         [&] {
