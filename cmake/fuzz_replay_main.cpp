@@ -30,8 +30,7 @@ int Replay(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     int failures = 0, count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path root(argv[i]);
@@ -46,8 +45,7 @@ int main(int argc, char** argv) {
         }
         std::vector<std::filesystem::path> files;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-            if (e.is_regular_file() && e.path().filename() != "README.md")
-                files.push_back(e.path());
+            if (e.is_regular_file() && e.path().filename() != "README.md") files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (const auto& f : files) {
             failures += Replay(f);

@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/hostapi/exports.h"
 #include "framework/U_Biblioteca.h"
+#include "platform/hostapi/exports.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/hostapi/exports.h"
 #include "deliverables/library_life.h"
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
+#include "framework/U_Biblioteca.h"
 #include "framework/U_Listagem.h"
 #include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
-#include "framework/U_Biblioteca.h"
-#include "products/U_Produtos.h"
+#include "platform/hostapi/exports.h"
 #include "platform/vcl/presenter.h"
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
+#include "products/U_Produtos.h"
 #include "services/tms_cargo/WSCargas.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.
@@ -25,7 +25,9 @@ void InicializaUnidades() {
     InstalaVisualizador();
 }
 
-void FinalizaUnidades() { WSCargas_Finalization(); }
+void FinalizaUnidades() {
+    WSCargas_Finalization();
+}
 
 #define PRODPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -47,9 +49,13 @@ PRODPATCH_EXPORT void Ex_F_Produtos(void*, unsigned char Modal) {
     }
 }
 
-PRODPATCH_EXPORT void LibExit() { deliverables::Exit("prodpatch", LibExitBiblioteca); }
+PRODPATCH_EXPORT void LibExit() {
+    deliverables::Exit("prodpatch", LibExitBiblioteca);
+}
 
-PRODPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
+PRODPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) {
+    vcl::SetPresenter(presenter);
+}
 
 // An act of the host's message loop on a form shown not modal; what goes wrong stays inside.
 PRODPATCH_EXPORT int PerformAct(std::uint64_t form, const hostapi::UserAct* act) {

@@ -1,15 +1,15 @@
 // recvpatch: the receipt order, the supplier product-file import and the certificate and transit-guide
 // prints. Its entry points; their names and ordinals are listed in recvpatch.exports.
 
-#include "platform/hostapi/exports.h"
 #include "deliverables/library_life.h"
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
+#include "framework/U_Biblioteca.h"
 #include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
-#include "framework/U_Biblioteca.h"
 #include "framework_recv/U_BibliotecaRecv.h"
 #include "platform/hostapi/certificate_form.h"
+#include "platform/hostapi/exports.h"
 #include "platform/vcl/presenter.h"
 #include "print/certificates_compact/U_ImpressaoAvulso.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
@@ -26,7 +26,9 @@ void InicializaUnidades() {
     InstalaVisualizador();
 }
 
-void FinalizaUnidades() { WSCargas_Finalization(); }
+void FinalizaUnidades() {
+    WSCargas_Finalization();
+}
 
 #define RECVPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -44,9 +46,13 @@ RECVPATCH_EXPORT void Ex_F_OrdemRecebimento(void*, unsigned char Modal) {
     }
 }
 
-RECVPATCH_EXPORT void LibExit() { deliverables::Exit("recvpatch", LibExitBibliotecaRecv); }
+RECVPATCH_EXPORT void LibExit() {
+    deliverables::Exit("recvpatch", LibExitBibliotecaRecv);
+}
 
-RECVPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) { vcl::SetPresenter(presenter); }
+RECVPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) {
+    vcl::SetPresenter(presenter);
+}
 
 // An act of the host's message loop on a form shown not modal; what goes wrong stays inside.
 RECVPATCH_EXPORT int PerformAct(std::uint64_t form, const hostapi::UserAct* act) {

@@ -34,6 +34,10 @@ TF_Consult_Form5::TF_Consult_Form5(TComponent* AOwner) : TF_Single_Form5(AOwner)
     PrintDialog1 = Own<TPrintDialog>("PrintDialog1");
 }
 
-void TF_Consult_Form5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
+void TF_Consult_Form5::B_LocalizaClick(TObject*) {
+    SetActiveControl(nullptr);
+}
 
-void TF_Consult_Form5::CliqueTitulo(TColumn* Column) { kit::SortByTitle(Column); }
+void TF_Consult_Form5::CliqueTitulo(TColumn* Column) {
+    kit::SortByTitle(Column);
+}

@@ -14,9 +14,9 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
 
     // This generation changes a row with Alt+Enter.
     kit::BuildEditorToolbarAndMenus(*this, {.NewHint = "Grava e insere um novo registro",
-                                          .SaveHint = "Grava e fecha a tela",
-                                          .ExitHint = "Fechar a tela",
-                                          .ChangeShortcut = "Alt+Enter"});
+                                            .SaveHint = "Grava e fecha a tela",
+                                            .ExitHint = "Fechar a tela",
+                                            .ChangeShortcut = "Alt+Enter"});
 
     siLang_F_DetailGrid2 = Own<TsiLang>("siLang_F_DetailGrid2");
     kit::EditorTranslations(siLang_F_DetailGrid2, DispatcherDaBiblioteca());
@@ -59,16 +59,22 @@ void TF_DetailGrid2::ConsultaRegistro(TQuery* MTable) {
     enable();
 }
 
-void TF_DetailGrid2::Novo() { MainTable->Insert(); }
+void TF_DetailGrid2::Novo() {
+    MainTable->Insert();
+}
 
-void TF_DetailGrid2::Altera() { MainTable->Edit(); }
+void TF_DetailGrid2::Altera() {
+    MainTable->Edit();
+}
 
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
     kit::SaveRecord(*MainTable, OnCommit);
 }
 
-void TF_DetailGrid2::Cancela() { MainTable->CancelUpdates(); }
+void TF_DetailGrid2::Cancela() {
+    MainTable->CancelUpdates();
+}
 
 void TF_DetailGrid2::ExecutaOnExit() {
     vcl::Ref<TWinControl> edit(dynamic_cast<TDBEdit*>(ActiveControl()));
@@ -107,19 +113,29 @@ void TF_DetailGrid2::FormShow(TObject*) {
     }
 }
 
-void TF_DetailGrid2::FormActivate(TObject*) { kit::ActivateViewOnly(*this); }
+void TF_DetailGrid2::FormActivate(TObject*) {
+    kit::ActivateViewOnly(*this);
+}
 
 void TF_DetailGrid2::FormClose(TObject*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
     if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
     switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel)) {
-        case mrYes: Grava(); break;
-        case mrNo: Cancela(); break;
-        default: Action = caNone; break;
+        case mrYes:
+            Grava();
+            break;
+        case mrNo:
+            Cancela();
+            break;
+        default:
+            Action = caNone;
+            break;
     }
 }
 
-void TF_DetailGrid2::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
+void TF_DetailGrid2::FormKeyPress(TObject*, char32_t& Key) {
+    kit::EnterMovesFocus(*this, Key);
+}
 
 void TF_DetailGrid2::B_NovoClick(TObject*) {
     Grava();
@@ -132,10 +148,18 @@ void TF_DetailGrid2::B_GravaClick(TObject*) {
     Close();
 }
 
-void TF_DetailGrid2::B_SairClick(TObject*) { Close(); }
+void TF_DetailGrid2::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_DetailGrid2::Novo1Click(TObject*) { B_Novo->Click(); }
+void TF_DetailGrid2::Novo1Click(TObject*) {
+    B_Novo->Click();
+}
 
-void TF_DetailGrid2::Grava1Click(TObject*) { B_Grava->Click(); }
+void TF_DetailGrid2::Grava1Click(TObject*) {
+    B_Grava->Click();
+}
 
-void TF_DetailGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_DetailGrid2::Sair1Click(TObject*) {
+    B_Sair->Click();
+}

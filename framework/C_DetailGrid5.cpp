@@ -15,9 +15,9 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
 
     // This generation changes a row with Enter alone.
     kit::BuildEditorToolbarAndMenus(*this, {.NewHint = "Gravar e inserir um registro",
-                                          .SaveHint = "Gravar e fechar a tela",
-                                          .ExitHint = "Fechar a janela",
-                                          .ChangeShortcut = "Enter"});
+                                            .SaveHint = "Gravar e fechar a tela",
+                                            .ExitHint = "Fechar a janela",
+                                            .ChangeShortcut = "Enter"});
 
     siLang_F_DetailGrid5 = Own<TsiLang>("siLang_F_DetailGrid5");
     kit::EditorTranslations(siLang_F_DetailGrid5, DispatcherDaBiblioteca());
@@ -34,8 +34,8 @@ void TF_DetailGrid5::AlteraRegistro(TQuery* MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery* MTable, bool Pergunta, int Retorno) {
-    int resposta = Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), mtConfirmation, mbYes | mbNo)
-                            : Retorno;
+    int resposta =
+        Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), mtConfirmation, mbYes | mbNo) : Retorno;
     if (resposta != mrYes) return;
     MainTable = MTable;
     kit::DeleteRecord(*MTable, OnCommit);
@@ -64,13 +64,21 @@ void TF_DetailGrid5::ConsultaRegistro(TQuery* MTable) {
     restore();
 }
 
-void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+void TF_DetailGrid5::Novo() {
+    MainTable->Insert();
+}
 
-void TF_DetailGrid5::Altera() { MainTable->Edit(); }
+void TF_DetailGrid5::Altera() {
+    MainTable->Edit();
+}
 
-void TF_DetailGrid5::Grava() { kit::SaveRecord(*MainTable, OnCommit); }
+void TF_DetailGrid5::Grava() {
+    kit::SaveRecord(*MainTable, OnCommit);
+}
 
-void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
+void TF_DetailGrid5::Cancela() {
+    MainTable->CancelUpdates();
+}
 
 void TF_DetailGrid5::ExecutaOnExit() {
     vcl::Ref<TWinControl> control(ActiveControl());
@@ -108,20 +116,30 @@ void TF_DetailGrid5::FormShow(TObject*) {
     if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
 }
 
-void TF_DetailGrid5::FormActivate(TObject*) { kit::ActivateViewOnly(*this); }
+void TF_DetailGrid5::FormActivate(TObject*) {
+    kit::ActivateViewOnly(*this);
+}
 
 void TF_DetailGrid5::FormClose(TObject*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
     if (IsEditState(MainTable->State())) ExecutaOnExit();
     if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
     switch (MessageDlg(siLang_F_DetailGrid5->GetText("IDS_1"), mtConfirmation, mbYesNoCancel)) {
-        case mrYes: Grava(); break;
-        case mrNo: Cancela(); break;
-        default: Action = caNone; break;
+        case mrYes:
+            Grava();
+            break;
+        case mrNo:
+            Cancela();
+            break;
+        default:
+            Action = caNone;
+            break;
     }
 }
 
-void TF_DetailGrid5::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
+void TF_DetailGrid5::FormKeyPress(TObject*, char32_t& Key) {
+    kit::EnterMovesFocus(*this, Key);
+}
 
 void TF_DetailGrid5::B_NovoClick(TObject*) {
     ExecutaOnExit();
@@ -137,12 +155,22 @@ void TF_DetailGrid5::B_GravaClick(TObject*) {
     Close();
 }
 
-void TF_DetailGrid5::B_SairClick(TObject*) { Close(); }
+void TF_DetailGrid5::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_DetailGrid5::Novo1Click(TObject*) { B_Novo->Click(); }
+void TF_DetailGrid5::Novo1Click(TObject*) {
+    B_Novo->Click();
+}
 
-void TF_DetailGrid5::Grava1Click(TObject*) { B_Grava->Click(); }
+void TF_DetailGrid5::Grava1Click(TObject*) {
+    B_Grava->Click();
+}
 
-void TF_DetailGrid5::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_DetailGrid5::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
-void TF_DetailGrid5::CliqueTitulo(TColumn* Column) { kit::SortByTitle(Column); }
+void TF_DetailGrid5::CliqueTitulo(TColumn* Column) {
+    kit::SortByTitle(Column);
+}

@@ -58,7 +58,9 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
-void TF_EntryGrid2::SetMaintableFiltro(TQuery* Query) { MainTableFiltro = Query; }
+void TF_EntryGrid2::SetMaintableFiltro(TQuery* Query) {
+    MainTableFiltro = Query;
+}
 
 void TF_EntryGrid2::FormCreate(TObject*) {}
 
@@ -130,7 +132,9 @@ bool TF_EntryGrid2::Filtra(const std::string& condicao_extra, bool oculto) {
     return true;
 }
 
-void TF_EntryGrid2::B_FiltroClick(TObject*) { Filtra(ULTIMA_CONDICAO_EXTRA, false); }
+void TF_EntryGrid2::B_FiltroClick(TObject*) {
+    Filtra(ULTIMA_CONDICAO_EXTRA, false);
+}
 
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
     if (Filtra(Condicao, true)) ULTIMA_CONDICAO_EXTRA = Condicao;
@@ -179,19 +183,33 @@ void TF_EntryGrid2::B_PrintClick(TObject*) {
     kit::PrintListing(pedido);
 }
 
-void TF_EntryGrid2::B_SairClick(TObject*) { Close(); }
+void TF_EntryGrid2::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_EntryGrid2::Novo1Click(TObject*) { B_Novo->Click(); }
+void TF_EntryGrid2::Novo1Click(TObject*) {
+    B_Novo->Click();
+}
 
-void TF_EntryGrid2::Altera1Click(TObject*) { B_Altera->Click(); }
+void TF_EntryGrid2::Altera1Click(TObject*) {
+    B_Altera->Click();
+}
 
-void TF_EntryGrid2::Exclui1Click(TObject*) { B_Exclui->Click(); }
+void TF_EntryGrid2::Exclui1Click(TObject*) {
+    B_Exclui->Click();
+}
 
-void TF_EntryGrid2::Filtro1Click(TObject*) { B_Filtro->Click(); }
+void TF_EntryGrid2::Filtro1Click(TObject*) {
+    B_Filtro->Click();
+}
 
-void TF_EntryGrid2::Imprime1Click(TObject*) { B_Print->Click(); }
+void TF_EntryGrid2::Imprime1Click(TObject*) {
+    B_Print->Click();
+}
 
-void TF_EntryGrid2::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_EntryGrid2::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) {
     TQuery* query = QueryOf(Column);

@@ -91,9 +91,13 @@ void TF_EntryGrid5::FormShow(TObject*) {
 }
 
 // The kept criteria go with the showing.
-void TF_EntryGrid5::FormClose(TObject*, TCloseAction&) { Q_Criterio_Filtro2->Close(); }
+void TF_EntryGrid5::FormClose(TObject*, TCloseAction&) {
+    Q_Criterio_Filtro2->Close();
+}
 
-void TF_EntryGrid5::FormDestroy(TObject*) { MainTable->Close(); }
+void TF_EntryGrid5::FormDestroy(TObject*) {
+    MainTable->Close();
+}
 
 void TF_EntryGrid5::FormKeyPress(TObject*, char32_t& Key) {
     kit::EnterMovesFocus(*this, Key, kit::EnterRule{.memos_take_enter = false, .lenient = false});
@@ -103,7 +107,9 @@ void TF_EntryGrid5::B_AlteraClick(TObject*) {}
 
 void TF_EntryGrid5::B_ExcluiClick(TObject*) {}
 
-void TF_EntryGrid5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
+void TF_EntryGrid5::B_LocalizaClick(TObject*) {
+    SetActiveControl(nullptr);
+}
 
 void TF_EntryGrid5::B_FiltroClick(TObject*) {
     F_FiltroGlobal2 = vcl::CreateForm<TF_FiltroGlobal2>(this);
@@ -125,25 +131,45 @@ void TF_EntryGrid5::B_PrintClick(TObject*) {
     kit::PrintListing(pedido);
 }
 
-void TF_EntryGrid5::B_SairClick(TObject*) { Close(); }
+void TF_EntryGrid5::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_EntryGrid5::Novo1Click(TObject*) { B_Novo->Click(); }
+void TF_EntryGrid5::Novo1Click(TObject*) {
+    B_Novo->Click();
+}
 
-void TF_EntryGrid5::Altera1Click(TObject*) { B_Altera->Click(); }
+void TF_EntryGrid5::Altera1Click(TObject*) {
+    B_Altera->Click();
+}
 
-void TF_EntryGrid5::Exclui1Click(TObject*) { B_Exclui->Click(); }
+void TF_EntryGrid5::Exclui1Click(TObject*) {
+    B_Exclui->Click();
+}
 
-void TF_EntryGrid5::Filtro1Click(TObject*) { B_Filtro->Click(); }
+void TF_EntryGrid5::Filtro1Click(TObject*) {
+    B_Filtro->Click();
+}
 
-void TF_EntryGrid5::Imprime1Click(TObject*) { B_Print->Click(); }
+void TF_EntryGrid5::Imprime1Click(TObject*) {
+    B_Print->Click();
+}
 
-void TF_EntryGrid5::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_EntryGrid5::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
-void TF_EntryGrid5::MainTableAfterOpen(TDataSet*) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterOpen(TDataSet*) {
+    Ativa_Desativa_Botoes();
+}
 
-void TF_EntryGrid5::MainTableAfterPost(TDataSet*) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterPost(TDataSet*) {
+    Ativa_Desativa_Botoes();
+}
 
-void TF_EntryGrid5::MainTableAfterDelete(TDataSet*) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterDelete(TDataSet*) {
+    Ativa_Desativa_Botoes();
+}
 
 void TF_EntryGrid5::CliqueTitulo(TColumn* Column) {
     TField* field = Column ? Column->Field() : nullptr;
@@ -160,5 +186,5 @@ void TF_EntryGrid5::CliqueTituloCxGrid(TcxGridDBTableView* pGrid, TcxGridDBColum
     if (!focused) return;
     std::string direction = focused->SortOrder == soAscending ? "DESC" : "ASC";
     kit::SortList(view->DataController.DataSet(),
-                "ORDER BY " + kit::QuoteName(focused->DataBinding.FieldName) + " " + direction);
+                  "ORDER BY " + kit::QuoteName(focused->DataBinding.FieldName) + " " + direction);
 }

@@ -7,8 +7,8 @@ TFilter5::TFilter5(TComponent* AOwner) : TForm(AOwner) {
     Caption = "Filter5";
     KeyPreview = true;
 
-    kit::BuildDialogToolbar(*this, &TFilter5::SpeedButton2, "SpeedButton2", &TFilter5::SpeedButton2Click, &TFilter5::SpeedButton1, "SpeedButton1",
-                       &TFilter5::SpeedButton1Click);
+    kit::BuildDialogToolbar(*this, &TFilter5::SpeedButton2, "SpeedButton2", &TFilter5::SpeedButton2Click,
+                            &TFilter5::SpeedButton1, "SpeedButton1", &TFilter5::SpeedButton1Click);
 
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }

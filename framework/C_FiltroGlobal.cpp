@@ -16,13 +16,17 @@ bool IsTextType(TFieldType t) {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo;
 }
 
-bool IsDateType(TFieldType t) { return t == ftDate || t == ftDateTime || t == ftTimeStamp; }
+bool IsDateType(TFieldType t) {
+    return t == ftDate || t == ftDateTime || t == ftTimeStamp;
+}
 
 bool EndsWithDesc(const std::string& entry) {
     return entry.size() > 5 && SameText(entry.substr(entry.size() - 5), " desc");
 }
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
 bool IsIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
 }
@@ -234,9 +238,13 @@ void TF_FiltroGlobal::SpeedButton12Click(TObject*) {
     Acrescenta(" " + kit::QuoteName(field) + " BETWEEN " + first + " AND " + second);
 }
 
-void TF_FiltroGlobal::SpeedButton1Click(TObject*) { MemoWhere->SetText(""); }
+void TF_FiltroGlobal::SpeedButton1Click(TObject*) {
+    MemoWhere->SetText("");
+}
 
-void TF_FiltroGlobal::SpeedButton2Click(TObject*) { MemoWhere->SetText(StrWhere); }
+void TF_FiltroGlobal::SpeedButton2Click(TObject*) {
+    MemoWhere->SetText(StrWhere);
+}
 
 void TF_FiltroGlobal::B_adicionaClick(TObject*) {
     int i = ListFieldOrder->ItemIndex();
@@ -259,7 +267,8 @@ void TF_FiltroGlobal::ValidaCriterio(const std::string& criterio) const {
     auto refuse = [](const std::string& token) {
         MessageDlg(std::string(kErroFiltro) +
                        "O critério aceita somente os campos disponíveis, os operadores e os valores informados "
-                       "pelos botões: " + token,
+                       "pelos botões: " +
+                       token,
                    mtError, mbOK);
         Abort();
     };
@@ -368,7 +377,8 @@ void TF_FiltroGlobal::ValidaCriterio(const std::string& criterio) const {
                 continue;
             }
             bool keyword = false;
-            for (const char* k : {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "NULL"}) keyword = keyword || SameText(word, k);
+            for (const char* k : {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "NULL"})
+                keyword = keyword || SameText(word, k);
             if (!keyword && !is_field(word, false)) refuse(word);
         } else {
             refuse(criterio.substr(i, 1));
@@ -432,4 +442,6 @@ void TF_FiltroGlobal::B_OKClick(TObject*) {
     ModalResult = mrOk;
 }
 
-void TF_FiltroGlobal::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_FiltroGlobal::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}

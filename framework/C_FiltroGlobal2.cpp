@@ -28,9 +28,9 @@ struct Operador {
     const char* sql;
 };
 const Operador kOperadores[] = {
-    {"IGUAL", "="},       {"DIFERENTE", "<>"},   {"MAIOR", ">"},        {"MAIOR IGUAL", ">="},
-    {"MENOR", "<"},       {"MENOR IGUAL", "<="}, {"INICIADO", "LIKE"},  {"CONTENDO", "LIKE"},
-    {"FINALIZADO", "LIKE"}, {"ENTRE", "BETWEEN"}, {"DENTRO", "IN"},     {"NULO", "IS NULL"},
+    {"IGUAL", "="},         {"DIFERENTE", "<>"},   {"MAIOR", ">"},       {"MAIOR IGUAL", ">="},
+    {"MENOR", "<"},         {"MENOR IGUAL", "<="}, {"INICIADO", "LIKE"}, {"CONTENDO", "LIKE"},
+    {"FINALIZADO", "LIKE"}, {"ENTRE", "BETWEEN"},  {"DENTRO", "IN"},     {"NULO", "IS NULL"},
 };
 
 const Operador* FindOperador(const std::string& nome) {
@@ -43,9 +43,13 @@ bool IsTextField(TFieldType t) {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo;
 }
 
-bool IsDateField(TFieldType t) { return t == ftDate || t == ftDateTime || t == ftTimeStamp; }
+bool IsDateField(TFieldType t) {
+    return t == ftDate || t == ftDateTime || t == ftTimeStamp;
+}
 
-std::string Valor(TDataSet* criterios, const char* campo) { return Trim(criterios->FieldByName(campo)->AsString()); }
+std::string Valor(TDataSet* criterios, const char* campo) {
+    return Trim(criterios->FieldByName(campo)->AsString());
+}
 
 }  // namespace
 

@@ -62,14 +62,22 @@ TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
     OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
-void TF_Single_Form5::FormCreate(TObject*) { Application->ProcessMessages(); }
+void TF_Single_Form5::FormCreate(TObject*) {
+    Application->ProcessMessages();
+}
 
 void TF_Single_Form5::FormShow(TObject*) {}
 
 void TF_Single_Form5::FormDestroy(TObject*) {}
 
-void TF_Single_Form5::B_SairClick(TObject*) { Close(); }
+void TF_Single_Form5::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_Single_Form5::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_Single_Form5::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
-void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
+void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) {
+    kit::EnterMovesFocus(*this, Key);
+}

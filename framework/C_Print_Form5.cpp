@@ -107,17 +107,25 @@ void TF_Print_Form5::CliqueProtegido(TObject* Sender) {
 
 void TF_Print_Form5::FormShow(TObject*) {}
 
-void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) { kit::EnterMovesFocus(*this, Key); }
+void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) {
+    kit::EnterMovesFocus(*this, Key);
+}
 
 void TF_Print_Form5::B_VisualizaClick(TObject*) {}
 
 void TF_Print_Form5::B_ImprimeClick(TObject*) {}
 
-void TF_Print_Form5::B_SairClick(TObject*) { Close(); }
+void TF_Print_Form5::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_Print_Form5::ToolButton6Click(TObject*) { Close(); }
+void TF_Print_Form5::ToolButton6Click(TObject*) {
+    Close();
+}
 
-void TF_Print_Form5::B_ConfiguraClick(TObject*) { PrintDialog1->Execute(); }
+void TF_Print_Form5::B_ConfiguraClick(TObject*) {
+    PrintDialog1->Execute();
+}
 
 void TF_Print_Form5::Preview(TObject*, report::Report* Report) {
     vcl::Owned<TF_Preview> viewer(vcl::CreateForm<TF_Preview>(Application));
@@ -150,14 +158,22 @@ void TF_Print_Form5::exportar_excel2(TQuery* Q_Registro, const std::string& cami
                 if (f->IsNull()) continue;
                 switch (f->DataType()) {
                     case ftFloat:
-                    case ftCurrency: planilha.SetAsFloat(c, linha, f->AsFloat()); break;
+                    case ftCurrency:
+                        planilha.SetAsFloat(c, linha, f->AsFloat());
+                        break;
                     case ftSmallint:
                     case ftInteger:
                     case ftWord:
-                    case ftAutoInc: planilha.SetAsInteger(c, linha, f->AsInteger()); break;
+                    case ftAutoInc:
+                        planilha.SetAsInteger(c, linha, f->AsInteger());
+                        break;
                     case ftDate:
-                    case ftDateTime: planilha.SetAsDateTime(c, linha, f->AsDateTime()); break;
-                    default: planilha.SetAsString(c, linha, f->DisplayText()); break;
+                    case ftDateTime:
+                        planilha.SetAsDateTime(c, linha, f->AsDateTime());
+                        break;
+                    default:
+                        planilha.SetAsString(c, linha, f->DisplayText());
+                        break;
                 }
             }
             ++linha;
@@ -183,11 +199,11 @@ bool TF_Print_Form5::PodeGravar(const std::string& caminho) {
 void TF_Print_Form5::exportar_excel(TQuery* Q_Registro, const std::string& caminho, int NumeroTotalColunas) {
     if (!PodeGravar(caminho)) return;
     if (!ExcelApp) ExcelApp = std::make_unique<TExcelApplication>();
-    office::Worksheet& planilha = ExcelApp->WorkbookCount() > 0 ? ExcelApp->Workbook(1).Add()
-                                                                 : ExcelApp->AddWorkbook().Add();
+    office::Worksheet& planilha =
+        ExcelApp->WorkbookCount() > 0 ? ExcelApp->Workbook(1).Add() : ExcelApp->AddWorkbook().Add();
     // 0 means every field; a count beyond the query's fields stops at its last one.
-    const int colunas = NumeroTotalColunas <= 0 ? Q_Registro->FieldCount()
-                                                : std::min(NumeroTotalColunas, Q_Registro->FieldCount());
+    const int colunas =
+        NumeroTotalColunas <= 0 ? Q_Registro->FieldCount() : std::min(NumeroTotalColunas, Q_Registro->FieldCount());
     Cursor = crHourGlass;
     vcl::ScopeExit restaura([this] { Cursor = crDefault; });
     for (int c = 0; c < colunas; ++c) {
@@ -231,7 +247,8 @@ void TF_Print_Form5::exportar_pdf(TppReport* ppRelatorio, const std::string& cam
 void TF_Print_Form5::AbrirPlanilha(const std::string& arquivo) {
     // The desktop's program for the file stands where the spreadsheet program was; LibreOffice after it.
     if (office::OpenSpreadsheet(arquivo)) return;
-    MessageDlgCaption("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
-                      "softwares estão instalado!",
-                      ".:: Advertência ::.", mtWarning, mbOK);
+    MessageDlgCaption(
+        "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
+        "softwares estão instalado!",
+        ".:: Advertência ::.", mtWarning, mbOK);
 }

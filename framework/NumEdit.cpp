@@ -5,7 +5,9 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 
-TNumEdit::TNumEdit(TComponent* AOwner) : TCustomEdit(AOwner) { FAlignment = taRightJustify; }
+TNumEdit::TNumEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+    FAlignment = taRightJustify;
+}
 
 void TNumEdit::SetDecimals(int value) {
     const double atual = Value();
@@ -37,7 +39,9 @@ double TNumEdit::Value() const {
     return v;
 }
 
-std::string TNumEdit::TextoFixo(double value) const { return FloatToStrF(value, ffFixed, 18, FDecimals); }
+std::string TNumEdit::TextoFixo(double value) const {
+    return FloatToStrF(value, ffFixed, 18, FDecimals);
+}
 
 void TNumEdit::SetValue(double value) {
     SetText(TextoFixo(value));
@@ -131,7 +135,8 @@ void TNumEdit::DoExit() {
     // (minimum 5 with maximum 0 is "at least 5", minimum 0 with maximum -5 "at most -5").
     const bool com_minimo = !(MinValue == 0 && MaxValue < 0);
     const bool com_maximo = !(MaxValue == 0 && MinValue > 0);
-    const bool fora = (MinValue != 0 || MaxValue != 0) && ((com_maximo && v > MaxValue) || (com_minimo && v < MinValue));
+    const bool fora =
+        (MinValue != 0 || MaxValue != 0) && ((com_maximo && v > MaxValue) || (com_minimo && v < MinValue));
     if (fora) {
         if (OnOutOfRange)
             vcl::Fire(OnOutOfRange, this);

@@ -121,12 +121,12 @@ std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std:
 std::string TConexao::RetornaNomeRecurso(const std::string& ANomeApi, const std::string& AServico) {
     TIntegracaoRecurso->Close();
     SetSQL(TIntegracaoRecurso->SQL(), {
-        "select r.nome_recurso",
-        "  from korva_mat.integracao_recurso r, korva_mat.integracao_api a",
-        " where r.id_integracao_api = a.id_integracao_api",
-        "   and upper(r.stored_procedure) = upper(:stored_procedure)",
-        "   and upper(a.nome) like '%' || upper(:nome_api) || '%'",
-    });
+                                          "select r.nome_recurso",
+                                          "  from korva_mat.integracao_recurso r, korva_mat.integracao_api a",
+                                          " where r.id_integracao_api = a.id_integracao_api",
+                                          "   and upper(r.stored_procedure) = upper(:stored_procedure)",
+                                          "   and upper(a.nome) like '%' || upper(:nome_api) || '%'",
+                                      });
     TIntegracaoRecurso->ParamByName("stored_procedure")->SetAsString(AServico);
     TIntegracaoRecurso->ParamByName("nome_api")->SetAsString(ANomeApi);
     TIntegracaoRecurso->Open();
@@ -145,21 +145,31 @@ std::string TConexao::RetornaOperacao(const std::string& AOperacao) {
 
 int TConexao::RetornaCodigoOperacao(const std::string& AOperacao) {
     switch (AOperacao.empty() ? '\0' : AOperacao[0]) {
-        case 'I': return 0;
-        case 'U': return 1;
-        case 'G': return 2;
-        case 'D': return 3;
-        default: return 4;
+        case 'I':
+            return 0;
+        case 'U':
+            return 1;
+        case 'G':
+            return 2;
+        case 'D':
+            return 3;
+        default:
+            return 4;
     }
 }
 
 std::string TConexao::RetornaIdentificador(int ACodigoOperacao) {
     switch (ACodigoOperacao) {
-        case 0: return "INCLUSÃO";
-        case 1: return "ALTERAÇÃO";
-        case 2: return "CONSULTA";
-        case 3: return "EXCLUSÃO";
-        default: return "PATCH";
+        case 0:
+            return "INCLUSÃO";
+        case 1:
+            return "ALTERAÇÃO";
+        case 2:
+            return "CONSULTA";
+        case 3:
+            return "EXCLUSÃO";
+        default:
+            return "PATCH";
     }
 }
 
@@ -222,10 +232,10 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     try {
         TDadosAPI->Close();
         SetSQL(TDadosAPI->SQL(), {
-            "select a.id_integracao_api, a.nome, a.url, a.usuario, a.senha",
-            "  from korva_mat.integracao_api a",
-            " where upper(a.nome) = :nome_api",
-        });
+                                     "select a.id_integracao_api, a.nome, a.url, a.usuario, a.senha",
+                                     "  from korva_mat.integracao_api a",
+                                     " where upper(a.nome) = :nome_api",
+                                 });
         TDadosAPI->ParamByName("nome_api")->SetAsString(AnsiUpperCase(ANomeApi));
         TDadosAPI->Open();
         std::string url = TDadosAPI->IsEmpty() ? std::string() : TDadosAPI->FieldByName("URL")->AsString();
@@ -251,10 +261,17 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
 
         const char* metodo = nullptr;  // query and patch send nothing: the empty reply is judged below
         switch (RetornaCodigoOperacao(AOperacao)) {
-            case 0: metodo = "POST"; break;
-            case 1: metodo = "PUT"; break;
-            case 3: metodo = "DELETE"; break;
-            default: break;
+            case 0:
+                metodo = "POST";
+                break;
+            case 1:
+                metodo = "PUT";
+                break;
+            case 3:
+                metodo = "DELETE";
+                break;
+            default:
+                break;
         }
         if (metodo) {
             request.Method = metodo;
@@ -310,7 +327,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     }
     // A reply refused after the format check was an exchange of its own status first; the failure then
     // leaves the exchange pending.
-    if (formato_ok) GravaLogIntegracao(AServico, codigo_log, ANomeApi, resposta, envio, Aid_integracao, AStatusCode, "");
+    if (formato_ok)
+        GravaLogIntegracao(AServico, codigo_log, ANomeApi, resposta, envio, Aid_integracao, AStatusCode, "");
     const std::string retorno = resposta_mantida ? resposta : CriaJsonErro(falha).ToString();
     if (!recebida) AStatusCode = status_log;
     GravaLogIntegracao(AServico, codigo_log, ANomeApi, retorno, envio, Aid_integracao, status_log,
@@ -330,12 +348,12 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int ACodigoOperac
     const std::string nome_recurso = RetornaNomeRecurso(ANomeApi, AServico);
     TIntegracaoRecurso->Close();
     SetSQL(TIntegracaoRecurso->SQL(), {
-        "select r.id_integracao_recurso",
-        "  from korva_mat.integracao_recurso r",
-        " where upper(r.nome_recurso) = upper( :nome_recurso )",
-        "   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')",
-        "   and rownum <= 1",
-    });
+                                          "select r.id_integracao_recurso",
+                                          "  from korva_mat.integracao_recurso r",
+                                          " where upper(r.nome_recurso) = upper( :nome_recurso )",
+                                          "   and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')",
+                                          "   and rownum <= 1",
+                                      });
     TIntegracaoRecurso->ParamByName("nome_recurso")->SetAsString(nome_recurso);
     TIntegracaoRecurso->ParamByName("stored_procedure")->SetAsString(AnsiUpperCase(AServico));
     TIntegracaoRecurso->Open();
@@ -355,14 +373,14 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int ACodigoOperac
     try {
         TIntegracaoLog->Close();
         SetSQL(TIntegracaoLog->SQL(), {
-            "select il.id_integracao_log",
-            "  from korva_mat.integracao_log il",
-            " where il.id_integracao_recurso = :id_integracao_recurso",
-            "   and il.id_integracao_log < :id_integracao_log",
-            "   and il.identificador = :identificador",
-            "   and il.resolve_integracao = 1",
-            "   and il.chave = :chave",
-        });
+                                          "select il.id_integracao_log",
+                                          "  from korva_mat.integracao_log il",
+                                          " where il.id_integracao_recurso = :id_integracao_recurso",
+                                          "   and il.id_integracao_log < :id_integracao_log",
+                                          "   and il.identificador = :identificador",
+                                          "   and il.resolve_integracao = 1",
+                                          "   and il.chave = :chave",
+                                      });
         TIntegracaoLog->ParamByName("id_integracao_recurso")->SetValue(id_recurso);
         TIntegracaoLog->ParamByName("id_integracao_log")->SetAsFloat(id_log);
         TIntegracaoLog->ParamByName("identificador")->SetAsString(identificador);
@@ -373,15 +391,15 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int ACodigoOperac
 
         if (havia_pendentes) {
             SetSQL(TIntegracaoLog->SQL(), {
-                "update korva_mat.integracao_log il",
-                "   set il.id_resolve_integracao = :id_resolve_integracao,",
-                "       il.resolve_integracao = 0",
-                " where il.id_integracao_recurso = :id_integracao_recurso",
-                "   and il.id_integracao_log < :id_resolve_integracao",
-                "   and il.identificador = :identificador",
-                "   and il.resolve_integracao = 1",
-                "   and il.chave = :chave",
-            });
+                                              "update korva_mat.integracao_log il",
+                                              "   set il.id_resolve_integracao = :id_resolve_integracao,",
+                                              "       il.resolve_integracao = 0",
+                                              " where il.id_integracao_recurso = :id_integracao_recurso",
+                                              "   and il.id_integracao_log < :id_resolve_integracao",
+                                              "   and il.identificador = :identificador",
+                                              "   and il.resolve_integracao = 1",
+                                              "   and il.chave = :chave",
+                                          });
             TIntegracaoLog->ParamByName("id_resolve_integracao")->SetAsFloat(id_log);
             TIntegracaoLog->ParamByName("id_integracao_recurso")->SetValue(id_recurso);
             TIntegracaoLog->ParamByName("identificador")->SetAsString(identificador);
@@ -389,14 +407,15 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int ACodigoOperac
             TIntegracaoLog->ExecSQL();
         }
 
-        SetSQL(TIntegracaoLog->SQL(), {
-            "insert into korva_mat.integracao_log",
-            "  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,",
-            "   json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
-            "values",
-            "  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
-            "   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
-        });
+        SetSQL(TIntegracaoLog->SQL(),
+               {
+                   "insert into korva_mat.integracao_log",
+                   "  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,",
+                   "   json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
+                   "values",
+                   "  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
+                   "   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
+               });
         TIntegracaoLog->ParamByName("id_integracao_log")->SetAsFloat(id_log);
         TIntegracaoLog->ParamByName("id_integracao_recurso")->SetValue(id_recurso);
         TIntegracaoLog->ParamByName("timestamp_log")->SetAsDateTime(agora);
@@ -411,11 +430,11 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, int ACodigoOperac
 
         if (!havia_pendentes) {
             SetSQL(TIntegracaoRecurso->SQL(), {
-                "update korva_mat.integracao_recurso r",
-                "   set r.ponteiro_integracao = :ponteiro_integracao,",
-                "       r.ultima_mensagem = :ultima_mensagem",
-                " where r.id_integracao_recurso = :id_integracao_recurso",
-            });
+                                                  "update korva_mat.integracao_recurso r",
+                                                  "   set r.ponteiro_integracao = :ponteiro_integracao,",
+                                                  "       r.ultima_mensagem = :ultima_mensagem",
+                                                  " where r.id_integracao_recurso = :id_integracao_recurso",
+                                              });
             TIntegracaoRecurso->ParamByName("ponteiro_integracao")->SetAsDateTime(agora);
             TIntegracaoRecurso->ParamByName("ultima_mensagem")->SetAsString(situacao.UltimaMensagem);
             TIntegracaoRecurso->ParamByName("id_integracao_recurso")->SetValue(id_recurso);

@@ -29,7 +29,8 @@ TcxLocalizer* g_fonte_textos = nullptr;  // the localizer the pack's texts come 
 
 TcxLocalizer::TcxLocalizer(TComponent* AOwner) : TComponent(AOwner) {
     g_fonte_textos = this;
-    cxSetTextSource([this](std::string_view resource, std::string_view built_in) { return Translate(resource, built_in); });
+    cxSetTextSource(
+        [this](std::string_view resource, std::string_view built_in) { return Translate(resource, built_in); });
 }
 
 TcxLocalizer::~TcxLocalizer() {
@@ -136,10 +137,13 @@ TsiLangDispatcher* DispatcherDaBiblioteca() {
     return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr;
 }
 
-std::string PastaExecutavel() { return os::ProgramFolder(); }
+std::string PastaExecutavel() {
+    return os::ProgramFolder();
+}
 
 std::string SenhaRoleKorva() {
     if (auto senha = os::InstallationSetting("ROLE_PASSWORD", "KORVA_ROLE_PASSWORD")) return *senha;
-    throw Exception("The password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
-                    "ROLE_PASSWORD in korva.conf beside the program");
+    throw Exception(
+        "The password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
+        "ROLE_PASSWORD in korva.conf beside the program");
 }

@@ -78,7 +78,9 @@ void TF_Erro::Translate(TObject*, const Exception& E) {
     ShowModal();
 }
 
-void TF_Erro::SpeedButton1Click(TObject*) { ModalResult = mrOk; }
+void TF_Erro::SpeedButton1Click(TObject*) {
+    ModalResult = mrOk;
+}
 
 void TF_Erro::Copiarinformaestcnicas1Click(TObject*) {
     TStringList linhas;

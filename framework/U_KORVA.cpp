@@ -33,14 +33,20 @@ int HexDigit(char c) {
     return 0;
 }
 
-bool IsBlank(char32_t c) { return c <= ' '; }
+bool IsBlank(char32_t c) {
+    return c <= ' ';
+}
 
 bool IsFieldControl(TControl* c, std::string_view campo) {
     const vcl::FieldControl* fc = nullptr;
-    if (auto* e = dynamic_cast<TDBEdit*>(c)) fc = e;
-    else if (auto* m = dynamic_cast<TDBMemo*>(c)) fc = m;
-    else if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) fc = l;
-    else if (auto* s = dynamic_cast<TcxDBSpinEdit*>(c)) fc = s;
+    if (auto* e = dynamic_cast<TDBEdit*>(c))
+        fc = e;
+    else if (auto* m = dynamic_cast<TDBMemo*>(c))
+        fc = m;
+    else if (auto* l = dynamic_cast<TDBLookupComboBox*>(c))
+        fc = l;
+    else if (auto* s = dynamic_cast<TcxDBSpinEdit*>(c))
+        fc = s;
     return fc && fc->DataField() == campo;
 }
 
@@ -136,9 +142,8 @@ Variant RetornaCampo(std::string_view tabela, std::string_view coluna, std::stri
     return q->Fields()[0]->Value();
 }
 
-std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view colunas,
-                                       std::string_view coluna_chave, std::string_view condicao,
-                                       const Variant& valor_chave) {
+std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view colunas, std::string_view coluna_chave,
+                                       std::string_view condicao, const Variant& valor_chave) {
     auto q = NovaConsulta();
     MontaConsultaCampo(*q, tabela, colunas, coluna_chave, condicao);
     q->ParamByName("1")->SetValue(valor_chave);
@@ -221,13 +226,20 @@ void LimpaClausulaIn(int chave) {
 void InsereClausulaIn(int chave, const Variant& valor) {
     std::string coluna;
     switch (VarType(valor)) {
-        case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency: case varByte:
+        case varSmallint:
+        case varInteger:
+        case varSingle:
+        case varDouble:
+        case varCurrency:
+        case varByte:
             coluna = "NUMERO ) ";
             break;
         case varDate:
             coluna = "DATA )";
             break;
-        case varString: case varOleStr: case varUString:
+        case varString:
+        case varOleStr:
+        case varUString:
             coluna = "CARACTER ) ";
             break;
         default:

@@ -38,9 +38,8 @@ Variant RetornaCampo(std::string_view tabela, std::string_view coluna, std::stri
                      std::string_view condicao, const Variant& valor_chave);
 // The same statement with the key bound as it is; one input-output parameter per column of the first
 // row, holding the column's value as text; nullptr without a row.
-std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view colunas,
-                                       std::string_view coluna_chave, std::string_view condicao,
-                                       const Variant& valor_chave);
+std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view colunas, std::string_view coluna_chave,
+                                       std::string_view condicao, const Variant& valor_chave);
 // A column of the single-row KORVA.CONFIG_KORVA; Null when the table is empty.
 Variant RetornaConfiguracao(std::string_view coluna);
 // The session's current company.

@@ -70,4 +70,6 @@ void ImprimeListagemPedido(const kit::ListingRequest& pedido) {
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem() { kit::SetListingPrinter(kit::ListingReport::Listagem, ImprimeListagemPedido); }
+void InstalaImpressaoListagem() {
+    kit::SetListingPrinter(kit::ListingReport::Listagem, ImprimeListagemPedido);
+}

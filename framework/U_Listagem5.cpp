@@ -12,8 +12,10 @@ bool CampoNumerico(const TField* field) {
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-        case ftLargeint: return true;
-        default: return false;
+        case ftLargeint:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -47,8 +49,7 @@ bool TF_Listagem5::LigaDataSet(TDataSet* DataSet) {
     return true;
 }
 
-bool TF_Listagem5::AdicionaColuna(const std::string& titulo, int largura, const std::string& campo,
-                                  bool numerico) {
+bool TF_Listagem5::AdicionaColuna(const std::string& titulo, int largura, const std::string& campo, bool numerico) {
     auto* label = ColumnHeaderBand1->AddPrintable<TQRLabel>();
     label->AutoSize = false;
     label->Caption = titulo;
@@ -126,4 +127,6 @@ void ImprimeListagem5(const kit::ListingRequest& pedido) {
     relatorio->Preview();
 }
 
-void InstalaImpressaoListagem5() { kit::SetListingPrinter(kit::ListingReport::Listagem5, ImprimeListagem5); }
+void InstalaImpressaoListagem5() {
+    kit::SetListingPrinter(kit::ListingReport::Listagem5, ImprimeListagem5);
+}

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/kit/list.h"
 #include "framework/U_Relatorio_Default5.h"
+#include "framework/kit/list.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/db_pipeline.h"
 #include "platform/dbctrls/grid_pack.h"

@@ -40,9 +40,15 @@ void TF_PesquisaGlobal::LigaWordSearch() {
     if (!parametro) return;
     const std::string texto = Trim(AnsiUpperCase(Word_Search->Text()));
     switch (RadioGroup1->ItemIndex()) {
-        case 1: parametro->SetAsString(texto + "%"); break;
-        case 2: parametro->SetAsString("%" + texto); break;
-        default: parametro->SetAsString("%" + texto + "%"); break;
+        case 1:
+            parametro->SetAsString(texto + "%");
+            break;
+        case 2:
+            parametro->SetAsString("%" + texto);
+            break;
+        default:
+            parametro->SetAsString("%" + texto + "%");
+            break;
     }
 }
 
@@ -82,9 +88,13 @@ void TF_PesquisaGlobal::FormShow(TObject*) {
     kit::FocusFirst(*this, WordSearch);
 }
 
-void TF_PesquisaGlobal::B_OKClick(TObject*) { ModalResult = mrOk; }
+void TF_PesquisaGlobal::B_OKClick(TObject*) {
+    ModalResult = mrOk;
+}
 
-void TF_PesquisaGlobal::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_PesquisaGlobal::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}
 
 void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
     kit::WaitCursor cursor;
@@ -93,15 +103,25 @@ void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
     Query->Open();
 }
 
-void TF_PesquisaGlobal::DBGrid1DblClick(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal::DBGrid1DblClick(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* Column) { OrdenaGridPorColuna(DBGrid1, Column); }
+void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* Column) {
+    OrdenaGridPorColuna(DBGrid1, Column);
+}
 
-void TF_PesquisaGlobal::Pesquisar1Click(TObject*) { B_PesquisaClick(B_Pesquisa); }
+void TF_PesquisaGlobal::Pesquisar1Click(TObject*) {
+    B_PesquisaClick(B_Pesquisa);
+}
 
-void TF_PesquisaGlobal::OK1Click(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal::OK1Click(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobal::Cancela1Click(TObject*) { B_Cancela->Click(); }
+void TF_PesquisaGlobal::Cancela1Click(TObject*) {
+    B_Cancela->Click();
+}
 
 void TF_PesquisaGlobal::Localizar1Click(TObject*) {
     B_PesquisaClick(B_Pesquisa);
@@ -125,9 +145,12 @@ void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column) {
     const bool tem_order = pos_order != std::string::npos && (!tem_where || pos_order > pos_where);
 
     std::string cabeca, condicao, ordem;
-    if (tem_where) cabeca = texto.substr(0, pos_where);
-    else if (tem_order) cabeca = texto.substr(0, pos_order);
-    else cabeca = corpo;
+    if (tem_where)
+        cabeca = texto.substr(0, pos_where);
+    else if (tem_order)
+        cabeca = texto.substr(0, pos_order);
+    else
+        cabeca = corpo;
     if (tem_where) {
         const auto inicio = std::min(pos_where + 6, corpo.size());
         condicao = tem_order ? texto.substr(inicio, pos_order - std::min(inicio, pos_order)) : corpo.substr(inicio);

@@ -63,26 +63,38 @@ void TF_PesquisaGlobal2::FormShow(TObject*) {
     kit::FocusFirst(*this, Panel1->Visible());
 }
 
-void TF_PesquisaGlobal2::B_OKClick(TObject*) { ModalResult = mrOk; }
+void TF_PesquisaGlobal2::B_OKClick(TObject*) {
+    ModalResult = mrOk;
+}
 
-void TF_PesquisaGlobal2::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_PesquisaGlobal2::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}
 
 void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
     kit::WaitCursor cursor;
     kit::FindRows(*this, *Query, *Query, "");
 }
 
-void TF_PesquisaGlobal2::DBGrid1DblClick(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal2::DBGrid1DblClick(TObject*) {
+    B_OK->Click();
+}
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
     kit::SortSearch(*Query, *Query, Column->FieldName);
 }
 
-void TF_PesquisaGlobal2::Pesquisar1Click(TObject*) { B_PesquisaClick(B_Pesquisa); }
+void TF_PesquisaGlobal2::Pesquisar1Click(TObject*) {
+    B_PesquisaClick(B_Pesquisa);
+}
 
-void TF_PesquisaGlobal2::OK1Click(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal2::OK1Click(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobal2::Cancela1Click(TObject*) { B_Cancela->Click(); }
+void TF_PesquisaGlobal2::Cancela1Click(TObject*) {
+    B_Cancela->Click();
+}
 
 void TF_PesquisaGlobal2::Localizar1Click(TObject*) {
     B_PesquisaClick(B_Pesquisa);

@@ -1,6 +1,5 @@
 #include "framework/U_PesquisaGlobal5.h"
 
-
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
@@ -23,8 +22,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TForm(AOwner) {
 
 Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const std::string& OrderField) {
-    return kit::OpenSearch(*this, *Query, *Query, SQL, ResultField, DefaultField, DefaultOperator, Style,
-                                 OrderField, FWordSearch);
+    return kit::OpenSearch(*this, *Query, *Query, SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField,
+                           FWordSearch);
 }
 
 std::string TF_PesquisaGlobal5::Predicado(const std::string& operador, const std::string& valor,
@@ -36,9 +35,13 @@ void TF_PesquisaGlobal5::FormShow(TObject*) {
     kit::FocusFirst(*this, FWordSearch);
 }
 
-void TF_PesquisaGlobal5::B_OKClick(TObject*) { ModalResult = mrOk; }
+void TF_PesquisaGlobal5::B_OKClick(TObject*) {
+    ModalResult = mrOk;
+}
 
-void TF_PesquisaGlobal5::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_PesquisaGlobal5::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}
 
 void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
     kit::WaitCursor cursor;
@@ -46,23 +49,35 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
     kit::ChooseSingleRow(*this, *Query);
 }
 
-void TF_PesquisaGlobal5::DBGrid1DblClick(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal5::DBGrid1DblClick(TObject*) {
+    B_OK->Click();
+}
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
     kit::SortSearch(*Query, *Query, Column->FieldName);
 }
 
-void TF_PesquisaGlobal5::Pesquisar1Click(TObject*) { B_LocalizaClick(B_Localiza); }
+void TF_PesquisaGlobal5::Pesquisar1Click(TObject*) {
+    B_LocalizaClick(B_Localiza);
+}
 
-void TF_PesquisaGlobal5::OK1Click(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal5::OK1Click(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobal5::Cancela1Click(TObject*) { B_Cancela->Click(); }
+void TF_PesquisaGlobal5::Cancela1Click(TObject*) {
+    B_Cancela->Click();
+}
 
 void TF_PesquisaGlobal5::Localizar1Click(TObject*) {
     B_LocalizaClick(B_Localiza);
     DBGrid1->SetFocus();
 }
 
-void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
+void TF_PesquisaGlobal5::Word_SearchChange(TObject*) {
+    B_Localiza->SetEnabled(!Word_Search->Text().empty());
+}
 
-void TF_PesquisaGlobal5::QueryAfterOpen(TDataSet*) { kit::HideRowId(*DBGrid1); }
+void TF_PesquisaGlobal5::QueryAfterOpen(TDataSet*) {
+    kit::HideRowId(*DBGrid1);
+}

@@ -124,9 +124,13 @@ void TF_PesquisaGlobal5Report::FormShow(TObject*) {
     }
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(TObject*) { ModalResult = mrOk; }
+void TF_PesquisaGlobal5Report::B_OKClick(TObject*) {
+    ModalResult = mrOk;
+}
 
-void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
     kit::WaitCursor cursor;
@@ -196,22 +200,34 @@ void TF_PesquisaGlobal5Report::MarcaTodos(int valor) {
     Query->EnableControls();
 }
 
-void TF_PesquisaGlobal5Report::B_SelecionarTodosClick(TObject*) { MarcaTodos(1); }
+void TF_PesquisaGlobal5Report::B_SelecionarTodosClick(TObject*) {
+    MarcaTodos(1);
+}
 
-void TF_PesquisaGlobal5Report::B_DesmarcarTodosClick(TObject*) { MarcaTodos(0); }
+void TF_PesquisaGlobal5Report::B_DesmarcarTodosClick(TObject*) {
+    MarcaTodos(0);
+}
 
-void TF_PesquisaGlobal5Report::B_InverterSelecaoClick(TObject*) { MarcaTodos(-1); }
+void TF_PesquisaGlobal5Report::B_InverterSelecaoClick(TObject*) {
+    MarcaTodos(-1);
+}
 
 void TF_PesquisaGlobal5Report::DBGrid1DblClick(TObject*) {
     if (Query->Active() && !Query->IsEmpty()) MarcaLinha(1);
     B_OK->Click();
 }
 
-void TF_PesquisaGlobal5Report::Pesquisar1Click(TObject*) { B_LocalizaClick(B_Localiza); }
+void TF_PesquisaGlobal5Report::Pesquisar1Click(TObject*) {
+    B_LocalizaClick(B_Localiza);
+}
 
-void TF_PesquisaGlobal5Report::OK1Click(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobal5Report::OK1Click(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobal5Report::Cancela1Click(TObject*) { B_Cancela->Click(); }
+void TF_PesquisaGlobal5Report::Cancela1Click(TObject*) {
+    B_Cancela->Click();
+}
 
 void TF_PesquisaGlobal5Report::Localizar1Click(TObject*) {
     B_LocalizaClick(B_Localiza);

@@ -145,32 +145,59 @@ void TF_Preview::NumEdit1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
             else
                 v.SetVertPosition(0);
             break;
-        case VK_LEFT: v.SetHorzPosition(v.HorzPosition() - passo); break;
-        case VK_RIGHT: v.SetHorzPosition(v.HorzPosition() + passo); break;
-        case VK_UP: v.SetVertPosition(v.VertPosition() - passo); break;
-        case VK_DOWN: v.SetVertPosition(v.VertPosition() + passo); break;
-        default: break;
+        case VK_LEFT:
+            v.SetHorzPosition(v.HorzPosition() - passo);
+            break;
+        case VK_RIGHT:
+            v.SetHorzPosition(v.HorzPosition() + passo);
+            break;
+        case VK_UP:
+            v.SetVertPosition(v.VertPosition() - passo);
+            break;
+        case VK_DOWN:
+            v.SetVertPosition(v.VertPosition() + passo);
+            break;
+        default:
+            break;
     }
 }
 
-void TF_Preview::ppViewer1PageChange(TObject*) { NumEdit1->SetValue(ppViewer1->AbsolutePageNo()); }
+void TF_Preview::ppViewer1PageChange(TObject*) {
+    NumEdit1->SetValue(ppViewer1->AbsolutePageNo());
+}
 
-void TF_Preview::ppViewer1StatusChange(TObject*) { L_Status->Caption = ppViewer1->Status(); }
+void TF_Preview::ppViewer1StatusChange(TObject*) {
+    L_Status->Caption = ppViewer1->Status();
+}
 
-void TF_Preview::SpeedButton3Click(TObject*) { ppViewer1->FirstPage(); }
+void TF_Preview::SpeedButton3Click(TObject*) {
+    ppViewer1->FirstPage();
+}
 
-void TF_Preview::SpeedButton4Click(TObject*) { ppViewer1->PriorPage(); }
+void TF_Preview::SpeedButton4Click(TObject*) {
+    ppViewer1->PriorPage();
+}
 
-void TF_Preview::SpeedButton5Click(TObject*) { ppViewer1->NextPage(); }
+void TF_Preview::SpeedButton5Click(TObject*) {
+    ppViewer1->NextPage();
+}
 
-void TF_Preview::SpeedButton6Click(TObject*) { ppViewer1->LastPage(); }
+void TF_Preview::SpeedButton6Click(TObject*) {
+    ppViewer1->LastPage();
+}
 
 void TF_Preview::AdrockComboBox1Change(TObject*) {
     const std::string item = AdrockComboBox1->Text();
     switch (AdrockComboBox1->ItemIndex()) {
-        case 0: ppViewer1->SetZoomSetting(zsPageWidth); break;
-        case 1: ppViewer1->SetZoomSetting(zsWholePage); break;
-        case 2: ppViewer1->SetZoomSetting(zs100Percent); break;
+        case 0:
+            ppViewer1->SetZoomSetting(zsPageWidth);
+            break;
+        case 1:
+            ppViewer1->SetZoomSetting(zsWholePage);
+            break;
+        case 2:
+            ppViewer1->SetZoomSetting(zs100Percent);
+            break;
         default:
             if (AdrockComboBox1->ItemIndex() > 2)
                 ppViewer1->SetZoomPercentage(StrToInt(item.substr(0, item.size() - 1)));
@@ -179,13 +206,21 @@ void TF_Preview::AdrockComboBox1Change(TObject*) {
     NumEdit1->SetFocus();
 }
 
-void TF_Preview::B_ImprimeClick(TObject*) { ppViewer1->Print(); }
+void TF_Preview::B_ImprimeClick(TObject*) {
+    ppViewer1->Print();
+}
 
-void TF_Preview::B_SairClick(TObject*) { Close(); }
+void TF_Preview::B_SairClick(TObject*) {
+    Close();
+}
 
-void TF_Preview::Irparapgina1Click(TObject*) { NumEdit1->SetFocus(); }
+void TF_Preview::Irparapgina1Click(TObject*) {
+    NumEdit1->SetFocus();
+}
 
-void TF_Preview::Zoom1Click(TObject*) { AdrockComboBox1->SetFocus(); }
+void TF_Preview::Zoom1Click(TObject*) {
+    AdrockComboBox1->SetFocus();
+}
 
 void InstalaVisualizador() {
     report::SetPreviewHandler([](TppViewer& viewer) {

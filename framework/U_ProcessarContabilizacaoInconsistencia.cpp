@@ -109,11 +109,11 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
         double left, width;
     };
     const Cabecalho cabecalhos[] = {
-        {"ppLabel4", "Empresa", 0, 15},       {"ppLabel5", "Espécie", 16, 20},
-        {"ppLabel6", "Documento", 37, 25},    {"ppLabel7", "Descrição", 63, 86},
-        {"ppLabel8", "Data", 150, 17},        {"ppLabel9", "Chave", 168, largura - 168},
+        {"ppLabel4", "Empresa", 0, 15},    {"ppLabel5", "Espécie", 16, 20}, {"ppLabel6", "Documento", 37, 25},
+        {"ppLabel7", "Descrição", 63, 86}, {"ppLabel8", "Data", 150, 17},   {"ppLabel9", "Chave", 168, largura - 168},
     };
-    for (const auto& c : cabecalhos) ReportLabel(ppHeaderBand1, c.name, c.caption, c.left, 23, c.width)->Font.Bold = true;
+    for (const auto& c : cabecalhos)
+        ReportLabel(ppHeaderBand1, c.name, c.caption, c.left, 23, c.width)->Font.Bold = true;
     ReportLine(ppHeaderBand1, "ppLine2", 28, largura);
 
     ppDetailBand1 = Relatorio->AddBand(report::BandKind::Detail, "ppDetailBand1");
@@ -149,7 +149,9 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(TObject* Sender) {
     sPeriodoContabil = hoje + " a " + hoje;
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormShow(TObject* Sender) { TF_Single_Form5::FormShow(Sender); }
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(TObject* Sender) {
+    TF_Single_Form5::FormShow(Sender);
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(TObject*) {
     Relatorio->DeviceType = "Printer";
@@ -183,8 +185,9 @@ bool ProcessaInconsistenciaContabilizacao() {
         F_ProcessarContabilizacaoInconsistencia = nullptr;
     }
     try {
-        Executa("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
-                "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+        Executa(
+            "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
+            "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
     } catch (const std::exception&) {
         // The list's own failure is the one the user must hear of.
         if (!falha) throw;

@@ -23,12 +23,12 @@ TF_Relatorio_Default::TF_Relatorio_Default() {
     QRShape2 = kit::Rule(QRBand2, "QRShape2", 51);
 
     kit::BuildFooter(*this, {.Company = "KORVA - Sistemas Corporativos",
-                                          .IssueLabel = 432,
-                                          .IssueDate = 484,
-                                          .FitIssueDate = false,
-                                          .PageLabel = 632,
-                                          .PageNumber = 680,
-                                          .PageNumberWidth = 38});
+                             .IssueLabel = 432,
+                             .IssueDate = 484,
+                             .FitIssueDate = false,
+                             .PageLabel = 632,
+                             .PageNumber = 680,
+                             .PageNumberWidth = 38});
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(TObject*, bool&) {

@@ -10,7 +10,7 @@ class TF_Relatorio_Default : public TQuickRep {
 public:
     TF_Relatorio_Default();
 
-    TQRBand* QRBand2 = nullptr;  // page header
+    TQRBand* QRBand2 = nullptr;    // page header
     TQRImage* QRImage1 = nullptr;  // the company logo; Tag 1 once it has been read
     TQRLabel* QRLabel1 = nullptr;  // the report's title
     TQRShape* QRShape1 = nullptr;

@@ -23,16 +23,22 @@ TF_Relatorio_Default5::TF_Relatorio_Default5() {
 
     // This generation's company line opens with a blank; its issue date fits its text.
     kit::BuildFooter(*this, {.Company = " KORVA - Sistemas Corporativos",
-                                          .IssueLabel = 393,
-                                          .IssueDate = 451,
-                                          .FitIssueDate = true,
-                                          .PageLabel = 624,
-                                          .PageNumber = 672,
-                                          .PageNumberWidth = 46});
+                             .IssueLabel = 393,
+                             .IssueDate = 451,
+                             .FitIssueDate = true,
+                             .PageLabel = 624,
+                             .PageNumber = 672,
+                             .PageNumberWidth = 46});
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo() { kit::LoadLogoOnce(QRImage1, RetornaLogotipoEmpresa); }
+void TF_Relatorio_Default5::CarregaLogotipo() {
+    kit::LoadLogoOnce(QRImage1, RetornaLogotipoEmpresa);
+}
 
-void TF_Relatorio_Default5::QuickRepBeforePrint(TObject*, bool&) { CarregaLogotipo(); }
+void TF_Relatorio_Default5::QuickRepBeforePrint(TObject*, bool&) {
+    CarregaLogotipo();
+}
 
-void TF_Relatorio_Default5::QRBand2BeforePrint(TObject*, bool&) { CarregaLogotipo(); }
+void TF_Relatorio_Default5::QRBand2BeforePrint(TObject*, bool&) {
+    CarregaLogotipo();
+}

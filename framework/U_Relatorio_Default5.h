@@ -11,7 +11,7 @@ class TF_Relatorio_Default5 : public TQuickRep {
 public:
     TF_Relatorio_Default5();
 
-    TQRBand* QRBand2 = nullptr;  // page header
+    TQRBand* QRBand2 = nullptr;    // page header
     TQRImage* QRImage1 = nullptr;  // the company logo; Tag 1 once it has been read
     TQRLabel* QRLabel1 = nullptr;  // the report's title
     TQRShape* QRShape2 = nullptr;

@@ -64,7 +64,9 @@ std::string VerificaChaveAcessoNFe(std::string_view chave, int estado, std::stri
     if (Modulo11(k.substr(0, 43), 9, false) != k.substr(43, 1)) return "Chave de Acesso Inválida!" + crlf;
     if (documento_emitente.empty()) return "";
 
-    auto numero_em = [&](int pos, int len) { return StrToIntDef(k.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len)), -1); };
+    auto numero_em = [&](int pos, int len) {
+        return StrToIntDef(k.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len)), -1);
+    };
     Word ano = 0, mes = 0, dia = 0;
     DecodeDate(data_emissao, ano, mes, dia);
     auto dois = [](int v) {

@@ -30,8 +30,8 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(TComponent* AOwner) : TForm(AOwner) {
 
 Variant TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const std::string& OrderField) {
-    return kit::OpenSearch(*this, *cdsMain, *query, SQL, ResultField, DefaultField, DefaultOperator, Style,
-                                 OrderField, FWordSearch);
+    return kit::OpenSearch(*this, *cdsMain, *query, SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField,
+                           FWordSearch);
 }
 
 std::string TF_PesquisaGlobalXE::Predicado(const std::string& operador, const std::string& valor,
@@ -43,9 +43,13 @@ void TF_PesquisaGlobalXE::FormShow(TObject*) {
     kit::FocusFirst(*this, FWordSearch);
 }
 
-void TF_PesquisaGlobalXE::B_OKClick(TObject*) { ModalResult = mrOk; }
+void TF_PesquisaGlobalXE::B_OKClick(TObject*) {
+    ModalResult = mrOk;
+}
 
-void TF_PesquisaGlobalXE::B_CancelaClick(TObject*) { ModalResult = mrCancel; }
+void TF_PesquisaGlobalXE::B_CancelaClick(TObject*) {
+    ModalResult = mrCancel;
+}
 
 void TF_PesquisaGlobalXE::B_LocalizaClick(TObject*) {
     kit::WaitCursor cursor;
@@ -53,23 +57,35 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(TObject*) {
     kit::ChooseSingleRow(*this, *cdsMain);
 }
 
-void TF_PesquisaGlobalXE::DBGrid1DblClick(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobalXE::DBGrid1DblClick(TObject*) {
+    B_OK->Click();
+}
 
 void TF_PesquisaGlobalXE::DBGrid1TitleClick(TColumn* Column) {
     kit::SortSearch(*cdsMain, *query, Column->FieldName);
 }
 
-void TF_PesquisaGlobalXE::Pesquisar1Click(TObject*) { B_LocalizaClick(B_Localiza); }
+void TF_PesquisaGlobalXE::Pesquisar1Click(TObject*) {
+    B_LocalizaClick(B_Localiza);
+}
 
-void TF_PesquisaGlobalXE::OK1Click(TObject*) { B_OK->Click(); }
+void TF_PesquisaGlobalXE::OK1Click(TObject*) {
+    B_OK->Click();
+}
 
-void TF_PesquisaGlobalXE::Cancela1Click(TObject*) { B_Cancela->Click(); }
+void TF_PesquisaGlobalXE::Cancela1Click(TObject*) {
+    B_Cancela->Click();
+}
 
 void TF_PesquisaGlobalXE::Localizar1Click(TObject*) {
     B_LocalizaClick(B_Localiza);
     DBGrid1->SetFocus();
 }
 
-void TF_PesquisaGlobalXE::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
+void TF_PesquisaGlobalXE::Word_SearchChange(TObject*) {
+    B_Localiza->SetEnabled(!Word_Search->Text().empty());
+}
 
-void TF_PesquisaGlobalXE::cdsMainAfterOpen(TDataSet*) { kit::HideRowId(*DBGrid1); }
+void TF_PesquisaGlobalXE::cdsMainAfterOpen(TDataSet*) {
+    kit::HideRowId(*DBGrid1);
+}

@@ -2,9 +2,9 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
-#include "products/U_Familia_Detalhe.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/dialogs.h"
+#include "products/U_Familia_Detalhe.h"
 
 TF_Familia* F_Familia = nullptr;
 
@@ -36,11 +36,26 @@ const char* const kQ_Familia[] = {
 
 // The stored columns, in the order the update object writes them; the key first.
 const char* const kColunas[] = {
-    "CODIGO_FAMILIA",        "NOME",           "CODIGO_ALMOXARIFADO",      "CLASSIFICACAO_XYZ",
-    "CODIGO_IDENTIFICACAO",  "APLICACAO_DIRETA", "LEAD_TIME",              "CODIGO_UNIDADE_MEDIDA",
-    "FORMA_COMPRA",          "CODIGO_MARCA",   "TIPO_PRODUTO",             "UTILIZA_PRODUTO",
-    "SEQUENCIAL_LINHA",      "MARGEM_VENDA",   "METODO_CONVERSAO_UNIDADE", "OBRIGATORIO_CONTROLE_COTA",
-    "IMPRIME_INVENTARIO",    "LOTE_VALIDADE_COMPRA", "SEQUENCIAL_GRUPO_ICMS", "ESPECIE_VOLUME",
+    "CODIGO_FAMILIA",
+    "NOME",
+    "CODIGO_ALMOXARIFADO",
+    "CLASSIFICACAO_XYZ",
+    "CODIGO_IDENTIFICACAO",
+    "APLICACAO_DIRETA",
+    "LEAD_TIME",
+    "CODIGO_UNIDADE_MEDIDA",
+    "FORMA_COMPRA",
+    "CODIGO_MARCA",
+    "TIPO_PRODUTO",
+    "UTILIZA_PRODUTO",
+    "SEQUENCIAL_LINHA",
+    "MARGEM_VENDA",
+    "METODO_CONVERSAO_UNIDADE",
+    "OBRIGATORIO_CONTROLE_COTA",
+    "IMPRIME_INVENTARIO",
+    "LOTE_VALIDADE_COMPRA",
+    "SEQUENCIAL_GRUPO_ICMS",
+    "ESPECIE_VOLUME",
     "ID_TIPO_ITEM_EFD",
 };
 

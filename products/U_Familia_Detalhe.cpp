@@ -4,11 +4,11 @@
 #include <string>
 
 #include "framework/U_KORVA.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/vcl/dialogs.h"
 #include "products/U_Familia.h"
 #include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosPesquisa.h"
-#include "platform/rtl/exceptions.h"
-#include "platform/vcl/dialogs.h"
 
 TF_Familia_Detalhe* F_Familia_Detalhe = nullptr;
 
@@ -19,11 +19,17 @@ using produtos::Campo;
 using produtos::Pagina;
 using produtos::Rotulo;
 
-TDataSource* Familia() { return F_Familia ? F_Familia->DS_Familia : nullptr; }
+TDataSource* Familia() {
+    return F_Familia ? F_Familia->DS_Familia : nullptr;
+}
 
-TDataSet* Registro() { return F_Familia->Q_Familia; }
+TDataSet* Registro() {
+    return F_Familia->Q_Familia;
+}
 
-TField* CampoFamilia(const char* nome) { return Registro()->FieldByName(nome); }
+TField* CampoFamilia(const char* nome) {
+    return Registro()->FieldByName(nome);
+}
 
 }  // namespace
 
@@ -106,8 +112,12 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     edtEspecieVolume = Campo<TDBEdit>(*this, "edtEspecieVolume", GroupBox2, "ESPECIE_VOLUME", f);
     lblEspecieVolume = Rotulo(*this, "lblEspecieVolume", GroupBox2, "Espécie Volume", edtEspecieVolume);
 
-    for (auto [edit, b] : {std::pair<TDBEdit*, TSpeedButton*>{DBEdit4, b_identificacao}, {DBEdit5, b_almoxarifado},
-                           {DBEdit6, b_unidade}, {DBEdit1, b_marca}, {edtTipoEFD, btnTipoEFD}, {edtLinha, b_Linha},
+    for (auto [edit, b] : {std::pair<TDBEdit*, TSpeedButton*>{DBEdit4, b_identificacao},
+                           {DBEdit5, b_almoxarifado},
+                           {DBEdit6, b_unidade},
+                           {DBEdit1, b_marca},
+                           {edtTipoEFD, btnTipoEFD},
+                           {edtLinha, b_Linha},
                            {edtGrupoICMS, btnGrupoICMS}})
         LigaF3(edit, b);
 }
@@ -140,9 +150,10 @@ void TF_Familia_Detalhe::b_almoxarifadoClick(TObject*) {
 }
 
 void TF_Familia_Detalhe::b_unidadeClick(TObject*) {
-    if (PesquisaCodigo(DBEdit6, CampoFamilia("codigo_unidade_medida"),
-                       {"select descricao \"Descrição\", codigo_unidade_medida \"Código\" from korva_mat.unidade_medida"},
-                       2, false))
+    if (PesquisaCodigo(
+            DBEdit6, CampoFamilia("codigo_unidade_medida"),
+            {"select descricao \"Descrição\", codigo_unidade_medida \"Código\" from korva_mat.unidade_medida"}, 2,
+            false))
         DBEdit6Exit(DBEdit6);
 }
 
@@ -177,9 +188,9 @@ void TF_Familia_Detalhe::b_LinhaClick(TObject*) {
 // ---- look-ups on leaving a code
 
 void TF_Familia_Detalhe::DBEdit4Exit(TObject*) {
-    EscreveCampo(CampoFamilia("descricao_identificacao"), BuscaCodigo("KORVA_MAT.IDENTIFICACAO", "descricao",
-                                                                "codigo_identificacao",
-                                                                CampoFamilia("codigo_identificacao")->Value()));
+    EscreveCampo(CampoFamilia("descricao_identificacao"),
+                 BuscaCodigo("KORVA_MAT.IDENTIFICACAO", "descricao", "codigo_identificacao",
+                             CampoFamilia("codigo_identificacao")->Value()));
 }
 
 void TF_Familia_Detalhe::DBEdit5Exit(TObject*) {

@@ -82,8 +82,8 @@ public:
 private:
     // The EFD type and the ICMS group: the stored key and the description of the typed code, or a
     // message, both cleared and the focus kept when the code does not exist.
-    void CodigoComChave(TDBEdit* edit, const char* tabela, const char* chave, const char* codigo,
-                        const char* descricao, const char* mensagem);
+    void CodigoComChave(TDBEdit* edit, const char* tabela, const char* chave, const char* codigo, const char* descricao,
+                        const char* mensagem);
 };
 
 extern TF_Familia_Detalhe* F_Familia_Detalhe;

@@ -6,11 +6,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/cursor.h"
-#include "products/U_ProdutosDetalhe.h"
-#include "products/U_Produtos_SQL.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_Produtos_SQL.h"
 
 TF_Produtos* F_Produtos = nullptr;
 
@@ -78,14 +78,15 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     B_Filtro->SetVisible(false);
     B_Print->SetEnabled(true);
     b_bloquear = Make<TSpeedButton>(*this, "b_bloquear", ToolBar1,
-                                    {.Caption = "&Bloquear", .Hint = "Bloquear /Desbloquear Produtos",
+                                    {.Caption = "&Bloquear",
+                                     .Hint = "Bloquear /Desbloquear Produtos",
                                      .OnClick = On(this, &TF_Produtos::b_bloquearClick)});
-    btnCopiar = Make<TSpeedButton>(*this, "btnCopiar", ToolBar1,
-                                   {.Caption = "&Copiar", .Hint = "Copiar Produtos",
-                                    .OnClick = On(this, &TF_Produtos::btnCopiarClick)});
-    btnLocalizar = Make<TSpeedButton>(*this, "btnLocalizar", ToolBar1,
-                                      {.Caption = "&Localizar", .Hint = "Atualizar Tela",
-                                       .OnClick = On(this, &TF_Produtos::btnLocalizarClick)});
+    btnCopiar = Make<TSpeedButton>(
+        *this, "btnCopiar", ToolBar1,
+        {.Caption = "&Copiar", .Hint = "Copiar Produtos", .OnClick = On(this, &TF_Produtos::btnCopiarClick)});
+    btnLocalizar = Make<TSpeedButton>(
+        *this, "btnLocalizar", ToolBar1,
+        {.Caption = "&Localizar", .Hint = "Atualizar Tela", .OnClick = On(this, &TF_Produtos::btnLocalizarClick)});
 
     pnlPesquisa = Make<TPanel>(*this, "pnlPesquisa", this, {.Align = alTop, .Height = 48});
     Label1 = Make<TLabel>(*this, "Label1", pnlPesquisa, {.Caption = "&Campo"});
@@ -93,11 +94,10 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
                                 [](TComboBox& c) { c.Style = csDropDownList; });
     Label1->FocusControl = ComboBox1;
     Label2 = Make<TLabel>(*this, "Label2", pnlPesquisa, {.Caption = "&Operador"});
-    ComboBox2 = Make<TComboBox>(*this, "ComboBox2", pnlPesquisa, {.TabOrder = 1},
-                                [](TComboBox& c) {
-                                    c.Style = csDropDownList;
-                                    for (const char* o : kOperadores) c.Items.Add(o);
-                                });
+    ComboBox2 = Make<TComboBox>(*this, "ComboBox2", pnlPesquisa, {.TabOrder = 1}, [](TComboBox& c) {
+        c.Style = csDropDownList;
+        for (const char* o : kOperadores) c.Items.Add(o);
+    });
     Label2->FocusControl = ComboBox2;
     Label3 = Make<TLabel>(*this, "Label3", pnlPesquisa, {.Caption = "Co&nteúdo"});
     Word_Search = Make<TEdit>(*this, "Word_Search", pnlPesquisa,
@@ -107,13 +107,13 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
                                .OnExit = On(this, &TF_Produtos::btnLocalizarClick)});
     Label3->FocusControl = Word_Search;
     lblSituacao = Make<TLabel>(*this, "lblSituacao", pnlPesquisa, {.Caption = "Situação"});
-    cmbSituacao = Make<TcxComboBox>(*this, "cmbSituacao", pnlPesquisa,
-                                    {.TabOrder = 3, .Items = {"Todos", "Bloqueados", "Desbloqueados"}},
-                                    [this](TcxComboBox& c) {
-                                        c.Style = csDropDownList;
-                                        c.SetItemIndex(0);
-                                        c.Properties.OnCloseUp = kit::On(this, &TF_Produtos::cmbSituacaoPropertiesCloseUp);
-                                    });
+    cmbSituacao =
+        Make<TcxComboBox>(*this, "cmbSituacao", pnlPesquisa,
+                          {.TabOrder = 3, .Items = {"Todos", "Bloqueados", "Desbloqueados"}}, [this](TcxComboBox& c) {
+                              c.Style = csDropDownList;
+                              c.SetItemIndex(0);
+                              c.Properties.OnCloseUp = kit::On(this, &TF_Produtos::cmbSituacaoPropertiesCloseUp);
+                          });
     lblSituacao->FocusControl = cmbSituacao;
     ckbFiltrosDinamicos = Make<TCheckBox>(*this, "ckbFiltrosDinamicos", pnlPesquisa,
                                           {.Caption = "Ativar os filtros dinâmicos da grade de dados", .TabOrder = 4});
@@ -147,12 +147,16 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     ProgressBar1 = Make<TProgressBar>(*this, "ProgressBar1", pnlAguarde);
 
     MudarFoco1 = Make<TMenuItem>(*this, "MudarFoco1", PopupMenu1,
-                                 {.Caption = "Alterar Foco", .Visible = false, .ShortCut = "Ctrl+Tab",
+                                 {.Caption = "Alterar Foco",
+                                  .Visible = false,
+                                  .ShortCut = "Ctrl+Tab",
                                   .OnClick = On(this, &TF_Produtos::MudarFoco1Click)});
-    Bloquear1 = Make<TMenuItem>(*this, "Bloquear1", PopupMenu1,
-                                {.Caption = "&Bloquear", .ShortCut = "Ctrl+B", .OnClick = On(this, &TF_Produtos::Bloquear1Click)});
-    Copiar1 = Make<TMenuItem>(*this, "Copiar1", PopupMenu1,
-                              {.Caption = "&Copiar", .ShortCut = "Ctrl+C", .OnClick = On(this, &TF_Produtos::Copiar1Click)});
+    Bloquear1 = Make<TMenuItem>(
+        *this, "Bloquear1", PopupMenu1,
+        {.Caption = "&Bloquear", .ShortCut = "Ctrl+B", .OnClick = On(this, &TF_Produtos::Bloquear1Click)});
+    Copiar1 =
+        Make<TMenuItem>(*this, "Copiar1", PopupMenu1,
+                        {.Caption = "&Copiar", .ShortCut = "Ctrl+C", .OnClick = On(this, &TF_Produtos::Copiar1Click)});
 
     Q_Produto = Make<TQuery>(*this, "Q_Produto", {}, [](TQuery& q) {
         q.SetDatabaseName("Data_Base");
@@ -192,7 +196,8 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         q.SetDatabaseName("Data_Base");
         q.SQL().Add("INSERT /*PRG# 1733*/ INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
         q.SQL().Add("SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL, :CODIGO_MATERIAL, SYSDATE, M.DESCRICAO, :TIPO, USER,");
-        q.SQL().Add("       M.ID_MOTIVO_BLOQUEIO_MATERIAL, :SITUACAO_APROVACAO, NULL, NULL, :SETOR_APROVACAO, :CODIGO_EMPRESA");
+        q.SQL().Add(
+            "       M.ID_MOTIVO_BLOQUEIO_MATERIAL, :SITUACAO_APROVACAO, NULL, NULL, :SETOR_APROVACAO, :CODIGO_EMPRESA");
         q.SQL().Add("  FROM KORVA_MAT.MOTIVO_BLOQUEIO_MATERIAL M");
         q.SQL().Add(" WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL");
     });
@@ -210,9 +215,10 @@ void TF_Produtos::FormCreate(TObject* Sender) {
     Variant ativa = RetornaConfiguracao("ATIVA_CAD_PRODUTO_SUPRIMENTO");
     if (VarIsNull(ativa) || ativa.AsDouble() != 1) {
         vAtivaCadProdutoSuprimento = false;
-        MessageDlg("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro "
-                   "\"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ",
-                   mtError, mbOK);
+        MessageDlg(
+            "É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro "
+            "\"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ",
+            mtError, mbOK);
         PostClose();
         return;
     }
@@ -229,10 +235,9 @@ void TF_Produtos::FormShow(TObject* Sender) {
         ColunaSolicitacao(grdMaterialDBTableView1)->Visible = false;
         ValidarTabelasFilhasProduto = true;
         ComboBox1->Items.Clear();
-        for (const char* campo :
-             {"Código Produto", "Produto", "Código Familia", "Familia", "Código Grupo", "Grupo", "NCM",
-              "Código Barra Produto", "Classificação Fiscal Produto", "Data Criação", "Usuário Criação",
-              "Data Alteração", "Usuário Alteração"})
+        for (const char* campo : {"Código Produto", "Produto", "Código Familia", "Familia", "Código Grupo", "Grupo",
+                                  "NCM", "Código Barra Produto", "Classificação Fiscal Produto", "Data Criação",
+                                  "Usuário Criação", "Data Alteração", "Usuário Alteração"})
             ComboBox1->Items.Add(campo);
         ComboBox1->SetItemIndex(1);
         ComboBox2->SetItemIndex(0);
@@ -347,9 +352,14 @@ void TF_Produtos::carregaProdutos(bool manterFiltros) {
         TcxGridDBColumn* solicitacao = ColunaSolicitacao(grdMaterialDBTableView1);
         std::string situacao = "A";
         switch (TabControl->TabIndex()) {
-            case 1: situacao = "P"; break;
-            case 2: situacao = "R"; break;
-            default: break;
+            case 1:
+                situacao = "P";
+                break;
+            case 2:
+                situacao = "R";
+                break;
+            default:
+                break;
         }
         solicitacao->Visible = TabControl->TabIndex() == 1;
         Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString(situacao);
@@ -382,7 +392,8 @@ void TF_Produtos::carregaProdutos(bool manterFiltros) {
 }
 
 void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const std::string& situacaoAprovacao) {
-    if (vUtilizaAprovacaoWorkflow) TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
+    if (vUtilizaAprovacaoWorkflow)
+        TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
     carregaProdutos(true);
     Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(sequencialProduto));
 }
@@ -639,12 +650,12 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
     const bool alterando_estoque = d && d->V_ALTERANDO_ESTOQUE;
     if (situacao != "P" && !alterando_estoque) {
         if (vPermissaoProdutoPD) {
-            ValidaCamposObrigatorios(r,
-                                     {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
-                                      "CODIGO_UNIDADE_MEDIDA", "DESCRICAO_PRODUTO", "PESO_BRUTO", "PESO_LIQUIDO",
-                                      "CODIGO_LINHA", "ESPECIE_VOLUME", "ID_TIPO_CONSERVACAO", "DIAS_VALIDADE",
-                                      "CODIGO_BARRA"},
-                                     d);
+            ValidaCamposObrigatorios(
+                r,
+                {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "CODIGO_UNIDADE_MEDIDA",
+                 "DESCRICAO_PRODUTO", "PESO_BRUTO", "PESO_LIQUIDO", "CODIGO_LINHA", "ESPECIE_VOLUME",
+                 "ID_TIPO_CONSERVACAO", "DIAS_VALIDADE", "CODIGO_BARRA"},
+                d);
             if (campo("DIAS_VALIDADE")->AsFloat() <= 0)
                 aviso("O Campo Dias Validade deve ser maior que 0 (zero)!", mtWarning, d ? d->cxDBSpinEdit1 : nullptr);
             if (campo("PESO_PECA_MAXIMO")->AsFloat() < campo("PESO_PECA_MINIMO")->AsFloat())
@@ -656,7 +667,8 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
                 q->SQL().Add("  FROM KORVA_MAT.CAMARA C, KORVA_MAT.ENDERECO_ALMOXARIFADO E");
                 q->SQL().Add(" WHERE C.CODIGO_CAMARA = :CODIGO_CAMARA");
                 q->SQL().Add("   AND E.ID_CAMARA = C.ID_CAMARA");
-                q->SQL().Add("   AND E.CODIGO_ALMOXARIFADO IN (SELECT ES.CODIGO_ALMOXARIFADO FROM KORVA_MAT.ESTOQUE ES");
+                q->SQL().Add(
+                    "   AND E.CODIGO_ALMOXARIFADO IN (SELECT ES.CODIGO_ALMOXARIFADO FROM KORVA_MAT.ESTOQUE ES");
                 q->SQL().Add("                                  WHERE ES.CODIGO_MATERIAL = :CODIGO_MATERIAL)");
                 q->ParamByName("CODIGO_CAMARA")->SetValue(campo("codigo_camara")->Value());
                 q->ParamByName("CODIGO_MATERIAL")->SetValue(campo("CODIGO_MATERIAL")->Value());
@@ -683,8 +695,8 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
                 }
             }
             if (campo("CODIGO_PRODUTO")->AsString() != campo("CODIGO_MATERIAL")->AsString())
-                campo("DESCRICAO_CODIGO_MATERIAL")->SetAsString("Código Material (Interno): " +
-                                                                campo("CODIGO_MATERIAL")->AsString());
+                campo("DESCRICAO_CODIGO_MATERIAL")
+                    ->SetAsString("Código Material (Interno): " + campo("CODIGO_MATERIAL")->AsString());
             else
                 campo("DESCRICAO_CODIGO_MATERIAL")->Clear();
             if (!Trim(campo("codigo_barra")->AsString()).empty()) {
@@ -695,9 +707,10 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
                 q->ParamByName("codigo_produto")->SetAsString(campo("codigo_produto")->AsString());
                 q->Open();
                 if (!q->IsEmpty())
-                    aviso("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por "
-                          "favor Verifique ",
-                          mtWarning, d ? d->DBEdit2 : nullptr);
+                    aviso(
+                        "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por "
+                        "favor Verifique ",
+                        mtWarning, d ? d->DBEdit2 : nullptr);
             }
             try {
                 auto q = Consulta();
@@ -719,8 +732,8 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
     }
 
     bool mudou = false;
-    for (const char* c : {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO",
-                          "CODIGO_UNIDADE_MEDIDA"})
+    for (const char* c :
+         {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA"})
         if (campo(c)->Value() != campo(c)->OldValue()) mudou = true;
     if (mudou && d) {
         d->Tipo_Operacao = r->State() == dsInsert ? "I" : "U";
@@ -733,12 +746,13 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
     // Products with labels in stock keep their movement form: the labels would no longer match it.
     if (r->State() == dsEdit && campo("FORMA_MOVIMENTACAO")->Value() != campo("FORMA_MOVIMENTACAO")->OldValue() &&
         validarEstoqueProduto()) {
-        MessageDlg("Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
-                   "estoque(Almoxarifado " +
-                       FloatToStr(cod_almoxarifado) +
-                       "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
-                       "alteração!",
-                   mtError, mbOK);
+        MessageDlg(
+            "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
+            "estoque(Almoxarifado " +
+                FloatToStr(cod_almoxarifado) +
+                "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
+                "alteração!",
+            mtError, mbOK);
         if (d) {
             d->PageControl2->SetActivePage(d->TabFichaTecnica);
             d->pgFichaTecnica->SetActivePage(d->TabGeral);
@@ -749,14 +763,16 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
 
     if (campo("UTILIZA_ATUALIZACAO_ETQ_RECP")->AsFloat() == 1 && campo("MOVIMENTACAO_PRODUCAO")->AsString() == "A" &&
         campo("FORMA_MOVIMENTACAO")->AsString() == "L")
-        aviso("Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
-              "Código de Barra!",
-              mtWarning, nullptr);
+        aviso(
+            "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
+            "Código de Barra!",
+            mtWarning, nullptr);
     if (campo("UTILIZA_ETQ_PESO_PREFIXO2")->AsFloat() == 1 &&
         (campo("PERMITE_PESO_PADRAO")->AsFloat() == 1 || campo("FORMA_MOVIMENTACAO")->AsString() != "L"))
-        aviso("Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o "
-              "produto não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
-              mtWarning, nullptr);
+        aviso(
+            "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o "
+            "produto não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+            mtWarning, nullptr);
 }
 
 void TF_Produtos::Q_ProdutoAfterScroll(TDataSet*) {
@@ -784,9 +800,9 @@ void TF_Produtos::B_NovoClick(TObject*) {
     F_ProdutosDetalhe->Tipo_Operacao = "I";
     F_ProdutosDetalhe->DBEdit1->SetEnabled(true);
     F_ProdutosDetalhe->NovoRegistro(Q_Produto);
-    localizaProdutoInsercao(Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat(),
-                            vUtilizaAprovacaoWorkflow ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString()
-                                                      : "A");
+    localizaProdutoInsercao(
+        Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat(),
+        vUtilizaAprovacaoWorkflow ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString() : "A");
 }
 
 void TF_Produtos::B_AlteraClick(TObject* Sender) {
@@ -794,9 +810,9 @@ void TF_Produtos::B_AlteraClick(TObject* Sender) {
     F_ProdutosDetalhe->Tipo_Operacao = "U";
     F_ProdutosDetalhe->DBEdit1->SetEnabled(false);
     F_ProdutosDetalhe->AlteraRegistro(Q_Produto);
-    localizaProdutoInsercao(Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat(),
-                            vUtilizaAprovacaoWorkflow ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString()
-                                                      : "A");
+    localizaProdutoInsercao(
+        Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat(),
+        vUtilizaAprovacaoWorkflow ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString() : "A");
 }
 
 void TF_Produtos::B_ExcluiClick(TObject* Sender) {
@@ -822,13 +838,21 @@ void TF_Produtos::btnCopiarClick(TObject*) {
     if (!vPermissaoProdutoPD) MessageDlg(Permissao("Copiar Produtos"), mtError, mbOK);
 }
 
-void TF_Produtos::btnLocalizarClick(TObject*) { carregaProdutos(false); }
+void TF_Produtos::btnLocalizarClick(TObject*) {
+    carregaProdutos(false);
+}
 
-void TF_Produtos::cmbSituacaoPropertiesCloseUp(TObject*) { carregaProdutos(true); }
+void TF_Produtos::cmbSituacaoPropertiesCloseUp(TObject*) {
+    carregaProdutos(true);
+}
 
-void TF_Produtos::TabControlChange(TObject*) { carregaProdutos(true); }
+void TF_Produtos::TabControlChange(TObject*) {
+    carregaProdutos(true);
+}
 
-void TF_Produtos::Word_SearchEnter(TObject*) { Word_Search->SelectAll(); }
+void TF_Produtos::Word_SearchEnter(TObject*) {
+    Word_Search->SelectAll();
+}
 
 void TF_Produtos::grdMaterialDBTableView1DblClick(TObject*) {
     if (B_Altera->Enabled()) B_Altera->Click();
@@ -846,8 +870,14 @@ void TF_Produtos::grdMaterialDBTableView1CustomDrawCell(TcxGridDBTableView*, TCa
     ACanvas->FillRect(AViewInfo->Bounds);
 }
 
-void TF_Produtos::Bloquear1Click(TObject*) { b_bloquear->Click(); }
+void TF_Produtos::Bloquear1Click(TObject*) {
+    b_bloquear->Click();
+}
 
-void TF_Produtos::Copiar1Click(TObject* Sender) { btnCopiarClick(Sender); }
+void TF_Produtos::Copiar1Click(TObject* Sender) {
+    btnCopiarClick(Sender);
+}
 
-void TF_Produtos::MudarFoco1Click(TObject*) { SelectNext(ActiveControl(), true, true); }
+void TF_Produtos::MudarFoco1Click(TObject*) {
+    SelectNext(ActiveControl(), true, true);
+}

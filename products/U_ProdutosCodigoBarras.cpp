@@ -5,12 +5,12 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
-#include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
 
 std::string BaseCodigoBarras(const std::string& contrato, double codigo_produto) {
     const std::string codigo = FormatFloat("000", codigo_produto);
@@ -31,7 +31,9 @@ std::string RecusaGtin(const std::string& padrao, const std::string& codigo) {
 
 namespace {
 
-TQuery* Registro() { return F_Produtos ? F_Produtos->Q_Produto : nullptr; }
+TQuery* Registro() {
+    return F_Produtos ? F_Produtos->Q_Produto : nullptr;
+}
 
 std::unique_ptr<TQuery> Consulta() {
     auto q = std::make_unique<TQuery>(nullptr);
@@ -43,22 +45,25 @@ std::unique_ptr<TQuery> Consulta() {
 
 void TF_ProdutosDetalhe::CriaCodigosBarras() {
     using kit::Make, kit::On;
-    btnAddGtin = Make<TSpeedButton>(*this, "btnAddGtin", pnlBotaoGTIN,
-                                    {.Caption = "Adiciona", .Hint = "Adiciona GTIN",
-                                     .OnClick = On(this, &TF_ProdutosDetalhe::btnAddGtinClick)});
-    btnAlteraGtin = Make<TSpeedButton>(*this, "btnAlteraGtin", pnlBotaoGTIN,
-                                       {.Caption = "Modifica", .Hint = "Modifica GTIN",
-                                        .OnClick = On(this, &TF_ProdutosDetalhe::btnAlteraGtinClick)});
-    btnExcluiGtin = Make<TSpeedButton>(*this, "btnExcluiGtin", pnlBotaoGTIN,
-                                       {.Caption = "Exclui", .Hint = "Exclui GTIN",
-                                        .OnClick = On(this, &TF_ProdutosDetalhe::btnExcluiGtinClick)});
+    btnAddGtin = Make<TSpeedButton>(
+        *this, "btnAddGtin", pnlBotaoGTIN,
+        {.Caption = "Adiciona", .Hint = "Adiciona GTIN", .OnClick = On(this, &TF_ProdutosDetalhe::btnAddGtinClick)});
+    btnAlteraGtin = Make<TSpeedButton>(
+        *this, "btnAlteraGtin", pnlBotaoGTIN,
+        {.Caption = "Modifica", .Hint = "Modifica GTIN", .OnClick = On(this, &TF_ProdutosDetalhe::btnAlteraGtinClick)});
+    btnExcluiGtin = Make<TSpeedButton>(
+        *this, "btnExcluiGtin", pnlBotaoGTIN,
+        {.Caption = "Exclui", .Hint = "Exclui GTIN", .OnClick = On(this, &TF_ProdutosDetalhe::btnExcluiGtinClick)});
     PopupMenuGtin = Make<TPopupMenu>(*this, "PopupMenuGtin");
-    Adiciona6 = Make<TMenuItem>(*this, "Adiciona6", PopupMenuGtin,
-                                {.Caption = "Adiciona", .ShortCut = "Ins", .OnClick = On(this, &TF_ProdutosDetalhe::Adiciona6Click)});
-    Modifica5 = Make<TMenuItem>(*this, "Modifica5", PopupMenuGtin,
-                                {.Caption = "Modifica", .ShortCut = "Enter", .OnClick = On(this, &TF_ProdutosDetalhe::Modifica5Click)});
-    Exclui6 = Make<TMenuItem>(*this, "Exclui6", PopupMenuGtin,
-                              {.Caption = "Exclui", .ShortCut = "Ctrl+D", .OnClick = On(this, &TF_ProdutosDetalhe::Exclui6Click)});
+    Adiciona6 = Make<TMenuItem>(
+        *this, "Adiciona6", PopupMenuGtin,
+        {.Caption = "Adiciona", .ShortCut = "Ins", .OnClick = On(this, &TF_ProdutosDetalhe::Adiciona6Click)});
+    Modifica5 = Make<TMenuItem>(
+        *this, "Modifica5", PopupMenuGtin,
+        {.Caption = "Modifica", .ShortCut = "Enter", .OnClick = On(this, &TF_ProdutosDetalhe::Modifica5Click)});
+    Exclui6 = Make<TMenuItem>(
+        *this, "Exclui6", PopupMenuGtin,
+        {.Caption = "Exclui", .ShortCut = "Ctrl+D", .OnClick = On(this, &TF_ProdutosDetalhe::Exclui6Click)});
     cxGridGtin->PopupMenu = PopupMenuGtin;
     // The rows are kept through the GTIN dialog, whose save checks them; the grid only shows them.
     cxGridDBTableViewGtin->OptionsData.Editing = false;
@@ -69,21 +74,19 @@ void TF_ProdutosDetalhe::CriaCodigosBarras() {
 
     Q_EAN13->SetCachedUpdates(true);
     Upd_EAN13 = Make<TUpdateSQL>(*this, "Upd_EAN13", {}, [](TUpdateSQL& u) {
-        for (const char* l : {"INSERT /*PRG# 1737*/ INTO KORVA_VEN.PRODUTO_EAN",
-                              "  (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, EMPRESA, CODIGO_EAN, PADRAO)",
-                              "VALUES",
-                              "  (:ID_PRODUTO_EAN, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :EMPRESA, :CODIGO_EAN, :PADRAO)"})
+        for (const char* l :
+             {"INSERT /*PRG# 1737*/ INTO KORVA_VEN.PRODUTO_EAN",
+              "  (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, EMPRESA, CODIGO_EAN, PADRAO)", "VALUES",
+              "  (:ID_PRODUTO_EAN, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :EMPRESA, :CODIGO_EAN, :PADRAO)"})
             u.InsertSQL().Add(l);
-        for (const char* l : {"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_EAN",
-                              "   SET ID_PRODUTO_EAN = :ID_PRODUTO_EAN,",
-                              "       SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
-                              "       CODIGO_EMPRESA = :CODIGO_EMPRESA,",
-                              "       EMPRESA = :EMPRESA,",
-                              "       CODIGO_EAN = :CODIGO_EAN,",
-                              "       PADRAO = :PADRAO",
-                              " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
+        for (const char* l :
+             {"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_EAN", "   SET ID_PRODUTO_EAN = :ID_PRODUTO_EAN,",
+              "       SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,", "       CODIGO_EMPRESA = :CODIGO_EMPRESA,",
+              "       EMPRESA = :EMPRESA,", "       CODIGO_EAN = :CODIGO_EAN,", "       PADRAO = :PADRAO",
+              " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
             u.ModifySQL().Add(l);
-        for (const char* l : {"DELETE /*PRG# 1737*/ FROM KORVA_VEN.PRODUTO_EAN", " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
+        for (const char* l :
+             {"DELETE /*PRG# 1737*/ FROM KORVA_VEN.PRODUTO_EAN", " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN"})
             u.DeleteSQL().Add(l);
     });
     Q_EAN13->SetUpdateObject(Upd_EAN13);
@@ -92,16 +95,16 @@ void TF_ProdutosDetalhe::CriaCodigosBarras() {
 
     Q_PadraoCodBar = Make<TQuery>(*this, "Q_PadraoCodBar", {}, [](TQuery& q) {
         q.SetDatabaseName("Data_Base");
-        for (const char* l : {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.CODIGO_EAN,",
-                              "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
-                              "              'Uso Interno') DESCRICAO_PADRAO,",
-                              "       E.CODIGO_EMPRESA, E.EMPRESA",
-                              "  FROM KORVA_VEN.PRODUTO_EAN E",
-                              " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
-                              "   AND E.PADRAO <> 'UI'"})
+        for (const char* l :
+             {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.CODIGO_EAN,",
+              "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
+              "              'Uso Interno') DESCRICAO_PADRAO,", "       E.CODIGO_EMPRESA, E.EMPRESA",
+              "  FROM KORVA_VEN.PRODUTO_EAN E", " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+              "   AND E.PADRAO <> 'UI'"})
             q.SQL().Add(l);
     });
-    DSQ_PadraoCodBar = Make<TDataSource>(*this, "DSQ_PadraoCodBar", {}, [this](TDataSource& d) { d.SetDataSet(Q_PadraoCodBar); });
+    DSQ_PadraoCodBar =
+        Make<TDataSource>(*this, "DSQ_PadraoCodBar", {}, [this](TDataSource& d) { d.SetDataSet(Q_PadraoCodBar); });
     comboCodigoBarras->Properties.SetListSource(DSQ_PadraoCodBar);
     comboCodigoBarras->Properties.SetKeyFieldNames("ID_PRODUTO_EAN");
     for (const char* c : {"DESCRICAO_PADRAO", "ID_PRODUTO_EAN", "CODIGO_EAN", "EMPRESA"})
@@ -174,9 +177,15 @@ void TF_ProdutosDetalhe::btnExcluiGtinClick(TObject*) {
     F_ProdutosDetalheGuiaEan13->ExcluiRegistro(Q_EAN13);
 }
 
-void TF_ProdutosDetalhe::Adiciona6Click(TObject*) { ClicaSeHabilitado(btnAddGtin); }
-void TF_ProdutosDetalhe::Modifica5Click(TObject*) { ClicaSeHabilitado(btnAlteraGtin); }
-void TF_ProdutosDetalhe::Exclui6Click(TObject*) { ClicaSeHabilitado(btnExcluiGtin); }
+void TF_ProdutosDetalhe::Adiciona6Click(TObject*) {
+    ClicaSeHabilitado(btnAddGtin);
+}
+void TF_ProdutosDetalhe::Modifica5Click(TObject*) {
+    ClicaSeHabilitado(btnAlteraGtin);
+}
+void TF_ProdutosDetalhe::Exclui6Click(TObject*) {
+    ClicaSeHabilitado(btnExcluiGtin);
+}
 
 void TF_ProdutosDetalhe::comboCodigoBarrasPropertiesInitPopup(TObject*) {
     if (rgFormaExpedicao->ItemIndex() != 3) return;

@@ -5,15 +5,15 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosWebHooks.h"
-#include "platform/rtl/strutils.h"
-#include "platform/rtl/sysutils.h"
-#include "platform/vcl/dialogs.h"
 
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
@@ -21,9 +21,13 @@ namespace {
 
 constexpr TColor kAmarelo = 0x00FFFF;
 
-TDataSource* Produto() { return F_Produtos ? F_Produtos->DSQ_Produto : nullptr; }
+TDataSource* Produto() {
+    return F_Produtos ? F_Produtos->DSQ_Produto : nullptr;
+}
 
-TQuery* Registro() { return F_Produtos ? F_Produtos->Q_Produto : nullptr; }
+TQuery* Registro() {
+    return F_Produtos ? F_Produtos->Q_Produto : nullptr;
+}
 
 std::unique_ptr<TQuery> Consulta() {
     auto q = std::make_unique<TQuery>(nullptr);
@@ -58,7 +62,9 @@ bool EmEdicao() {
     return r && r->Active() && IsEditState(r->State());
 }
 
-std::string Texto(const char* campo) { return Registro()->FieldByName(campo)->AsString(); }
+std::string Texto(const char* campo) {
+    return Registro()->FieldByName(campo)->AsString();
+}
 
 }  // namespace
 
@@ -112,7 +118,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     DBCheckBox1 = Caixa(*this, "DBCheckBox1", b, "Por Composição Produto", "ROMANEIO_COMPOSICAO", p);
     DBRGTipoClassificacao = Campo<TcxDBRadioGroup>(*this, "DBRGTipoClassificacao", b, "TIPO_CLASSIFICACAO", p);
     DBRGTipoClassificacao->Caption = "Tipo Classificação";
-    for (auto [caption, value] : {std::pair{"Tendal", "CCO"}, {"Desossa", "CSO"}, {"Miúdos", "MIU"}, {"Sub - Produto", "SUB"}})
+    for (auto [caption, value] :
+         {std::pair{"Tendal", "CCO"}, {"Desossa", "CSO"}, {"Miúdos", "MIU"}, {"Sub - Produto", "SUB"}})
         DBRGTipoClassificacao->Properties.Items.Add(caption, value);
     pgEstoque = Make<TPageControl>(*this, "pgEstoque", b);
     tabEstoque = Pagina(*this, "tabEstoque", pgEstoque, "Estoque");
@@ -163,29 +170,40 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     DBLookupComboBoxmoviment->Properties.SetKeyFieldNames("VALOR");
     DBLookupComboBoxmoviment->Properties.AddListColumn("DESCRICAO");
     DBLookupComboBoxmoviment->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
-    lblMovimentacao = Rotulo(*this, "lblMovimentacao", TabMovimentacao, "Movimentação Produção", DBLookupComboBoxmoviment);
-    grbMovimentacaoProduto = Campo<TcxDBRadioGroup>(*this, "grbMovimentacaoProduto", TabMovimentacao, "FORMA_MOVIMENTACAO", p);
+    lblMovimentacao =
+        Rotulo(*this, "lblMovimentacao", TabMovimentacao, "Movimentação Produção", DBLookupComboBoxmoviment);
+    grbMovimentacaoProduto =
+        Campo<TcxDBRadioGroup>(*this, "grbMovimentacaoProduto", TabMovimentacao, "FORMA_MOVIMENTACAO", p);
     grbMovimentacaoProduto->Caption = "Forma de Movimentação";
-    for (auto [caption, value] : {std::pair{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}})
+    for (auto [caption, value] :
+         {std::pair{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}})
         grbMovimentacaoProduto->Properties.Items.Add(caption, value);
     grbMovimentacaoProduto->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
     rgFormaRecebimento = Campo<TcxDBRadioGroup>(*this, "rgFormaRecebimento", TabMovimentacao, "FORMA_RECEBIMENTO", p);
     rgFormaRecebimento->Caption = "Forma de Recebimento";
-    for (auto [caption, value] : {std::pair{"Etiqueta Pallet", "EP"}, {"Etiqueta Lote", "EL"}, {"Sem Etiqueta", "SE"},
-                                  {"Etiqueta Individual (Serial)", "EI"}, {"Balança", "BA"}})
+    for (auto [caption, value] : {std::pair{"Etiqueta Pallet", "EP"},
+                                  {"Etiqueta Lote", "EL"},
+                                  {"Sem Etiqueta", "SE"},
+                                  {"Etiqueta Individual (Serial)", "EI"},
+                                  {"Balança", "BA"}})
         rgFormaRecebimento->Properties.Items.Add(caption, value);
     rgFormaExpedicao = Campo<TcxDBRadioGroup>(*this, "rgFormaExpedicao", TabMovimentacao, "REGRA_SAIDA", p);
     rgFormaExpedicao->Caption = "Regra de Saída";
-    for (auto [caption, value] :
-         {std::pair{"Etiqueta Lote", "EL"}, {"Etiqueta Pallet", "EP"}, {"Etiqueta Prefixo2", "E2"}, {"Código de Barras", "CB"},
-          {"Manual", "MA"}, {"Codigo de Barras Individual (Serial)", "CI"}, {"Balança", "BA"}})
+    for (auto [caption, value] : {std::pair{"Etiqueta Lote", "EL"},
+                                  {"Etiqueta Pallet", "EP"},
+                                  {"Etiqueta Prefixo2", "E2"},
+                                  {"Código de Barras", "CB"},
+                                  {"Manual", "MA"},
+                                  {"Codigo de Barras Individual (Serial)", "CI"},
+                                  {"Balança", "BA"}})
         rgFormaExpedicao->Properties.Items.Add(caption, value);
     cbImprimirEtiquetaProduto = Caixa(*this, "cbImprimirEtiquetaProduto", TabMovimentacao, "Imprimir Etiqueta Produto",
                                       "IMPRIMIR_ETIQUETA_PRODUTO", p);
     cbPaletizacaoObrigatoria = Caixa(*this, "cbPaletizacaoObrigatoria", TabMovimentacao, "Paletização Obrigatória",
                                      "PALETIZACAO_OBRIGATORIA", p);
-    cbCompletarDadosEtqAposRecepcao = Caixa(*this, "cbCompletarDadosEtqAposRecepcao", TabMovimentacao,
-                                            "Completar Dados Etiqueta Após Recepção", "UTILIZA_ATUALIZACAO_ETQ_RECP", p);
+    cbCompletarDadosEtqAposRecepcao =
+        Caixa(*this, "cbCompletarDadosEtqAposRecepcao", TabMovimentacao, "Completar Dados Etiqueta Após Recepção",
+              "UTILIZA_ATUALIZACAO_ETQ_RECP", p);
     comboCodigoBarras = Campo<TcxDBLookupComboBox>(*this, "comboCodigoBarras", TabMovimentacao, "ID_PRODUTO_EAN", p);
     tabInsumos = Pagina(*this, "tabInsumos", pgFichaTecnica, "Insumos");
     TabIdiomas = Pagina(*this, "TabIdiomas", pgFichaTecnica, "Idiomas");
@@ -194,7 +212,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     cxGridDBTableViewIdiomas = Make<TcxGridDBTableView>(*this, "cxGridDBTableViewIdiomas");
     cxGridDBTableViewIdiomas->SetParent(cxGridIdiomas);
     tabPadraoMicrobiologico = Pagina(*this, "tabPadraoMicrobiologico", pgFichaTecnica, "Padrão Microbiológico");
-    tabCaracteristicasQualidade = Pagina(*this, "tabCaracteristicasQualidade", pgFichaTecnica, "Características Qualidade");
+    tabCaracteristicasQualidade =
+        Pagina(*this, "tabCaracteristicasQualidade", pgFichaTecnica, "Características Qualidade");
     tabTabelaNutricional = Pagina(*this, "tabTabelaNutricional", pgFichaTecnica, "Tabela Nutricional");
     tabCaracteristicasProduto = Pagina(*this, "tabCaracteristicasProduto", pgFichaTecnica, "Características Produto");
     GroupBox1 = Make<TGroupBox>(*this, "GroupBox1", tabCaracteristicasProduto, {.Caption = "Características"});
@@ -227,7 +246,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     dbGrpICMS = Campo<TDBEdit>(*this, "dbGrpICMS", Panel14, "CODIGO_GRUPO_ICMS", p);
     lblGrupoICMS = Rotulo(*this, "lblGrupoICMS", Panel14, "Grupo ICMS", dbGrpICMS);
     DBText9 = Campo<TDBText>(*this, "DBText9", Panel14, "DESCRICAO_GRUPO_ICMS", p);
-    DBCheckBox3 = Caixa(*this, "DBCheckBox3", Panel14, "Sustituição Tributária PIS/COFINS ", "SUBSTITUICAO_PIS_COFINS", p);
+    DBCheckBox3 =
+        Caixa(*this, "DBCheckBox3", Panel14, "Sustituição Tributária PIS/COFINS ", "SUBSTITUICAO_PIS_COFINS", p);
     DBCheckBox4 = Caixa(*this, "DBCheckBox4", Panel14, "Sustituição Tributária Retenção ", "SUBSTITUICAO_RETENCAO", p);
     DBCheckBox4->OnClick = On(this, &TF_ProdutosDetalhe::DBCheckBox4Click);
     DBEdit10 = Campo<TDBEdit>(*this, "DBEdit10", Panel14, "VALOR_UNITARIO_RETENCAO", p);
@@ -241,7 +261,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     tabCertificado = Pagina(*this, "tabCertificado", PageControl1, "Certificado e Guia de Trânsito");
     Panel4 = Make<TPanel>(*this, "Panel4", tabCertificado, {.Align = alTop});
     DBEdit27 = Campo<TDBEdit>(*this, "DBEdit27", Panel4, "DESCRICAO_CERTIFICADO", p);
-    pnlBotaoCertificadoGuiaTransito = Make<TPanel>(*this, "pnlBotaoCertificadoGuiaTransito", tabCertificado, {.Align = alTop});
+    pnlBotaoCertificadoGuiaTransito =
+        Make<TPanel>(*this, "pnlBotaoCertificadoGuiaTransito", tabCertificado, {.Align = alTop});
     tabCombustivel = Pagina(*this, "tabCombustivel", PageControl1, "Combustível");
 
     tabHistoricoAlteracao = Pagina(*this, "tabHistoricoAlteracao", PageControl2, "Histórico Alteração");
@@ -255,14 +276,13 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     cxGridBloqueioDBBTV->Bands.Add().Caption = "";
     cxGridBloqueioDBBTV->Bands.Add().Caption = "Aprovação";
 
-    Q_Descricao = Lista(*this, "Q_Descricao",
-                        {"SELECT /*PRG# 1737*/ P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,",
-                         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,",
-                         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,",
-                         "       I.DESCRICAO IDIOMA",
-                         "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I",
-                         " WHERE P.ID_IDIOMA = I.ID_IDIOMA",
-                         "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    Q_Descricao =
+        Lista(*this, "Q_Descricao",
+              {"SELECT /*PRG# 1737*/ P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,",
+               "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,",
+               "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,",
+               "       I.DESCRICAO IDIOMA", "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I",
+               " WHERE P.ID_IDIOMA = I.ID_IDIOMA", "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     DSQ_Descricao = Fonte(*this, "DSQ_Descricao", Q_Descricao);
     cxGridDBTableViewIdiomas->DataController.DataSource = DSQ_Descricao;
     CriaIdiomas();
@@ -270,27 +290,26 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                     {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, E.EMPRESA,",
                      "       E.CODIGO_EAN, NVL(E.PADRAO, 'UI') PADRAO,",
                      "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
-                     "              'Uso Interno') DESCRICAO_PADRAO",
-                     "  FROM KORVA_VEN.PRODUTO_EAN E",
+                     "              'Uso Interno') DESCRICAO_PADRAO", "  FROM KORVA_VEN.PRODUTO_EAN E",
                      " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     DSQ_EAN13 = Fonte(*this, "DSQ_EAN13", Q_EAN13);
     cxGridDBTableViewGtin->DataController.DataSource = DSQ_EAN13;
     CriaCodigosBarras();
-    Q_Bloqueio = Lista(*this, "Q_Bloqueio",
-                       {"SELECT /*PRG# 1733*/ H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO,",
-                        "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') TIPO, H.USUARIO, H.SITUACAO_APROVACAO,",
-                        "       H.USUARIO_APROVACAO, H.DATA_APROVACAO,",
-                        "       DECODE(H.TIPO, 'B', NULL, DECODE(NVL(H.SITUACAO_APROVACAO, 'A'), 'A', 'Aprovado', 'R',",
-                        "              'Reprovado', 'Aguardando Aprovação')) DESCRICAO_SITUACAO_APROVACAO,",
-                        "       DECODE(H.SITUACAO_APROVACAO, 'R',",
-                        "              (SELECT SUBSTR(LISTAGG(W.COMENTARIO, '; ') WITHIN GROUP (ORDER BY W.ID_HISTORICO_WORKFLOW), 1, 512)",
-                        "                 FROM KORVA_GER.HISTORICO_WORKFLOW W",
-                        "                WHERE W.ID_TABELA_BASE IN (21, 22)",
-                        "                  AND W.CHAVE = H.ID_HISTORICO_BLOQUEIO_MATERIAL",
-                        "                  AND W.RESPOSTA = 'N'), NULL) DESCRICAO_OPS",
-                        "  FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H",
-                        " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL",
-                        " ORDER BY H.DATA DESC"});
+    Q_Bloqueio = Lista(
+        *this, "Q_Bloqueio",
+        {"SELECT /*PRG# 1733*/ H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO,",
+         "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') TIPO, H.USUARIO, H.SITUACAO_APROVACAO,",
+         "       H.USUARIO_APROVACAO, H.DATA_APROVACAO,",
+         "       DECODE(H.TIPO, 'B', NULL, DECODE(NVL(H.SITUACAO_APROVACAO, 'A'), 'A', 'Aprovado', 'R',",
+         "              'Reprovado', 'Aguardando Aprovação')) DESCRICAO_SITUACAO_APROVACAO,",
+         "       DECODE(H.SITUACAO_APROVACAO, 'R',",
+         "              (SELECT SUBSTR(LISTAGG(W.COMENTARIO, '; ') WITHIN GROUP (ORDER BY W.ID_HISTORICO_WORKFLOW), 1, "
+         "512)",
+         "                 FROM KORVA_GER.HISTORICO_WORKFLOW W", "                WHERE W.ID_TABELA_BASE IN (21, 22)",
+         "                  AND W.CHAVE = H.ID_HISTORICO_BLOQUEIO_MATERIAL",
+         "                  AND W.RESPOSTA = 'N'), NULL) DESCRICAO_OPS",
+         "  FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H", " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL",
+         " ORDER BY H.DATA DESC"});
     Q_Bloqueio->AfterOpen = On(this, &TF_ProdutosDetalhe::Q_BloqueioAfterOpen);
     DSQ_Bloqueio = Fonte(*this, "DSQ_Bloqueio", Q_Bloqueio);
     cxGridBloqueioDBBTV->DataController.DataSource = DSQ_Bloqueio;
@@ -307,7 +326,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                            {"Data", "DATA_APROVACAO", 1},
                            {"Justificativa", "DESCRICAO_OPS", 1}};
     for (const auto& c : kBloqueio) {
-        auto* col = Make<TcxGridDBBandedColumn>(*this, std::string("cxGridBloqueioDBBTV") + c.field + std::to_string(c.band));
+        auto* col =
+            Make<TcxGridDBBandedColumn>(*this, std::string("cxGridBloqueioDBBTV") + c.field + std::to_string(c.band));
         col->Caption = c.caption;
         col->DataBinding.FieldName = c.field;
         col->Position.BandIndex = c.band;
@@ -320,11 +340,11 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     DBLookupComboBox1->SetListSource(DSQ_Tipo_Conservacao);
     DBLookupComboBox1->KeyField = "ID_TIPO_CONSERVACAO";
     DBLookupComboBox1->ListField = "DESCRICAO";
-    Q_TipoPeca = Lista(*this, "Q_TipoPeca",
-                       {"SELECT 1 CODIGO, 'Traseiro' DESCRICAO FROM DUAL UNION ALL",
-                        "SELECT 2, 'PA' FROM DUAL UNION ALL", "SELECT 3, 'Dianteiro' FROM DUAL UNION ALL",
-                        "SELECT 4, 'TR+PA' FROM DUAL UNION ALL", "SELECT 5, 'Corte Menor' FROM DUAL UNION ALL",
-                        "SELECT 6, 'DI+TR+PA' FROM DUAL"});
+    Q_TipoPeca =
+        Lista(*this, "Q_TipoPeca",
+              {"SELECT 1 CODIGO, 'Traseiro' DESCRICAO FROM DUAL UNION ALL", "SELECT 2, 'PA' FROM DUAL UNION ALL",
+               "SELECT 3, 'Dianteiro' FROM DUAL UNION ALL", "SELECT 4, 'TR+PA' FROM DUAL UNION ALL",
+               "SELECT 5, 'Corte Menor' FROM DUAL UNION ALL", "SELECT 6, 'DI+TR+PA' FROM DUAL"});
     Q_Tipolinha = Lista(*this, "Q_Tipolinha", {"SELECT 0 CODIGO FROM DUAL UNION ALL", "SELECT 1 CODIGO FROM DUAL"});
     OnDestroy = On(this, &TF_ProdutosDetalhe::FormDestroy);
     CriaCadastro();
@@ -378,9 +398,10 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     if (lista->vUtilizaAprovacaoWorkflow) {
         Q_Bloqueio->First();
         if (!Q_Bloqueio->IsEmpty() && Q_Bloqueio->FieldByName("SITUACAO_APROVACAO")->AsString() == "P")
-            MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
-                       "Aprovação para realizar novas alterações!",
-                       mtWarning, mbOK);
+            MessageDlg(
+                "Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                "Aprovação para realizar novas alterações!",
+                mtWarning, mbOK);
         cxGridBloqueioDBBTV->Bands[1].Visible = true;
     } else {
         cxGridBloqueioDBBTV->OptionsView.ColumnAutoWidth = true;
@@ -425,7 +446,8 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     DBCheckBox4Click(DBCheckBox4);
 
     auto q = Consulta();
-    q->SQL().Add("SELECT /*PRG# 1733*/ F.PERMITE_ALTERAR_TARA_PRODUTO FROM KORVA_RH.FUNCIONARIO F WHERE F.USERNAME = USER");
+    q->SQL().Add(
+        "SELECT /*PRG# 1733*/ F.PERMITE_ALTERAR_TARA_PRODUTO FROM KORVA_RH.FUNCIONARIO F WHERE F.USERNAME = USER");
     try {
         q->Open();
         V_PERMITE_ALTERAR_TARA_PRODUTO = q->IsEmpty() ? 0 : q->Fields()[0]->AsFloat();
@@ -471,8 +493,12 @@ void TF_ProdutosDetalhe::FormClose(TObject*, TCloseAction& Action) {
                 F_Produtos->validaTabelasFilhasProduto();
                 F_Produtos->atualizaNumeroRevisaoFichaTecnica(r->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
                 break;
-            case mrNo: Cancela(); break;
-            default: Action = caNone; return;
+            case mrNo:
+                Cancela();
+                break;
+            default:
+                Action = caNone;
+                return;
         }
     }
     Tipo_Operacao = "N";
@@ -557,7 +583,8 @@ void TF_ProdutosDetalhe::cbxPesoPadraoClick(TObject*) {}
 
 void TF_ProdutosDetalhe::DBCheckBox4Click(TObject*) {
     const bool mostra = DBCheckBox4->Checked();
-    for (TControl* c : std::initializer_list<TControl*>{lblValorUnitario, lblAliquota, lblPercentual, DBEdit10, DBEdit11})
+    for (TControl* c :
+         std::initializer_list<TControl*>{lblValorUnitario, lblAliquota, lblPercentual, DBEdit10, DBEdit11})
         c->SetVisible(mostra);
 }
 
@@ -583,8 +610,9 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     const bool pd = F_Produtos->vPermissaoProdutoPD;
     const bool fiscal = F_Produtos->vPermissaoProdutoFISCAL;
     for (TWinControl* area : std::initializer_list<TWinControl*>{
-             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28, Panel19})
+             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem,
+             tabRend, tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28,
+             Panel19})
         AlternaEdicaoControles(area, pd);
     DBEdit4->SetEnabled(pd);
     for (TWinControl* area : std::initializer_list<TWinControl*>{Panel14, tabFaturamento, tabEFD, tabCombustivel,
@@ -598,10 +626,18 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
         aplicaPermissoes();
         return;
     }
-    for (TWinControl* area : std::initializer_list<TWinControl*>{
-             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28, Panel19,
-             Panel14, tabFaturamento, tabEFD, tabCombustivel, pnlBotaoCertificadoGuiaTransito, Panel4})
+    for (TWinControl* area : std::initializer_list<TWinControl*>{Panel5,          TabInformacoesBasica,
+                                                                 Panel15,         tabTaras,
+                                                                 tabEmbalagem,    tabPeso,
+                                                                 tabEtiquetas,    tabEstocagem,
+                                                                 tabRend,         tabInsumos,
+                                                                 tabExpedicao,    TabMovimentacao,
+                                                                 pnlBotaoIdiomas, pnlBotaoGTIN,
+                                                                 GroupBox1,       Panel28,
+                                                                 Panel19,         Panel14,
+                                                                 tabFaturamento,  tabEFD,
+                                                                 tabCombustivel,  pnlBotaoCertificadoGuiaTransito,
+                                                                 Panel4})
         AlternaEdicaoControles(area, false);
     DBEdit4->SetEnabled(false);
 }
@@ -624,7 +660,9 @@ void Item(TcxDBRadioGroup* g, const char* valor, bool habilita) {
     if (i >= 0) g->Properties.Items[i].SetEnabled(habilita);
 }
 
-std::string Escolha(TcxDBRadioGroup* g) { return g->Value(); }
+std::string Escolha(TcxDBRadioGroup* g) {
+    return g->Value();
+}
 
 }  // namespace
 
@@ -713,7 +751,8 @@ void TF_ProdutosDetalhe::RegrasEntradaSaida(bool escreve) {
                     if (escreve) {
                         desmarca(cbPaletizacaoObrigatoria);
                         desmarca(cbCompletarDadosEtqAposRecepcao);
-                        if (IsEditState(r->State())) rgFormaExpedicao->SetItemIndex(rgFormaExpedicao->IndexOfValue("MA"));
+                        if (IsEditState(r->State()))
+                            rgFormaExpedicao->SetItemIndex(rgFormaExpedicao->IndexOfValue("MA"));
                     } else {
                         cbPaletizacaoObrigatoria->SetEnabled(false);
                         cbCompletarDadosEtqAposRecepcao->SetEnabled(false);
@@ -750,7 +789,8 @@ void TF_ProdutosDetalhe::RegrasEntradaSaida(bool escreve) {
                 grupos(false);
                 caixas(false);
                 break;
-            case Caso::D: break;
+            case Caso::D:
+                break;
         }
     }
     comboCodigoBarras->SetEnabled(rgFormaExpedicao->Enabled() && Escolha(rgFormaExpedicao) == "CB");
@@ -760,7 +800,9 @@ void TF_ProdutosDetalhe::RegrasEntradaSaida(bool escreve) {
     }
 }
 
-void TF_ProdutosDetalhe::controlaRegrasEntradaSaida() { RegrasEntradaSaida(true); }
+void TF_ProdutosDetalhe::controlaRegrasEntradaSaida() {
+    RegrasEntradaSaida(true);
+}
 
 void TF_ProdutosDetalhe::inicializaRegrasEntradaSaida() {
     auto q = Consulta();

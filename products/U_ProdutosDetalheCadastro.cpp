@@ -5,13 +5,13 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/columns.h"
+#include "platform/vcl/dialogs.h"
 #include "products/U_Familia.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosPesquisa.h"
-#include "platform/vcl/dialogs.h"
 
 namespace {
 
@@ -19,9 +19,13 @@ using produtos::Caixa;
 using produtos::Campo;
 using produtos::Rotulo;
 
-TQuery* Produto() { return F_Produtos->Q_Produto; }
+TQuery* Produto() {
+    return F_Produtos->Q_Produto;
+}
 
-TField* CampoProduto(const char* nome) { return Produto()->FieldByName(nome); }
+TField* CampoProduto(const char* nome) {
+    return Produto()->FieldByName(nome);
+}
 
 // A column of the register found by the product's code and the product's field it is written into.
 struct Copia {
@@ -34,7 +38,8 @@ struct Copia {
 void BuscaCadastro(const char* tabela, const char* coluna_chave, const char* campo_codigo,
                    std::initializer_list<Copia> copias) {
     const Variant codigo = CampoProduto(campo_codigo)->Value();
-    for (const Copia& c : copias) EscreveCampo(CampoProduto(c.campo), BuscaCodigo(tabela, c.coluna, coluna_chave, codigo));
+    for (const Copia& c : copias)
+        EscreveCampo(CampoProduto(c.campo), BuscaCodigo(tabela, c.coluna, coluna_chave, codigo));
 }
 
 const char* const kSqlUnidade[] = {"SELECT /*PRG# 1737*/ Descricao \"Descrição\", Codigo_Unidade_Medida \"Código\" ",
@@ -81,11 +86,12 @@ void TF_ProdutosDetalhe::CriaCadastro() {
     DBText3 = Campo<TDBText>(*this, "DBText3", Panel14, "DESCRICAO_CLASSIFICACAO", p);
     DBText11 = Campo<TDBText>(*this, "DBText11", Panel14, "CODIGO_NCM", p);
     lblNCM = Rotulo(*this, "lblNCM", Panel14, "Código NCM", nullptr);
-    DBCheckBox2 = Caixa(*this, "DBCheckBox2", Panel14, "Destaca IPI Base de Cálculo Imposto",
-                        "DESTACA_IPI_BASE_CALCULO_ICMS", p);
+    DBCheckBox2 =
+        Caixa(*this, "DBCheckBox2", Panel14, "Destaca IPI Base de Cálculo Imposto", "DESTACA_IPI_BASE_CALCULO_ICMS", p);
     B_ICMS = botao("B_ICMS", Panel14, &TF_ProdutosDetalhe::B_ICMSClick);
     dbGrpICMS->OnExit = On(this, &TF_ProdutosDetalhe::dbGrpICMSExit);
-    DBCheckBox5 = Caixa(*this, "DBCheckBox5", Panel14, "Permite Desconto Diferença ICMS ", "DESCONTA_DIFERENCA_ICMS", p);
+    DBCheckBox5 =
+        Caixa(*this, "DBCheckBox5", Panel14, "Permite Desconto Diferença ICMS ", "DESCONTA_DIFERENCA_ICMS", p);
     DBCheckBox5->OnClick = On(this, &TF_ProdutosDetalhe::DBCheckBox4Click);
     cbkPapelImune = Caixa(*this, "cbkPapelImune", Panel14, "Papel Imune", "PAPEL_IMUNE", p);
     edtNumeroRecopi = Campo<TDBEdit>(*this, "edtNumeroRecopi", Panel14, "NUMERO_RECOPI", p);
@@ -114,11 +120,19 @@ void TF_ProdutosDetalhe::CriaCadastro() {
 
     // F3 in a code edit presses its search button, only while the button can be pressed: a locked area
     // keeps its codes.
-    for (auto [edit, botao_] : std::initializer_list<std::pair<TDBEdit*, TSpeedButton*>>{
-             {edtFamilia, b_familia}, {edtGrupoProduto, b_grupo}, {edtIdentificacao, b_identificacao},
-             {edtMarca, b_marca}, {edtLinha, b_linha}, {edtUnidadeVenda, b_und}, {DBEdit3, b_unid_peso},
-             {DBEdit16, B_Classificacao}, {dbGrpICMS, B_ICMS}, {edtEFDTipo, btnEFDTipo}, {edtEFDGenero, btnEFDGenero},
-             {edtEFDClassificacao, btnEFDClassificacao}})
+    for (auto [edit, botao_] :
+         std::initializer_list<std::pair<TDBEdit*, TSpeedButton*>>{{edtFamilia, b_familia},
+                                                                   {edtGrupoProduto, b_grupo},
+                                                                   {edtIdentificacao, b_identificacao},
+                                                                   {edtMarca, b_marca},
+                                                                   {edtLinha, b_linha},
+                                                                   {edtUnidadeVenda, b_und},
+                                                                   {DBEdit3, b_unid_peso},
+                                                                   {DBEdit16, B_Classificacao},
+                                                                   {dbGrpICMS, B_ICMS},
+                                                                   {edtEFDTipo, btnEFDTipo},
+                                                                   {edtEFDGenero, btnEFDGenero},
+                                                                   {edtEFDClassificacao, btnEFDClassificacao}})
         LigaF3(edit, botao_);
     CriaComposicaoCertificado();
 }
@@ -127,7 +141,8 @@ void TF_ProdutosDetalhe::CriaCadastro() {
 
 void TF_ProdutosDetalhe::b_familiaClick(TObject*) {
     if (PesquisaCodigo(edtFamilia, CampoProduto("CODIGO_FAMILIA"),
-                       {"select /*PRG# 1733*/ nome \"Nome\", codigo_familia \"Código\" from korva_mat.familia "}, 2, false))
+                       {"select /*PRG# 1733*/ nome \"Nome\", codigo_familia \"Código\" from korva_mat.familia "}, 2,
+                       false))
         edtFamiliaExit(edtFamilia);
 }
 
@@ -156,9 +171,10 @@ void TF_ProdutosDetalhe::b_marcaClick(TObject*) {
 }
 
 void TF_ProdutosDetalhe::b_linhaClick(TObject*) {
-    if (PesquisaCodigo(edtLinha, CampoProduto("CODIGO_LINHA"),
-                       {"SELECT /*PRG# 1737*/ descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM KORVA_VEN.Linha"},
-                       2, false))
+    if (PesquisaCodigo(
+            edtLinha, CampoProduto("CODIGO_LINHA"),
+            {"SELECT /*PRG# 1737*/ descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM KORVA_VEN.Linha"}, 2,
+            false))
         edtLinhaExit(edtLinha);
 }
 
@@ -220,11 +236,12 @@ void TF_ProdutosDetalhe::edtFamiliaExit(TObject*) {
     }
     auto q = std::make_unique<TQuery>(nullptr);
     q->SetDatabaseName("Data_Base");
-    for (const char* l : {"SELECT /*PRG# 1733*/ F.*, L.CODIGO_LINHA, G.CODIGO_GRUPO_ICMS, T.CODIGO_TIPO_EFD",
-                          "  FROM KORVA_MAT.FAMILIA F, KORVA_VEN.LINHA L, KORVA_VEN.GRUPO_ICMS G, KORVA_FIS.TIPO_ITEM_EFD T",
-                          " WHERE F.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA(+)",
-                          "   AND F.SEQUENCIAL_GRUPO_ICMS = G.SEQUENCIAL_GRUPO_ICMS(+)",
-                          "   AND F.ID_TIPO_ITEM_EFD = T.ID_TIPO_ITEM_EFD(+)", "   AND F.CODIGO_FAMILIA = :CODIGO_FAMILIA"})
+    for (const char* l :
+         {"SELECT /*PRG# 1733*/ F.*, L.CODIGO_LINHA, G.CODIGO_GRUPO_ICMS, T.CODIGO_TIPO_EFD",
+          "  FROM KORVA_MAT.FAMILIA F, KORVA_VEN.LINHA L, KORVA_VEN.GRUPO_ICMS G, KORVA_FIS.TIPO_ITEM_EFD T",
+          " WHERE F.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA(+)",
+          "   AND F.SEQUENCIAL_GRUPO_ICMS = G.SEQUENCIAL_GRUPO_ICMS(+)",
+          "   AND F.ID_TIPO_ITEM_EFD = T.ID_TIPO_ITEM_EFD(+)", "   AND F.CODIGO_FAMILIA = :CODIGO_FAMILIA"})
         q->SQL().Add(l);
     q->ParamByName("CODIGO_FAMILIA")->SetValue(CampoProduto("CODIGO_FAMILIA")->Value());
     q->Open();
@@ -281,7 +298,8 @@ void TF_ProdutosDetalhe::edtIdentificacaoExit(TObject*) {
 }
 
 void TF_ProdutosDetalhe::edtMarcaExit(TObject*) {
-    BuscaCadastro("KORVA_MAT.MARCA", "CODIGO_MARCA", "CODIGO_MARCA", {{"DESCRICAO", "DESCRICAO_MARCA"}, {"DESCRICAO", "MARCA"}});
+    BuscaCadastro("KORVA_MAT.MARCA", "CODIGO_MARCA", "CODIGO_MARCA",
+                  {{"DESCRICAO", "DESCRICAO_MARCA"}, {"DESCRICAO", "MARCA"}});
 }
 
 void TF_ProdutosDetalhe::edtLinhaExit(TObject*) {
@@ -332,8 +350,8 @@ void TF_ProdutosDetalhe::DBEdit16Exit(TObject*) {
                   {{"UPPER(SUBSTR(DESCRICAO,1,255))", "DESCRICAO_CLASSIFICACAO"},
                    {"ID_CLASSIFICACAO_FISCAL", "ID_CLASSIFICACAO_FISCAL"},
                    {"CODIGO_NCM", "CODIGO_NCM"}});
-    const Variant tributacao =
-        BuscaCodigo(tabela, "CODIGO_TIPO_TRIBUTACAO", "CODIGO_CLASSIFICACAO", CampoProduto("CODIGO_CLASSIFICACAO_FISCAL")->Value());
+    const Variant tributacao = BuscaCodigo(tabela, "CODIGO_TIPO_TRIBUTACAO", "CODIGO_CLASSIFICACAO",
+                                           CampoProduto("CODIGO_CLASSIFICACAO_FISCAL")->Value());
     const bool tipo1 = !VarIsNull(tributacao) && tributacao.AsDouble() == 1;
     Panel4->SetVisible(tipo1);
     // An empty flag is unticked already: it stays as it is, so opening a product does not change it.
@@ -365,15 +383,15 @@ void TF_ProdutosDetalhe::CriaComposicaoCertificado() {
         q.SetDatabaseName("Data_Base");
         q.SetCachedUpdates(true);
         for (const char* l : {"SELECT /*PRG# 1737*/ C.ID_COMPOSICAO_CERTIFICADO, C.SEQUENCIAL_PRODUTO, C.DESCRICAO,",
-                              "       C.QUANTIDADE, C.PERCENTUAL",
-                              "  FROM KORVA_VEN.COMPOSICAO_CERTIFICADO C",
+                              "       C.QUANTIDADE, C.PERCENTUAL", "  FROM KORVA_VEN.COMPOSICAO_CERTIFICADO C",
                               " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"})
             q.SQL().Add(l);
     });
     Upd_Composicao_Certificado = Make<TUpdateSQL>(*this, "Upd_Composicao_Certificado", {}, [](TUpdateSQL& u) {
         u.InsertSQL().Add("INSERT INTO KORVA_VEN.COMPOSICAO_CERTIFICADO");
         u.InsertSQL().Add("  (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL)");
-        u.InsertSQL().Add("VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)");
+        u.InsertSQL().Add(
+            "VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)");
         u.ModifySQL().Add("UPDATE KORVA_VEN.COMPOSICAO_CERTIFICADO");
         u.ModifySQL().Add("   SET DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL = :PERCENTUAL");
         u.ModifySQL().Add(" WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO");
@@ -384,9 +402,8 @@ void TF_ProdutosDetalhe::CriaComposicaoCertificado() {
     Q_Composicao_Certificado->AfterOpen = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterOpen);
     Q_Composicao_Certificado->AfterInsert = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterInsert);
     Q_Composicao_Certificado->BeforePost = On(this, &TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost);
-    DS_Composicao_Certificado = Make<TDataSource>(*this, "DS_Composicao_Certificado", {}, [this](TDataSource& d) {
-        d.SetDataSet(Q_Composicao_Certificado);
-    });
+    DS_Composicao_Certificado = Make<TDataSource>(*this, "DS_Composicao_Certificado", {},
+                                                  [this](TDataSource& d) { d.SetDataSet(Q_Composicao_Certificado); });
     auto botao = [this](const char* name, const char* caption, void (TF_ProdutosDetalhe::*handler)(TObject*)) {
         return Make<TSpeedButton>(*this, name, pnlBotaoCertificadoGuiaTransito,
                                   {.Caption = caption, .OnClick = On(this, handler)});
@@ -410,7 +427,8 @@ void TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterOpen(TDataSet* DataSet) {
 }
 
 void TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterInsert(TDataSet* DataSet) {
-    DataSet->FieldByName("ID_COMPOSICAO_CERTIFICADO")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_COMPOSICAO_CERTIFICADO"));
+    DataSet->FieldByName("ID_COMPOSICAO_CERTIFICADO")
+        ->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_COMPOSICAO_CERTIFICADO"));
     DataSet->FieldByName("SEQUENCIAL_PRODUTO")->SetValue(CampoProduto("SEQUENCIAL_PRODUTO")->Value());
 }
 

@@ -1,8 +1,8 @@
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 
 #include "framework/kit/builder.h"
-#include "products/U_ProdutosDetalhe.h"
 #include "platform/db/datasource.h"
+#include "products/U_ProdutosDetalhe.h"
 
 TF_ProdutosDetalheComposicaoCertificado* F_ProdutosDetalheComposicaoCertificado = nullptr;
 
@@ -29,10 +29,14 @@ TF_ProdutosDetalheComposicaoCertificado::TF_ProdutosDetalheComposicaoCertificado
         e.SetDataField("DESCRICAO");
         e.CharCase = ecUpperCase;
     });
-    Label1 = Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Descrição"}, [this](TLabel& l) { l.FocusControl = DBEdit1; });
-    DBEdit2 = Make<TDBEdit>(*this, "DBEdit2", Panel1, {.TabStop = true}, [](TDBEdit& e) { e.SetDataField("QUANTIDADE"); });
-    Label2 = Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Quantidade"}, [this](TLabel& l) { l.FocusControl = DBEdit2; });
-    DBEdit3 = Make<TDBEdit>(*this, "DBEdit3", Panel1, {.TabStop = true}, [](TDBEdit& e) { e.SetDataField("PERCENTUAL"); });
+    Label1 = Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Descrição"},
+                          [this](TLabel& l) { l.FocusControl = DBEdit1; });
+    DBEdit2 =
+        Make<TDBEdit>(*this, "DBEdit2", Panel1, {.TabStop = true}, [](TDBEdit& e) { e.SetDataField("QUANTIDADE"); });
+    Label2 = Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Quantidade"},
+                          [this](TLabel& l) { l.FocusControl = DBEdit2; });
+    DBEdit3 =
+        Make<TDBEdit>(*this, "DBEdit3", Panel1, {.TabStop = true}, [](TDBEdit& e) { e.SetDataField("PERCENTUAL"); });
     Label3 = Make<TLabel>(*this, "Label3", Panel1, {.Caption = "%"}, [this](TLabel& l) { l.FocusControl = DBEdit3; });
 }
 

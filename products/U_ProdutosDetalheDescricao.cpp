@@ -2,9 +2,9 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "platform/rtl/strutils.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/pesquisa_codigo.h"
-#include "platform/rtl/strutils.h"
 
 TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
 
@@ -31,21 +31,25 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(TComponent* AOwner) : T
 
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alClient});
     DBEdit2 = Make<TDBEdit>(*this, "DBEdit2", Panel1,
-                            {.TabStop = true, .OnExit = On(this, &TF_ProdutosDetalheDescricao::DBEdit2Exit),
+                            {.TabStop = true,
+                             .OnExit = On(this, &TF_ProdutosDetalheDescricao::DBEdit2Exit),
                              .OnKeyDown = On(this, &TF_ProdutosDetalheDescricao::DBEdit2KeyDown)},
                             [descricao](TDBEdit& e) {
                                 e.SetDataSource(descricao);
                                 e.SetDataField("ID_IDIOMA");
                             });
-    Label1 = Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Idioma"}, [this](TLabel& l) { l.FocusControl = DBEdit2; });
-    b_idioma = Make<TSpeedButton>(*this, "b_idioma", Panel1,
-                                  {.Hint = "Pesquisa Idioma", .OnClick = On(this, &TF_ProdutosDetalheDescricao::b_idiomaClick)});
+    Label1 =
+        Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Idioma"}, [this](TLabel& l) { l.FocusControl = DBEdit2; });
+    b_idioma = Make<TSpeedButton>(
+        *this, "b_idioma", Panel1,
+        {.Hint = "Pesquisa Idioma", .OnClick = On(this, &TF_ProdutosDetalheDescricao::b_idiomaClick)});
     DBText1 = Make<TDBText>(*this, "DBText1", Panel1, {}, [descricao](TDBText& t) {
         t.SetDataSource(descricao);
         t.SetDataField("IDIOMA");
     });
     TntEdit1 = Make<TEdit>(*this, "TntEdit1", Panel1, {.TabStop = true}, [](TEdit& e) { e.CharCase = ecUpperCase; });
-    Label2 = Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Descrição"}, [this](TLabel& l) { l.FocusControl = TntEdit1; });
+    Label2 = Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Descrição"},
+                          [this](TLabel& l) { l.FocusControl = TntEdit1; });
     TntEdit2 = Make<TEdit>(*this, "TntEdit2", Panel1, {.TabStop = true}, [](TEdit& e) { e.CharCase = ecUpperCase; });
     Label3 = Make<TLabel>(*this, "Label3", Panel1, {.Caption = "Descrição Ministério"},
                           [this](TLabel& l) { l.FocusControl = TntEdit2; });
@@ -129,8 +133,7 @@ void TF_ProdutosDetalheDescricao::DBEdit2KeyDown(TObject*, WORD& Key, TShiftStat
 
 void TF_ProdutosDetalheDescricao::b_idiomaClick(TObject*) {
     PesquisaCodigo(DBEdit2,
-                   {"SELECT /*PRG# 1737*/ descricao \"Descrição\", Id_Idioma \"Código\"",
-                    "  FROM KORVA_PCP.IDIOMA",
+                   {"SELECT /*PRG# 1737*/ descricao \"Descrição\", Id_Idioma \"Código\"", "  FROM KORVA_PCP.IDIOMA",
                     " WHERE descricao LIKE :WordSearch"},
                    2);
 }

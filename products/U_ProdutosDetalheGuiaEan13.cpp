@@ -2,10 +2,10 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "platform/rtl/strutils.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/pesquisa_codigo.h"
-#include "platform/rtl/strutils.h"
 
 TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
 
@@ -23,38 +23,43 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(TComponent* AOwner) : T
 
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alClient});
     DBEdit1 = Make<TDBEdit>(*this, "DBEdit1", Panel1,
-                            {.TabStop = true, .OnExit = On(this, &TF_ProdutosDetalheGuiaEan13::DBEdit1Exit),
+                            {.TabStop = true,
+                             .OnExit = On(this, &TF_ProdutosDetalheGuiaEan13::DBEdit1Exit),
                              .OnKeyDown = On(this, &TF_ProdutosDetalheGuiaEan13::DBEdit1KeyDown)},
                             liga("CODIGO_EMPRESA"));
-    Label1 = Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Código Empresa"}, [this](TLabel& l) { l.FocusControl = DBEdit1; });
-    b_idioma = Make<TSpeedButton>(*this, "b_idioma", Panel1,
-                                  {.Hint = "Pesquisa Empresa", .OnClick = On(this, &TF_ProdutosDetalheGuiaEan13::b_idiomaClick)});
+    Label1 = Make<TLabel>(*this, "Label1", Panel1, {.Caption = "Código Empresa"},
+                          [this](TLabel& l) { l.FocusControl = DBEdit1; });
+    b_idioma = Make<TSpeedButton>(
+        *this, "b_idioma", Panel1,
+        {.Hint = "Pesquisa Empresa", .OnClick = On(this, &TF_ProdutosDetalheGuiaEan13::b_idiomaClick)});
     Label4 = Make<TLabel>(*this, "Label4", Panel1, {.Caption = ""});
     DBEdit2 = Make<TDBEdit>(*this, "DBEdit2", Panel1, {.TabStop = true}, liga("EMPRESA"));
-    Label2 = Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Empresa"}, [this](TLabel& l) { l.FocusControl = DBEdit2; });
+    Label2 =
+        Make<TLabel>(*this, "Label2", Panel1, {.Caption = "Empresa"}, [this](TLabel& l) { l.FocusControl = DBEdit2; });
     DBEdit3 = Make<TDBEdit>(*this, "DBEdit3", Panel1,
                             {.TabStop = true, .OnKeyPress = On(this, &TF_ProdutosDetalheGuiaEan13::DBEdit3KeyPress)},
                             liga("CODIGO_EAN"));
-    Label3 = Make<TLabel>(*this, "Label3", Panel1, {.Caption = "Código Barras"}, [this](TLabel& l) { l.FocusControl = DBEdit3; });
+    Label3 = Make<TLabel>(*this, "Label3", Panel1, {.Caption = "Código Barras"},
+                          [this](TLabel& l) { l.FocusControl = DBEdit3; });
     Q_padrao = Make<TQuery>(*this, "Q_padrao", {}, [](TQuery& q) {
         q.SetDatabaseName("Data_Base");
-        for (const char* l : {"SELECT '8' CODIGO, 'GTIN-08' DESCRICAO FROM DUAL UNION ALL",
-                              "SELECT '12', 'GTIN-12' FROM DUAL UNION ALL",
-                              "SELECT '13', 'GTIN-13' FROM DUAL UNION ALL",
-                              "SELECT '14', 'GTIN-14' FROM DUAL UNION ALL",
-                              "SELECT 'UI', 'Uso Interno' FROM DUAL",
-                              "ORDER BY 2"})
+        for (const char* l :
+             {"SELECT '8' CODIGO, 'GTIN-08' DESCRICAO FROM DUAL UNION ALL",
+              "SELECT '12', 'GTIN-12' FROM DUAL UNION ALL", "SELECT '13', 'GTIN-13' FROM DUAL UNION ALL",
+              "SELECT '14', 'GTIN-14' FROM DUAL UNION ALL", "SELECT 'UI', 'Uso Interno' FROM DUAL", "ORDER BY 2"})
             q.SQL().Add(l);
     });
     DS_padrao = Make<TDataSource>(*this, "DS_padrao", {}, [this](TDataSource& d) { d.SetDataSet(Q_padrao); });
-    cmbPadrao = Make<TDBLookupComboBox>(*this, "cmbPadrao", Panel1, {.TabStop = true}, [this, ean](TDBLookupComboBox& c) {
-        c.SetDataSource(ean);
-        c.SetDataField("PADRAO");
-        c.SetListSource(DS_padrao);
-        c.KeyField = "CODIGO";
-        c.ListField = "DESCRICAO";
-    });
-    Label5 = Make<TLabel>(*this, "Label5", Panel1, {.Caption = "Padrão"}, [this](TLabel& l) { l.FocusControl = cmbPadrao; });
+    cmbPadrao =
+        Make<TDBLookupComboBox>(*this, "cmbPadrao", Panel1, {.TabStop = true}, [this, ean](TDBLookupComboBox& c) {
+            c.SetDataSource(ean);
+            c.SetDataField("PADRAO");
+            c.SetListSource(DS_padrao);
+            c.KeyField = "CODIGO";
+            c.ListField = "DESCRICAO";
+        });
+    Label5 =
+        Make<TLabel>(*this, "Label5", Panel1, {.Caption = "Padrão"}, [this](TLabel& l) { l.FocusControl = cmbPadrao; });
 }
 
 TF_ProdutosDetalheGuiaEan13::~TF_ProdutosDetalheGuiaEan13() {
@@ -72,7 +77,8 @@ void TF_ProdutosDetalheGuiaEan13::FormShow(TObject* Sender) {
 void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(TObject*) {
     const std::string empresa = Trim(DBEdit1->Text());
     if (!empresa.empty())
-        Label4->Caption = VarToStr(RetornaCampo("KORVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", "", Variant(empresa)));
+        Label4->Caption =
+            VarToStr(RetornaCampo("KORVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", "", Variant(empresa)));
     TQuery* ean = MainTable.get();
     if (!ean || ean->State() != dsInsert) return;
     TField* codigo_ean = ean->FieldByName("CODIGO_EAN");
@@ -96,8 +102,7 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit1KeyDown(TObject*, WORD& Key, TShiftStat
 void TF_ProdutosDetalheGuiaEan13::b_idiomaClick(TObject*) {
     PesquisaCodigo(DBEdit1,
                    {"SELECT /*PRG# 1737*/ codigo_empresa \"Codigo\", razao_social \"Razão social\"",
-                    "  FROM korva_fis.empresa",
-                    " WHERE razao_social LIKE :WordSearch"},
+                    "  FROM korva_fis.empresa", " WHERE razao_social LIKE :WordSearch"},
                    1);
 }
 

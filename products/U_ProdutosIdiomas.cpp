@@ -12,27 +12,27 @@
 void TF_ProdutosDetalhe::CriaIdiomas() {
     using kit::Make, kit::On;
     B_AdicionaDescricao = Make<TSpeedButton>(*this, "B_AdicionaDescricao", pnlBotaoIdiomas,
-                                             {.Caption = "Adiciona", .Hint = "Adiciona Idioma",
+                                             {.Caption = "Adiciona",
+                                              .Hint = "Adiciona Idioma",
                                               .OnClick = On(this, &TF_ProdutosDetalhe::B_AdicionaDescricao_Click)});
     B_ModificaDescricao = Make<TSpeedButton>(*this, "B_ModificaDescricao", pnlBotaoIdiomas,
-                                             {.Caption = "Modifica", .Hint = "Modifica Idioma",
+                                             {.Caption = "Modifica",
+                                              .Hint = "Modifica Idioma",
                                               .OnClick = On(this, &TF_ProdutosDetalhe::B_ModificaDescricaoClick)});
     B_ExcluiDescricao = Make<TSpeedButton>(*this, "B_ExcluiDescricao", pnlBotaoIdiomas,
-                                           {.Caption = "Exclui", .Hint = "Exclui Idioma",
+                                           {.Caption = "Exclui",
+                                            .Hint = "Exclui Idioma",
                                             .OnClick = On(this, &TF_ProdutosDetalhe::B_ExcluiDescricaoClick)});
     PopupMenuIdiomas = Make<TPopupMenu>(*this, "PopupMenuIdiomas");
-    AdicionaDescricao1 = Make<TMenuItem>(*this, "AdicionaDescricao1", PopupMenuIdiomas,
-                                         {.Caption = "Adiciona", .ShortCut = "Ins"}, [this](TMenuItem& m) {
-                                             m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_AdicionaDescricao); };
-                                         });
-    ModificaDescricao1 = Make<TMenuItem>(*this, "ModificaDescricao1", PopupMenuIdiomas,
-                                         {.Caption = "Modifica", .ShortCut = "Enter"}, [this](TMenuItem& m) {
-                                             m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_ModificaDescricao); };
-                                         });
-    ExcluiDescricao1 = Make<TMenuItem>(*this, "ExcluiDescricao1", PopupMenuIdiomas,
-                                       {.Caption = "Exclui", .ShortCut = "Ctrl+Del"}, [this](TMenuItem& m) {
-                                           m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_ExcluiDescricao); };
-                                       });
+    AdicionaDescricao1 = Make<TMenuItem>(
+        *this, "AdicionaDescricao1", PopupMenuIdiomas, {.Caption = "Adiciona", .ShortCut = "Ins"},
+        [this](TMenuItem& m) { m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_AdicionaDescricao); }; });
+    ModificaDescricao1 = Make<TMenuItem>(
+        *this, "ModificaDescricao1", PopupMenuIdiomas, {.Caption = "Modifica", .ShortCut = "Enter"},
+        [this](TMenuItem& m) { m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_ModificaDescricao); }; });
+    ExcluiDescricao1 = Make<TMenuItem>(
+        *this, "ExcluiDescricao1", PopupMenuIdiomas, {.Caption = "Exclui", .ShortCut = "Ctrl+Del"},
+        [this](TMenuItem& m) { m.OnClick = [this](TObject*) { ClicaSeHabilitado(B_ExcluiDescricao); }; });
     cxGridIdiomas->PopupMenu = PopupMenuIdiomas;
     // The descriptions are kept through the dialog, which writes their texts; the grid only shows them.
     cxGridDBTableViewIdiomas->OptionsData.Editing = false;
@@ -44,17 +44,17 @@ void TF_ProdutosDetalhe::CriaIdiomas() {
 
     Q_Descricao->SetCachedUpdates(true);
     Upd_Descricao = Make<TUpdateSQL>(*this, "Upd_Descricao", {}, [](TUpdateSQL& u) {
-        for (const char* l : {"INSERT /*PRG# 1737*/ INTO KORVA_VEN.PRODUTO_PCP",
-                              "  (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, DESCRICAO_MINISTERIO)",
-                              "VALUES",
-                              "  (:ID_PRODUTO_PCP, :ID_IDIOMA, :SEQUENCIAL_PRODUTO, '(UNICODE)', '(UNICODE)')"})
+        for (const char* l :
+             {"INSERT /*PRG# 1737*/ INTO KORVA_VEN.PRODUTO_PCP",
+              "  (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, DESCRICAO_MINISTERIO)", "VALUES",
+              "  (:ID_PRODUTO_PCP, :ID_IDIOMA, :SEQUENCIAL_PRODUTO, '(UNICODE)', '(UNICODE)')"})
             u.InsertSQL().Add(l);
-        for (const char* l : {"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_PCP",
-                              "   SET ID_IDIOMA = :ID_IDIOMA,",
-                              "       SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
-                              " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP"})
+        for (const char* l :
+             {"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_PCP", "   SET ID_IDIOMA = :ID_IDIOMA,",
+              "       SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO", " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP"})
             u.ModifySQL().Add(l);
-        for (const char* l : {"DELETE /*PRG# 1737*/ FROM KORVA_VEN.PRODUTO_PCP", " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP"})
+        for (const char* l :
+             {"DELETE /*PRG# 1737*/ FROM KORVA_VEN.PRODUTO_PCP", " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP"})
             u.DeleteSQL().Add(l);
     });
     Q_Descricao->SetUpdateObject(Upd_Descricao);
@@ -63,7 +63,8 @@ void TF_ProdutosDetalhe::CriaIdiomas() {
 }
 
 void TF_ProdutosDetalhe::Q_DescricaoAfterInsert(TDataSet*) {
-    Q_Descricao->FieldByName("SEQUENCIAL_PRODUTO")->SetValue(F_Produtos->Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    Q_Descricao->FieldByName("SEQUENCIAL_PRODUTO")
+        ->SetValue(F_Produtos->Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->Value());
     Q_Descricao->FieldByName("ID_PRODUTO_PCP")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_PRODUTO_PCP"));
 }
 
@@ -89,4 +90,6 @@ void TF_ProdutosDetalhe::B_ExcluiDescricaoClick(TObject*) {
     F_ProdutosDetalheDescricao->ExcluiRegistro(Q_Descricao);
 }
 
-void TF_ProdutosDetalhe::cxGridDBTableViewIdiomasDblClick(TObject*) { B_ModificaDescricaoClick(B_ModificaDescricao); }
+void TF_ProdutosDetalhe::cxGridDBTableViewIdiomasDblClick(TObject*) {
+    B_ModificaDescricaoClick(B_ModificaDescricao);
+}

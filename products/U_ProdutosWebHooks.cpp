@@ -1,8 +1,8 @@
 #include "products/U_ProdutosWebHooks.h"
 
 #include <charconv>
-#include <system_error>
 #include <memory>
+#include <system_error>
 
 #include "framework/U_Conexao.h"
 #include "framework/kit/builder.h"
@@ -13,14 +13,9 @@ TProdutos::TProdutos(TComponent* AOwner) : TDataModule(AOwner) {
     SetName("Produtos");
     TCadastroProduto = kit::Make<TQuery>(*this, "TCadastroProduto", {}, [](TQuery& q) {
         q.SetDatabaseName("Data_Base");
-        for (const char* l : {"select /*PRG# 1737*/ p.codigo_produto,",
-                              "       p.descricao nome,",
-                              "       'P' tipo,",
-                              "       p.codigo_unidade_medida,",
-                              "       p.codigo_almoxarifado,",
-                              "       p.codigo_familia,",
-                              "       p.codigo_grupo",
-                              "  from korva_ven.produto p",
+        for (const char* l : {"select /*PRG# 1737*/ p.codigo_produto,", "       p.descricao nome,", "       'P' tipo,",
+                              "       p.codigo_unidade_medida,", "       p.codigo_almoxarifado,",
+                              "       p.codigo_familia,", "       p.codigo_grupo", "  from korva_ven.produto p",
                               " where p.sequencial_produto = :sequencial_produto"})
             q.SQL().Add(l);
     });
@@ -36,15 +31,23 @@ TJSONObject TProdutos::DadosRegistro(const TDataSet& ADataSet) {
             case ftInteger:
             case ftWord:
             case ftAutoInc:
-            case ftLargeint: dados.AddPair(nome, f->IsNull() ? std::int64_t{0} : f->AsLargeInt()); break;
+            case ftLargeint:
+                dados.AddPair(nome, f->IsNull() ? std::int64_t{0} : f->AsLargeInt());
+                break;
             case ftFloat:
-            case ftCurrency: dados.AddPair(nome, f->IsNull() ? 0.0 : f->AsFloat()); break;
+            case ftCurrency:
+                dados.AddPair(nome, f->IsNull() ? 0.0 : f->AsFloat());
+                break;
             case ftBCD:
             case ftFMTBcd:
-                if (f->IsNull()) dados.AddPairNull(nome);
-                else dados.AddPair(nome, f->AsFloat());
+                if (f->IsNull())
+                    dados.AddPairNull(nome);
+                else
+                    dados.AddPair(nome, f->AsFloat());
                 break;
-            default: dados.AddPair(nome, f->AsString()); break;
+            default:
+                dados.AddPair(nome, f->AsString());
+                break;
         }
     }
     return dados;

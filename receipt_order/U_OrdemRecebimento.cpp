@@ -5,11 +5,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework_recv/U_KORVA.h"
-#include "receipt_order/ConsultaRecepcao.h"
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
+#include "receipt_order/ConsultaRecepcao.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 vcl::Ref<TF_OrdemRecebimento> F_OrdemRecebimento;
 
@@ -303,9 +303,11 @@ const char* const kUpdateSQL = R"sql(UPDATE KORVA_VEN.RECEPCAO_PRODUTO SET
   ID_LAYOUT_ETIQUETA_TERCEIROS = :ID_LAYOUT_ETIQUETA_TERCEIROS
 WHERE ID_RECEPCAO_PRODUTO = :OLD_ID_RECEPCAO_PRODUTO)sql";
 
-const char* const kDeleteSQL = "DELETE FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :OLD_ID_RECEPCAO_PRODUTO";
+const char* const kDeleteSQL =
+    "DELETE FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :OLD_ID_RECEPCAO_PRODUTO";
 
-const char* const kParametrosSQL = R"sql(SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,
+const char* const kParametrosSQL =
+    R"sql(SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,
        ID_LAYOUT_TESTEIRA_RECEPCAO, ID_LAYOUT_TENDAL_RECEPCAO, UTILIZA_DATA_ABATE_RECEPCAO,
        UTILIZA_DATA_VALIDADE_RECEPCAO, UTILIZA_NUMERO_LOTE_RECEPCAO, OBRIGA_DATA_VALIDADE_RECEPCAO,
        OBRIGA_NUMERO_LOTE_RECEPCAO, OBRIGA_SIF_COMPRA_PRODUTOS, SOLICITA_SIF_COMPRA_PRODUTOS,
@@ -318,14 +320,17 @@ const char* const kParametrosSQL = R"sql(SELECT SOLICITA_PLACA_RECEPCAO, PALLETI
  WHERE CODIGO_EMPRESA = :codigo_empresa)sql";
 
 // The physical-return batch of the order.
-const char* const kDevolucaoSQL = R"sql(SELECT L.ID_LOTE_DEVOLUCAO, L.ID_RECEPCAO_PRODUTO, L.DATA, L.ID_BOLETIM_OCORRENCIA_DEV,
+const char* const kDevolucaoSQL =
+    R"sql(SELECT L.ID_LOTE_DEVOLUCAO, L.ID_RECEPCAO_PRODUTO, L.DATA, L.ID_BOLETIM_OCORRENCIA_DEV,
        L.CODIGO_CLIENTE, L.SEQUENCIAL_NOTA_ENTRADA, L.CODIGO_MOTORISTA, L.SEQUENCIAL_TRANSPORTADORA,
        L.CODIGO_VEICULO, L.PLACA_VEICULO, L.DATA_ENCERRAMENTO, L.USUARIO_ENCERRAMENTO,
        L.DATA_DESFAZ_ENCERRAMENTO, L.USUARIO_DESFAZ_ENCERRAMENTO
   FROM KORVA_VEN.LOTE_DEVOLUCAO L
  WHERE L.ID_RECEPCAO_PRODUTO = :id_recepcao_produto)sql";
 
-bool Vazio(const TField* f) { return f->IsNull() || Trim(f->AsString()).empty(); }
+bool Vazio(const TField* f) {
+    return f->IsNull() || Trim(f->AsString()).empty();
+}
 
 }  // namespace
 
@@ -342,27 +347,31 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
 
     Pn_Empresa = Make<TPanel>(*this, "Pn_Empresa", this, {.Align = alTop, .Height = 49});
     Label1 = Make<TLabel>(*this, "Label1", Pn_Empresa, {.Caption = "Empresa", .Left = 8, .Top = 4});
-    cbEmpresas = Make<TDBLookupComboBox>(*this, "cbEmpresas", Pn_Empresa,
-                                         {.Left = 8, .Top = 20, .Width = 300, .TabStop = true},
-                                         [](TDBLookupComboBox& c) {
-                                             c.KeyField = "CODIGO_EMPRESA";
-                                             c.ListField = "RAZAO_SOCIAL";
-                                         });
+    cbEmpresas =
+        Make<TDBLookupComboBox>(*this, "cbEmpresas", Pn_Empresa, {.Left = 8, .Top = 20, .Width = 300, .TabStop = true},
+                                [](TDBLookupComboBox& c) {
+                                    c.KeyField = "CODIGO_EMPRESA";
+                                    c.ListField = "RAZAO_SOCIAL";
+                                });
     cbEmpresas->OnCloseUp = On(this, &TF_OrdemRecebimento::cbEmpresasCloseUp);
     Label1->FocusControl = cbEmpresas;
     Label2 = Make<TLabel>(*this, "Label2", Pn_Empresa, {.Caption = "Período", .Left = 316, .Top = 4});
-    EdtDataInicio = Make<TMaskEdit>(*this, "EdtDataInicio", Pn_Empresa,
-                                    {.Left = 316, .Top = 20, .Width = 80, .TabStop = true},
-                                    [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
+    EdtDataInicio =
+        Make<TMaskEdit>(*this, "EdtDataInicio", Pn_Empresa, {.Left = 316, .Top = 20, .Width = 80, .TabStop = true},
+                        [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
     Label2->FocusControl = EdtDataInicio;
     Label3 = Make<TLabel>(*this, "Label3", Pn_Empresa, {.Caption = "a", .Left = 400, .Top = 24});
-    EdtDataFinal = Make<TMaskEdit>(*this, "EdtDataFinal", Pn_Empresa,
-                                   {.Left = 412, .Top = 20, .Width = 80, .TabStop = true},
-                                   [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
+    EdtDataFinal =
+        Make<TMaskEdit>(*this, "EdtDataFinal", Pn_Empresa, {.Left = 412, .Top = 20, .Width = 80, .TabStop = true},
+                        [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
     Label4 = Make<TLabel>(*this, "Label4", Pn_Empresa, {.Caption = "Situação", .Left = 500, .Top = 4});
     auto situacao = [&](const char* name, const char* caption, int left) {
         return Make<TCheckBox>(*this, name, Pn_Empresa,
-                               {.Caption = caption, .Left = left, .Top = 22, .TabStop = true, .Checked = true,
+                               {.Caption = caption,
+                                .Left = left,
+                                .Top = 22,
+                                .TabStop = true,
+                                .Checked = true,
                                 .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
     };
     CbAbertos = situacao("CbAbertos", "Abertos", 500);
@@ -429,7 +438,8 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
     Q_Empresa = Make<TQuery>(*this, "Q_Empresa");
     Q_Empresa->SetDatabaseName("Data_Base");
     Q_Empresa->SQL().SetText(
-        "SELECT /*PRG#7802*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL\n"
+        "SELECT /*PRG#7802*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL "
+        "RAZAO_SOCIAL\n"
         "  FROM KORVA_FIS.EMPRESA\n"
         " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
         " ORDER BY 2");
@@ -516,8 +526,10 @@ void TF_OrdemRecebimento::B_LocalizaClick(TObject* Sender) {
         Abort();
     };
     TDateTime inicio, fim;
-    if (EdtDataInicio->EditText().empty()) recusa(EdtDataInicio, "Data Início do Período deve ser informada. Por favor, verifique!");
-    if (EdtDataFinal->EditText().empty()) recusa(EdtDataFinal, "Data Final do Período deve ser informada. Por favor, verifique!");
+    if (EdtDataInicio->EditText().empty())
+        recusa(EdtDataInicio, "Data Início do Período deve ser informada. Por favor, verifique!");
+    if (EdtDataFinal->EditText().empty())
+        recusa(EdtDataFinal, "Data Final do Período deve ser informada. Por favor, verifique!");
     if (TryStrToDate(EdtDataInicio->Text(), inicio) && TryStrToDate(EdtDataFinal->Text(), fim) && fim < inicio)
         recusa(EdtDataInicio, "Data Início do Período deverá ser menor ou igual a Data Final. Por favor, verifique!");
     ReabreLista();
@@ -527,7 +539,9 @@ void TF_OrdemRecebimento::AtualizaSituacao(TObject*) {
     if (MainTable->Active()) ReabreLista();
 }
 
-void TF_OrdemRecebimento::cbEmpresasCloseUp(TObject*) { ReabreLista(); }
+void TF_OrdemRecebimento::cbEmpresasCloseUp(TObject*) {
+    ReabreLista();
+}
 
 void TF_OrdemRecebimento::MainTableBeforeOpen(TDataSet*) {
     auto flag = [](TCheckBox* c) { return c->Checked() ? 1 : 0; };
@@ -562,7 +576,9 @@ void TF_OrdemRecebimento::MainTableAfterOpen(TDataSet* DataSet) {
     Q_ParametroMateriais->Open();
 }
 
-void TF_OrdemRecebimento::MainTableBeforeClose(TDataSet*) { Q_Parametros->Close(); }
+void TF_OrdemRecebimento::MainTableBeforeClose(TDataSet*) {
+    Q_Parametros->Close();
+}
 
 void TF_OrdemRecebimento::Q_ParametrosBeforeOpen(TDataSet*) {
     Q_Parametros->ParamByName("codigo_empresa")->SetAsFloat(EmpresaSelecionada());
@@ -601,9 +617,9 @@ void TF_OrdemRecebimento::MainTableAfterInsert(TDataSet*) {
         almoxarifado = Q_Parametros->FieldByName("ALMOXARIFADO_PADRAO_RECEPCAO")->Value();
     if (!almoxarifado.IsNull() && !almoxarifado.IsEmpty()) {
         t->FieldByName("CODIGO_ALMOXARIFADO")->SetValue(almoxarifado);
-        t->FieldByName("NOME_ALMOXARIFADO")->SetValue(
-            RetornaCampo("KORVA_MAT.ALMOXARIFADO", "NOME", "CODIGO_ALMOXARIFADO",
-                         "CODIGO_EMPRESA = " + FloatToStr(EmpresaSelecionada()), almoxarifado));
+        t->FieldByName("NOME_ALMOXARIFADO")
+            ->SetValue(RetornaCampo("KORVA_MAT.ALMOXARIFADO", "NOME", "CODIGO_ALMOXARIFADO",
+                                    "CODIGO_EMPRESA = " + FloatToStr(EmpresaSelecionada()), almoxarifado));
     }
 }
 
@@ -634,8 +650,10 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
     if (tipo == "D" && Q_DevolucaoFisica->Active() && !Q_DevolucaoFisica->IsEmpty()) {
         campo("DATA_RECEPCAO")->SetValue(Q_DevolucaoFisica->FieldByName("DATA")->Value());
         campo("CODIGO_ENTIDADE")->SetValue(Q_DevolucaoFisica->FieldByName("CODIGO_CLIENTE")->Value());
-        if (F_OrdemRecebimentoDetalhe) F_OrdemRecebimentoDetalhe->DBEdt_EntidadeExit(F_OrdemRecebimentoDetalhe->DBEdt_Entidade);
-        campo("SEQUENCIAL_TRANSPORTADORA")->SetValue(Q_DevolucaoFisica->FieldByName("SEQUENCIAL_TRANSPORTADORA")->Value());
+        if (F_OrdemRecebimentoDetalhe)
+            F_OrdemRecebimentoDetalhe->DBEdt_EntidadeExit(F_OrdemRecebimentoDetalhe->DBEdt_Entidade);
+        campo("SEQUENCIAL_TRANSPORTADORA")
+            ->SetValue(Q_DevolucaoFisica->FieldByName("SEQUENCIAL_TRANSPORTADORA")->Value());
         campo("PLACA_VEICULO")->SetValue(Q_DevolucaoFisica->FieldByName("PLACA_VEICULO")->Value());
     }
     // 3, 4.
@@ -675,8 +693,8 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
         Recusa("É necessário informar a Placa Veículo. Por favor, verifique!", mtError, "DBEdt_PlacaVeiculo");
     // 11. An entity code naming no entity is refused as well: the order would be stored without entity.
     if (!campo("CODIGO_ENTIDADE")->IsNull() && campo("CODIGO_ENTIDADE")->AsFloat() != 0) {
-        Variant id = RetornaCampo("KORVA_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "",
-                                  campo("CODIGO_ENTIDADE")->Value());
+        Variant id =
+            RetornaCampo("KORVA_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", campo("CODIGO_ENTIDADE")->Value());
         if (id.IsNull())
             Recusa("Atenção! Entidade não cadastrada no Sistema. Verificar o Cadastro de Entidades! ", mtError,
                    "DBEdt_Entidade");
@@ -702,9 +720,10 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
     // 14.
     if (campo("UTILIZA_RASTREABILIDADE_ABATE")->AsInteger() == 1) {
         if (campo("SIF")->IsNull())
-            Recusa("Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu "
-                   "respectivo número (Ex. SIF)!",
-                   mtError, "DBEdt_OrgaoSanitario");
+            Recusa(
+                "Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu "
+                "respectivo número (Ex. SIF)!",
+                mtError, "DBEdt_OrgaoSanitario");
         if (campo("TIPO_RASTREABILIDADE")->AsString() == "A" && campo("ID_DESTINO_ABATE")->IsNull())
             Recusa("O campo Habilitação é obrigatório. Por favor, verifique!", mtError, "DBEdt_Habilitacao");
     }
@@ -719,9 +738,10 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
         bool normativa = Q_ParametroMateriais->Active() && !Q_ParametroMateriais->IsEmpty() &&
                          Q_ParametroMateriais->FieldByName("UTILIZA_NORMATIVA_BRC")->AsInteger() == 1;
         if (!normativa)
-            Recusa("Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza "
-                   "Normativa BRC!",
-                   mtError, "");
+            Recusa(
+                "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza "
+                "Normativa BRC!",
+                mtError, "");
         campo("FORMA_ENTRADA")->SetAsString("M");
         auto q = NovaConsultaRecepcao(
             "SELECT /*PRG#7803*/ COUNT(*) QTDE\n"
@@ -774,7 +794,8 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
     auto q = NovaConsultaRecepcao(
         "SELECT /*PRG#7804*/ N.SITUACAO, N.DATA_ENTRADA\n"
         "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
-        "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = 'O'\n"
+        "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = "
+        "'O'\n"
         "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
         "       AND CN.POSSUI_RECEPCAO_FISICA = 1\n"
         " WHERE N.NOTA_ENTRADA = :NOTA_ENTRADA\n"
@@ -790,13 +811,14 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
     TField* recepcao = MainTable->FieldByName("DATA_RECEPCAO");
     if (entrada->IsNull() != recepcao->IsNull() ||
         (!entrada->IsNull() && std::floor(entrada->AsDateTime().Val) != std::floor(recepcao->AsDateTime().Val)))
-        Recusa("Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das mercadorias! Nota "
-               "Entrada no. " +
-                   MainTable->FieldByName("NUMERO_NOTA_ENTRADA")->AsString() + " com data de entrada: " +
-                   entrada->AsString() +
-                   "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, "
-                   "verifique!",
-               mtError, "DBEdt_DataRecepcao");
+        Recusa(
+            "Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das mercadorias! Nota "
+            "Entrada no. " +
+                MainTable->FieldByName("NUMERO_NOTA_ENTRADA")->AsString() +
+                " com data de entrada: " + entrada->AsString() +
+                "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, "
+                "verifique!",
+            mtError, "DBEdt_DataRecepcao");
 }
 
 void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
@@ -812,9 +834,10 @@ void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
     LigaDocumento(*q, "numero_documento");
     q->Open();
     if (q->FieldByName("QTDE")->AsInteger() == 0)
-        Recusa("Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade "
-               "Informada. Por favor, verifique!",
-               mtWarning, "");
+        Recusa(
+            "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade "
+            "Informada. Por favor, verifique!",
+            mtWarning, "");
 }
 
 void TF_OrdemRecebimento::ValidarOrdemProducao() {
@@ -854,7 +877,8 @@ void TF_OrdemRecebimento::MainTableAfterPost(TDataSet* DataSet) {
     if (Trim(MainTable->FieldByName("TIPO_RECEPCAO")->AsString()) != "D") {
         // An order that is no longer a return keeps no return batch.
         Q_DevolucaoFisica->Close();
-        Q_DevolucaoFisica->ParamByName("id_recepcao_produto")->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+        Q_DevolucaoFisica->ParamByName("id_recepcao_produto")
+            ->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
         Q_DevolucaoFisica->Open();
         if (!Q_DevolucaoFisica->IsEmpty()) {
             Q_DevolucaoFisica->Delete();
@@ -870,7 +894,8 @@ void TF_OrdemRecebimento::MainTableAfterPost(TDataSet* DataSet) {
 
 void TF_OrdemRecebimento::MainTableBeforeDelete(TDataSet*) {
     Q_DevolucaoFisica->Close();
-    Q_DevolucaoFisica->ParamByName("id_recepcao_produto")->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+    Q_DevolucaoFisica->ParamByName("id_recepcao_produto")
+        ->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
     Q_DevolucaoFisica->Open();
     while (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
     Q_DevolucaoFisica->ApplyUpdates();
@@ -895,12 +920,16 @@ void TF_OrdemRecebimento::AbreDetalhe(Operacao operacao) {
     };
     try {
         switch (operacao) {
-            case Operacao::Novo: detalhe->NovoRegistro(MainTable); break;
+            case Operacao::Novo:
+                detalhe->NovoRegistro(MainTable);
+                break;
             case Operacao::Altera:
                 chave = MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
                 detalhe->AlteraRegistro(MainTable);
                 break;
-            case Operacao::Exclui: detalhe->ExcluiRegistro(MainTable, true, 0); break;
+            case Operacao::Exclui:
+                detalhe->ExcluiRegistro(MainTable, true, 0);
+                break;
         }
     } catch (...) {
         depois();
@@ -909,7 +938,9 @@ void TF_OrdemRecebimento::AbreDetalhe(Operacao operacao) {
     depois();
 }
 
-void TF_OrdemRecebimento::B_NovoClick(TObject*) { AbreDetalhe(Operacao::Novo); }
+void TF_OrdemRecebimento::B_NovoClick(TObject*) {
+    AbreDetalhe(Operacao::Novo);
+}
 
 void TF_OrdemRecebimento::B_AlteraClick(TObject* Sender) {
     TF_EntryGrid5::B_AlteraClick(Sender);

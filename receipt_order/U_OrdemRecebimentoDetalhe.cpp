@@ -21,7 +21,9 @@ constexpr const char* kDesativar = "&Desativar Recepção";
 constexpr const char* kEncerrar = "&Encerrar Recepção";
 constexpr const char* kDesfazer = "&Desfazer Encerramento";
 
-bool Vazio(const TField* f) { return f->IsNull() || Trim(f->AsString()).empty(); }
+bool Vazio(const TField* f) {
+    return f->IsNull() || Trim(f->AsString()).empty();
+}
 
 std::string Digitos(const std::string& texto) {
     std::string out;
@@ -36,7 +38,9 @@ std::string Trecho(const std::string& chave, size_t inicio, size_t fim) {
     return chave.substr(inicio - 1, fim - inicio + 1);
 }
 
-void Cor(TWinControl* c, bool habilitado) { c->Color = habilitado ? clWindow : clBtnFace; }
+void Cor(TWinControl* c, bool habilitado) {
+    c->Color = habilitado ? clWindow : clBtnFace;
+}
 
 }  // namespace
 
@@ -62,15 +66,13 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     auto label = [&](const char* name, TWinControl* parent, const char* caption, int left, int top) {
         return Make<TLabel>(*this, name, parent, {.Caption = caption, .Left = left, .Top = top});
     };
-    auto botao = [&](const char* name, TWinControl* parent, const char* caption, const char* hint, int left,
-                     int top) {
+    auto botao = [&](const char* name, TWinControl* parent, const char* caption, const char* hint, int left, int top) {
         kit::Props p{.Left = left, .Top = top};
         if (*caption) p.Caption = caption;
         if (*hint) p.Hint = hint;
         return Make<TSpeedButton>(*this, name, parent, p);
     };
-    auto caixa = [&](const char* name, TWinControl* parent, const char* caption, const char* field, int left,
-                     int top) {
+    auto caixa = [&](const char* name, TWinControl* parent, const char* caption, const char* field, int left, int top) {
         return Make<TDBCheckBox>(*this, name, parent, {.Caption = caption, .Left = left, .Top = top, .TabStop = true},
                                  [&](TDBCheckBox& c) {
                                      c.SetDataSource(ds);
@@ -79,8 +81,8 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
                                      c.ValueUnchecked = "0";
                                  });
     };
-    auto lista = [&](const char* name, TWinControl* parent, const char* field, TDataSource* source,
-                     const char* key, const char* shown, int left, int top, int width) {
+    auto lista = [&](const char* name, TWinControl* parent, const char* field, TDataSource* source, const char* key,
+                     const char* shown, int left, int top, int width) {
         return Make<TDBLookupComboBox>(*this, name, parent, {.Left = left, .Top = top, .Width = width, .TabStop = true},
                                        [&](TDBLookupComboBox& c) {
                                            c.SetDataSource(ds);
@@ -109,8 +111,9 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     };
 
     // The datasets the controls list from come first, so the look-up boxes find them.
-    Q_Tipo_Ordem_Recebimento = consulta("Q_Tipo_Ordem_Recebimento",
-                                        "SELECT CODIGO, DESCRICAO FROM KORVA_VEN.V_TIPO_ORDEM_RECEBIMENTO ORDER BY DESCRICAO");
+    Q_Tipo_Ordem_Recebimento =
+        consulta("Q_Tipo_Ordem_Recebimento",
+                 "SELECT CODIGO, DESCRICAO FROM KORVA_VEN.V_TIPO_ORDEM_RECEBIMENTO ORDER BY DESCRICAO");
     DS_Tipo_Ordem_Recebimento = fonte("DS_Tipo_Ordem_Recebimento", Q_Tipo_Ordem_Recebimento);
     Q_TipoPallet = consulta("Q_TipoPallet",
                             "SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL\n"
@@ -126,7 +129,8 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
                                      "SELECT 'P', 'Produto Acabado' FROM DUAL");
     DS_TipoRastreabilidade = fonte("DS_TipoRastreabilidade", Q_TipoRastreabilidade);
 
-    B_PreRecebimento = botao("B_PreRecebimento", ToolBar1, "&Pré-Recebimento", "Imprimir Relatório de Pré-Recebimento", 0, 0);
+    B_PreRecebimento =
+        botao("B_PreRecebimento", ToolBar1, "&Pré-Recebimento", "Imprimir Relatório de Pré-Recebimento", 0, 0);
     B_LiberarRecepcao = botao("B_LiberarRecepcao", ToolBar1, kLiberar, "", 0, 0);
     B_LiberarRecepcao->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick);
     B_EncerrarRecepcao = botao("B_EncerrarRecepcao", ToolBar1, kEncerrar, "", 0, 0);
@@ -177,25 +181,37 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     PageControl1 = Make<TPageControl>(*this, "PageControl1", pnlRecepcao, {.Align = alClient});
     PageControl1->OnChange = On(this, &TF_OrdemRecebimentoDetalhe::PageControl1Change);
     TbS_ItensReceber = folha("TbS_ItensReceber", PageControl1, "Itens a Receber");
-    Pn_ItensReceberAlmoxarifado = Make<TPanel>(*this, "Pn_ItensReceberAlmoxarifado", TbS_ItensReceber, {.Align = alTop, .Height = 45});
+    Pn_ItensReceberAlmoxarifado =
+        Make<TPanel>(*this, "Pn_ItensReceberAlmoxarifado", TbS_ItensReceber, {.Align = alTop, .Height = 45});
     Label9 = label("Label9", Pn_ItensReceberAlmoxarifado, "Almoxarifado Padrão", 8, 4);
-    DBEdt_AlmoxarifadoPadrao = edit("DBEdt_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, "CODIGO_ALMOXARIFADO", 8, 20, 60);
+    DBEdt_AlmoxarifadoPadrao =
+        edit("DBEdt_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, "CODIGO_ALMOXARIFADO", 8, 20, 60);
     DBEdt_AlmoxarifadoPadrao->OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit);
     Btn_AlmoxarifadoPadrao = botao("Btn_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, "", "", 70, 20);
     Btn_AlmoxarifadoPadrao->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick);
     BotaoPorF3(DBEdt_AlmoxarifadoPadrao, Btn_AlmoxarifadoPadrao);
     DBText2 = text("DBText2", Pn_ItensReceberAlmoxarifado, "NOME_ALMOXARIFADO", 96, 24);
-    GB_ItensProgramados = Make<TGroupBox>(*this, "GB_ItensProgramados", TbS_ItensReceber, {.Caption = "Itens Programados", .Align = alTop, .Height = 150});
+    GB_ItensProgramados = Make<TGroupBox>(*this, "GB_ItensProgramados", TbS_ItensReceber,
+                                          {.Caption = "Itens Programados", .Align = alTop, .Height = 150});
     Btn_AdicionaItensProgramados = botao("Btn_AdicionaItensProgramados", GB_ItensProgramados, "", "Adicionar", 8, 16);
     Btn_ModificaItensProgramados = botao("Btn_ModificaItensProgramados", GB_ItensProgramados, "", "Alterar", 32, 16);
     Btn_ExcluirItensProgramados = botao("Btn_ExcluirItensProgramados", GB_ItensProgramados, "", "Excluir", 56, 16);
-    GB_ItensNaoProgramados = Make<TGroupBox>(*this, "GB_ItensNaoProgramados", TbS_ItensReceber, {.Caption = "Itens não Programados", .Align = alTop, .Height = 120});
-    ChkRecepcaoFormaEntrada = caixa("ChkRecepcaoFormaEntrada", GB_ItensNaoProgramados, "Permitir receber produtos não programados", "UTILIZA_RECEPCAO_FORMA_ENTRADA", 8, 16);
-    Btn_AdicionaItensNaoProgramados = botao("Btn_AdicionaItensNaoProgramados", GB_ItensNaoProgramados, "", "Adicionar", 8, 40);
-    Btn_ModificaItensNaoProgramados = botao("Btn_ModificaItensNaoProgramados", GB_ItensNaoProgramados, "", "Alterar", 32, 40);
-    Btn_ExcluirItensNaoProgramados = botao("Btn_ExcluirItensNaoProgramados", GB_ItensNaoProgramados, "", "Excluir", 56, 40);
+    GB_ItensNaoProgramados = Make<TGroupBox>(*this, "GB_ItensNaoProgramados", TbS_ItensReceber,
+                                             {.Caption = "Itens não Programados", .Align = alTop, .Height = 120});
+    ChkRecepcaoFormaEntrada =
+        caixa("ChkRecepcaoFormaEntrada", GB_ItensNaoProgramados, "Permitir receber produtos não programados",
+              "UTILIZA_RECEPCAO_FORMA_ENTRADA", 8, 16);
+    Btn_AdicionaItensNaoProgramados =
+        botao("Btn_AdicionaItensNaoProgramados", GB_ItensNaoProgramados, "", "Adicionar", 8, 40);
+    Btn_ModificaItensNaoProgramados =
+        botao("Btn_ModificaItensNaoProgramados", GB_ItensNaoProgramados, "", "Alterar", 32, 40);
+    Btn_ExcluirItensNaoProgramados =
+        botao("Btn_ExcluirItensNaoProgramados", GB_ItensNaoProgramados, "", "Excluir", 56, 40);
     rgFormaEntrada = Make<TDBRadioGroup>(*this, "rgFormaEntrada", TbS_ItensReceber,
-                                         {.Caption = "Forma Entrada", .Align = alTop, .Height = 41, .TabStop = true,
+                                         {.Caption = "Forma Entrada",
+                                          .Align = alTop,
+                                          .Height = 41,
+                                          .TabStop = true,
                                           .Items = {"Leitor", "Balança", "Manual"}},
                                          [&](TDBRadioGroup& g) {
                                              g.SetDataSource(ds);
@@ -225,12 +241,12 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     DBEdt_PlacaVeiculo = edit("DBEdt_PlacaVeiculo", TbSOutrasInformacoes, "PLACA_VEICULO", 8, 62, 80);
     DBEdt_PlacaVeiculo->CharCase = ecUpperCase;
     Label12 = label("Label12", TbSOutrasInformacoes, "Observações", 8, 88);
-    DBEdt_Observacoes = Make<TDBMemo>(*this, "DBEdt_Observacoes", TbSOutrasInformacoes,
-                                      {.Left = 8, .Top = 104, .Width = 500, .Height = 80, .TabStop = true},
-                                      [&](TDBMemo& m) {
-                                          m.SetDataSource(ds);
-                                          m.SetDataField("OBSERVACAO");
-                                      });
+    DBEdt_Observacoes =
+        Make<TDBMemo>(*this, "DBEdt_Observacoes", TbSOutrasInformacoes,
+                      {.Left = 8, .Top = 104, .Width = 500, .Height = 80, .TabStop = true}, [&](TDBMemo& m) {
+                          m.SetDataSource(ds);
+                          m.SetDataField("OBSERVACAO");
+                      });
 
     TbSConsistenciaLeitura = folha("TbSConsistenciaLeitura", PageControl1, "Consistência Leitura");
     btn_importar = botao("btn_importar", TbSConsistenciaLeitura, "Importar", "Importar dados do arquivo", 8, 8);
@@ -246,14 +262,15 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     Label14 = label("Label14", TbSRastreabilidade, "Documento", 72, 4);
     DBEdt_OrgaoSanitario = edit("DBEdt_OrgaoSanitario", TbSRastreabilidade, "SIF", 72, 20, 60);
     DBEdt_OrgaoSanitario->SetEnabled(false);
-    DBEdt_NumeroCertificado = edit("DBEdt_NumeroCertificado", TbSRastreabilidade, "CERTIFICADO_SANITARIO", 136, 20, 100);
-    cmbTipoCertificado = Make<TDBComboBox>(*this, "cmbTipoCertificado", TbSRastreabilidade,
-                                           {.Left = 240, .Top = 20, .Width = 70, .TabStop = true,
-                                            .Items = {"NF", "CSN", "GT", "DCPOA"}},
-                                           [&](TDBComboBox& c) {
-                                               c.SetDataSource(ds);
-                                               c.SetDataField("TIPO_CERTIFICADO");
-                                           });
+    DBEdt_NumeroCertificado =
+        edit("DBEdt_NumeroCertificado", TbSRastreabilidade, "CERTIFICADO_SANITARIO", 136, 20, 100);
+    cmbTipoCertificado =
+        Make<TDBComboBox>(*this, "cmbTipoCertificado", TbSRastreabilidade,
+                          {.Left = 240, .Top = 20, .Width = 70, .TabStop = true, .Items = {"NF", "CSN", "GT", "DCPOA"}},
+                          [&](TDBComboBox& c) {
+                              c.SetDataSource(ds);
+                              c.SetDataField("TIPO_CERTIFICADO");
+                          });
     ChkUtilizaRastreabilidade = caixa("ChkUtilizaRastreabilidade", TbSRastreabilidade, "Utilizar Rastreabilidade",
                                       "UTILIZA_RASTREABILIDADE_ABATE", 320, 22);
     Pnl_UtilizaRastreabilidade = Make<TPanel>(*this, "Pnl_UtilizaRastreabilidade", TbSRastreabilidade,
@@ -278,9 +295,11 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     Btn_ImportaExcel = botao("Btn_ImportaExcel", TbSRastreabilidade, "", "Importação dos Itens Rastreados", 80, 140);
     Btn_Layout = botao("Btn_Layout", TbSRastreabilidade, "", "Layout", 104, 140);
 
-    Q_RastreabilidadeAbate = consulta("Q_RastreabilidadeAbate",
+    Q_RastreabilidadeAbate = consulta(
+        "Q_RastreabilidadeAbate",
         "SELECT /*PRG#7810*/ 0 SELECIONA, R.ID_RECEPCAO_ITEM_RASTREADO, R.ID_RECEPCAO_PRODUTO, R.SEQUENCIAL_PRODUTO,\n"
-        "       R.SEQUENCIA_ABATE, R.BANDA, R.DIA, R.ORIGEM, R.SIF, TRUNC(R.DATA_ABATE) DATA_ABATE, R.PESO, R.QUANTIDADE,\n"
+        "       R.SEQUENCIA_ABATE, R.BANDA, R.DIA, R.ORIGEM, R.SIF, TRUNC(R.DATA_ABATE) DATA_ABATE, R.PESO, "
+        "R.QUANTIDADE,\n"
         "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
         "  FROM KORVA_PCP.RECEPCAO_ITEM_RASTREADO R\n"
         "  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = R.SEQUENCIAL_PRODUTO\n"
@@ -288,7 +307,8 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         " WHERE R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
         " ORDER BY R.SEQUENCIA_ABATE, R.BANDA, P.CODIGO_PRODUTO");
     DS_RastreabilidadeAbate = fonte("DS_RastreabilidadeAbate", Q_RastreabilidadeAbate);
-    cxGridRastreabilidade = Make<TcxGrid>(*this, "cxGridRastreabilidade", TbSRastreabilidade, {.Align = alBottom, .Height = 200});
+    cxGridRastreabilidade =
+        Make<TcxGrid>(*this, "cxGridRastreabilidade", TbSRastreabilidade, {.Align = alBottom, .Height = 200});
     ViewRastreabilidade = Own<TcxGridDBTableView>("ViewRastreabilidade");
     ViewRastreabilidade->SetParent(cxGridRastreabilidade);
     ViewRastreabilidade->DataController.DataSource = DS_RastreabilidadeAbate;
@@ -316,7 +336,8 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         column->DataBinding.FieldName = c.field;
         column->Width = c.width;
     }
-    cxGridRastreabProdutoAcabado = Make<TcxGrid>(*this, "cxGridRastreabProdutoAcabado", TbSRastreabilidade, {.Align = alBottom, .Height = 200});
+    cxGridRastreabProdutoAcabado =
+        Make<TcxGrid>(*this, "cxGridRastreabProdutoAcabado", TbSRastreabilidade, {.Align = alBottom, .Height = 200});
     grdRastreabProdutoAcabado = Own<TcxGridDBBandedTableView>("grdRastreabProdutoAcabado");
     grdRastreabProdutoAcabado->SetParent(cxGridRastreabProdutoAcabado);
     grdRastreabProdutoAcabado->DataController.DataSource = DS_RastreabilidadeAbate;
@@ -337,8 +358,8 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     pnlDevolucao = Make<TPanel>(*this, "pnlDevolucao", tbDevolucao, {.Align = alClient});
     TDataSource* lote = FLista->DS_DevolucaoFisica;
     Label17 = label("Label17", pnlDevolucao, "Data", 8, 4);
-    edtDevolucaoData = Make<TDBEdit>(*this, "edtDevolucaoData", pnlDevolucao, {.Left = 8, .Top = 20, .Width = 80, .TabStop = true},
-                                     [&](TDBEdit& e) {
+    edtDevolucaoData = Make<TDBEdit>(*this, "edtDevolucaoData", pnlDevolucao,
+                                     {.Left = 8, .Top = 20, .Width = 80, .TabStop = true}, [&](TDBEdit& e) {
                                          e.SetDataSource(lote);
                                          e.SetDataField("DATA");
                                      });
@@ -351,34 +372,45 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     SpeedButton1->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick);
     BotaoPorF3(DBEdit1, SpeedButton1);
     DBText11 = text("DBText11", tabItensDevolucao, "NOME_ALMOXARIFADO", 96, 24);
-    Btn_AdicionaItensProgramadosDev = botao("Btn_AdicionaItensProgramadosDev", tabItensDevolucao, "", "Adicionar", 8, 50);
-    Btn_ModificaItensProgramadosDev = botao("Btn_ModificaItensProgramadosDev", tabItensDevolucao, "", "Alterar", 32, 50);
+    Btn_AdicionaItensProgramadosDev =
+        botao("Btn_AdicionaItensProgramadosDev", tabItensDevolucao, "", "Adicionar", 8, 50);
+    Btn_ModificaItensProgramadosDev =
+        botao("Btn_ModificaItensProgramadosDev", tabItensDevolucao, "", "Alterar", 32, 50);
     Btn_ExcluirItensProgramadosDev = botao("Btn_ExcluirItensProgramadosDev", tabItensDevolucao, "", "Excluir", 56, 50);
-    ChkRecepcaoFormaEntradaDev = caixa("ChkRecepcaoFormaEntradaDev", tabItensDevolucao,
-                                       "Permitir receber produtos não programados", "UTILIZA_RECEPCAO_FORMA_ENTRADA", 8, 80);
-    Btn_AdicionaItensNaoProgramadosDev = botao("Btn_AdicionaItensNaoProgramadosDev", tabItensDevolucao, "", "Adicionar", 8, 104);
-    Btn_ModificaItensNaoProgramadosDev = botao("Btn_ModificaItensNaoProgramadosDev", tabItensDevolucao, "", "Alterar", 32, 104);
-    Btn_ExcluirItensNaoProgramadosDev = botao("Btn_ExcluirItensNaoProgramadosDev", tabItensDevolucao, "", "Excluir", 56, 104);
+    ChkRecepcaoFormaEntradaDev =
+        caixa("ChkRecepcaoFormaEntradaDev", tabItensDevolucao, "Permitir receber produtos não programados",
+              "UTILIZA_RECEPCAO_FORMA_ENTRADA", 8, 80);
+    Btn_AdicionaItensNaoProgramadosDev =
+        botao("Btn_AdicionaItensNaoProgramadosDev", tabItensDevolucao, "", "Adicionar", 8, 104);
+    Btn_ModificaItensNaoProgramadosDev =
+        botao("Btn_ModificaItensNaoProgramadosDev", tabItensDevolucao, "", "Alterar", 32, 104);
+    Btn_ExcluirItensNaoProgramadosDev =
+        botao("Btn_ExcluirItensNaoProgramadosDev", tabItensDevolucao, "", "Excluir", 56, 104);
     tabFechamentoDevolucao = folha("tabFechamentoDevolucao", pgDevolucao, "Fechamento");
 
-    Q_RecepcaoItemProgramado = consulta("Q_RecepcaoItemProgramado",
-        "SELECT /*PRG#7811*/ I.ID_RECEPCAO_ITEM_PROGRAMADO, I.ID_RECEPCAO_PRODUTO, I.SEQUENCIAL_PRODUTO, I.FORMA_ENTRADA,\n"
-        "       I.DATA_RECEPCAO, I.ID_DESTINO_RECEPCAO_PRODUTO, I.QUANTIDADE, I.PESO,\n"
-        "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
-        "  FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO I\n"
-        "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
-        " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
-        " ORDER BY P.DESCRICAO");
+    Q_RecepcaoItemProgramado =
+        consulta("Q_RecepcaoItemProgramado",
+                 "SELECT /*PRG#7811*/ I.ID_RECEPCAO_ITEM_PROGRAMADO, I.ID_RECEPCAO_PRODUTO, I.SEQUENCIAL_PRODUTO, "
+                 "I.FORMA_ENTRADA,\n"
+                 "       I.DATA_RECEPCAO, I.ID_DESTINO_RECEPCAO_PRODUTO, I.QUANTIDADE, I.PESO,\n"
+                 "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
+                 "  FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO I\n"
+                 "  LEFT JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+                 " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+                 " ORDER BY P.DESCRICAO");
     DS_RecepcaoItemProgramado = fonte("DS_RecepcaoItemProgramado", Q_RecepcaoItemProgramado);
-    Q_RecepcaoFormaEntrada = consulta("Q_RecepcaoFormaEntrada",
+    Q_RecepcaoFormaEntrada = consulta(
+        "Q_RecepcaoFormaEntrada",
         "SELECT /*PRG#7812*/ F.ID_RECEPCAO_FORMA_ENTRADA, F.ID_RECEPCAO_PRODUTO, F.FORMA_ENTRADA, F.DATA_RECEPCAO,\n"
         "       F.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO DESCRICAO_DESTINO\n"
         "  FROM KORVA_VEN.RECEPCAO_FORMA_ENTRADA F\n"
-        "  LEFT JOIN KORVA_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = F.ID_DESTINO_RECEPCAO_PRODUTO\n"
+        "  LEFT JOIN KORVA_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = "
+        "F.ID_DESTINO_RECEPCAO_PRODUTO\n"
         " WHERE F.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
         " ORDER BY D.DESCRICAO");
     DS_RecepcaoFormaEntrada = fonte("DS_RecepcaoFormaEntrada", Q_RecepcaoFormaEntrada);
-    Q_ConsistenciaLeitura = consulta("Q_ConsistenciaLeitura",
+    Q_ConsistenciaLeitura = consulta(
+        "Q_ConsistenciaLeitura",
         "SELECT /*PRG#7813*/ X.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
         "       SUM(X.PESO_CONS) PESO_CONS, SUM(X.QUANTIDADE_CONS) QUANTIDADE_CONS,\n"
         "       SUM(X.PESO_REC) PESO_REC, SUM(X.QUANTIDADE_REC) QUANTIDADE_REC\n"
@@ -399,14 +431,17 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         " GROUP BY X.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO\n"
         " ORDER BY P.DESCRICAO_FATURAMENTO");
     DS_ConsistenciaLeitura = fonte("DS_ConsistenciaLeitura", Q_ConsistenciaLeitura);
-    Q_ConferenciaFechamento = consulta("Q_ConferenciaFechamento",
-        "SELECT /*PRG#7814*/ G.SEQUENCIAL_PRODUTO, SUM(NVL(G.PESO, 0)) PESO_PROGRAMADO,\n"
-        "       (SELECT SUM(NVL(I.PESO, 0)) FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO I\n"
-        "         WHERE I.ID_RECEPCAO_PRODUTO = G.ID_RECEPCAO_PRODUTO AND I.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO) PESO_RECEBIDO\n"
-        "  FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
-        " WHERE G.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
-        " GROUP BY G.ID_RECEPCAO_PRODUTO, G.SEQUENCIAL_PRODUTO");
-    Q_Item_Recepcao = consulta("Q_Item_Recepcao",
+    Q_ConferenciaFechamento =
+        consulta("Q_ConferenciaFechamento",
+                 "SELECT /*PRG#7814*/ G.SEQUENCIAL_PRODUTO, SUM(NVL(G.PESO, 0)) PESO_PROGRAMADO,\n"
+                 "       (SELECT SUM(NVL(I.PESO, 0)) FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+                 "         WHERE I.ID_RECEPCAO_PRODUTO = G.ID_RECEPCAO_PRODUTO AND I.SEQUENCIAL_PRODUTO = "
+                 "G.SEQUENCIAL_PRODUTO) PESO_RECEBIDO\n"
+                 "  FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
+                 " WHERE G.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+                 " GROUP BY G.ID_RECEPCAO_PRODUTO, G.SEQUENCIAL_PRODUTO");
+    Q_Item_Recepcao = consulta(
+        "Q_Item_Recepcao",
         "SELECT /*PRG#7815*/ P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
         "       IR.ID_CONSISTENCIA_ITEM_RECEPCAO, IR.NUMERO_CAIXA, IR.QUANTIDADE, IR.PESO, IR.DATA_PRODUCAO,\n"
         "       IR.TARA_TOTAL, IR.TARA_EMBALAGEM, IR.TARA_CAIXA, IR.DATA_ABATE, IR.DATA_VALIDADE, IR.CODIGO_SIF,\n"
@@ -427,9 +462,11 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         "                WHERE II.ID_CONSISTENCIA_ITEM_RECEPCAO = IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
         "                  AND IP.CODIGO_FORNECEDOR = :codigo_entidade)\n"
         " ORDER BY P.SEQUENCIAL_PRODUTO, IR.NUMERO_CAIXA");
-    Q_DestinoRecepcao = consulta("Q_DestinoRecepcao",
+    Q_DestinoRecepcao = consulta(
+        "Q_DestinoRecepcao",
         "SELECT /*PRG#7816*/ DISTINCT X.ID_DESTINO_RECEPCAO_PRODUTO,\n"
-        "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || D.ID_TABELA_PCP ELSE NVL(C.DESCRICAO, D.DESCRICAO) END DESCRICAO_ESTOQUE,\n"
+        "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || D.ID_TABELA_PCP ELSE NVL(C.DESCRICAO, D.DESCRICAO) END "
+        "DESCRICAO_ESTOQUE,\n"
         "       D.TIPO_ESTOQUE, D.ID_TABELA_PCP, D.GANCHEIRA, D.QUANTIDADE_GANCHEIRA, D.IMPRIME_ETIQUETA,\n"
         "       D.ENDERECO_ESTOCAGEM, D.CODIGO_CAMARA, D.ATUALIZA_ESTOQUE\n"
         "  FROM (SELECT G.ID_DESTINO_RECEPCAO_PRODUTO\n"
@@ -450,20 +487,27 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
         " ORDER BY 2");
 }
 
-TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() { RemoveOrdemRecebimentoAberta(this); }
+TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() {
+    RemoveOrdemRecebimentoAberta(this);
+}
 
-TQuery* TF_OrdemRecebimentoDetalhe::Ordem() const { return FLista->MainTable; }
+TQuery* TF_OrdemRecebimentoDetalhe::Ordem() const {
+    return FLista->MainTable;
+}
 
 void TF_OrdemRecebimentoDetalhe::ReabreDaOrdem(TQuery* q) {
     TQuery* o = Ordem();
     q->Close();
     q->ParamByName("id_recepcao_produto")->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
-    if (TParam* p = q->Params().FindParam("numero_documento")) p->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
+    if (TParam* p = q->Params().FindParam("numero_documento"))
+        p->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
     if (TParam* p = q->Params().FindParam("serie")) p->SetValue(o->FieldByName("SERIE")->Value());
     q->Open();
 }
 
-void TF_OrdemRecebimentoDetalhe::ReabreConsistenciaLeitura() { ReabreDaOrdem(Q_ConsistenciaLeitura); }
+void TF_OrdemRecebimentoDetalhe::ReabreConsistenciaLeitura() {
+    ReabreDaOrdem(Q_ConsistenciaLeitura);
+}
 
 void TF_OrdemRecebimentoDetalhe::GravaOrdem() {
     ExecutaOnExit();
@@ -471,7 +515,9 @@ void TF_OrdemRecebimentoDetalhe::GravaOrdem() {
     Ordem()->Edit();
 }
 
-bool TF_OrdemRecebimentoDetalhe::Editando() const { return IsEditState(Ordem()->State()); }
+bool TF_OrdemRecebimentoDetalhe::Editando() const {
+    return IsEditState(Ordem()->State());
+}
 
 bool TF_OrdemRecebimentoDetalhe::OrdemAberta() const {
     return Ordem()->FieldByName("LIBERADA_RECEPCAO")->AsInteger() == 0 &&
@@ -562,7 +608,7 @@ void TF_OrdemRecebimentoDetalhe::B_GravaClick(TObject* Sender) {
 
 void TF_OrdemRecebimentoDetalhe::DBLookupComboBox1CloseUp(TObject*) {
     std::string tipo = Trim(Variant(DBLookupComboBox1->KeyValue()).IsNull() ? std::string()
-                                                                             : DBLookupComboBox1->KeyValue().AsString());
+                                                                            : DBLookupComboBox1->KeyValue().AsString());
     AlternaPainelDevolucao(tipo);
     AplicaTipoRecepcao(tipo);
     HabilitaEdicao(OrdemAberta());
@@ -580,7 +626,8 @@ void TF_OrdemRecebimentoDetalhe::PageControl1Change(TObject*) {
         Btn_ImportaExcel->SetEnabled(origem != "M" && usa);
     } else if (page == TbSConsultaFechamento) {
         Q_ConferenciaFechamento->Close();
-        Q_ConferenciaFechamento->ParamByName("id_recepcao_produto")->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+        Q_ConferenciaFechamento->ParamByName("id_recepcao_produto")
+            ->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
         Q_ConferenciaFechamento->Open();
     }
 }
@@ -588,13 +635,15 @@ void TF_OrdemRecebimentoDetalhe::PageControl1Change(TObject*) {
 void TF_OrdemRecebimentoDetalhe::pgDevolucaoChange(TObject*) {
     if (pgDevolucao->ActivePage() != tabFechamentoDevolucao) return;
     Q_ConferenciaFechamento->Close();
-    Q_ConferenciaFechamento->ParamByName("id_recepcao_produto")->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+    Q_ConferenciaFechamento->ParamByName("id_recepcao_produto")
+        ->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
     Q_ConferenciaFechamento->Open();
 }
 
 void TF_OrdemRecebimentoDetalhe::btnRefreshClick(TObject*) {
     Q_RastreabilidadeAbate->Close();
-    Q_RastreabilidadeAbate->ParamByName("id_recepcao_produto")->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+    Q_RastreabilidadeAbate->ParamByName("id_recepcao_produto")
+        ->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
     Q_RastreabilidadeAbate->Open();
 }
 
@@ -606,7 +655,8 @@ void TF_OrdemRecebimentoDetalhe::AtualizaCorSituacao() {
 
 void TF_OrdemRecebimentoDetalhe::AplicaTipoRecepcao(const std::string& T) {
     bool compra = T == "C";
-    for (TWinControl* c : {static_cast<TWinControl*>(DBEdt_OrdemCompraAno), static_cast<TWinControl*>(DBEdt_OrdemCompra)}) {
+    for (TWinControl* c :
+         {static_cast<TWinControl*>(DBEdt_OrdemCompraAno), static_cast<TWinControl*>(DBEdt_OrdemCompra)}) {
         c->SetEnabled(compra);
         Cor(c, compra);
     }
@@ -635,22 +685,42 @@ void TF_OrdemRecebimentoDetalhe::AlternaPainelDevolucao(const std::string& T) {
 void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool E) {
     TQuery* o = Ordem();
     const std::string tipo = Trim(o->FieldByName("TIPO_RECEPCAO")->AsString());
-    for (TControl* c : std::initializer_list<TControl*>{
-             DBLookupComboBox1, DBEdt_DataRecepcao, rgFormaEntrada, Btn_AdicionaItensProgramados,
-             Btn_AdicionaItensProgramadosDev, ChkRecepcaoFormaEntrada, ChkRecepcaoFormaEntradaDev,
-             DBEdt_Transportadora, Btn_Transportadora, DBEdt_PlacaVeiculo, DBEdt_Observacoes,
-             DBEdt_NumeroCertificado, ChkUtilizaRastreabilidade, DBEdt_Habilitacao, Btn_Habilitacao,
-             cmbTipoRastreabilidade, Btn_AdicionaRastreabilidade, Btn_ModificaRasteabilidade,
-             Btn_ExcluirRastreabilidade, Btn_ImportaExcel, B_Grava, edtDevolucaoData, DBCkBPaletizar, cmbTipoPallet,
-             cmbModeloPallet, btn_importar, btn_layoutExp})
+    for (TControl* c : std::initializer_list<TControl*>{DBLookupComboBox1,
+                                                        DBEdt_DataRecepcao,
+                                                        rgFormaEntrada,
+                                                        Btn_AdicionaItensProgramados,
+                                                        Btn_AdicionaItensProgramadosDev,
+                                                        ChkRecepcaoFormaEntrada,
+                                                        ChkRecepcaoFormaEntradaDev,
+                                                        DBEdt_Transportadora,
+                                                        Btn_Transportadora,
+                                                        DBEdt_PlacaVeiculo,
+                                                        DBEdt_Observacoes,
+                                                        DBEdt_NumeroCertificado,
+                                                        ChkUtilizaRastreabilidade,
+                                                        DBEdt_Habilitacao,
+                                                        Btn_Habilitacao,
+                                                        cmbTipoRastreabilidade,
+                                                        Btn_AdicionaRastreabilidade,
+                                                        Btn_ModificaRasteabilidade,
+                                                        Btn_ExcluirRastreabilidade,
+                                                        Btn_ImportaExcel,
+                                                        B_Grava,
+                                                        edtDevolucaoData,
+                                                        DBCkBPaletizar,
+                                                        cmbTipoPallet,
+                                                        cmbModeloPallet,
+                                                        btn_importar,
+                                                        btn_layoutExp})
         c->SetEnabled(E);
     ViewRastreabilidade->OptionsData.Editing = E;
-    for (TWinControl* c : std::initializer_list<TWinControl*>{DBEdt_Transportadora, DBEdt_PlacaVeiculo, DBEdt_Observacoes,
-                                                               DBEdt_NumeroCertificado, DBEdt_Habilitacao})
+    for (TWinControl* c : std::initializer_list<TWinControl*>{
+             DBEdt_Transportadora, DBEdt_PlacaVeiculo, DBEdt_Observacoes, DBEdt_NumeroCertificado, DBEdt_Habilitacao})
         Cor(c, E);
 
     bool compra = (E && tipo != "N") || tipo == "I";
-    for (TWinControl* c : {static_cast<TWinControl*>(DBEdt_OrdemCompraAno), static_cast<TWinControl*>(DBEdt_OrdemCompra)}) {
+    for (TWinControl* c :
+         {static_cast<TWinControl*>(DBEdt_OrdemCompraAno), static_cast<TWinControl*>(DBEdt_OrdemCompra)}) {
         c->SetEnabled(compra);
         Cor(c, compra);
     }
@@ -662,9 +732,9 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool E) {
     Btn_ModificaItensProgramados->SetEnabled(itens);
     Btn_ModificaItensProgramadosDev->SetEnabled(itens);
     bool nao_programados = E && o->FieldByName("UTILIZA_RECEPCAO_FORMA_ENTRADA")->AsInteger() == 1;
-    for (TControl* c : std::initializer_list<TControl*>{Btn_AdicionaItensNaoProgramados, Btn_ExcluirItensNaoProgramados,
-                                                         Btn_AdicionaItensNaoProgramadosDev,
-                                                         Btn_ExcluirItensNaoProgramadosDev})
+    for (TControl* c :
+         std::initializer_list<TControl*>{Btn_AdicionaItensNaoProgramados, Btn_ExcluirItensNaoProgramados,
+                                          Btn_AdicionaItensNaoProgramadosDev, Btn_ExcluirItensNaoProgramadosDev})
         c->SetEnabled(nao_programados);
     DBCkBIdentificaSeqBanda->SetEnabled(E && (!Q_RastreabilidadeAbate->Active() || Q_RastreabilidadeAbate->IsEmpty()));
 
@@ -673,7 +743,8 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool E) {
     B_EncerrarRecepcao->SetEnabled(!fechada);
     B_EncerrarRecepcao->SetVisible(formaRecepcaoFornecedor() == FormaRecepcaoArquivoFornecedor);
     HabilitaChaveEntidade();
-    B_EncerrarRecepcao->Caption = SituacaoEncerramento(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value()) == "D" ? kDesfazer : kEncerrar;
+    B_EncerrarRecepcao->Caption =
+        SituacaoEncerramento(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value()) == "D" ? kDesfazer : kEncerrar;
 }
 
 void TF_OrdemRecebimentoDetalhe::HabilitaChaveEntidade() {
@@ -743,7 +814,9 @@ void TF_OrdemRecebimentoDetalhe::ExibeSequenciaBanda(bool Exibe) {
     ViewRastreabilidade->GetColumnByFieldName("DESCRICAO_PRODUTO")->Width = Exibe ? 88 : 236;
 }
 
-void TF_OrdemRecebimentoDetalhe::HabilitaSequenciaBanda(bool Habilita) { DBCkBIdentificaSeqBanda->SetEnabled(Habilita); }
+void TF_OrdemRecebimentoDetalhe::HabilitaSequenciaBanda(bool Habilita) {
+    DBCkBIdentificaSeqBanda->SetEnabled(Habilita);
+}
 
 std::string TF_OrdemRecebimentoDetalhe::SituacaoEncerramento(const Variant& IdRecepcaoProduto) {
     auto q = NovaConsultaRecepcao(
@@ -787,7 +860,8 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
     if (!q->IsEmpty()) {
         idLayoutArquivo = q->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->AsFloat();
         idLayoutEtiqueta = q->FieldByName("ID_LAYOUT_ETIQUETA_TERCEIROS")->AsFloat();
-        if (!q->FieldByName("FORMA_RECEPCAO_PROD_MAT")->IsNull()) forma = q->FieldByName("FORMA_RECEPCAO_PROD_MAT")->AsFloat();
+        if (!q->FieldByName("FORMA_RECEPCAO_PROD_MAT")->IsNull())
+            forma = q->FieldByName("FORMA_RECEPCAO_PROD_MAT")->AsFloat();
     }
     if (forma == FormaRecepcaoEtiquetaArquivo || forma == FormaRecepcaoEtiquetaCodbar ||
         forma == FormaRecepcaoArquivoFornecedor) {
@@ -800,7 +874,8 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
     }
     if (!o->FieldByName("ID_IMPORTACAO_PRODUTO")->IsNull()) {
         auto arquivos = NovaConsultaRecepcao(
-            "SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :id_importacao_produto");
+            "SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = "
+            ":id_importacao_produto");
         arquivos->ParamByName("id_importacao_produto")->SetValue(o->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
         arquivos->Open();
         if (arquivos->FieldByName("QTDE")->AsInteger() == 1)
@@ -810,7 +885,8 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
     B_LiberarRecepcao->SetEnabled(!fechada && formaRecepcaoFornecedor() != FormaRecepcaoArquivoFornecedor);
     B_EncerrarRecepcao->SetVisible(formaRecepcaoFornecedor() == FormaRecepcaoArquivoFornecedor);
     B_EncerrarRecepcao->SetEnabled(!fechada);
-    B_EncerrarRecepcao->Caption = SituacaoEncerramento(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value()) == "D" ? kDesfazer : kEncerrar;
+    B_EncerrarRecepcao->Caption =
+        SituacaoEncerramento(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value()) == "D" ? kDesfazer : kEncerrar;
     return travou;
 }
 
@@ -825,13 +901,14 @@ void TF_OrdemRecebimentoDetalhe::Pesquisa(const std::string& sql, int coluna_pad
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick(TObject*) {
-    Pesquisa("SELECT REPLACE(REPLACE(REPLACE(V.CPF_CNPJ, '.', ''), '-', ''), '/', '') \"CPF/CNPJ\",\n"
-             "       V.CODIGO_ENTIDADE \"Código\", V.NOME \"Razão Social\", V.FANTASIA \"Fantasia\"\n"
-             "  FROM KORVA_VEN.V_ENTIDADE V\n"
-             " WHERE EXISTS (SELECT 1 FROM KORVA_VEN.RELACIONAMENTO_ENTIDADE R\n"
-             "                 JOIN KORVA_VEN.TIPO_ENTIDADE T ON T.CODIGO_TIPO_ENTIDADE = R.CODIGO_TIPO_ENTIDADE\n"
-             "                WHERE R.ID_ENTIDADE = V.ID_ENTIDADE AND T.CODIGO_TIPO_ENTIDADE IN (1, 3))",
-             1, 3, "CODIGO_ENTIDADE", DBEdt_Entidade, &TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit);
+    Pesquisa(
+        "SELECT REPLACE(REPLACE(REPLACE(V.CPF_CNPJ, '.', ''), '-', ''), '/', '') \"CPF/CNPJ\",\n"
+        "       V.CODIGO_ENTIDADE \"Código\", V.NOME \"Razão Social\", V.FANTASIA \"Fantasia\"\n"
+        "  FROM KORVA_VEN.V_ENTIDADE V\n"
+        " WHERE EXISTS (SELECT 1 FROM KORVA_VEN.RELACIONAMENTO_ENTIDADE R\n"
+        "                 JOIN KORVA_VEN.TIPO_ENTIDADE T ON T.CODIGO_TIPO_ENTIDADE = R.CODIGO_TIPO_ENTIDADE\n"
+        "                WHERE R.ID_ENTIDADE = V.ID_ENTIDADE AND T.CODIGO_TIPO_ENTIDADE IN (1, 3))",
+        1, 3, "CODIGO_ENTIDADE", DBEdt_Entidade, &TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit);
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(TObject*) {
@@ -842,10 +919,13 @@ void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(TObject*) {
         "  FROM KORVA_MAT.ORDEM_COMPRA O\n"
         " WHERE O.APROVADO = 'S'\n"
         "   AND O.DATA_BAIXA IS NULL\n"
-        "   AND (O.CODIGO_FORNECEDOR = " + fornecedor + "\n"
-        "        OR O.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KORVA_MAT.FORNECEDOR F\n"
-        "                                    WHERE F.CGC_MATRIZ = (SELECT M.CGC FROM KORVA_MAT.FORNECEDOR M\n"
-        "                                                           WHERE M.CODIGO_FORNECEDOR = " + fornecedor + ")))",
+        "   AND (O.CODIGO_FORNECEDOR = " +
+            fornecedor +
+            "\n"
+            "        OR O.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KORVA_MAT.FORNECEDOR F\n"
+            "                                    WHERE F.CGC_MATRIZ = (SELECT M.CGC FROM KORVA_MAT.FORNECEDOR M\n"
+            "                                                           WHERE M.CODIGO_FORNECEDOR = " +
+            fornecedor + ")))",
         5, 1, 1, pgWordSearch, "");
     if (linha.IsNull() || linha.IsEmpty() || linha.AsString().empty()) return;
     auto q = NovaConsultaRecepcao(
@@ -859,34 +939,38 @@ void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(TObject*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick(TObject*) {
-    Pesquisa("SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\"\n"
-             "  FROM KORVA_MAT.V_ALMOXARIFADO\n"
-             " WHERE CODIGO_EMPRESA = " + FloatToStr(Ordem()->FieldByName("CODIGO_EMPRESA")->AsFloat()),
-             1, 1, "CODIGO_ALMOXARIFADO", DBEdt_AlmoxarifadoPadrao,
-             &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit);
+    Pesquisa(
+        "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\"\n"
+        "  FROM KORVA_MAT.V_ALMOXARIFADO\n"
+        " WHERE CODIGO_EMPRESA = " +
+            FloatToStr(Ordem()->FieldByName("CODIGO_EMPRESA")->AsFloat()),
+        1, 1, "CODIGO_ALMOXARIFADO", DBEdt_AlmoxarifadoPadrao,
+        &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit);
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(TObject*) {
-    Pesquisa("SELECT Razao_Social \"Razão Social\", Sequencial_Transportadora \"Código\"\n"
-             "  FROM KORVA_VEN.Transportadora\n"
-             " WHERE id_entidade IN (SELECT ID_ENTIDADE FROM KORVA_VEN.V_ENTIDADE)",
-             1, 1, "SEQUENCIAL_TRANSPORTADORA", DBEdt_Transportadora,
-             &TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit);
+    Pesquisa(
+        "SELECT Razao_Social \"Razão Social\", Sequencial_Transportadora \"Código\"\n"
+        "  FROM KORVA_VEN.Transportadora\n"
+        " WHERE id_entidade IN (SELECT ID_ENTIDADE FROM KORVA_VEN.V_ENTIDADE)",
+        1, 1, "SEQUENCIAL_TRANSPORTADORA", DBEdt_Transportadora, &TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit);
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_HabilitacaoClick(TObject*) {
-    Pesquisa("SELECT descricao \"Descrição\", id_destino_abate \"Código\"\n"
-             "  FROM KORVA_PEC.DESTINO_ABATE\n"
-             " WHERE tipo_destino = 'P'\n"
-             "   AND (ativo IS NULL OR ativo = 1)",
-             1, 1, "ID_DESTINO_ABATE", DBEdt_Habilitacao, &TF_OrdemRecebimentoDetalhe::DBEdt_HabilitacaoExit);
+    Pesquisa(
+        "SELECT descricao \"Descrição\", id_destino_abate \"Código\"\n"
+        "  FROM KORVA_PEC.DESTINO_ABATE\n"
+        " WHERE tipo_destino = 'P'\n"
+        "   AND (ativo IS NULL OR ativo = 1)",
+        1, 1, "ID_DESTINO_ABATE", DBEdt_Habilitacao, &TF_OrdemRecebimentoDetalhe::DBEdt_HabilitacaoExit);
 }
 
 void TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit(TObject*) {
     TQuery* o = Ordem();
     if (Editando()) {
-        o->FieldByName("NOME_ENTIDADE")->SetValue(
-            RetornaCampo("KORVA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", "", o->FieldByName("CODIGO_ENTIDADE")->Value()));
+        o->FieldByName("NOME_ENTIDADE")
+            ->SetValue(RetornaCampo("KORVA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", "",
+                                    o->FieldByName("CODIGO_ENTIDADE")->Value()));
     }
     if (!Vazio(o->FieldByName("NOME_ENTIDADE"))) {
         Variant id = RetornaCampo("KORVA_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "",
@@ -905,7 +989,8 @@ void TF_OrdemRecebimentoDetalhe::AtualizaDadosSanitarios() {
     TQuery* o = Ordem();
     auto q = NovaConsultaRecepcao(
         "SELECT /*PRG#7819*/ F.SIF,\n"
-        "       CASE WHEN F.SIF IS NOT NULL AND F.ORGAO_SANITARIO IS NULL THEN 'SIF' ELSE F.ORGAO_SANITARIO END ORGAO_SANITARIO,\n"
+        "       CASE WHEN F.SIF IS NOT NULL AND F.ORGAO_SANITARIO IS NULL THEN 'SIF' ELSE F.ORGAO_SANITARIO END "
+        "ORGAO_SANITARIO,\n"
         "       TRIM(REPLACE(REPLACE(REPLACE(NVL(F.CGC, C.CGC), '.', ''), '/', ''), '-', '')) CNPJ\n"
         "  FROM KORVA_VEN.ENTIDADE E\n"
         "  LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
@@ -947,8 +1032,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit(TObject*) {
     if (!Editando()) return;
     TQuery* o = Ordem();
     Variant codigo = o->FieldByName("SEQUENCIAL_TRANSPORTADORA")->Value();
-    o->FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")->SetValue(
-        RetornaCampo("KORVA_VEN.Transportadora", "Razao_Social", "Sequencial_Transportadora", "", codigo));
+    o->FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
+        ->SetValue(RetornaCampo("KORVA_VEN.Transportadora", "Razao_Social", "Sequencial_Transportadora", "", codigo));
     if (Vazio(o->FieldByName("RAZAO_SOCIAL_TRANSPORTADORA"))) return;
     Variant id = RetornaCampo("KORVA_VEN.Transportadora", "id_entidade", "Sequencial_Transportadora", "", codigo);
     if (id.IsNull() || EntidadeAtiva(id.AsDouble()) != 1) {
@@ -1066,7 +1151,8 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveNFe() {
     if (q->IsEmpty()) return;
     if (q->FieldByName("SITUACAO")->AsString() == "F" && q->FieldByName("RECEPCAO_FISICA")->AsString() == "O" &&
         q->FieldByName("POSSUI_RECEPCAO_FISICA")->AsInteger() == 1) {
-        MessageDlg("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", mtWarning, mbOK);
+        MessageDlg("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", mtWarning,
+                   mbOK);
         limpa();
         DBEdt_EntidadeExit(DBEdt_Entidade);
         Abort();
@@ -1099,10 +1185,12 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveNFeCancelada() {
     if (Trim(nota).empty()) return;
 
     bool exige = FLista->Parametro("EXIGE_RECEPCAO_CANCELAMENTO") == 1;
-    auto q = NovaConsultaRecepcao(std::string(
-        "SELECT /*PRG#7822*/ N.NOTA_SAIDA, N.SERIE, N.SEQUENCIAL_NOTA_SAIDA\n"
-        "  FROM KORVA_MAT.NOTA_SAIDA N\n"
-        " WHERE ") + (exige ? "N.SITUACAO IN ('I', 'R')" : "N.SITUACAO = 'C'") + "\n"
+    auto q = NovaConsultaRecepcao(
+        std::string("SELECT /*PRG#7822*/ N.NOTA_SAIDA, N.SERIE, N.SEQUENCIAL_NOTA_SAIDA\n"
+                    "  FROM KORVA_MAT.NOTA_SAIDA N\n"
+                    " WHERE ") +
+        (exige ? "N.SITUACAO IN ('I', 'R')" : "N.SITUACAO = 'C'") +
+        "\n"
         "   AND LPAD(N.SERIE, 3, '0') = LPAD(:serie, 3, '0')\n"
         "   AND N.NOTA_SAIDA = :nota_saida\n"
         "   AND N.CODIGO_EMPRESA IN (SELECT EM.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA EM\n"
@@ -1127,7 +1215,8 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveNFeCancelada() {
 
 // ---- Release and close ----
 
-void TF_OrdemRecebimentoDetalhe::ValidaImportacaoArquivo(const Variant& CodigoEntidade, const Variant& IdRecepcaoProduto) {
+void TF_OrdemRecebimentoDetalhe::ValidaImportacaoArquivo(const Variant& CodigoEntidade,
+                                                         const Variant& IdRecepcaoProduto) {
     auto q = NovaConsultaRecepcao(
         "SELECT /*PRG#7823*/ NVL(I.STATUS, 'P') STATUS\n"
         "  FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
@@ -1161,8 +1250,10 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
         auto q = NovaConsultaRecepcao(
             "SELECT /*PRG#7824*/ COUNT(*) QTDE\n"
             "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
-            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ITEM II ON II.ID_CONSISTENCIA_ITEM_RECEPCAO = IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
-            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ITEM II ON II.ID_CONSISTENCIA_ITEM_RECEPCAO = "
+            "IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+            "II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
             "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = IA.ID_IMPORTACAO_PRODUTO\n"
             " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
             "   AND IR.SERIE = :serie\n"
@@ -1173,9 +1264,10 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
         q->ParamByName("codigo_entidade")->SetValue(o->FieldByName("CODIGO_ENTIDADE")->Value());
         q->Open();
         if (q->FieldByName("QTDE")->AsInteger() > 0) return;
-        MessageDlg("OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com "
-                   "forma de entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!",
-                   mtWarning, mbOK);
+        MessageDlg(
+            "OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com "
+            "forma de entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!",
+            mtWarning, mbOK);
         Abort();
     }
     auto q = NovaConsultaRecepcao(
@@ -1237,12 +1329,14 @@ void TF_OrdemRecebimentoDetalhe::AtualizaLiberacao(bool liberar) {
 void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
     TQuery* o = Ordem();
     auto depois = [&] {
-        HabilitaEdicao(o->FieldByName("LIBERADA_RECEPCAO")->AsInteger() == 0 && o->FieldByName("DATA_ENCERRAMENTO")->IsNull());
+        HabilitaEdicao(o->FieldByName("LIBERADA_RECEPCAO")->AsInteger() == 0 &&
+                       o->FieldByName("DATA_ENCERRAMENTO")->IsNull());
         AtualizaCorSituacao();
         if (Trim(o->FieldByName("TIPO_RECEPCAO")->AsString()) == "C") {
             btnRefreshClick(btnRefresh);
             bool usa = o->FieldByName("UTILIZA_RASTREABILIDADE_ABATE")->AsInteger() == 1;
-            std::string origem = Q_RastreabilidadeAbate->IsEmpty() ? "" : Q_RastreabilidadeAbate->FieldByName("ORIGEM")->AsString();
+            std::string origem =
+                Q_RastreabilidadeAbate->IsEmpty() ? "" : Q_RastreabilidadeAbate->FieldByName("ORIGEM")->AsString();
             bool liberar = B_LiberarRecepcao->Caption == kLiberar;
             Btn_AdicionaRastreabilidade->SetEnabled(origem != "I" && usa && liberar);
             Btn_ImportaExcel->SetEnabled(origem != "M" && usa && liberar);
@@ -1251,9 +1345,10 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
     if (B_LiberarRecepcao->Caption == kDesativar) {
         if (MessageDlg("Confirma o cancelamento da Liberação para Recepção?", mtConfirmation, mbYes | mbNo) == mrYes) {
             if (!o->FieldByName("DATA_ENCERRAMENTO")->IsNull()) {
-                MessageDlg("Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, "
-                           "verifique!",
-                           mtError, mbOK);
+                MessageDlg(
+                    "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, "
+                    "verifique!",
+                    mtError, mbOK);
                 Abort();
             }
             AtualizaLiberacao(false);
@@ -1268,11 +1363,13 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
         throw Exception("É Necessário preencher o fornecedor para poder liberar o recebimento");
     if ((!Q_RecepcaoItemProgramado->Active() || Q_RecepcaoItemProgramado->IsEmpty()) &&
         (!Q_RecepcaoFormaEntrada->Active() || Q_RecepcaoFormaEntrada->IsEmpty()))
-        throw Exception("OPERAÇÃO NÃO PERMITIDA! É obrigatório informar ao menos um item programado ou um item não "
-                        "programado.");
+        throw Exception(
+            "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar ao menos um item programado ou um item não "
+            "programado.");
     if (MessageDlg("Confirma a Liberação para a Recepção?", mtConfirmation, mbYes | mbNo) == mrYes) {
         if (VerificaFormaRecepcaoFornecedor() && formaRecepcaoFornecedor() == FormaRecepcaoEtiquetaArquivo)
-            ValidaImportacaoArquivo(o->FieldByName("CODIGO_ENTIDADE")->Value(), o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+            ValidaImportacaoArquivo(o->FieldByName("CODIGO_ENTIDADE")->Value(),
+                                    o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
         ValidarConsistenciaEntradaCompra();
         if (o->FieldByName("TIPO_RASTREABILIDADE")->AsString() == "P") {
             btnRefreshClick(btnRefresh);
@@ -1281,8 +1378,10 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
                 " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto AND SEQUENCIAL_PRODUTO = :sequencial_produto");
             for (Q_RastreabilidadeAbate->First(); !Q_RastreabilidadeAbate->Eof(); Q_RastreabilidadeAbate->Next()) {
                 programado->Close();
-                programado->ParamByName("id_recepcao_produto")->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
-                programado->ParamByName("sequencial_produto")->SetValue(Q_RastreabilidadeAbate->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+                programado->ParamByName("id_recepcao_produto")
+                    ->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+                programado->ParamByName("sequencial_produto")
+                    ->SetValue(Q_RastreabilidadeAbate->FieldByName("SEQUENCIAL_PRODUTO")->Value());
                 programado->Open();
                 if (programado->FieldByName("QTDE")->AsInteger() == 0)
                     throw Exception("OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o produto ( " +
@@ -1309,7 +1408,8 @@ void TF_OrdemRecebimentoDetalhe::CaixasEsperadas() {
 
 void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& NumeroCaixa) {
     auto q = NovaConsultaRecepcao(
-        "INSERT /*PRG#7826*/ INTO KORVA.LOG_LEITURA_ETIQUETA (ID_LOG_LEITURA_ETIQUETA, USUARIO, DATA, TERMINAL, CODBAR,\n"
+        "INSERT /*PRG#7826*/ INTO KORVA.LOG_LEITURA_ETIQUETA (ID_LOG_LEITURA_ETIQUETA, USUARIO, DATA, TERMINAL, "
+        "CODBAR,\n"
         "       CHAVE, PROCESSO)\n"
         "VALUES (KORVA.SQ_LOG_LEITURA_ETIQUETA.NEXTVAL, :usuario, SYSDATE, :terminal, :codbar, :chave, 'RECEPCAO')");
     q->ParamByName("usuario")->SetAsString(Trim(RetornaUsuario()));
@@ -1319,17 +1419,19 @@ void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& Nume
     q->ExecSQL();
 }
 
-void TF_OrdemRecebimentoDetalhe::EstornaItemRecepcao(const std::string& TipoRecepcao, const Variant& IdItemRecepcaoProduto,
+void TF_OrdemRecebimentoDetalhe::EstornaItemRecepcao(const std::string& TipoRecepcao,
+                                                     const Variant& IdItemRecepcaoProduto,
                                                      const Variant& CodigoEmpresa) {
     auto estorno = NovaConsultaRecepcao(
         "BEGIN KORVA_PCP.PKG_LOTE_ENTRADA.ESTORNA_CONSUMO_OORDEM_CARGMTO(:id_item_recepcao_produto); END;");
     estorno->ParamByName("id_item_recepcao_produto")->SetValue(IdItemRecepcaoProduto);
     estorno->ExecSQL();
-    auto exclui = NovaConsultaRecepcao(std::string(
-        "BEGIN\n"
-        "  KORVA.PKG_KORVA.SET_EMPRESA(:codigo_empresa);\n") +
-        (TipoRecepcao == "D" ? "  DELETE FROM KORVA_VEN.ITEM_LOTE_DEVOLUCAO WHERE ID_ITEM_LOTE_DEVOLUCAO = :id_item;\n"
-                             : "  DELETE FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_ITEM_RECEPCAO_PRODUTO = :id_item;\n") +
+    auto exclui = NovaConsultaRecepcao(
+        std::string("BEGIN\n"
+                    "  KORVA.PKG_KORVA.SET_EMPRESA(:codigo_empresa);\n") +
+        (TipoRecepcao == "D"
+             ? "  DELETE FROM KORVA_VEN.ITEM_LOTE_DEVOLUCAO WHERE ID_ITEM_LOTE_DEVOLUCAO = :id_item;\n"
+             : "  DELETE FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_ITEM_RECEPCAO_PRODUTO = :id_item;\n") +
         "END;");
     exclui->ParamByName("codigo_empresa")->SetValue(CodigoEmpresa);
     exclui->ParamByName("id_item")->SetValue(IdItemRecepcaoProduto);
@@ -1365,8 +1467,9 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
     }
     TDatabase* db = o->Database();
     const bool encerrar = B_EncerrarRecepcao->Caption == kEncerrar;
-    if (MessageDlg(encerrar ? "Confirma o Encerramento para da Recepção?" : "Deseja \"desfazer\" o Encerramento da Recepção?",
-                   mtConfirmation, mbYes | mbNo) != mrYes)
+    if (MessageDlg(
+            encerrar ? "Confirma o Encerramento para da Recepção?" : "Deseja \"desfazer\" o Encerramento da Recepção?",
+            mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     // The boxes and the order's own change are one transaction: a failure at any box leaves nothing behind.
     if (!db->InTransaction()) db->StartTransaction();
@@ -1377,9 +1480,12 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
             " WHERE ID_CONSISTENCIA_ITEM_RECEPCAO = :id_consistencia");
         if (encerrar) {
             auto insere = NovaConsultaRecepcao(
-                "INSERT /*PRG#7827*/ INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO,\n"
-                "       SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, TARA_TOTAL, TARA_EMBALAGEM,\n"
-                "       TARA_CAIXA, DATA_ABATE, DATA_VALIDADE, SIF, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, NUMERO_NOTA_ENTRADA,\n"
+                "INSERT /*PRG#7827*/ INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+                "ID_RECEPCAO_PRODUTO,\n"
+                "       SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, TARA_TOTAL, "
+                "TARA_EMBALAGEM,\n"
+                "       TARA_CAIXA, DATA_ABATE, DATA_VALIDADE, SIF, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, "
+                "NUMERO_NOTA_ENTRADA,\n"
                 "       DATA_RECEPCIONADA, USUARIO, NOME_TERMINAL, ID_DESTINO_RECEPCAO_PRODUTO)\n"
                 "VALUES (:id_item, :id_recepcao_produto, :sequencial_produto, :numero_caixa, :quantidade, :peso,\n"
                 "       :data_producao, :tara_total, :tara_embalagem, :tara_caixa, :data_abate, :data_validade, :sif,\n"
@@ -1394,10 +1500,12 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
                 if (FLista->Parametro("ATIVA_CONTROLE_LOG_ETIQUETA") == 1)
                     GravaLogLeituraEtiqueta(b->FieldByName("NUMERO_CAIXA")->AsString());
                 Q_DestinoRecepcao->Close();
-                Q_DestinoRecepcao->ParamByName("id_recepcao_produto")->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+                Q_DestinoRecepcao->ParamByName("id_recepcao_produto")
+                    ->SetValue(o->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
                 Q_DestinoRecepcao->ParamByName("forma_entrada")->SetValue(o->FieldByName("FORMA_ENTRADA")->Value());
                 Q_DestinoRecepcao->ParamByName("data_recepcao")->SetValue(o->FieldByName("DATA_RECEPCAO")->Value());
-                Q_DestinoRecepcao->ParamByName("sequencial_produto")->SetValue(b->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+                Q_DestinoRecepcao->ParamByName("sequencial_produto")
+                    ->SetValue(b->FieldByName("SEQUENCIAL_PRODUTO")->Value());
                 Q_DestinoRecepcao->Open();
                 Variant destino = Q_DestinoRecepcao->IsEmpty()
                                       ? Variant(0)
@@ -1419,7 +1527,8 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
                 insere->ExecSQL();
                 // The box keeps the item it became, which is what the undo reverses.
                 vincula->ParamByName("id_item")->SetValue(item);
-                vincula->ParamByName("id_consistencia")->SetValue(b->FieldByName("ID_CONSISTENCIA_ITEM_RECEPCAO")->Value());
+                vincula->ParamByName("id_consistencia")
+                    ->SetValue(b->FieldByName("ID_CONSISTENCIA_ITEM_RECEPCAO")->Value());
                 vincula->ExecSQL();
             }
             if (!Editando()) o->Edit();
@@ -1436,13 +1545,13 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
                 if (item.IsNull()) continue;
                 EstornaItemRecepcao(tipo, item, o->FieldByName("CODIGO_EMPRESA")->Value());
                 vincula->ParamByName("id_item")->Clear();
-                vincula->ParamByName("id_consistencia")->SetValue(
-                    Q_Item_Recepcao->FieldByName("ID_CONSISTENCIA_ITEM_RECEPCAO")->Value());
+                vincula->ParamByName("id_consistencia")
+                    ->SetValue(Q_Item_Recepcao->FieldByName("ID_CONSISTENCIA_ITEM_RECEPCAO")->Value());
                 vincula->ExecSQL();
             }
             if (!Editando()) o->Edit();
-            for (const char* campo : {"DATA_LIBERACAO_RECEPCAO", "USUARIO_LIBERACAO_RECEPCAO", "DATA_ENCERRAMENTO",
-                                      "USUARIO_ENCERRAMENTO"})
+            for (const char* campo :
+                 {"DATA_LIBERACAO_RECEPCAO", "USUARIO_LIBERACAO_RECEPCAO", "DATA_ENCERRAMENTO", "USUARIO_ENCERRAMENTO"})
                 o->FieldByName(campo)->Clear();
             o->FieldByName("LIBERADA_RECEPCAO")->SetAsInteger(0);
             o->FieldByName("DATA_DESFAZ_ENCERRAMENTO")->SetAsDateTime(RetornaDataServidor());
@@ -1497,15 +1606,17 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(TObject*) {
         Abort();
     }
     if (Vazio(o->FieldByName("CODIGO_ALMOXARIFADO"))) {
-        MessageDlg("Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, "
-                   "verifique a aba \"Itens a Receber\".",
-                   mtError, mbOK);
+        MessageDlg(
+            "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, "
+            "verifique a aba \"Itens a Receber\".",
+            mtError, mbOK);
         Abort();
     }
     VerificaFormaRecepcaoFornecedor();
 
     // The import's forms live only for this launch, whatever happens in them.
-    vcl::Ref<TF_OrdemRecebimentoImportarProduto> lista(vcl::CreateForm<TF_OrdemRecebimentoImportarProduto>(Application));
+    vcl::Ref<TF_OrdemRecebimentoImportarProduto> lista(
+        vcl::CreateForm<TF_OrdemRecebimentoImportarProduto>(Application));
     vcl::ScopeExit libera([&lista] {
         if (lista) lista->Free();
     });

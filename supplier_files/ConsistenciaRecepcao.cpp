@@ -9,9 +9,13 @@ OrdemRecebimentoAberta*& Registrada() {
 
 }  // namespace
 
-void RegistraOrdemRecebimentoAberta(OrdemRecebimentoAberta* ordem) { Registrada() = ordem; }
+void RegistraOrdemRecebimentoAberta(OrdemRecebimentoAberta* ordem) {
+    Registrada() = ordem;
+}
 
-OrdemRecebimentoAberta* OrdemRecebimentoRegistrada() { return Registrada(); }
+OrdemRecebimentoAberta* OrdemRecebimentoRegistrada() {
+    return Registrada();
+}
 
 void RemoveOrdemRecebimentoAberta(OrdemRecebimentoAberta* ordem) {
     if (Registrada() == ordem) Registrada() = nullptr;

@@ -27,11 +27,11 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
     B_Pesquisa_Principal->OnClick = On(this, &Self::B_Pesquisa_PrincipalClick);
 
     pnlControle = Make<TPanel>(*this, "pnlControle", this, {.Align = alTop, .Height = 45});
-    RDG_Controle = Make<TRadioGroup>(*this, "RDG_Controle", pnlControle, {.Items = {"Ativos", "Inativos"}},
-                                     [](TRadioGroup& g) {
-                                         g.Columns = 2;
-                                         g.SetItemIndex(0);
-                                     });
+    RDG_Controle =
+        Make<TRadioGroup>(*this, "RDG_Controle", pnlControle, {.Items = {"Ativos", "Inativos"}}, [](TRadioGroup& g) {
+            g.Columns = 2;
+            g.SetItemIndex(0);
+        });
     RDG_Controle->OnClick = On(this, &Self::RDG_ControleClick);
 
     cxGridLayout = Make<TcxGrid>(*this, "cxGridLayout", this, {.Align = alClient});
@@ -43,7 +43,7 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
     cxGridLayoutDBTableView->OptionsData.Deleting = false;
     cxGridLayoutDBTableView->OptionsView.GroupByBox = false;
     const std::pair<const char*, const char*> colunas[] = {
-        {"ID_LAYOUT_ARQUIVO_EXP_REC", "ID"}, {"DESCRICAO", "Descrição"},           {"DESC_TIPO", "Tipo"},
+        {"ID_LAYOUT_ARQUIVO_EXP_REC", "ID"}, {"DESCRICAO", "Descrição"},          {"DESC_TIPO", "Tipo"},
         {"DESC_FORMATO", "Formato"},         {"DESC_USO_INTERNO", "Uso Interno"},
     };
     for (const auto& [campo, titulo] : colunas) kit::ViewColumn(this, cxGridLayoutDBTableView, campo, titulo, 120);
@@ -58,8 +58,12 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
         "       L.FORMATO,\n"
         "       L.ATIVO,\n"
         "       L.USO_INTERNO,\n"
-        "       " + SqlDescricaoTipo("L") + " DESC_TIPO,\n"
-        "       " + SqlDescricaoFormato("L.FORMATO") + " DESC_FORMATO,\n"
+        "       " +
+        SqlDescricaoTipo("L") +
+        " DESC_TIPO,\n"
+        "       " +
+        SqlDescricaoFormato("L.FORMATO") +
+        " DESC_FORMATO,\n"
         "       CASE WHEN L.USO_INTERNO = 1 THEN 'Sim' WHEN L.USO_INTERNO = 0 THEN 'Não' END DESC_USO_INTERNO\n"
         "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
         " WHERE L.ATIVO = :PARAMETRO\n"
@@ -79,7 +83,8 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
         "       ATIVO = :ATIVO\n"
         " WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :OLD_ID_LAYOUT_ARQUIVO_EXP_REC");
     UPD_MainTable->DeleteSQL().SetText(
-        "DELETE FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :OLD_ID_LAYOUT_ARQUIVO_EXP_REC");
+        "DELETE FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+        ":OLD_ID_LAYOUT_ARQUIVO_EXP_REC");
 
     Q_ReatorioLayoutEtiqExpedRecp = Own<TQuery>("Q_ReatorioLayoutEtiqExpedRecp");
     Q_ReatorioLayoutEtiqExpedRecp->SetDatabaseName("Data_Base");
@@ -87,7 +92,9 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
         "SELECT L.DESCRICAO DESCRICAO_LAYOUT,\n"
         "       L.EXPEDICAO TIPO_EXPEDICAO,\n"
         "       L.RECEPCAO TIPO_RECPCAO,\n"
-        "       " + SqlDescricaoFormato("L.FORMATO") + " DESC_FORMATO,\n"
+        "       " +
+        SqlDescricaoFormato("L.FORMATO") +
+        " DESC_FORMATO,\n"
         "       V.DESCRICAO DESCRICAO_CAMPO,\n"
         "       C.FORMATO FORMATACAO_CAMPO,\n"
         "       TRIM(USER) USUARIO\n"
@@ -205,7 +212,9 @@ void TF_LayoutArquivoExpedicaoRecepcao::atualizaLista() {
     MainTable->Open();
 }
 
-void TF_LayoutArquivoExpedicaoRecepcao::RDG_ControleClick(TObject*) { atualizaLista(); }
+void TF_LayoutArquivoExpedicaoRecepcao::RDG_ControleClick(TObject*) {
+    atualizaLista();
+}
 
 void TF_LayoutArquivoExpedicaoRecepcao::B_NovoClick(TObject*) {
     F_LayoutArquivoExpedicaoRecepcaoDetalhe->NovoRegistro(MainTable);
@@ -260,7 +269,8 @@ void TF_LayoutArquivoExpedicaoRecepcao::VisualizaDescricaoLayout(TComponent* don
 }
 
 void TF_LayoutArquivoExpedicaoRecepcao::MainTableAfterInsert(TDataSet*) {
-    MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC"));
+    MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")
+        ->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC"));
     MainTable->FieldByName("EXPEDICAO")->SetAsInteger(0);
     MainTable->FieldByName("RECEPCAO")->SetAsInteger(0);
     MainTable->FieldByName("FORMATO")->SetAsString("T");

@@ -24,18 +24,25 @@ TF_LayoutArquivoExpedicaoRecepcaoCopiar::TF_LayoutArquivoExpedicaoRecepcaoCopiar
     B_Grava->OnClick = On(this, &Self::B_GravaClick);
 
     pnlCopia = Make<TPanel>(*this, "pnlCopia", this, {.Align = alClient});
-    lblLayoutOrigem = Make<TLabel>(*this, "lblLayoutOrigem", pnlCopia, {.Caption = "Layout Origem", .Left = 8, .Top = 8});
+    lblLayoutOrigem =
+        Make<TLabel>(*this, "lblLayoutOrigem", pnlCopia, {.Caption = "Layout Origem", .Left = 8, .Top = 8});
     edtLayoutOrigem = Make<TNumEdit>(*this, "edtLayoutOrigem", pnlCopia,
-                                     {.Left = 8, .Top = 24, .Width = 80, .TabStop = true, .TabOrder = 0,
+                                     {.Left = 8,
+                                      .Top = 24,
+                                      .Width = 80,
+                                      .TabStop = true,
+                                      .TabOrder = 0,
                                       .OnExit = On(this, &Self::edtLayoutOrigemExit)},
                                      [](TNumEdit& e) {
                                          e.SetDecimals(0);
                                          e.SetShowSeparator(false);
                                      });
-    btnPesquisaLayoutOrigem = Make<TSpeedButton>(*this, "btnPesquisaLayoutOrigem", pnlCopia,
-                                                 {.Left = 90, .Top = 24, .OnClick = On(this, &Self::btnPesquisaLayoutOrigemClick)});
-    lblDescricaoLayoutOrigem = Make<TLabel>(*this, "lblDescricaoLayoutOrigem", pnlCopia, {.Caption = "", .Left = 116, .Top = 28},
-                                            [](TLabel& l) { l.Font.Style.insert(fsBold); });
+    btnPesquisaLayoutOrigem =
+        Make<TSpeedButton>(*this, "btnPesquisaLayoutOrigem", pnlCopia,
+                           {.Left = 90, .Top = 24, .OnClick = On(this, &Self::btnPesquisaLayoutOrigemClick)});
+    lblDescricaoLayoutOrigem =
+        Make<TLabel>(*this, "lblDescricaoLayoutOrigem", pnlCopia, {.Caption = "", .Left = 116, .Top = 28},
+                     [](TLabel& l) { l.Font.Style.insert(fsBold); });
     lblDescricaoLayoutDestino = Make<TLabel>(*this, "lblDescricaoLayoutDestino", pnlCopia,
                                              {.Caption = "Descrição Layout Destino", .Left = 8, .Top = 56});
     edtDescricaoLayoutDestino = Make<TEdit>(*this, "edtDescricaoLayoutDestino", pnlCopia,
@@ -43,15 +50,16 @@ TF_LayoutArquivoExpedicaoRecepcaoCopiar::TF_LayoutArquivoExpedicaoRecepcaoCopiar
     lblFormato = Make<TLabel>(*this, "lblFormato", pnlCopia, {.Caption = "Formato", .Left = 8, .Top = 104});
     std::vector<std::string> formatos;
     for (const auto& f : kFormatosLayout) formatos.push_back(f.descricao);
-    cbxFormato = Make<TComboBox>(*this, "cbxFormato", pnlCopia,
-                                 {.Left = 8, .Top = 120, .Width = 220, .TabStop = true, .TabOrder = 2, .Items = formatos},
-                                 [](TComboBox& c) { c.Style = csDropDownList; });
+    cbxFormato =
+        Make<TComboBox>(*this, "cbxFormato", pnlCopia,
+                        {.Left = 8, .Top = 120, .Width = 220, .TabStop = true, .TabOrder = 2, .Items = formatos},
+                        [](TComboBox& c) { c.Style = csDropDownList; });
 }
 
 bool TF_LayoutArquivoExpedicaoRecepcaoCopiar::LocalizaLayoutOrigem() {
     const std::string origem = edtLayoutOrigem->Text();
-    const Variant descricao = RetornaCampo("KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC", "DESCRICAO", "ID_LAYOUT_ARQUIVO_EXP_REC", "",
-                                           edtLayoutOrigem->Value());
+    const Variant descricao = RetornaCampo("KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC", "DESCRICAO", "ID_LAYOUT_ARQUIVO_EXP_REC",
+                                           "", edtLayoutOrigem->Value());
     if (descricao.IsNull() || descricao.IsEmpty()) {
         MessageDlg("Layout Origem " + origem + " não existe!", mtInformation, mbOK);
         edtLayoutOrigem->SetValue(0);
@@ -75,11 +83,15 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::btnPesquisaLayoutOrigemClick(TObje
     const Variant escolhido = F_PesquisaGlobal5->Open(
         "SELECT L.ID_LAYOUT_ARQUIVO_EXP_REC \"ID\",\n"
         "       L.DESCRICAO \"Descrição\",\n"
-        "       " + SqlDescricaoTipo("L") + " \"Tipo\",\n"
-        "       " + SqlDescricaoFormato("L.FORMATO") + " \"Formato\",\n"
-        "       CASE WHEN L.ATIVO = 1 THEN 'Sim' ELSE 'Não' END \"Ativo\",\n"
-        "       CASE WHEN L.USO_INTERNO = 1 THEN 'Sim' ELSE 'Não' END \"Uso Interno\"\n"
-        "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L",
+        "       " +
+            SqlDescricaoTipo("L") +
+            " \"Tipo\",\n"
+            "       " +
+            SqlDescricaoFormato("L.FORMATO") +
+            " \"Formato\",\n"
+            "       CASE WHEN L.ATIVO = 1 THEN 'Sim' ELSE 'Não' END \"Ativo\",\n"
+            "       CASE WHEN L.USO_INTERNO = 1 THEN 'Sim' ELSE 'Não' END \"Uso Interno\"\n"
+            "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L",
         1, 2, 1, pgWordSearch, "");
     if (escolhido.IsNull() || escolhido.IsEmpty()) return;
     edtLayoutOrigem->SetValue(escolhido.AsDouble());
@@ -93,8 +105,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(TObject*) {
         Abort();
     }
     if (Length(edtDescricaoLayoutDestino->Text()) < 3) {
-        MessageDlg("Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.", mtInformation,
-                   mbOK);
+        MessageDlg("Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.",
+                   mtInformation, mbOK);
         FocaControle(edtDescricaoLayoutDestino);
         Abort();
     }

@@ -26,7 +26,8 @@ const char* const kAjudaFormatoCampo =
     "para formato 12 horas. Utilizar 'MI' para Minutos e 'SS' para segundos, podendo ou não fazer\r\n"
     "uso de dois pontos. (Ex: HHMISS, HH:MI:SS, HH24MISS, HH24:MI:SS)";
 
-TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetalhe(TF_LayoutArquivoExpedicaoRecepcao* AOwner)
+TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetalhe(
+    TF_LayoutArquivoExpedicaoRecepcao* AOwner)
     : TF_DetailGrid5(AOwner), FLista(AOwner) {
     using kit::Make, kit::On;
     using Self = TF_LayoutArquivoExpedicaoRecepcaoDetalhe;
@@ -46,8 +47,8 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
                              });
     };
     auto caixa = [&](const char* nome, const char* titulo, const char* campo, int left, int top) {
-        return Make<TDBCheckBox>(*this, nome, pnlCabecalho, {.Caption = titulo, .Left = left, .Top = top, .TabStop = true},
-                                 [&](TDBCheckBox& c) {
+        return Make<TDBCheckBox>(*this, nome, pnlCabecalho,
+                                 {.Caption = titulo, .Left = left, .Top = top, .TabStop = true}, [&](TDBCheckBox& c) {
                                      c.SetDataSource(ds);
                                      c.SetDataField(campo);
                                      c.ValueChecked = "1";
@@ -70,7 +71,11 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
     std::vector<std::string> formatos;
     for (const auto& f : kFormatosLayout) formatos.push_back(f.descricao);
     DBCbxFormato = Make<TDBComboBox>(*this, "DBCbxFormato", pnlCabecalho,
-                                     {.Left = 480, .Top = 24, .Width = 220, .TabStop = true, .Items = formatos,
+                                     {.Left = 480,
+                                      .Top = 24,
+                                      .Width = 220,
+                                      .TabStop = true,
+                                      .Items = formatos,
                                       .OnChange = On(this, &Self::DBCbxFormatoChange),
                                       .OnKeyPress = On(this, &Self::DBCbxFormatoKeyPress)},
                                      [&](TDBComboBox& c) {
@@ -99,7 +104,8 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
         "       C.CAMPO,\n"
         "       V.DESCRICAO,\n"
         "       V.PERMITE_EDICAO,\n"
-        "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN 1 ELSE 0 END EXIBE_FORMATO,\n"
+        "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN 1 ELSE 0 END "
+        "EXIBE_FORMATO,\n"
         "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN C.FORMATO END FORMATO,\n"
         "       C.ORDEM\n"
         "  FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C,\n"
@@ -143,12 +149,15 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
         p.OnClick = std::move(clique);
         return Make<TSpeedButton>(*this, nome, pai, p);
     };
-    btnAdiciona = botao("btnAdiciona", pnlTransfere, ">", "Transfere para o Grid da direita somente as linhas selecionadas",
-                        On(this, &Self::btnAdicionaClick));
-    btnAdicionaTodos = botao("btnAdicionaTodos", pnlTransfere, ">>", "Transfere todas as linhas da esquerda para direita",
-                             On(this, &Self::btnAdicionaTodosClick));
-    btnRemove = botao("btnRemove", pnlTransfere, "<", "Transfere para o Grid da esquerda somente as linhas selecionadas",
-                      On(this, &Self::btnRemoveClick));
+    btnAdiciona =
+        botao("btnAdiciona", pnlTransfere, ">", "Transfere para o Grid da direita somente as linhas selecionadas",
+              On(this, &Self::btnAdicionaClick));
+    btnAdicionaTodos =
+        botao("btnAdicionaTodos", pnlTransfere, ">>", "Transfere todas as linhas da esquerda para direita",
+              On(this, &Self::btnAdicionaTodosClick));
+    btnRemove =
+        botao("btnRemove", pnlTransfere, "<", "Transfere para o Grid da esquerda somente as linhas selecionadas",
+              On(this, &Self::btnRemoveClick));
     btnRemoveTodos = botao("btnRemoveTodos", pnlTransfere, "<<", "Transfere todas as linhas da direita para esquerda",
                            On(this, &Self::btnRemoveTodosClick));
 
@@ -180,7 +189,9 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
     B_Grava->OnClick = On(this, &Self::B_GravaClick);
 }
 
-TQuery* TF_LayoutArquivoExpedicaoRecepcaoDetalhe::Layout() const { return FLista->MainTable; }
+TQuery* TF_LayoutArquivoExpedicaoRecepcaoDetalhe::Layout() const {
+    return FLista->MainTable;
+}
 
 bool TF_LayoutArquivoExpedicaoRecepcaoDetalhe::UsoInterno() const {
     return Layout()->Active() && Layout()->FieldByName("USO_INTERNO")->AsInteger() == 1;
@@ -206,7 +217,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::GravaLayout() {
 }
 
 bool TF_LayoutArquivoExpedicaoRecepcaoDetalhe::layoutSemCampos() {
-    auto q = Consulta("SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+    auto q = Consulta(
+        "SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() == 0;
@@ -222,7 +234,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::atualizaCampos() {
     Q_CamposDisponiveis->Close();
     Q_CamposDisponiveis->Open();
     Q_CamposSelecionados->Close();
-    Q_CamposSelecionados->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
+    Q_CamposSelecionados->ParamByName("ID_LAYOUT")
+        ->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     Q_CamposSelecionados->Open();
     habilitaFormato();
 }
@@ -230,14 +243,15 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::atualizaCampos() {
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::habilitaEdicaoLayout() {
     const bool editavel = !UsoInterno();
     for (TControl* c : std::initializer_list<TControl*>{B_Grava, DBEdtDescricao, DBChkExpedicao, DBChkRecepcao,
-                                                       DBCbxFormato, DBChkAtivo, pnlTransfere, pnlOrdem})
+                                                        DBCbxFormato, DBChkAtivo, pnlTransfere, pnlOrdem})
         c->SetEnabled(editavel);
     habilitaFormato();
 }
 
 int TF_LayoutArquivoExpedicaoRecepcaoDetalhe::proximaOrdem() {
     auto q = Consulta(
-        "SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+        "SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+        ":ID_LAYOUT");
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("ORDEM")->AsInteger();
@@ -281,7 +295,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
         if (todos) {
             // Every field the layout lacks, so adding all twice gives each field once.
             std::set<std::string> presentes;
-            auto q = Consulta("SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+            auto q = Consulta(
+                "SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
             q->ParamByName("ID_LAYOUT")->SetValue(id_layout);
             for (q->Open(); !q->Eof(); q->Next()) presentes.insert(q->FieldByName("CAMPO")->AsString());
             for (Q_CamposDisponiveis->First(); !Q_CamposDisponiveis->Eof(); Q_CamposDisponiveis->Next())
@@ -370,15 +385,21 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveOrdem(int sentido) {
     q->Locate("ID_LAYOUT_EXP_REC_CAMPOS", chave);
 }
 
-void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::btnMoverAcimaClick(TObject*) { moveOrdem(-1); }
+void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::btnMoverAcimaClick(TObject*) {
+    moveOrdem(-1);
+}
 
-void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::btnMoverAbaixoClick(TObject*) { moveOrdem(1); }
+void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::btnMoverAbaixoClick(TObject*) {
+    moveOrdem(1);
+}
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::btnInformacaoFormatoClick(TObject*) {
     if (cxGridSelecionadosFormato->Visible) MessageDlg(kAjudaFormatoCampo, mtInformation, mbOK);
 }
 
-void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::DBCbxFormatoKeyPress(TObject*, char32_t& Key) { Key = 0; }
+void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::DBCbxFormatoKeyPress(TObject*, char32_t& Key) {
+    Key = 0;
+}
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::DBCbxFormatoChange(TObject*) {
     const std::string codigo = CodigoFormatoLayout(DBCbxFormato->ItemIndex());
@@ -409,7 +430,7 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::cxGridSelecionadosFormatoProperti
 }
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::cxGridSelecionadosDBTableViewEditValueChanged(TcxGridDBTableView*,
-                                                                                            TcxGridDBColumn*) {
+                                                                                             TcxGridDBColumn*) {
     if (IsEditState(Q_CamposSelecionados->State())) Q_CamposSelecionados->Post();
 }
 

@@ -111,7 +111,8 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
         {"STATUS", "Status"},
     };
     for (const auto& [campo, titulo] : colunas)
-        kit::ViewColumn(this, cxGridPrincipalDBTableView, campo, titulo, 90)->Visible = std::string_view(campo) != "STATUS";
+        kit::ViewColumn(this, cxGridPrincipalDBTableView, campo, titulo, 90)->Visible =
+            std::string_view(campo) != "STATUS";
     cxGridPrincipalDBTableView->OnCustomDrawCell =
         On(this, &TF_OrdemRecebimentoImportarProduto::cxGridPrincipalDBTableViewCustomDrawCell);
     cxGridPrincipalDBTableView->OnDblClick =
@@ -134,7 +135,8 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
     UPD_MainTable->InsertSQL().SetText(
         std::string("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO\n      (") + kColunas +
         ")\nVALUES (:ID_IMPORTACAO_PRODUTO, :DATA_CRIACAO, :DATA_IMPORTACAO, :USUARIO_CRIACAO, "
-        ":USUARIO_PROCESSAMENTO,\n        :CODIGO_EMPRESA, :CODIGO_FORNECEDOR, :SEQUENCIAL_ROMANEIO, :STATUS, :LAYOUT,\n"
+        ":USUARIO_PROCESSAMENTO,\n        :CODIGO_EMPRESA, :CODIGO_FORNECEDOR, :SEQUENCIAL_ROMANEIO, :STATUS, "
+        ":LAYOUT,\n"
         "        :ID_LAYOUT_ARQUIVO_EXP_REC, :ORIGEM)");
     UPD_MainTable->DeleteSQL().SetText(
         "DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :OLD_ID_IMPORTACAO_PRODUTO");
@@ -172,8 +174,8 @@ void TF_OrdemRecebimentoImportarProduto::FormShow(TObject* Sender) {
     std::vector<std::pair<std::string, double>> empresas{{"< Todas >", 0}};
     for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next()) {
         double codigo = Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat();
-        empresas.emplace_back("(" + FormatFloat("09", codigo) + ") " + Q_Empresa->FieldByName("RAZAO_SOCIAL")->AsString(),
-                              codigo);
+        empresas.emplace_back(
+            "(" + FormatFloat("09", codigo) + ") " + Q_Empresa->FieldByName("RAZAO_SOCIAL")->AsString(), codigo);
     }
     std::sort(empresas.begin(), empresas.end());
     cbxEmpresa->Items.Clear();
@@ -248,9 +250,10 @@ void TF_OrdemRecebimentoImportarProduto::MainTableBeforePost(TDataSet*) {
 void TF_OrdemRecebimentoImportarProduto::MainTableBeforeDelete(TDataSet*) {
     std::string status = MainTable->FieldByName("STATUS")->AsString();
     if (status != "D" && status != "P") {
-        MessageDlg("ATENÇÃO! A Exclusão poderá ser feita somente para registros \"Pendentes\" e \"Divergentes\". "
-                   "Por favor verifique.",
-                   mtWarning, mbOK);
+        MessageDlg(
+            "ATENÇÃO! A Exclusão poderá ser feita somente para registros \"Pendentes\" e \"Divergentes\". "
+            "Por favor verifique.",
+            mtWarning, mbOK);
         Abort();
     }
 }
@@ -262,9 +265,10 @@ void TF_OrdemRecebimentoImportarProduto::B_FiltroClick(TObject*) {
     if (MessageDlg("Deseja cancelar o registro selecionado?", mtConfirmation, mbYes | mbNo) != mrYes) return;
     std::string status = MainTable->FieldByName("STATUS")->AsString();
     if (status != "D" && status != "P") {
-        MessageDlg("ATENÇÃO! O Cancelamento poderá ser feita somente para registros \"Pendentes\" e \"Divergentes\". "
-                   "Por favor verifique.",
-                   mtWarning, mbOK);
+        MessageDlg(
+            "ATENÇÃO! O Cancelamento poderá ser feita somente para registros \"Pendentes\" e \"Divergentes\". "
+            "Por favor verifique.",
+            mtWarning, mbOK);
         return;
     }
     Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();

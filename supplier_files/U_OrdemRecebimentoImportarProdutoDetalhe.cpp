@@ -87,12 +87,12 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
     TXT_SERIE = rotulo("TXT_SERIE", "");
     lblArquivo = rotulo("lblArquivo", "Arquivo");
     edtCaminhoArquivo = Make<TEdit>(*this, "edtCaminhoArquivo", pnlCabecalho, {.TabOrder = 0});
-    btnAdicionaArquivo = Make<TSpeedButton>(
-        *this, "btnAdicionaArquivo", pnlCabecalho,
-        {.Hint = "Adiciona Arquivo", .OnClick = On(this, &Self::btnAdicionaArquivoClick)});
-    btnRemoveArquivo = Make<TSpeedButton>(
-        *this, "btnRemoveArquivo", pnlCabecalho,
-        {.Hint = "Remove Arquivo", .OnClick = On(this, &Self::btnRemoveArquivoClick)});
+    btnAdicionaArquivo =
+        Make<TSpeedButton>(*this, "btnAdicionaArquivo", pnlCabecalho,
+                           {.Hint = "Adiciona Arquivo", .OnClick = On(this, &Self::btnAdicionaArquivoClick)});
+    btnRemoveArquivo =
+        Make<TSpeedButton>(*this, "btnRemoveArquivo", pnlCabecalho,
+                           {.Hint = "Remove Arquivo", .OnClick = On(this, &Self::btnRemoveArquivoClick)});
 
     Q_ItensImportados = Own<TQuery>("Q_ItensImportados");
     Q_ItensImportados->SetDatabaseName("Data_Base");
@@ -141,8 +141,8 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         cxGridItensDBTableView->DataController.Summary.FooterSummaryItems.push_back(
             {skSum, cxGridItensDBTableView->GetColumnByFieldName(campo), campo, ",#0.000"});
 
-    pnlProcessoImportacao = Make<TPanel>(*this, "pnlProcessoImportacao", this,
-                                         {.Align = alBottom, .Height = 40, .Visible = false});
+    pnlProcessoImportacao =
+        Make<TPanel>(*this, "pnlProcessoImportacao", this, {.Align = alBottom, .Height = 40, .Visible = false});
     lblStatusImportacao = Make<TLabel>(*this, "lblStatusImportacao", pnlProcessoImportacao, {.Caption = ""});
     ProgressBar = Make<TProgressBar>(*this, "ProgressBar", pnlProcessoImportacao, {.Align = alBottom});
     OpenDialog = Own<TOpenDialog>("OpenDialog");
@@ -192,7 +192,9 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
     B_Novo->OnClick = On(this, &Self::B_NovoClick);
 }
 
-void TF_OrdemRecebimentoImportarProdutoDetalhe::FormCreate(TObject* Sender) { TF_DetailGrid5::FormCreate(Sender); }
+void TF_OrdemRecebimentoImportarProdutoDetalhe::FormCreate(TObject* Sender) {
+    TF_DetailGrid5::FormCreate(Sender);
+}
 
 std::string TF_OrdemRecebimentoImportarProdutoDetalhe::StatusAtual() const {
     return Copy(MainTable->FieldByName("STATUS")->AsString(), 1, 1);
@@ -200,8 +202,8 @@ std::string TF_OrdemRecebimentoImportarProdutoDetalhe::StatusAtual() const {
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::AbreItens() {
     Q_ItensImportados->Close();
-    Q_ItensImportados->ParamByName("ID_IMPORTACAO_PRODUTO")->SetValue(
-        MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
+    Q_ItensImportados->ParamByName("ID_IMPORTACAO_PRODUTO")
+        ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
     Q_ItensImportados->Open();
 }
 
@@ -222,9 +224,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::FormShow(TObject* Sender) {
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::montaCabecalhoArquivo() {
-    TXT_EMPRESA->Caption = CodigoDescricao(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CHAVE",
-        DadosArquivoHeader.empresa);
+    TXT_EMPRESA->Caption =
+        CodigoDescricao("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CHAVE",
+                        DadosArquivoHeader.empresa);
     TXT_FORNECEDOR->Caption = CodigoDescricao(
         "SELECT CODIGO_FORNECEDOR, NVL(RAZAO_SOCIAL, NOME_FANTASIA) FROM KORVA_MAT.FORNECEDOR\n"
         " WHERE CODIGO_FORNECEDOR = :CHAVE",
@@ -346,14 +348,22 @@ bool EhTexto(const Variant& v) {
 
 TLeitor LeitorDoTipo(int tipo) {
     switch (tipo) {
-        case 1: return {ImportarLayoutCsv, 0};
-        case 2: return {ImportarLayoutTxt218, 1};
-        case 3: return {ImportarLayoutTxt251, 1};
-        case 4: return {ImportarLayoutJson, 1};
-        case 5: return {ImportarLayoutPontoVirgula, 0};
-        case 6: return {ImportarLayoutVirgula, 0};
-        case 7: return {ImportarLayoutFixo, 0};
-        default: return {ImportarLayoutErp, 1};
+        case 1:
+            return {ImportarLayoutCsv, 0};
+        case 2:
+            return {ImportarLayoutTxt218, 1};
+        case 3:
+            return {ImportarLayoutTxt251, 1};
+        case 4:
+            return {ImportarLayoutJson, 1};
+        case 5:
+            return {ImportarLayoutPontoVirgula, 0};
+        case 6:
+            return {ImportarLayoutVirgula, 0};
+        case 7:
+            return {ImportarLayoutFixo, 0};
+        default:
+            return {ImportarLayoutErp, 1};
     }
 }
 
@@ -445,15 +455,17 @@ private:
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(TObject*) {
     auto layout = Consulta(
-        "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :CHAVE");
+        "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+        ":CHAVE");
     layout->ParamByName("CHAVE")->SetAsFloat(DadosArquivoHeader.id_layout_arquivo_exp_rec);
     layout->Open();
     int id_layout = layout->IsEmpty() ? 0 : layout->Fields()[0]->AsInteger();
     if (!VerificaLayoutFornecedor(id_layout, DadosArquivoHeader.fornecedor)) {
-        MessageDlg("Para importar um arquivo com layout diferente do que ja foi importado nesta Ordem de Recebimento, "
-                   "é necessário fazer a exclusão de todos os itens importados e realizar o processo novamente, "
-                   "utilizando sempre arquivos de mesmo layout!.\rPor favor verifique.",
-                   mtWarning, mbOK);
+        MessageDlg(
+            "Para importar um arquivo com layout diferente do que ja foi importado nesta Ordem de Recebimento, "
+            "é necessário fazer a exclusão de todos os itens importados e realizar o processo novamente, "
+            "utilizando sempre arquivos de mesmo layout!.\rPor favor verifique.",
+            mtWarning, mbOK);
         if (Q_ItensImportados->IsEmpty()) Close();
         Abort();
     }
@@ -550,10 +562,12 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
                 "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, "
                 ":ID_LAYOUT_ARQUIVO_EXP_REC, :ARQUIVO)");
             arquivo->ParamByName("ID_IMPORTACAO_PRODUTO_ARQUIVO")->SetAsFloat(id_arquivo);
-            arquivo->ParamByName("ID_IMPORTACAO_PRODUTO")->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
+            arquivo->ParamByName("ID_IMPORTACAO_PRODUTO")
+                ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
             arquivo->ParamByName("NOME_ARQUIVO")->SetAsString(contexto.NomeArquivo);
-            arquivo->ParamByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetValue(
-                tipo == 4 ? MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value() : Variant(double(id_layout)));
+            arquivo->ParamByName("ID_LAYOUT_ARQUIVO_EXP_REC")
+                ->SetValue(tipo == 4 ? MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value()
+                                     : Variant(double(id_layout)));
             arquivo->ParamByName("ARQUIVO")->SetAsMemo(texto);
             arquivo->ExecSQL();
         } catch (const EDatabaseError& e) {
@@ -613,9 +627,11 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) 
     Variant escolhido = F_PesquisaGlobal5->Open(
         "SELECT ID_IMPORTACAO_PRODUTO_ARQUIVO \"Código\", NOME_ARQUIVO \"Arquivo\"\n"
         "  FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
-        " WHERE ID_IMPORTACAO_PRODUTO = " + id_importacao,
+        " WHERE ID_IMPORTACAO_PRODUTO = " +
+            id_importacao,
         1, 2, 3, pgWordSearch, "");
-    if (!escolhido.IsNull() && MessageDlg("Deseja remover o arquivo selecionado?", mtConfirmation, mbYes | mbNo) == mrYes) {
+    if (!escolhido.IsNull() &&
+        MessageDlg("Deseja remover o arquivo selecionado?", mtConfirmation, mbYes | mbNo) == mrYes) {
         edtCaminhoArquivo->SetText(RetornaCampo("KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO", "NOME_ARQUIVO",
                                                 "ID_IMPORTACAO_PRODUTO_ARQUIVO", "", escolhido)
                                        .AsString());
@@ -624,8 +640,10 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) 
             try {
                 auto remove = Consulta(
                     "BEGIN\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = :ID_ARQUIVO;\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = :ID_ARQUIVO;\n"
+                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                    ":ID_ARQUIVO;\n"
+                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                    ":ID_ARQUIVO;\n"
                     "END;");
                 remove->ParamByName("ID_ARQUIVO")->SetValue(escolhido);
                 remove->ExecSQL();
@@ -634,9 +652,10 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) 
                 Application->MessageBox("Falha ao remover o arquivo selecionado. " + e.Message, "Erro", MB_ICONERROR);
             }
         } else {
-            MessageDlg("ATENÇÃO! A remoção de arquivos poderá ser feita somente para registros \"Pendentes\" e "
-                       "\"Divergentes\". Por favor verifique.",
-                       mtWarning, mbOK);
+            MessageDlg(
+                "ATENÇÃO! A remoção de arquivos poderá ser feita somente para registros \"Pendentes\" e "
+                "\"Divergentes\". Por favor verifique.",
+                mtWarning, mbOK);
         }
     }
     edtCaminhoArquivo->Clear();
@@ -674,18 +693,21 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::CriaRelInconsistencia() {
         const char* titulo;
         double esquerda, largura;
     };
-    const Coluna colunas[] = {{"LINHA", "Linha", 0, 14}, {"POSICAO", "Posição", 15, 40},
-                              {"CONTEUDO", "Conteúdo", 56, 45}, {"ERRO", "Erro", 102, largura - 102}};
+    const Coluna colunas[] = {{"LINHA", "Linha", 0, 14},
+                              {"POSICAO", "Posição", 15, 40},
+                              {"CONTEUDO", "Conteúdo", 56, 45},
+                              {"ERRO", "Erro", 102, largura - 102}};
     for (const auto& c : colunas)
-        ReportLabel(cabecalho, (std::string("ppTitulo") + c.campo).c_str(), c.titulo, c.esquerda, 18, c.largura)->Font.Bold =
-            true;
+        ReportLabel(cabecalho, (std::string("ppTitulo") + c.campo).c_str(), c.titulo, c.esquerda, 18, c.largura)
+            ->Font.Bold = true;
     ReportLine(cabecalho, "ppLine2", 24, largura);
 
     auto* detalhe = r.AddBand(report::BandKind::Detail, "ppDetailBand1");
     detalhe->Height = 5;
     detalhe->PrintHeight = report::PrintHeightMode::Dynamic;
     for (const auto& c : colunas) {
-        auto* m = ReportText<TppDBMemo>(detalhe, (std::string("ppDBMemo") + c.campo).c_str(), c.esquerda, 0.5, c.largura);
+        auto* m =
+            ReportText<TppDBMemo>(detalhe, (std::string("ppDBMemo") + c.campo).c_str(), c.esquerda, 0.5, c.largura);
         m->Pipeline = ppDBInconsistencia.get();
         m->DataField = c.campo;
         m->Stretch = true;
@@ -750,8 +772,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
         banco->StartTransaction();
         std::string status = StatusAtual();
         if (status != "D" && status != "P")
-            throw Exception("ATENÇÃO! Para Gerar Consistencia Item Recepção a importação de produtos\r\n"
-                            "deverá estar com a situação Pendente ou Divergente. Por favor verifique.");
+            throw Exception(
+                "ATENÇÃO! Para Gerar Consistencia Item Recepção a importação de produtos\r\n"
+                "deverá estar com a situação Pendente ou Divergente. Por favor verifique.");
         const Variant empresa = MainTable->FieldByName("CODIGO_EMPRESA")->Value();
         auto movimento = Consulta(
             "SELECT TM.CODIGO_TIPO_MOVIMENTACAO, TM.ESPECIE_RELACIONADA\n"
@@ -761,8 +784,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
         movimento->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
         movimento->Open();
         if (movimento->IsEmpty())
-            throw Exception("ATENÇÃO! Deverá ser parametrizado o Tipo de Movimentação para Recepção de Importação de "
-                            "Produtos\r\nParâmetros Produção, aba Estoque, sub aba Recepção. Por favor verifique.");
+            throw Exception(
+                "ATENÇÃO! Deverá ser parametrizado o Tipo de Movimentação para Recepção de Importação de "
+                "Produtos\r\nParâmetros Produção, aba Estoque, sub aba Recepção. Por favor verifique.");
         Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
         if (romaneio.IsNull()) {
             romaneio = Variant(ProximoSequencial("KORVA_VEN.SQ_ROMANEIO"));
@@ -782,7 +806,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
         }
         auto consistencia = Consulta(
             "INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO\n"
-            "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, SEQUENCIAL_ROMANEIO,\n"
+            "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, "
+            "SEQUENCIAL_ROMANEIO,\n"
             "       NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,\n"
             "       ESPECIE_MOVIMENTO, ESTORNO, SEGUNDA_VIA, REPROCESSAMENTO, REIMPRESSAO, QUANTIDADE, TARA_TOTAL,\n"
             "       TARA_EMBALAGEM, TARA_CAIXA, DATA_VALIDADE, NUMERO_DOCUMENTO, NUMERO_NOTA_SAIDA, SERIE,\n"
@@ -915,7 +940,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::DesfazImportacao() {
                 "                                            WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO);\n"
                 "  DELETE FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO;\n"
                 "END;");
-            desfaz->ParamByName("ID_IMPORTACAO_PRODUTO")->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
+            desfaz->ParamByName("ID_IMPORTACAO_PRODUTO")
+                ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
             desfaz->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
             desfaz->ExecSQL();
             MainTable->Edit();

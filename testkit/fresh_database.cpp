@@ -15,8 +15,7 @@ FreshDatabase::FreshDatabase() : FDb(host::NewProjectDatabase()), FRolePassword(
 
 FreshDatabase::~FreshDatabase() = default;
 
-int64_t FreshDatabase::Exec(const std::string& sql,
-                            const std::vector<std::pair<std::string, dbengine::Value>>& binds) {
+int64_t FreshDatabase::Exec(const std::string& sql, const std::vector<std::pair<std::string, dbengine::Value>>& binds) {
     return FSession->Execute(sql, binds);
 }
 

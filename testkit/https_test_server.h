@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,10 +60,9 @@ inline X509* MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issue
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("ERP tests"), -1,
-                               -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(common_name), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("ERP tests"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(common_name), -1, -1,
+                               0);
     X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -85,7 +84,8 @@ inline X509* MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issue
 inline void WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) throw std::runtime_error("test PKI: cannot write " + path.string());
-    const bool ok = cert ? PEM_write_X509(f, cert) : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    const bool ok =
+        cert ? PEM_write_X509(f, cert) : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
     std::fclose(f);
     if (!ok) Fail("PEM write " + path.string());
 }
@@ -99,7 +99,8 @@ inline int BindLoopback(int backlog, int& port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        (backlog >= 0 && listen(fd, backlog) != 0) || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        (backlog >= 0 && listen(fd, backlog) != 0) ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (fd >= 0) close(fd);
         return -1;
     }
@@ -123,8 +124,7 @@ public:
         X509* other = detail::MakeCertificate(other_key, "Stranger CA", nullptr, nullptr, "", 2);
         EVP_PKEY* server_key = NewKey();
         X509* server = detail::MakeCertificate(server_key, "127.0.0.1", ca, ca_key, "IP:127.0.0.1,DNS:localhost", 3);
-        X509* wrong_name =
-            detail::MakeCertificate(server_key, "elsewhere.test", ca, ca_key, "DNS:elsewhere.test", 4);
+        X509* wrong_name = detail::MakeCertificate(server_key, "elsewhere.test", ca, ca_key, "DNS:elsewhere.test", 4);
         detail::WritePem(CaFile(), ca, nullptr);
         detail::WritePem(OtherCaFile(), other, nullptr);
         detail::WritePem(ServerCertFile(), server, nullptr);
@@ -257,7 +257,8 @@ private:
         while (line_end != std::string::npos) {
             const size_t start = line_end + 2;
             line_end = head.find("\r\n", start);
-            const std::string line = head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
+            const std::string line =
+                head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
             const size_t colon = line.find(':');
             if (colon == std::string::npos) continue;
             size_t value_start = colon + 1;
@@ -288,16 +289,26 @@ private:
 
     static const char* Reason(int status) {
         switch (status) {
-            case 200: return "OK";
-            case 201: return "Created";
-            case 302: return "Found";
-            case 400: return "Bad Request";
-            case 401: return "Unauthorized";
-            case 403: return "Forbidden";
-            case 404: return "Not Found";
-            case 500: return "Internal Server Error";
-            case 503: return "Service Unavailable";
-            default: return "Status";
+            case 200:
+                return "OK";
+            case 201:
+                return "Created";
+            case 302:
+                return "Found";
+            case 400:
+                return "Bad Request";
+            case 401:
+                return "Unauthorized";
+            case 403:
+                return "Forbidden";
+            case 404:
+                return "Not Found";
+            case 500:
+                return "Internal Server Error";
+            case 503:
+                return "Service Unavailable";
+            default:
+                return "Status";
         }
     }
 

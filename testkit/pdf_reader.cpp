@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include <cairo.h>
-#include <jpeglib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 extern char** environ;
 
@@ -85,8 +85,8 @@ int Run(const std::vector<std::string>& argv) {
 namespace {
 
 std::string Unescape(std::string s) {
-    const std::pair<const char*, const char*> entities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
-                                                           {"&quot;", "\""}, {"&apos;", "'"}};
+    const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
     for (auto [from, to] : entities) {
         for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
             s.replace(at, std::strlen(from), to);

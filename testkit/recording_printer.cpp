@@ -81,8 +81,10 @@ RecordingPrinter::RecordingPrinter() {
 }
 
 RecordingPrinter::~RecordingPrinter() {
-    if (FHadPath) ::setenv("PATH", FOldPath.c_str(), 1);
-    else ::unsetenv("PATH");
+    if (FHadPath)
+        ::setenv("PATH", FOldPath.c_str(), 1);
+    else
+        ::unsetenv("PATH");
     std::error_code ec;
     fs::remove_all(FDir, ec);
 }

@@ -7,7 +7,7 @@ namespace testkit {
 
 // One job as the print system received it.
 struct PrintJob {
-    std::string Printer;                 // the queue it was sent to
+    std::string Printer;  // the queue it was sent to
     std::string Title;
     bool Raw = false;                    // printer command bytes, passed on untouched
     std::string Data;                    // what the job sent

@@ -12,36 +12,57 @@ namespace {
 
 const char* StepWhat(int kind) {
     switch (kind) {
-        case 0: return "an answer to a message box";
-        case 1: return "an answer to an input box";
-        case 2: return "a file chosen in a file dialog";
-        case 3: return "an answer to a print dialog";
-        case 4: return "an answer to a printer set-up";
-        default: return "an act inside a form";
+        case 0:
+            return "an answer to a message box";
+        case 1:
+            return "an answer to an input box";
+        case 2:
+            return "a file chosen in a file dialog";
+        case 3:
+            return "an answer to a print dialog";
+        case 4:
+            return "an answer to a printer set-up";
+        default:
+            return "an act inside a form";
     }
 }
 
 TMsgDlgBtn ButtonOfResult(int modal_result) {
     switch (modal_result) {
-        case mrYes: return mbYes;
-        case mrNo: return mbNo;
-        case mrOk: return mbOK;
-        case mrCancel: return mbCancel;
-        case mrAbort: return mbAbort;
-        case mrRetry: return mbRetry;
-        case mrIgnore: return mbIgnore;
-        case mrAll: return mbAll;
-        case mrNoToAll: return mbNoToAll;
-        case mrYesToAll: return mbYesToAll;
-        default: return mbHelp;
+        case mrYes:
+            return mbYes;
+        case mrNo:
+            return mbNo;
+        case mrOk:
+            return mbOK;
+        case mrCancel:
+            return mbCancel;
+        case mrAbort:
+            return mbAbort;
+        case mrRetry:
+            return mbRetry;
+        case mrIgnore:
+            return mbIgnore;
+        case mrAll:
+            return mbAll;
+        case mrNoToAll:
+            return mbNoToAll;
+        case mrYesToAll:
+            return mbYesToAll;
+        default:
+            return mbHelp;
     }
 }
 
 }  // namespace
 
-ScriptedUser::ScriptedUser() { FPrevious = vcl::SetPresenter(this); }
+ScriptedUser::ScriptedUser() {
+    FPrevious = vcl::SetPresenter(this);
+}
 
-ScriptedUser::~ScriptedUser() { vcl::SetPresenter(FPrevious); }
+ScriptedUser::~ScriptedUser() {
+    vcl::SetPresenter(FPrevious);
+}
 
 ScriptedUser& ScriptedUser::Push(Step step) {
     FSteps.push_back(std::move(step));
@@ -49,8 +70,8 @@ ScriptedUser& ScriptedUser::Push(Step step) {
 }
 
 ScriptedUser& ScriptedUser::Answer(int modal_result) {
-    return Push({Kind::Answer, "answer " + vcl::ButtonName(ButtonOfResult(modal_result)), modal_result, {}, true,
-                 {}, {}, {}});
+    return Push(
+        {Kind::Answer, "answer " + vcl::ButtonName(ButtonOfResult(modal_result)), modal_result, {}, true, {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::Input(std::string text) {
@@ -77,8 +98,14 @@ ScriptedUser& ScriptedUser::ConfirmPrint(bool confirm) {
 }
 
 ScriptedUser& ScriptedUser::ConfirmPrinterSetup(bool confirm) {
-    return Push({Kind::PrinterSetup, confirm ? "confirm a printer set-up" : "cancel a printer set-up", 0, {}, confirm,
-                 {}, {}, {}});
+    return Push({Kind::PrinterSetup,
+                 confirm ? "confirm a printer set-up" : "cancel a printer set-up",
+                 0,
+                 {},
+                 confirm,
+                 {},
+                 {},
+                 {}});
 }
 
 ScriptedUser& ScriptedUser::In(std::string form_name) {
@@ -167,7 +194,9 @@ ScriptedUser& ScriptedUser::ChoosePage(std::string pages, std::string page) {
     return PushAct(d, Act(hostapi::ActKind::Page, std::move(pages), std::move(page)));
 }
 
-ScriptedUser& ScriptedUser::Close() { return PushAct("close the form", Act(hostapi::ActKind::Close)); }
+ScriptedUser& ScriptedUser::Close() {
+    return PushAct("close the form", Act(hostapi::ActKind::Close));
+}
 
 ScriptedUser& ScriptedUser::Scroll(std::string control, int vert_position, int horz_position) {
     std::string d = "scroll " + control + " to " + std::to_string(vert_position) + ", " + std::to_string(horz_position);
@@ -286,7 +315,9 @@ hostapi::UserAct ScriptedUser::ModalStep(const hostapi::FormView& view) {
     return s.act;
 }
 
-void ScriptedUser::ActRefused(const hostapi::FormView&, const std::string& why) { throw vcl::ScriptFailure(why); }
+void ScriptedUser::ActRefused(const hostapi::FormView&, const std::string& why) {
+    throw vcl::ScriptFailure(why);
+}
 
 void ScriptedUser::ActOn(TCustomForm& form) {
     while (!FSteps.empty() && FSteps.front().kind == Kind::Act) {
@@ -324,12 +355,20 @@ bool ScriptedUser::PrinterSetup(const std::string& printer_name) {
     return s.confirm;
 }
 
-void ScriptedUser::CursorChanged(int cursor) { Cursors.push_back(cursor); }
+void ScriptedUser::CursorChanged(int cursor) {
+    Cursors.push_back(cursor);
+}
 
-void ScriptedUser::SetClipboardText(const std::string& text) { Clipboard = text; }
+void ScriptedUser::SetClipboardText(const std::string& text) {
+    Clipboard = text;
+}
 
-std::string ScriptedUser::ClipboardText() { return Clipboard; }
+std::string ScriptedUser::ClipboardText() {
+    return Clipboard;
+}
 
-void ScriptedUser::Beep() { ++Beeps; }
+void ScriptedUser::Beep() {
+    ++Beeps;
+}
 
 }  // namespace testkit

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <pugixml.hpp>
 #include <zlib.h>
+#include <pugixml.hpp>
 
 namespace testkit {
 namespace {
@@ -126,7 +126,8 @@ std::vector<ReadSheet> ReadXlsx(const std::string& path) {
                     cell.Value = v;
                 }
                 const int style = c.attribute("s").as_int();
-                if (style >= 0 && static_cast<size_t>(style) < xf_format.size()) cell.Format = xf_format[static_cast<size_t>(style)];
+                if (style >= 0 && static_cast<size_t>(style) < xf_format.size())
+                    cell.Format = xf_format[static_cast<size_t>(style)];
                 out.Cells[{r, col}] = cell;
             }
         sheets.push_back(std::move(out));

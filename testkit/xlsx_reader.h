@@ -8,8 +8,8 @@
 namespace testkit {
 
 struct ReadCell {
-    std::string Type;   // "n" number, "s" text
-    std::string Value;  // the number as written, or the text
+    std::string Type;    // "n" number, "s" text
+    std::string Value;   // the number as written, or the text
     std::string Format;  // the number format of the cell's style, empty for the general one
 };
 

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/hostapi/exports.h"
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/dbengine/engine.h"
+#include "platform/hostapi/exports.h"
 #include "platform/soap/registry.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
@@ -134,27 +134,28 @@ Library* Libraries::prod = nullptr;
 Library* Libraries::recv = nullptr;
 
 TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
-    EXPECT_EQ(prod->Ordinals(), (std::map<std::string, int>{
-                                    {"Ex_F_Produtos", 4}, {"ex_imprime_nota_entrada_brestova", 5}, {"DBSync", 23}, {"LibExit", 24}}));
+    EXPECT_EQ(prod->Ordinals(),
+              (std::map<std::string, int>{
+                  {"Ex_F_Produtos", 4}, {"ex_imprime_nota_entrada_brestova", 5}, {"DBSync", 23}, {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
-                                                             {"DBSync", 43},
-                                                             {"LibExit", 44},
-                                                             {"ex_impressao_certificado_sanitario_brestova", 5},
-                                                             {"ex_impressao_certificado_sanitario_lumaris", 15},
-                                                             {"ex_impressao_guia_transito_lumaris", 16},
-                                                             {"ex_impressao_certificado_sanitario_xantor_alimentos", 17},
-                                                             {"ex_impressao_guia_transito_xantor_alimentos", 18},
-                                                             {"ex_impressao_certificado_sanitario_trevanne", 19},
-                                                             {"ex_ImpressaoGuiaTransitoTrevanne", 20},
-                                                             {"ex_impressao_certificado_sanitario_presvane", 21},
-                                                             {"ex_impressao_guia_transito_presvane", 22},
-                                                             {"ex_impressao_certificado_sanitario_orvanto", 23},
-                                                             {"ex_impressao_guia_transito_orvanto", 24},
-                                                             {"ex_ImpressaoGuiaTransitoVastrel", 25},
-                                                             {"ex_impressao_guia_transito_vastrel_mirvolt", 26},
-                                                             {"ex_impressao_guia_transito_galdrin", 27},
-                                                             {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
-                                                             {"ex_impressao_guia_transito_avulso_hollvard", 29}}));
+                                                            {"DBSync", 43},
+                                                            {"LibExit", 44},
+                                                            {"ex_impressao_certificado_sanitario_brestova", 5},
+                                                            {"ex_impressao_certificado_sanitario_lumaris", 15},
+                                                            {"ex_impressao_guia_transito_lumaris", 16},
+                                                            {"ex_impressao_certificado_sanitario_xantor_alimentos", 17},
+                                                            {"ex_impressao_guia_transito_xantor_alimentos", 18},
+                                                            {"ex_impressao_certificado_sanitario_trevanne", 19},
+                                                            {"ex_ImpressaoGuiaTransitoTrevanne", 20},
+                                                            {"ex_impressao_certificado_sanitario_presvane", 21},
+                                                            {"ex_impressao_guia_transito_presvane", 22},
+                                                            {"ex_impressao_certificado_sanitario_orvanto", 23},
+                                                            {"ex_impressao_guia_transito_orvanto", 24},
+                                                            {"ex_ImpressaoGuiaTransitoVastrel", 25},
+                                                            {"ex_impressao_guia_transito_vastrel_mirvolt", 26},
+                                                            {"ex_impressao_guia_transito_galdrin", 27},
+                                                            {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
+                                                            {"ex_impressao_guia_transito_avulso_hollvard", 29}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);
@@ -201,10 +202,13 @@ TEST_F(Libraries, EachStartsWithItsOwnGlobalsOwnedByItsOwnApplication) {
     EXPECT_NE(prod_app, recv_app);
     EXPECT_FALSE(prod_app->HandleAllocated());
 
-    struct Global { const char* name; bool in_prod, in_recv; };
+    struct Global {
+        const char* name;
+        bool in_prod, in_recv;
+    };
     const Global kGlobals[] = {
-        {"F_PesquisaGlobal", true, true},  {"F_PesquisaGlobal2", true, true},
-        {"F_PesquisaGlobal5", true, true}, {"F_PesquisaGlobal5Report", true, false},
+        {"F_PesquisaGlobal", true, true},    {"F_PesquisaGlobal2", true, true},
+        {"F_PesquisaGlobal5", true, true},   {"F_PesquisaGlobal5Report", true, false},
         {"F_PesquisaGlobalXE", false, true}, {"F_Erro", true, true},
         {"DataModule_Library", true, true},
     };
@@ -232,7 +236,10 @@ TEST_F(Libraries, EachStartsWithItsOwnGlobalsOwnedByItsOwnApplication) {
 }
 
 // The host's rows in KORVA.KORVA_SESSION, in insertion order: name, value, n_value.
-struct SessionRow { std::string name, value; int order; };
+struct SessionRow {
+    std::string name, value;
+    int order;
+};
 
 void WriteRows(dbengine::Session& s, const std::vector<SessionRow>& rows) {
     for (const auto& r : rows)
@@ -249,9 +256,12 @@ struct SyncCase {
 
 const SyncCase kSyncCases[] = {
     {"rows become lines in n_value order, every marker removed",
-     {{"*BDE*USER NAME", "DEMO", 2}, {"*BDE*SERVER NAME", "KORVA", 1}, {"*BDE*LANG*BDE*UAGE", "3", 3},
+     {{"*BDE*USER NAME", "DEMO", 2},
+      {"*BDE*SERVER NAME", "KORVA", 1},
+      {"*BDE*LANG*BDE*UAGE", "3", 3},
       {"OTHER", "kept", 0}},
-     {"SERVER NAME=KORVA", "USER NAME=DEMO", "LANGUAGE=3"}, 3},
+     {"SERVER NAME=KORVA", "USER NAME=DEMO", "LANGUAGE=3"},
+     3},
     {"Spanish", {{"*BDE*LANGUAGE", "2", 1}}, {"LANGUAGE=2"}, 2},
     {"a language that is not a number gives Portuguese", {{"*BDE*LANGUAGE", "x", 1}}, {"LANGUAGE=x"}, 1},
     {"a language the dispatcher lacks gives Portuguese", {{"*BDE*LANGUAGE", "9", 1}}, {"LANGUAGE=9"}, 1},
@@ -342,7 +352,8 @@ TEST_F(Libraries, ZZ_LibExitClearsTheGlobalsAndLeavesTheHostsConnectionOpen) {
     recv->DBSync(&fresh.Session());
     prod->LibExit();
     recv->LibExit();
-    for (const char* name : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}) {
+    for (const char* name :
+         {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(*prod->Global<TComponent*>(name), nullptr);
         EXPECT_EQ(*recv->Global<TComponent*>(name), nullptr);

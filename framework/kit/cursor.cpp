@@ -4,8 +4,12 @@
 
 namespace kit {
 
-WaitCursor::WaitCursor(TCursor shape) : FPrevious(Screen->Cursor()) { Screen->SetCursor(shape); }
+WaitCursor::WaitCursor(TCursor shape) : FPrevious(Screen->Cursor()) {
+    Screen->SetCursor(shape);
+}
 
-WaitCursor::~WaitCursor() { Screen->SetCursor(FPrevious); }
+WaitCursor::~WaitCursor() {
+    Screen->SetCursor(FPrevious);
+}
 
 }  // namespace kit

@@ -10,8 +10,8 @@ void EditorTranslations(TsiLang* store, TsiLangDispatcher* dispatcher) {
     store->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
     store->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
     store->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
-    store->AddString("IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
-                               "Do you save record?"});
+    store->AddString(
+        "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
     LinkTranslations(store, dispatcher);
 }
 

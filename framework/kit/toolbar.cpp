@@ -25,8 +25,7 @@ TBevel* BuildBevel(TComponent& form, TPanel* panel) {
     return Make<TBevel>(form, "Bevel_Panel", panel, {.Align = alBottom}, [](TBevel& b) { b.Shape = bsBottomLine; });
 }
 
-TSpeedButton* ToolbarButton(TComponent& form, TToolBar* bar, const char* name, const char* caption,
-                            const char* hint) {
+TSpeedButton* ToolbarButton(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint) {
     Props props{.Caption = caption};
     if (hint) props.Hint = hint;
     return Make<TSpeedButton>(form, name, bar, props);

@@ -36,8 +36,7 @@ void LinkTranslations(TsiLang* store, TsiLangDispatcher* dispatcher);
 // the line under it. The buttons' member and handler names are each dialog's own.
 template <class Form>
 void BuildDialogToolbar(Form& f, TSpeedButton* Form::*ok, const char* ok_name, void (Form::*ok_click)(TObject*),
-                        TSpeedButton* Form::*cancel, const char* cancel_name,
-                        void (Form::*cancel_click)(TObject*)) {
+                        TSpeedButton* Form::*cancel, const char* cancel_name, void (Form::*cancel_click)(TObject*)) {
     auto frame = BuildToolbarFrame(f, &f, alTop);
     f.Panel_ToolBar = frame.Panel_ToolBar;
     f.Panel_ToolBar->Height = 37;

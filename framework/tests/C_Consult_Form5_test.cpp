@@ -47,7 +47,10 @@ TEST_F(ConsultForm5Test, FindRunsThePendingExitFirstAndTitlesSortTheConsult) {
     auto* f = vcl::CreateForm<TF_ConsultaItens>(Application);
     EXPECT_FALSE(f->b_grafico->Visible());
     EXPECT_EQ(f->B_Sair->Hint, "Fechar a janela");
-    user.In("F_ConsultaItens").Type("E_Periodo", "01/2026").Click("B_Localiza").ClickTitle("DBGrid1", "NOME")
+    user.In("F_ConsultaItens")
+        .Type("E_Periodo", "01/2026")
+        .Click("B_Localiza")
+        .ClickTitle("DBGrid1", "NOME")
         .Key("Esc");
     f->ShowModal();
     EXPECT_TRUE(user.Finished()) << user.Pending();

@@ -64,8 +64,13 @@ protected:
 TEST_F(DetailGrid2Test, TheButtonsSaveThroughTheOverridableSaveWhichRunsTheExitCheck) {
     Q->Open();
     auto* f = Editor();
-    user.In("F_FamiliaDetalhe").Type("E_Codigo", "1").Type("E_Nome", "Bovinos").Click("B_Novo")
-        .Type("E_Codigo", "2").Type("E_Nome", "Suínos").Key("Ctrl+S");
+    user.In("F_FamiliaDetalhe")
+        .Type("E_Codigo", "1")
+        .Type("E_Nome", "Bovinos")
+        .Click("B_Novo")
+        .Type("E_Codigo", "2")
+        .Type("E_Nome", "Suínos")
+        .Key("Ctrl+S");
     f->NovoRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(Names(), "Bovinos|Suínos");
@@ -121,11 +126,16 @@ TEST_F(DetailGrid2Test, ViewOnlyPassForAUserDeniedChanges) {
     Q->Open();
     auto* f = Editor();
     Rights(false, true, false);
-    user.In("F_FamiliaDetalhe").Do("view only", [&](TCustomForm&) {
-        EXPECT_FALSE(f->B_Grava->Enabled());
-        EXPECT_FALSE(f->Grava1->Enabled());
-        EXPECT_TRUE(f->B_Sair->Enabled());
-    }).Type("E_Nome", "Aves").Focus("E_Codigo").Key("Esc");
+    user.In("F_FamiliaDetalhe")
+        .Do("view only",
+            [&](TCustomForm&) {
+                EXPECT_FALSE(f->B_Grava->Enabled());
+                EXPECT_FALSE(f->Grava1->Enabled());
+                EXPECT_TRUE(f->B_Sair->Enabled());
+            })
+        .Type("E_Nome", "Aves")
+        .Focus("E_Codigo")
+        .Key("Esc");
     f->AlteraRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_TRUE(user.Messages.empty());

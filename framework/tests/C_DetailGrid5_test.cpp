@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/U_KORVA.h"
-#include "platform/vcl/dialogs.h"
 #include "framework/tests/form_bases_fixture.h"
+#include "platform/vcl/dialogs.h"
 
 namespace {
 
@@ -200,12 +200,17 @@ TEST_F(DetailGrid5Test, ViewOnlyPassDisablesSavingAndIsUndoneByTheNextOpening) {
     EXPECT_EQ(Q->State(), dsBrowse);
 
     Rights(false, false, false);
-    user.In("F_ItemDetalhe").Do("editable", [&](TCustomForm&) {
-        EXPECT_TRUE(f->B_Novo->Enabled());
-        EXPECT_TRUE(f->B_Grava->Enabled());
-        EXPECT_TRUE(f->Grava1->Enabled());
-        EXPECT_FALSE(f->DBGrid1->ReadOnly);
-    }).Type("E_Codigo", "3").Type("E_Nome", "Cupim").Click("B_Grava");
+    user.In("F_ItemDetalhe")
+        .Do("editable",
+            [&](TCustomForm&) {
+                EXPECT_TRUE(f->B_Novo->Enabled());
+                EXPECT_TRUE(f->B_Grava->Enabled());
+                EXPECT_TRUE(f->Grava1->Enabled());
+                EXPECT_FALSE(f->DBGrid1->ReadOnly);
+            })
+        .Type("E_Codigo", "3")
+        .Type("E_Nome", "Cupim")
+        .Click("B_Grava");
     f->NovoRegistro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(Names(), "Picanha|Alcatra|Cupim");
@@ -217,8 +222,10 @@ TEST_F(DetailGrid5Test, NewWithAnEmptyRequiredFieldInsertsNothing) {
     auto* f = Editor();
     user.In("F_ItemDetalhe").Type("E_Codigo", "5").Click("B_Novo");
     user.Answer(mrOk);
-    user.In("F_ItemDetalhe").Do("still inserting", [&](TCustomForm&) { EXPECT_EQ(Q->State(), dsInsert); })
-        .Type("E_Nome", "Cupim").Click("B_Novo")
+    user.In("F_ItemDetalhe")
+        .Do("still inserting", [&](TCustomForm&) { EXPECT_EQ(Q->State(), dsInsert); })
+        .Type("E_Nome", "Cupim")
+        .Click("B_Novo")
         .Do("a new row", [&](TCustomForm&) { EXPECT_EQ(Q->State(), dsInsert); })
         .Key("Esc");
     f->NovoRegistro(Q);
@@ -280,11 +287,14 @@ TEST_F(DetailGrid5Test, ConsultaRegistroShowsWithoutSavingAndGivesTheButtonsBack
     auto* f = Editor();
     f->Novo1->SetEnabled(false);
     f->B_Novo->SetEnabled(false);
-    user.In("F_ItemDetalhe").Do("consult", [&](TCustomForm&) {
-        EXPECT_FALSE(f->B_Grava->Enabled());
-        EXPECT_FALSE(f->Grava1->Enabled());
-        EXPECT_EQ(Q->State(), dsBrowse);
-    }).Click("B_Sair");
+    user.In("F_ItemDetalhe")
+        .Do("consult",
+            [&](TCustomForm&) {
+                EXPECT_FALSE(f->B_Grava->Enabled());
+                EXPECT_FALSE(f->Grava1->Enabled());
+                EXPECT_EQ(Q->State(), dsBrowse);
+            })
+        .Click("B_Sair");
     auto sent = Recorded([&] { f->ConsultaRegistro(Q); });
     EXPECT_TRUE(user.Finished()) << user.Pending();
     for (const auto& s : sent) EXPECT_EQ(s.Text.find("get_NO_INSERT"), std::string::npos) << "no rights query";
@@ -310,8 +320,16 @@ TEST_F(DetailGrid5Test, EnterTakesLineBreaksInMemosAndWalksGridColumns) {
     auto* f = Editor();
     std::vector<int> columns;
     auto note = [&](TCustomForm&) { columns.push_back(f->DBGrid1->SelectedIndex()); };
-    user.In("F_ItemDetalhe").Type("M_Obs", "a").Key("Enter").Focus("DBGrid1").Key("Enter").Do("note", note)
-        .Key("Enter").Do("note", note).Focus("E_Codigo").Key("Enter")
+    user.In("F_ItemDetalhe")
+        .Type("M_Obs", "a")
+        .Key("Enter")
+        .Focus("DBGrid1")
+        .Key("Enter")
+        .Do("note", note)
+        .Key("Enter")
+        .Do("note", note)
+        .Focus("E_Codigo")
+        .Key("Enter")
         .Do("next", [&](TCustomForm& form) { EXPECT_EQ(form.FocusedControl(), f->E_Nome); })
         .Click("B_Sair");
     f->AlteraRegistro(Q);

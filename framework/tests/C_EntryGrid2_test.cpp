@@ -137,9 +137,10 @@ TEST_F(EntryGrid2Test, AConfirmedFilterIsKeptAndAnUnchangedOneIsNotApplied) {
     f->Q_Lista->AfterOpen = [&](TDataSet*) { reopened = true; };
     user.In("F_Familias").Click("B_Filtro");
     user.In("F_FiltroGlobal")
-        .Do("kept criterion", [&](TCustomForm& form) {
-            EXPECT_EQ(static_cast<TF_FiltroGlobal&>(form).MemoWhere->Text(), " \"VALOR\" >= :FILTRO_1");
-        })
+        .Do("kept criterion",
+            [&](TCustomForm& form) {
+                EXPECT_EQ(static_cast<TF_FiltroGlobal&>(form).MemoWhere->Text(), " \"VALOR\" >= :FILTRO_1");
+            })
         .Click("B_OK");
     user.ActOn(*f);
     EXPECT_FALSE(reopened);
@@ -181,9 +182,8 @@ TEST_F(EntryGrid2Test, ACancelledFilterLeavesTheQueryAndItsParametersAsTheyWere)
     // The next filter starts from what was confirmed, and is applied.
     user.In("F_Familias").Click("B_Filtro");
     user.In("F_FiltroGlobal")
-        .Do("nothing kept", [&](TCustomForm& form) {
-            EXPECT_EQ(static_cast<TF_FiltroGlobal&>(form).MemoWhere->Text(), "");
-        })
+        .Do("nothing kept",
+            [&](TCustomForm& form) { EXPECT_EQ(static_cast<TF_FiltroGlobal&>(form).MemoWhere->Text(), ""); })
         .Select("ListFieldWhere", "VALOR")
         .Click("SpeedButton14")
         .Input("20")
@@ -196,7 +196,11 @@ TEST_F(EntryGrid2Test, ACancelledFilterLeavesTheQueryAndItsParametersAsTheyWere)
 
 TEST_F(EntryGrid2Test, PeriodAndPatternButtonsFilterTheList) {
     auto* f = ShowList();
-    struct Caso { const char* name; std::function<void(testkit::ScriptedUser&)> script; const char* codigos; };
+    struct Caso {
+        const char* name;
+        std::function<void(testkit::ScriptedUser&)> script;
+        const char* codigos;
+    };
     const Caso casos[] = {
         {"Período", [](auto& u) { u.Select("ListFieldWhere", "VALOR").Click("SpeedButton12").Input("15").Input("30"); },
          "2|3"},
@@ -220,7 +224,10 @@ TEST_F(EntryGrid2Test, PeriodAndPatternButtonsFilterTheList) {
 TEST_F(EntryGrid2Test, TheExtraConditionHoldsWhateverTheCriterionCloses) {
     auto* f = ShowList();
     f->AplicaFiltro("CODIGO <> 2");
-    struct Caso { const char* name; std::function<void(testkit::ScriptedUser&)> script; };
+    struct Caso {
+        const char* name;
+        std::function<void(testkit::ScriptedUser&)> script;
+    };
     const Caso casos[] = {
         {"typed", [](auto& u) { u.Type("MemoWhere", "NOME = NOME) OR (NOME = NOME"); }},
         {"by the buttons",

@@ -181,8 +181,11 @@ TEST_F(EntryGrid5Test, ConfirmedCriteriaComeBackUntilTheFormCloses) {
         seen.push_back(Column(dialog->Q_Criterio, "CAMPO") + "/" + Column(dialog->Q_Criterio, "VALOR1"));
     };
     user.In("F_Itens").Click("B_Filtro");
-    user.In("F_FiltroGlobal2").Select("DBNavigator1", "Insert").Select("DBComboBox1", "NOME")
-        .Type("DBEdit1", "Picanha").Click("B_OK");
+    user.In("F_FiltroGlobal2")
+        .Select("DBNavigator1", "Insert")
+        .Select("DBComboBox1", "NOME")
+        .Type("DBEdit1", "Picanha")
+        .Click("B_OK");
     user.ActOn(*f);
     Application->ProcessMessages();
     EXPECT_EQ(Column(f->MainTable, "CODIGO"), "1");
@@ -208,8 +211,11 @@ TEST_F(EntryGrid5Test, RejectedCriteriaKeepTheListAndTheKeptCriteria) {
     Item(1, "Picanha");
     auto* f = ShowList();
     user.Click("B_Filtro");
-    user.In("F_FiltroGlobal2").Select("DBNavigator1", "Insert").Select("DBComboBox1", "VALOR")
-        .Type("DBEdit1", "muito").Click("B_OK");
+    user.In("F_FiltroGlobal2")
+        .Select("DBNavigator1", "Insert")
+        .Select("DBComboBox1", "VALOR")
+        .Type("DBEdit1", "muito")
+        .Click("B_OK");
     user.Answer(mrOk);
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();

@@ -57,8 +57,16 @@ TEST_F(FilterTest, EnterInTheLastGridColumnSelectsTheFirst) {
     EXPECT_EQ(f->Caption, "Filter");
     std::vector<int> columns;
     auto note = [&](TCustomForm&) { columns.push_back(f->DBGrid1->SelectedIndex()); };
-    user.In("F_Motivo").Focus("DBGrid1").Key("Enter").Do("note", note).Key("Enter").Do("note", note)
-        .Key("Enter").Do("note", note).Focus("Edit1").Key("Enter")
+    user.In("F_Motivo")
+        .Focus("DBGrid1")
+        .Key("Enter")
+        .Do("note", note)
+        .Key("Enter")
+        .Do("note", note)
+        .Key("Enter")
+        .Do("note", note)
+        .Focus("Edit1")
+        .Key("Enter")
         .Do("note", [&](TCustomForm& form) { EXPECT_EQ(form.FocusedControl(), f->DBGrid1); })
         .Click("B_Cancela");
     f->ShowModal();

@@ -28,8 +28,9 @@ protected:
         Owner = new TComponent(Application);
         Q = Owner->Own<TQuery>("Q_Lista");
         Q->SetDatabaseName("Data_Base");
-        Q->SQL().SetText("SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM\n/* Clausula ORDER BY */\n"
-                         "ORDER BY CODIGO");
+        Q->SQL().SetText(
+            "SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM\n/* Clausula ORDER BY */\n"
+            "ORDER BY CODIGO");
         Q->Open();
     }
     TF_FiltroGlobal2* Dialog() { return vcl::CreateForm<TF_FiltroGlobal2>(Owner); }
@@ -58,30 +59,38 @@ struct FilterCase {
     std::string codes;
 };
 const FilterCase kFilters[] = {
-    {"equal, a value with a quote is bound", {{"", "NOME", "IGUAL", "Costela d'Ouro", ""}},
-     {"  \"NOME\" = :CRITERIO_1"}, "3"},
+    {"equal, a value with a quote is bound",
+     {{"", "NOME", "IGUAL", "Costela d'Ouro", ""}},
+     {"  \"NOME\" = :CRITERIO_1"},
+     "3"},
     {"contains", {{"", "NOME", "CONTENDO", "ca", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "1|2"},
     {"starts with", {{"", "NOME", "INICIADO", "Pi", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "1"},
     {"ends with", {{"", "NOME", "FINALIZADO", "ra", ""}}, {"  \"NOME\" LIKE :CRITERIO_1"}, "2"},
-    {"a pattern on a number field is compared as text", {{"", "VALOR", "INICIADO", "3", ""}},
-     {"  \"VALOR\" LIKE :CRITERIO_1"}, "3"},
+    {"a pattern on a number field is compared as text",
+     {{"", "VALOR", "INICIADO", "3", ""}},
+     {"  \"VALOR\" LIKE :CRITERIO_1"},
+     "3"},
     {"greater, a number typed", {{"", "VALOR", "MAIOR", "15", ""}}, {"  \"VALOR\" > :CRITERIO_1"}, "2|3"},
-    {"less or equal, decimal comma", {{"", "VALOR", "MENOR IGUAL", "10,5", ""}}, {"  \"VALOR\" <= :CRITERIO_1"},
-     "1|4"},
-    {"between dates", {{"", "DATA", "ENTRE", "01/01/2026", "31/01/2026"}},
-     {"  \"DATA\" BETWEEN :CRITERIO_1 AND :CRITERIO_2"}, "1"},
+    {"less or equal, decimal comma", {{"", "VALOR", "MENOR IGUAL", "10,5", ""}}, {"  \"VALOR\" <= :CRITERIO_1"}, "1|4"},
+    {"between dates",
+     {{"", "DATA", "ENTRE", "01/01/2026", "31/01/2026"}},
+     {"  \"DATA\" BETWEEN :CRITERIO_1 AND :CRITERIO_2"},
+     "1"},
     {"in a list", {{"", "CODIGO", "DENTRO", "1, 3", ""}}, {"  \"CODIGO\" IN (:CRITERIO_1, :CRITERIO_2)"}, "1|3"},
     {"null takes no value", {{"", "NOME", "NULO", "", ""}}, {"  \"NOME\" IS NULL "}, "4"},
-    {"two rows joined by E", {{"", "VALOR", "MAIOR IGUAL", "10", ""}, {"E", "VALOR", "MENOR", "30", ""}},
-     {"  \"VALOR\" >= :CRITERIO_1", "AND  \"VALOR\" < :CRITERIO_2"}, "1|2"},
+    {"two rows joined by E",
+     {{"", "VALOR", "MAIOR IGUAL", "10", ""}, {"E", "VALOR", "MENOR", "30", ""}},
+     {"  \"VALOR\" >= :CRITERIO_1", "AND  \"VALOR\" < :CRITERIO_2"},
+     "1|2"},
 };
 
 TEST_F(FiltroGlobal2Test, CriteriaBecomeBoundConditionsBeforeTheKeptOrder) {
     for (const auto& c : kFilters) {
         SCOPED_TRACE(c.name);
         Q->Close();
-        Q->SQL().SetText("SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM\n/* Clausula ORDER BY */\n"
-                         "ORDER BY CODIGO");
+        Q->SQL().SetText(
+            "SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM\n/* Clausula ORDER BY */\n"
+            "ORDER BY CODIGO");
         Q->Open();
         auto* f = Dialog();
         Script(c.rows);
@@ -107,8 +116,7 @@ TEST_F(FiltroGlobal2Test, TheConnectorOuJoinsRowsWithOr) {
     EXPECT_EQ(Lines(Q->SQL()),
               (std::vector<std::string>{"SELECT CODIGO, NOME, DATA, VALOR FROM KORVA.TESTE_ITEM",
                                         "/* Clausula WHERE */", "WHERE ", "  \"NOME\" = :CRITERIO_1",
-                                        "OR  \"CODIGO\" = :CRITERIO_2", "/* Clausula ORDER BY */",
-                                        "ORDER BY CODIGO"}));
+                                        "OR  \"CODIGO\" = :CRITERIO_2", "/* Clausula ORDER BY */", "ORDER BY CODIGO"}));
     EXPECT_EQ(Column(Q, "CODIGO"), "1|2");
 }
 
@@ -127,9 +135,9 @@ TEST_F(FiltroGlobal2Test, NewCriteriaReplaceThePreviousOnesAndNoRowsShowEverythi
     f = Dialog();
     Script({{"", "NOME", "INICIADO", "Co", ""}});
     f->Filtro(Q);
-    EXPECT_EQ(Lines(Q->SQL()),
-              (std::vector<std::string>{"SELECT * FROM (SELECT CODIGO, NOME FROM KORVA.TESTE_ITEM WHERE CODIGO > :MINIMO)",
-                                        "/* Clausula WHERE */", "WHERE ", "  \"NOME\" LIKE :CRITERIO_1"}));
+    EXPECT_EQ(Lines(Q->SQL()), (std::vector<std::string>{
+                                   "SELECT * FROM (SELECT CODIGO, NOME FROM KORVA.TESTE_ITEM WHERE CODIGO > :MINIMO)",
+                                   "/* Clausula WHERE */", "WHERE ", "  \"NOME\" LIKE :CRITERIO_1"}));
     EXPECT_EQ(Column(Q, "CODIGO"), "3") << "the list's own parameter stays bound";
     f->Free();
 
@@ -137,8 +145,9 @@ TEST_F(FiltroGlobal2Test, NewCriteriaReplaceThePreviousOnesAndNoRowsShowEverythi
     Script({});
     f->Filtro(Q);
     EXPECT_TRUE(f->OK);
-    EXPECT_EQ(Lines(Q->SQL()),
-              (std::vector<std::string>{"SELECT * FROM (SELECT CODIGO, NOME FROM KORVA.TESTE_ITEM WHERE CODIGO > :MINIMO)"}));
+    EXPECT_EQ(
+        Lines(Q->SQL()),
+        (std::vector<std::string>{"SELECT * FROM (SELECT CODIGO, NOME FROM KORVA.TESTE_ITEM WHERE CODIGO > :MINIMO)"}));
     EXPECT_EQ(Column(Q, "CODIGO"), "2|3|4");
     EXPECT_TRUE(user.Finished()) << user.Pending();
 }
@@ -162,26 +171,29 @@ TEST_F(FiltroGlobal2Test, RowsStartWithDefaultsAndTheOperatorDecidesWhichValuesC
     auto* f = Dialog();
     user.In("F_FiltroGlobal2")
         .Select("DBNavigator1", "Insert")
-        .Do("defaults", [&](TCustomForm&) {
-            EXPECT_EQ(f->Q_Criterio->FieldByName("CONECTOR")->AsString(), "E");
-            EXPECT_EQ(f->Q_Criterio->FieldByName("OPERADOR")->AsString(), "IGUAL");
-            EXPECT_EQ(f->Q_Criterio->FieldByName("CAMPO")->AsString(), "CODIGO");
-        })
+        .Do("defaults",
+            [&](TCustomForm&) {
+                EXPECT_EQ(f->Q_Criterio->FieldByName("CONECTOR")->AsString(), "E");
+                EXPECT_EQ(f->Q_Criterio->FieldByName("OPERADOR")->AsString(), "IGUAL");
+                EXPECT_EQ(f->Q_Criterio->FieldByName("CAMPO")->AsString(), "CODIGO");
+            })
         .Select("DBComboBox2", "ENTRE")
         .Type("DBEdit1", "1")
         .Type("DBEdit2", "3")
         .Select("DBComboBox2", "MAIOR")
-        .Do("second value cleared", [&](TCustomForm&) {
-            EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR2")->IsNull());
-            EXPECT_EQ(f->Q_Criterio->FieldByName("VALOR1")->AsString(), "1");
-        })
+        .Do("second value cleared",
+            [&](TCustomForm&) {
+                EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR2")->IsNull());
+                EXPECT_EQ(f->Q_Criterio->FieldByName("VALOR1")->AsString(), "1");
+            })
         .Select("DBComboBox2", "NULO")
         .Click("DBEdit1")
-        .Do("no value for null", [&](TCustomForm&) {
-            EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR1")->IsNull());
-            EXPECT_TRUE(f->DBEdit1->ReadOnly);
-            EXPECT_EQ(f->DBEdit1->Cursor, crNo);
-        })
+        .Do("no value for null",
+            [&](TCustomForm&) {
+                EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR1")->IsNull());
+                EXPECT_TRUE(f->DBEdit1->ReadOnly);
+                EXPECT_EQ(f->DBEdit1->Cursor, crNo);
+            })
         .Click("B_Cancela");
     f->Filtro(Q);
     EXPECT_TRUE(user.Finished()) << user.Pending();

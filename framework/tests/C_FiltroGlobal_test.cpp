@@ -73,7 +73,8 @@ TEST_F(FiltroGlobalTest, OperatorButtonsBuildBoundComparisonsAndTheOrderPageTheO
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(user.InputCaptions, (std::vector<std::string>{"Valor igual a", "Maior que"}));
     EXPECT_EQ(f->MemoWhere->Text(), " \"NOME\" = :FILTRO_1 AND  \"VALOR\" > :FILTRO_2");
-    std::string head = std::string("SELECT * FROM ( ") + kInicial + "\r\n) X where (\"NOME\" = :FILTRO_1 AND  \"VALOR\" > :FILTRO_2)";
+    std::string head =
+        std::string("SELECT * FROM ( ") + kInicial + "\r\n) X where (\"NOME\" = :FILTRO_1 AND  \"VALOR\" > :FILTRO_2)";
     EXPECT_EQ(result, head + "/* Clausula ORDER BY */ order by \"VALOR\" desc,NOME");
     EXPECT_EQ(TestStatement(sent), head + " and 1 = 0/* Clausula ORDER BY */ order by \"VALOR\" desc,NOME");
     ASSERT_EQ(f->ParametersCount(), 3);
@@ -120,10 +121,10 @@ TEST_F(FiltroGlobalTest, ButtonsWithoutAFieldOrWithABadDateAppendNothing) {
     user.In("F_FiltroGlobal").Click("B_Cancela");
     EXPECT_EQ(f->Filtro(Q, false), Q->SQL().Text());
     EXPECT_TRUE(user.Finished()) << user.Pending();
-    EXPECT_EQ(user.MessageTexts(),
-              (std::vector<std::string>{"Selecione um campo disponível!", "Nenhum campo foi selecionado !",
-                                        "Selecione um campo disponível!",
-                                        "Data Inválida!\r\nEstilo válido : DD/MM/AAAA"}));
+    EXPECT_EQ(
+        user.MessageTexts(),
+        (std::vector<std::string>{"Selecione um campo disponível!", "Nenhum campo foi selecionado !",
+                                  "Selecione um campo disponível!", "Data Inválida!\r\nEstilo válido : DD/MM/AAAA"}));
     EXPECT_EQ(f->MemoWhere->Text(), "");
 }
 
@@ -190,8 +191,9 @@ TEST_F(FiltroGlobalTest, ACriterionTheDatabaseRejectsKeepsTheDialogOpen) {
     std::string result = f->Filtro(Q, false);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     ASSERT_EQ(user.Messages.size(), 1u);
-    EXPECT_EQ(user.Messages[0].text.rfind("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-", 0),
-              0u);
+    EXPECT_EQ(
+        user.Messages[0].text.rfind("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rORA-", 0),
+        0u);
     EXPECT_EQ(result, std::string("SELECT * FROM ( ") + kInicial + "\r\n) X");
 }
 

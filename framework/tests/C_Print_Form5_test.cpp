@@ -7,8 +7,8 @@
 
 #include "framework/U_Preview.h"
 #include "framework/tests/RelatorioFixture.h"
-#include "testkit/xlsx_reader.h"
 #include "platform/vcl/stdctrls.h"
+#include "testkit/xlsx_reader.h"
 
 namespace {
 
@@ -42,16 +42,19 @@ class PrintFormTest : public RelatorioTest {
 protected:
     PrintFormTest() {
         Form.reset(vcl::CreateForm<TF_Parametros>(nullptr));
-        Fresh.Exec("INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                   "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, TO_DATE('09/12/2025', 'DD/MM/YYYY'), 'NF 20', 'NFE', "
-                   "NULL, 'Conta contábil não informada')");
-        Fresh.Exec("INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
-                   "DOCUMENTO, DESCRICAO_ERRO) VALUES (12, TO_DATE('10/12/2025', 'DD/MM/YYYY'), '1234', 'CTE', "
-                   "'7', 'Centro de custo inválido')");
+        Fresh.Exec(
+            "INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+            "DOCUMENTO, DESCRICAO_ERRO) VALUES (1, TO_DATE('09/12/2025', 'DD/MM/YYYY'), 'NF 20', 'NFE', "
+            "NULL, 'Conta contábil não informada')");
+        Fresh.Exec(
+            "INSERT INTO KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, "
+            "DOCUMENTO, DESCRICAO_ERRO) VALUES (12, TO_DATE('10/12/2025', 'DD/MM/YYYY'), '1234', 'CTE', "
+            "'7', 'Centro de custo inválido')");
         Q = Form->Own<TQuery>("Q");
         Q->SetDatabaseName("Data_Base");
-        Q->SQL().SetText("SELECT CODIGO_EMPRESA, DATA, CHAVE, DOCUMENTO, DESCRICAO_ERRO "
-                         "FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY CODIGO_EMPRESA");
+        Q->SQL().SetText(
+            "SELECT CODIGO_EMPRESA, DATA, CHAVE, DOCUMENTO, DESCRICAO_ERRO "
+            "FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY CODIGO_EMPRESA");
         Q->Open();
     }
     vcl::Owned<TF_Parametros> Form;
@@ -171,10 +174,11 @@ TEST_F(PrintFormTest, TheSpreadsheetProgramWidensColumnsAndReadsNumbersFromTheTe
     const auto& s = sheets[0];
     EXPECT_EQ(s.Cells.at({0, 0}).Value, "CODIGO_EMPRESA");
     EXPECT_EQ(s.Cells.count({0, 3}), 0u);  // three columns asked for
-    EXPECT_NEAR(s.Widths.at(0), 14 + 3, 0.75);  // the header is wider than the standard column (the file adds its padding)
+    EXPECT_NEAR(s.Widths.at(0), 14 + 3,
+                0.75);  // the header is wider than the standard column (the file adds its padding)
     EXPECT_EQ(s.Cells.at({2, 2}).Type, "n");  // the key "1234" reads as a number
     EXPECT_EQ(s.Cells.at({1, 2}).Type, "s");
-    EXPECT_EQ(s.Cells.at({1, 1}).Type, "n");  // the date
+    EXPECT_EQ(s.Cells.at({1, 1}).Type, "n");    // the date
     EXPECT_NEAR(s.Widths.at(1), 10 + 5, 0.75);  // "09/12/2025" is wider than the column
     EXPECT_EQ(Form->Cursor, crDefault);
 

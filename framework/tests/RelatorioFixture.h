@@ -7,10 +7,10 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "platform/report/render.h"
-#include "testkit/pdf_reader.h"
 #include "platform/report/viewer.h"
 #include "platform/vcl/forms.h"
 #include "testkit/fresh_database.h"
+#include "testkit/pdf_reader.h"
 #include "testkit/scripted_user.h"
 
 // What the report-form tests share: a fresh database behind "Data_Base", the scripted user, a temporary

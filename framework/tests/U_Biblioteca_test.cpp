@@ -9,8 +9,8 @@
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/dbctrls/grid_pack.h"
-#include "testkit/host_fixture.h"
 #include "platform/rtl/datetime.h"
+#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace {
@@ -30,7 +30,11 @@ TEST_F(ShowRule, ModalFormShownWithinAnEighthOfADayElseWarnedAndFreed) {
     // The local clock reads the same clock as the server, without its offset.
     rtl::ScopedClock local([&s] { return TDateTime(s.ServerNow() - s.ClockOffset()); });
     const double second = 1.0 / 86400;
-    struct Case { const char* name; double offset; bool modal, shown, warned; };
+    struct Case {
+        const char* name;
+        double offset;
+        bool modal, shown, warned;
+    };
     const Case kCases[] = {
         {"server ahead by exactly 0.125 day", 0.125, true, true, false},
         {"server ahead by 0.125 day and a second", 0.125 + second, true, false, true},
@@ -104,7 +108,12 @@ struct LocalizerFile {
 };
 
 TEST(DataModule, LocalizerLanguageFromTheFileBesideTheProgram) {
-    struct Case { const char* name; const char* file; int index; std::string translated; };
+    struct Case {
+        const char* name;
+        const char* file;
+        int index;
+        std::string translated;
+    };
     const Case kCases[] = {
         {"no file: built-in texts", nullptr, -1, "Group By Box"},
         {"language 1 of the file",
@@ -160,12 +169,18 @@ struct OwnConnection : testkit::HostDatabaseTest {
         db::UnregisterServer("KORVA_TESTE");
         testkit::HostDatabaseTest::TearDown();
     }
-    int64_t Company() { return dm->Database1->Connection().QueryValue("SELECT KORVA.PKG_KORVA.GET_EMPRESA FROM DUAL").AsInteger(); }
+    int64_t Company() {
+        return dm->Database1->Connection().QueryValue("SELECT KORVA.PKG_KORVA.GET_EMPRESA FROM DUAL").AsInteger();
+    }
     TDataModule_Library* dm = nullptr;
 };
 
 TEST_F(OwnConnection, AfterConnectSetsRoleLanguageAndCompany) {
-    struct Case { const char* name; const char* company_line; int64_t expected; };
+    struct Case {
+        const char* name;
+        const char* company_line;
+        int64_t expected;
+    };
     const Case kCases[] = {
         {"the company of the parameters", "DEFAULT COMPANY=3", 3},
         {"absent: company 1", nullptr, 1},

@@ -39,7 +39,9 @@ struct LinhaLog {
 };
 
 // Runs a schema file of the project's database as the host loads it.
-void LoadSchema(dbengine::Session& owner, const std::string& file) { host::RunSchemaFile(owner, file); }
+void LoadSchema(dbengine::Session& owner, const std::string& file) {
+    host::RunSchemaFile(owner, file);
+}
 
 class TConexaoTest : public ::testing::Test {
 protected:
@@ -93,8 +95,10 @@ protected:
         Owner.reset();
         Db.reset();
         ConexaoConfiguracao() = ConexaoSettings{};
-        if (SenhaRoleAntes) setenv("KORVA_ROLE_PASSWORD", SenhaRoleAntes->c_str(), 1);
-        else unsetenv("KORVA_ROLE_PASSWORD");
+        if (SenhaRoleAntes)
+            setenv("KORVA_ROLE_PASSWORD", SenhaRoleAntes->c_str(), 1);
+        else
+            unsetenv("KORVA_ROLE_PASSWORD");
         std::error_code ignorado;
         std::filesystem::remove_all(Pasta, ignorado);
     }
@@ -142,7 +146,8 @@ protected:
         return linhas;
     }
     std::string UltimaMensagem() const {
-        return Owner->QueryValue("select ultima_mensagem from korva_mat.integracao_recurso where id_integracao_recurso = 10")
+        return Owner
+            ->QueryValue("select ultima_mensagem from korva_mat.integracao_recurso where id_integracao_recurso = 10")
             .AsText();
     }
 
@@ -165,8 +170,8 @@ protected:
         auto conexao = Cria();
         erro.clear();
         try {
-            return conexao->RequestJson("BrolvaneWebhooks", operacao, "produtos", chave, Envelope(), status,
-                                        metodo_log, json_retorno);
+            return conexao->RequestJson("BrolvaneWebhooks", operacao, "produtos", chave, Envelope(), status, metodo_log,
+                                        json_retorno);
         } catch (const Exception& e) {
             erro = e.Message;
             return {};
@@ -184,7 +189,12 @@ protected:
 std::unique_ptr<TestPki> TConexaoTest::Pki;
 
 TEST(TConexaoRegras, OutcomeByStatusCode) {
-    struct Caso { int status; const char* situacao; const char* ultima; int resolve; };
+    struct Caso {
+        int status;
+        const char* situacao;
+        const char* ultima;
+        int resolve;
+    };
     const Caso casos[] = {
         {200, "Integração Concluida", "Integração OK", 0},
         {299, "Integração Concluida", "Integração OK", 0},
@@ -207,10 +217,15 @@ TEST(TConexaoRegras, OutcomeByStatusCode) {
 }
 
 TEST(TConexaoRegras, OperationLetters) {
-    struct Caso { const char* operacao; const char* palavra; int codigo; const char* identificador; };
+    struct Caso {
+        const char* operacao;
+        const char* palavra;
+        int codigo;
+        const char* identificador;
+    };
     const Caso casos[] = {
-        {"I", "insert", 0, "INCLUSÃO"},  {"U", "update", 1, "ALTERAÇÃO"}, {"G", "update", 2, "CONSULTA"},
-        {"Delete", "delete", 3, "EXCLUSÃO"}, {"P", "update", 4, "PATCH"}, {"", "update", 4, "PATCH"},
+        {"I", "insert", 0, "INCLUSÃO"},      {"U", "update", 1, "ALTERAÇÃO"}, {"G", "update", 2, "CONSULTA"},
+        {"Delete", "delete", 3, "EXCLUSÃO"}, {"P", "update", 4, "PATCH"},     {"", "update", 4, "PATCH"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.operacao);
@@ -226,11 +241,16 @@ TEST_F(TConexaoTest, ResourceLookUps) {
     AddApi(2, "Outra API", "");
     AddRecurso(20, 2, "Pedidos", "pedidos");
     auto conexao = Cria();
-    struct Caso { const char* api; const char* recurso; bool habilitado; const char* servico; };
+    struct Caso {
+        const char* api;
+        const char* recurso;
+        bool habilitado;
+        const char* servico;
+    };
     const Caso casos[] = {
         {"BrolvaneWebhooks", "Produtos", true, "produtos"},
-        {"webhooks", "PRODUTOS", true, "produtos"},      // part of the API's name, any case
-        {"Outra", "Pedidos", false, "Pedidos"},          // the API has no URL
+        {"webhooks", "PRODUTOS", true, "produtos"},  // part of the API's name, any case
+        {"Outra", "Pedidos", false, "Pedidos"},      // the API has no URL
         {"BrolvaneWebhooks", "Clientes", false, "Clientes"},
     };
     for (const auto& c : casos) {
@@ -241,7 +261,12 @@ TEST_F(TConexaoTest, ResourceLookUps) {
 }
 
 TEST_F(TConexaoTest, SendsTheEnvelopeToTheServiceWithTheSystemsHeaders) {
-    struct Caso { const char* operacao; const char* metodo; const char* metodo_log; const char* identificador; };
+    struct Caso {
+        const char* operacao;
+        const char* metodo;
+        const char* metodo_log;
+        const char* identificador;
+    };
     const Caso casos[] = {
         {"I", "POST", "I", "INCLUSÃO"},
         {"U", "PUT", "U", "ALTERAÇÃO"},
@@ -324,8 +349,8 @@ TEST_F(TConexaoTest, RepliesAreJudgedAndLogged) {
          R"({"status":"Erro","message":"rota"})", R"({"status":"Erro","message":"rota"})", pendente},
         {"500 comes back as the result", 500, "falha interna", "falha interna", "", false,
          "Integração Pendente (Servidor)", "falha interna", "falha interna", pendente},
-        {"403 without a body gives the error object", 403, "", erro_403, "", false, "Integração Pendente (Cliente)",
-         "", "", pendente},
+        {"403 without a body gives the error object", 403, "", erro_403, "", false, "Integração Pendente (Cliente)", "",
+         "", pendente},
     };
     int n = 0;
     std::size_t linhas = 0;
@@ -392,7 +417,10 @@ TEST_F(TConexaoTest, EachExchangeResolvesThePendingOnesOfTheSameKeyAndOperation)
 
 TEST_F(TConexaoTest, ASuccessClosesEveryPendingRowOfItsKeyAndLeavesTheSummary) {
     // Earlier pending rows: two of key 123 on insert, one of another key, one of another operation.
-    struct Pendente { const char* chave; const char* identificador; };
+    struct Pendente {
+        const char* chave;
+        const char* identificador;
+    };
     const Pendente pendentes[] = {{"123", "INCLUSÃO"}, {"123", "INCLUSÃO"}, {"999", "INCLUSÃO"}, {"123", "ALTERAÇÃO"}};
     for (const auto& p : pendentes)
         Owner->Execute(
@@ -400,7 +428,8 @@ TEST_F(TConexaoTest, ASuccessClosesEveryPendingRowOfItsKeyAndLeavesTheSummary) {
             "situacao, resolve_integracao) values (korva_mat.sq_integracao_log.nextval, 10, :identificador, :chave, "
             "'Integração Pendente (Cliente)', 1)",
             {{"IDENTIFICADOR", dbengine::Value::Text(p.identificador)}, {"CHAVE", dbengine::Value::Text(p.chave)}});
-    Owner->Execute("update korva_mat.integracao_recurso set ultima_mensagem = 'marca' where id_integracao_recurso = 10");
+    Owner->Execute(
+        "update korva_mat.integracao_recurso set ultima_mensagem = 'marca' where id_integracao_recurso = 10");
 
     int status = 0;
     std::string erro;
@@ -430,7 +459,13 @@ TEST_F(TConexaoTest, TransportFailuresAreLoggedThenRaised) {
     AddRecurso(30, 3, "Recusa", "recusa");
     AddApi(4, "ApiEstranha", estranho.Url());
     AddRecurso(40, 4, "Estranha", "estranha");
-    struct Caso { const char* api; const char* servico; int status; const char* situacao; const char* ultima; };
+    struct Caso {
+        const char* api;
+        const char* servico;
+        int status;
+        const char* situacao;
+        const char* ultima;
+    };
     const Caso casos[] = {
         {"ApiRecusa", "recusa", 10061, "Conexão Recusada (Servidor não está online)", "Não Houve Integração"},
         {"ApiEstranha", "estranha", 404, "Integração Pendente (Cliente)", "Integração com pendências"},
@@ -451,8 +486,9 @@ TEST_F(TConexaoTest, TransportFailuresAreLoggedThenRaised) {
             EXPECT_EQ(linha.Mensagem, linha.Retorno);
         }
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(Owner->QueryValue("select ultima_mensagem from korva_mat.integracao_recurso where nome_recurso = '" +
-                                    std::string(c.api == std::string("ApiRecusa") ? "Recusa" : "Estranha") + "'")
+        EXPECT_EQ(Owner
+                      ->QueryValue("select ultima_mensagem from korva_mat.integracao_recurso where nome_recurso = '" +
+                                   std::string(c.api == std::string("ApiRecusa") ? "Recusa" : "Estranha") + "'")
                       .AsText(),
                   c.ultima);
     }
@@ -496,7 +532,10 @@ TEST_F(TConexaoTest, AnApiWithoutAddressSendsAndLogsNothing) {
 TEST_F(TConexaoTest, TheInstallationNamesTheAuthoritiesThatVerifyTheApis) {
     const std::filesystem::path conf = std::filesystem::path(os::ProgramFolder()) / os::kInstallationFile;
     ASSERT_FALSE(std::filesystem::exists(conf));
-    struct Caso { const char* name; bool variavel, arquivo, aceita; };
+    struct Caso {
+        const char* name;
+        bool variavel, arquivo, aceita;
+    };
     const Caso casos[] = {
         {"the environment variable", true, false, true},
         {"the settings file beside the program", false, true, true},

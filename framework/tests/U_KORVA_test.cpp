@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/host_fixture.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/rtl/sysutils.h"
+#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace {
@@ -19,7 +19,10 @@ struct TextCase {
 };
 
 TEST(SubstituiTexto, Cases) {
-    struct Case { const char* name; std::string text, search, replacement, expected; };
+    struct Case {
+        const char* name;
+        std::string text, search, replacement, expected;
+    };
     const Case kCases[] = {
         {"the replacement is not scanned again", "aaa", "a", "aa", "aaaaaa"},
         {"case-sensitive", "Abc abc", "abc", "x", "Abc x"},
@@ -69,7 +72,12 @@ using KorvaDb = testkit::HostDatabaseTest;
 
 TEST_F(KorvaDb, RetornaNomeEmpresa) {
     fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Modelo')");
-    struct Case { const char* name; double code; std::string expected; size_t statements; };
+    struct Case {
+        const char* name;
+        double code;
+        std::string expected;
+        size_t statements;
+    };
     const Case kCases[] = {
         {"zero is every company, without a query", 0, "<Todas>", 0},
         {"negative likewise", -3, "<Todas>", 0},
@@ -91,7 +99,8 @@ TEST_F(KorvaDb, RetornaCampoBindsTheKeyAndAddsTheCondition) {
     EXPECT_TRUE(VarIsNull(RetornaCampo("KORVA_VEN.ENTIDADE", "NOME", "ID_ENTIDADE", "ATIVA = 0", 7)));
 
     Variant count;
-    auto sent = Recorded([&] { count = RetornaCampo("KORVA_VEN.ENTIDADE e", "count(1)", "e.NOME", "e.ATIVA = 1", "x' or '1'='1"); });
+    auto sent = Recorded(
+        [&] { count = RetornaCampo("KORVA_VEN.ENTIDADE e", "count(1)", "e.NOME", "e.ATIVA = 1", "x' or '1'='1"); });
     EXPECT_EQ(count.AsInteger(), 0);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Text, "SELECT count(1) FROM KORVA_VEN.ENTIDADE e WHERE e.NOME = :1\r\nAND (e.ATIVA = 1)\r\n");
@@ -141,7 +150,12 @@ TEST_F(KorvaDb, ProximoSequencialTrimsTheNameAndNamesAMissingSequence) {
 }
 
 TEST_F(KorvaDb, ClausulaInStoresEachKindInItsColumn) {
-    struct Case { const char* name; Variant value; const char* column; std::string stored; };
+    struct Case {
+        const char* name;
+        Variant value;
+        const char* column;
+        std::string stored;
+    };
     const Case kCases[] = {
         {"integer", Variant(42), "NUMERO", "42"},
         {"double with the local decimal comma", Variant(1.5), "NUMERO", "1.5"},
@@ -153,7 +167,8 @@ TEST_F(KorvaDb, ClausulaInStoresEachKindInItsColumn) {
         SCOPED_TRACE(c.name);
         LimpaClausulaIn(5);
         InsereClausulaIn(5, c.value);
-        EXPECT_EQ(fresh.Value(std::string("SELECT ") + c.column + " FROM KORVA.CLAUSULA_IN WHERE CHAVE = 5").ToString(), c.stored);
+        EXPECT_EQ(fresh.Value(std::string("SELECT ") + c.column + " FROM KORVA.CLAUSULA_IN WHERE CHAVE = 5").ToString(),
+                  c.stored);
     }
     InsereClausulaIn(6, Variant("x"));
     LimpaClausulaIn(5);
@@ -171,8 +186,14 @@ TEST_F(KorvaDb, ClausulaInStoresEachKindInItsColumn) {
 }
 
 TEST_F(KorvaDb, LeParametrosSessaoConsumesTheHostsRows) {
-    const struct { const char* name; const char* value; int order; } kRows[] = {
-        {"*BDE*USER NAME", "DEMO", 2}, {"*BDE*SERVER NAME", "KORVA", 1}, {"*BDE*A*BDE*B", "v", 3},
+    const struct {
+        const char* name;
+        const char* value;
+        int order;
+    } kRows[] = {
+        {"*BDE*USER NAME", "DEMO", 2},
+        {"*BDE*SERVER NAME", "KORVA", 1},
+        {"*BDE*A*BDE*B", "v", 3},
         {"OUTRO", "fica", 0},
     };
     for (const auto& r : kRows)
@@ -187,11 +208,22 @@ TEST_F(KorvaDb, LeParametrosSessaoConsumesTheHostsRows) {
 }
 
 TEST_F(KorvaDb, RecursoApiHabilitado) {
-    fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'Hub Produtos', 'https://hub')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'Hub Produtos', "
+        "'https://hub')");
     fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (2, 'Sem Url', NULL)");
-    fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (1, 1, 'Produto')");
-    fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (2, 2, 'Produto')");
-    struct Case { const char* name; const char* api; const char* resource; bool expected; };
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (1, "
+        "1, 'Produto')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (2, "
+        "2, 'Produto')");
+    struct Case {
+        const char* name;
+        const char* api;
+        const char* resource;
+        bool expected;
+    };
     const Case kCases[] = {
         {"part of the API name, any case", "produtos", "PRODUTO", true},
         {"another resource", "hub", "Familia", false},
@@ -260,10 +292,16 @@ TEST_F(KorvaDb, RegistroAlterado) {
 TEST(OrdenaBotoesToolBar, PlacesVisibleControlsByTag) {
     TForm form(nullptr);
     auto* bar = form.Own<TToolBar>("ToolBar1", &form);
-    struct B { const char* name; int tag; int width; bool visible; int expected_left; };
+    struct B {
+        const char* name;
+        int tag;
+        int width;
+        bool visible;
+        int expected_left;
+    };
     const B kButtons[] = {
-        {"B0", 0, 10, true, 0}, {"B2", 2, 30, true, 30}, {"B1", 1, 20, true, 10},
-        {"Hidden", 3, 50, false, 999}, {"B4", 4, 5, true, 60}, {"Negative", -1, 7, true, 999},
+        {"B0", 0, 10, true, 0},        {"B2", 2, 30, true, 30}, {"B1", 1, 20, true, 10},
+        {"Hidden", 3, 50, false, 999}, {"B4", 4, 5, true, 60},  {"Negative", -1, 7, true, 999},
     };
     std::vector<TControl*> controls;
     for (const auto& b : kButtons) {

@@ -44,7 +44,8 @@ public:
         c->Width = largura;
         c->Visible = visivel;
         for (TcxGridDBTableView* v : {TV, static_cast<TcxGridDBTableView*>(BTV)}) {
-            auto* col = v == TV ? Own<TcxGridDBColumn>(v->Name() + campo) : Own<TcxGridDBBandedColumn>(v->Name() + campo);
+            auto* col =
+                v == TV ? Own<TcxGridDBColumn>(v->Name() + campo) : Own<TcxGridDBBandedColumn>(v->Name() + campo);
             col->SetParent(v);
             col->Caption = titulo;
             col->DataBinding.FieldName = campo;
@@ -63,10 +64,12 @@ public:
 class ListagemTest : public RelatorioTest {
 protected:
     ListagemTest() {
-        Fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ) VALUES "
-                   "(1, 'Frigorífico São João', 'São João', '12.345.678/0001-90')");
-        Fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ) VALUES "
-                   "(2, 'Charqueada Ação', 'Ação', NULL)");
+        Fresh.Exec(
+            "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ) VALUES "
+            "(1, 'Frigorífico São João', 'São João', '12.345.678/0001-90')");
+        Fresh.Exec(
+            "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ) VALUES "
+            "(2, 'Charqueada Ação', 'Ação', NULL)");
         Form.reset(vcl::CreateForm<TF_Grades>(nullptr));
     }
     void Abre() { Form->Q_Prod->Open(); }
@@ -151,12 +154,18 @@ TEST_F(ListagemTest, ViewsChooseTheirColumnsAndJustification) {
         report::TAlignment texto;  // the justification of the text column
     };
     const Case cases[] = {
-        {"data-aware grid: every column, text left", [&](TF_Listagem5& r) { r.CriaRelatorio(Form->Grid); },
-         {"Código", "Razão Social", "CNPJ"}, report::taLeftJustify},
-        {"table view: every column, text right", [&](TF_Listagem5& r) { r.CriaRelatorio(Form->TV); },
-         {"Código", "Razão Social", "CNPJ"}, report::taRightJustify},
-        {"banded view: only the visible ones", [&](TF_Listagem5& r) { r.CriaRelatorio(Form->BTV); },
-         {"Código", "Razão Social"}, report::taRightJustify},
+        {"data-aware grid: every column, text left",
+         [&](TF_Listagem5& r) { r.CriaRelatorio(Form->Grid); },
+         {"Código", "Razão Social", "CNPJ"},
+         report::taLeftJustify},
+        {"table view: every column, text right",
+         [&](TF_Listagem5& r) { r.CriaRelatorio(Form->TV); },
+         {"Código", "Razão Social", "CNPJ"},
+         report::taRightJustify},
+        {"banded view: only the visible ones",
+         [&](TF_Listagem5& r) { r.CriaRelatorio(Form->BTV); },
+         {"Código", "Razão Social"},
+         report::taRightJustify},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,8 +256,8 @@ public:
         MainTable->SQL().SetText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA ORDER BY 1");
         DBGrid1 = Own<TDBGrid>("DBGrid1", this);
         DBGrid1->SetDataSource(DS_MainTable);
-        for (auto [campo, titulo, largura] : {std::tuple{"CODIGO_EMPRESA", "Código", 60},
-                                              std::tuple{"RAZAO_SOCIAL", "Razão Social", 300}}) {
+        for (auto [campo, titulo, largura] :
+             {std::tuple{"CODIGO_EMPRESA", "Código", 60}, std::tuple{"RAZAO_SOCIAL", "Razão Social", 300}}) {
             TColumn* c = DBGrid1->Columns.Add();
             c->FieldName = campo;
             c->Title.Caption = titulo;
@@ -269,9 +278,10 @@ TEST_F(ListagemTest, AListFormsPrintButtonPreviewsItsGridInTheViewer) {
     vcl::Owned<TF_Empresas> lista(vcl::CreateForm<TF_Empresas>(nullptr));
     lista->Show();
     report::Document mostrado;
-    User.Click("B_Print").In("F_Preview").Do("reads the pages", [&](TCustomForm& f) {
-        mostrado = static_cast<TF_Preview&>(f).ppViewer1->Document();
-    }).Key("Esc");
+    User.Click("B_Print")
+        .In("F_Preview")
+        .Do("reads the pages", [&](TCustomForm& f) { mostrado = static_cast<TF_Preview&>(f).ppViewer1->Document(); })
+        .Key("Esc");
     User.ActOn(*lista);
     kit::SetListingPrinter(kit::ListingReport::Listagem5, anterior);
     EXPECT_TRUE(User.Finished()) << User.Pending();

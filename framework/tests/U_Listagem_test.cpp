@@ -11,8 +11,9 @@ namespace {
 class ListagemAntigaTest : public RelatorioTest {
 protected:
     ListagemAntigaTest() {
-        Fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ) VALUES "
-                   "(7, 'Frigorífico São João', '12.345.678/0001-90')");
+        Fresh.Exec(
+            "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ) VALUES "
+            "(7, 'Frigorífico São João', '12.345.678/0001-90')");
         Owner = std::make_unique<TComponent>(nullptr);
         Q = Owner->Own<TQuery>("Q");
         Q->SetDatabaseName("Data_Base");

@@ -53,11 +53,11 @@ TEST_F(PesquisaGlobal2Test, OwnOperatorOrderAndNoClosingOnASingleRow) {
             })
         .ClickTitle("DBGrid1", "CODIGO")
         .Focus("Word_Search")
-        .Key(VK_RETURN)  // the search text's Enter searches again and moves to the grid
+        .Key(VK_RETURN)   // the search text's Enter searches again and moves to the grid
         .Key(VK_RETURN);  // Enter in the grid picks the row
     EXPECT_EQ(F->Open(kEntidades, 2, 2, 1, pgWordSearch), Variant("Cabana Carnes"));
-    EXPECT_EQ(operadores, (std::vector<std::string>{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=",
-                                                    "<>"}));
+    EXPECT_EQ(operadores,
+              (std::vector<std::string>{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
     EXPECT_EQ(operador, "Contendo");
     EXPECT_EQ(colunas.size(), 3u);  // ROWID stays in this dialog's list
     EXPECT_EQ(texto, std::string("SELECT * FROM (\r\n") + kEntidades +

@@ -75,40 +75,44 @@ TEST_F(PesquisaGlobal5ReportTest, OpensFilteredToActiveRowsAndReturnsTheTickedOn
 }
 
 TEST_F(PesquisaGlobal5ReportTest, SelIsACheckBoxColumnAndRowsAreColouredBySituation) {
-    struct Tinta { TColor fonte = 0, fundo = 0; std::string texto; };
+    struct Tinta {
+        TColor fonte = 0, fundo = 0;
+        std::string texto;
+    };
     Tinta atual, inativa, ativa, marcada;
     bool so_sel_editavel = false;
     User.In("F_PesquisaGlobal5Report")
         .Click("CheckBox_Inativos")
         .Key("F3")  // both situations: the four rows
-        .Do("ticks and draws", [&](TCustomForm&) {
-            TDBGrid* g = F->DBGrid1;
-            int sel = -1, nome = -1;
-            so_sel_editavel = true;
-            for (int i = 0; i < g->Columns.Count(); ++i) {
-                const TColumn* c = g->Columns[i];
-                if (c->FieldName == "SEL") sel = i;
-                if (c->FieldName == "NOME") nome = i;
-                so_sel_editavel = so_sel_editavel && c->CheckBox.Enabled == (c->FieldName == "SEL") &&
-                                  c->ReadOnly == (c->FieldName != "SEL");
-            }
-            g->UserClickCell(1, "SEL");
-            g->UserClickCell(3, "SEL");
-            g->UserClickCell(3, "SEL");  // ticked and unticked again
-            g->UserClickCell(2, "NOME");
-            auto tinta = [&](int row, int column) {
-                auto canvas = g->DrawCell(row, column);
-                Tinta t{canvas->Font.Color, canvas->Brush.Color, ""};
-                for (const auto& op : canvas->Drawn())
-                    if (op.kind == TCanvas::DrawOp::Text) t.texto = op.text;
-                return t;
-            };
-            atual = tinta(2, nome);  // the inactive row, current
-            g->UserChooseRow(0);
-            inativa = tinta(2, nome);
-            ativa = tinta(1, nome);
-            marcada = tinta(1, sel);
-        })
+        .Do("ticks and draws",
+            [&](TCustomForm&) {
+                TDBGrid* g = F->DBGrid1;
+                int sel = -1, nome = -1;
+                so_sel_editavel = true;
+                for (int i = 0; i < g->Columns.Count(); ++i) {
+                    const TColumn* c = g->Columns[i];
+                    if (c->FieldName == "SEL") sel = i;
+                    if (c->FieldName == "NOME") nome = i;
+                    so_sel_editavel = so_sel_editavel && c->CheckBox.Enabled == (c->FieldName == "SEL") &&
+                                      c->ReadOnly == (c->FieldName != "SEL");
+                }
+                g->UserClickCell(1, "SEL");
+                g->UserClickCell(3, "SEL");
+                g->UserClickCell(3, "SEL");  // ticked and unticked again
+                g->UserClickCell(2, "NOME");
+                auto tinta = [&](int row, int column) {
+                    auto canvas = g->DrawCell(row, column);
+                    Tinta t{canvas->Font.Color, canvas->Brush.Color, ""};
+                    for (const auto& op : canvas->Drawn())
+                        if (op.kind == TCanvas::DrawOp::Text) t.texto = op.text;
+                    return t;
+                };
+                atual = tinta(2, nome);  // the inactive row, current
+                g->UserChooseRow(0);
+                inativa = tinta(2, nome);
+                ativa = tinta(1, nome);
+                marcada = tinta(1, sel);
+            })
         .Click("B_OK");
     Parametros();
     auto escolhidos = F->Open();

@@ -129,11 +129,10 @@ TEST_F(PesquisaGlobal5Test, CaseOptionsAndOperatorsShapeTheCondition) {
         const char* ligado;
     };
     const Caso casos[] = {
-        {"small letters", "RadioMinuscula", "Iniciado", " ZZ ", "WHERE Lower(\"NOME\") LIKE :VALOR_PESQUISA",
-         "zz%"},
+        {"small letters", "RadioMinuscula", "Iniciado", " ZZ ", "WHERE Lower(\"NOME\") LIKE :VALOR_PESQUISA", "zz%"},
         {"as typed", "RadioIdentico", "Finalizado", "Nada", "WHERE \"NOME\" LIKE :VALOR_PESQUISA", "%Nada"},
-        {"quote in the value stays a value", "RadioIdentico", "=", "x' OR '1'='1",
-         "WHERE \"NOME\" = :VALOR_PESQUISA", "x' OR '1'='1"},
+        {"quote in the value stays a value", "RadioIdentico", "=", "x' OR '1'='1", "WHERE \"NOME\" = :VALOR_PESQUISA",
+         "x' OR '1'='1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
@@ -178,10 +177,14 @@ TEST_F(PesquisaGlobal5Test, PredicadoOfEveryOperator) {
         const char* ligado;
     };
     const Caso casos[] = {
-        {"Iniciado", "LIKE :VALOR_PESQUISA", "10_%"},  {"Finalizado", "LIKE :VALOR_PESQUISA", "%10_"},
-        {"Contendo", "LIKE :VALOR_PESQUISA", "%10_%"}, {"=", "= :VALOR_PESQUISA", "10_"},
-        {"<", "< :VALOR_PESQUISA", "10_"},             {"<=", "<= :VALOR_PESQUISA", "10_"},
-        {">", "> :VALOR_PESQUISA", "10_"},             {">=", ">= :VALOR_PESQUISA", "10_"},
+        {"Iniciado", "LIKE :VALOR_PESQUISA", "10_%"},
+        {"Finalizado", "LIKE :VALOR_PESQUISA", "%10_"},
+        {"Contendo", "LIKE :VALOR_PESQUISA", "%10_%"},
+        {"=", "= :VALOR_PESQUISA", "10_"},
+        {"<", "< :VALOR_PESQUISA", "10_"},
+        {"<=", "<= :VALOR_PESQUISA", "10_"},
+        {">", "> :VALOR_PESQUISA", "10_"},
+        {">=", ">= :VALOR_PESQUISA", "10_"},
         {"<>", "<> :VALOR_PESQUISA", "10_"},
     };
     for (const auto& c : casos) {

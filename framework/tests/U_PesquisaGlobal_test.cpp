@@ -117,10 +117,12 @@ TEST_F(PesquisaGlobalTest, TwoTitleClicksSortAscendingThenDescending) {
         .Key(VK_ESCAPE);
     F->WordSearch = true;
     F->Open();
-    EXPECT_EQ(primeiro, "SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE  where UPPER(NOME) LIKE :WordSearch"
-                        " order by \"NOME\" ASC /* ORDER ASC */\r\n");
-    EXPECT_EQ(segundo, "SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE   where UPPER(NOME) LIKE :WordSearch"
-                       " order by \"NOME\" DESC /* ORDER DESC */\r\n");
+    EXPECT_EQ(primeiro,
+              "SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE  where UPPER(NOME) LIKE :WordSearch"
+              " order by \"NOME\" ASC /* ORDER ASC */\r\n");
+    EXPECT_EQ(segundo,
+              "SELECT ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE   where UPPER(NOME) LIKE :WordSearch"
+              " order by \"NOME\" DESC /* ORDER DESC */\r\n");
     EXPECT_EQ(asc, (std::vector<std::string>{"Abacate Ltda", "Abrigo Sul", "Cabana Carnes"}));
     EXPECT_EQ(desc, (std::vector<std::string>{"Cabana Carnes", "Abrigo Sul", "Abacate Ltda"}));
     EXPECT_EQ(F->Query->ParamByName("WordSearch")->AsString(), "%%");  // the parameters were kept

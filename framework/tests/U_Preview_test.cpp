@@ -136,21 +136,24 @@ TEST_F(PreviewTest, TheUsersScrollingAndClientSizeReachTheViewer) {
         .Do("reads", Le(rolado))
         .Key("PgDn")
         .Do("reads", Le(seguinte))
-        .Do("reads the view", [&](TCustomForm&) {
-            for (const auto& c : User.View("F_Preview").controls)
-                if (c.name == "ppViewer1") visto = c;
-        })
+        .Do("reads the view",
+            [&](TCustomForm&) {
+                for (const auto& c : User.View("F_Preview").controls)
+                    if (c.name == "ppViewer1") visto = c;
+            })
         .Scroll("ppViewer1", 100000, -5)
         .Do("reads", Le(alem))
-        .Do("reads the zoom", [&](TCustomForm&) {
-            largo = Preview->ppViewer1->Zoom();
-            fim = Fim();
-        })
+        .Do("reads the zoom",
+            [&](TCustomForm&) {
+                largo = Preview->ppViewer1->Zoom();
+                fim = Fim();
+            })
         .Resize("ppViewer1", 500, 300)
-        .Do("reads the zoom", [&](TCustomForm&) {
-            estreito = Preview->ppViewer1->Zoom();
-            faixa = Preview->ppViewer1->HorzRange();
-        })
+        .Do("reads the zoom",
+            [&](TCustomForm&) {
+                estreito = Preview->ppViewer1->Zoom();
+                faixa = Preview->ppViewer1->HorzRange();
+            })
         // A client area taller than the page at its width: the page stands whole, so Page Down turns it.
         .Resize("ppViewer1", 400, 2000)
         .Key("PgDn")
@@ -210,7 +213,7 @@ TEST_F(PreviewTest, ZoomListSetsTheViewersZoomAndReturnsToThePageBox) {
         int percent;
     };
     const Zoom zooms[] = {
-        {"Tamanho Normal", zs100Percent, 100}, {"100%", zsPercentage, 100}, {"50%", zsPercentage, 50},
+        {"Tamanho Normal", zs100Percent, 100}, {"100%", zsPercentage, 100},           {"50%", zsPercentage, 50},
         {"Página Inteira", zsWholePage, 0},    {"Largura da Página", zsPageWidth, 0},
     };
     std::vector<std::pair<TppZoomSettingType, double>> lidos;
@@ -221,8 +224,10 @@ TEST_F(PreviewTest, ZoomListSetsTheViewersZoomAndReturnsToThePageBox) {
             lidos.emplace_back(Preview->ppViewer1->ZoomSetting(), Preview->ppViewer1->Zoom());
             foco.push_back(Preview->FocusedControl() == Preview->NumEdit1);
         });
-    User.Key("Ctrl+Z").Do("reads", [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->AdrockComboBox1); });
-    User.Key("Ctrl+G").Do("reads", [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->NumEdit1); });
+    User.Key("Ctrl+Z").Do("reads",
+                          [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->AdrockComboBox1); });
+    User.Key("Ctrl+G").Do("reads",
+                          [&](TCustomForm&) { foco.push_back(Preview->FocusedControl() == Preview->NumEdit1); });
     User.Click("B_Sair");
     Preview->Execute(&Rel);
     EXPECT_TRUE(User.Finished()) << User.Pending();
@@ -258,7 +263,9 @@ TEST_F(PreviewTest, PrintsThroughTheDialogAndShowsTheBandReportsPreviews) {
     TQuickRep listagem;
     listagem.AddBand(rbTitle)->Add<TQRLabel>()->Caption = "Listagem";
     std::string status;
-    User.In("F_Preview").Do("reads", [&](TCustomForm& f) { status = static_cast<TF_Preview&>(f).L_Status->Caption; }).Close();
+    User.In("F_Preview")
+        .Do("reads", [&](TCustomForm& f) { status = static_cast<TF_Preview&>(f).L_Status->Caption; })
+        .Close();
     listagem.Preview();
     EXPECT_TRUE(User.Finished()) << User.Pending();
     ASSERT_FALSE(User.Forms.empty());

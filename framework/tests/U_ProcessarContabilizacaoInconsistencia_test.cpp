@@ -20,7 +20,8 @@ protected:
     }
     ~InconsistenciaTest() override { report::SetPrintDialogHandler({}); }
     int Linhas() {
-        return static_cast<int>(Fresh.Value("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger());
+        return static_cast<int>(
+            Fresh.Value("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger());
     }
     // What the failed posting noted: two documents of the same day, the first with a long description.
     void Notas() {
@@ -40,14 +41,15 @@ TEST_F(InconsistenciaTest, TheListShowsThePostingsNotesPrintsThemAndClearsThem) 
     std::vector<std::string> captions;
     std::string rodape, descricao;
     User.In("F_ProcessarContabilizacaoInconsistencia")
-        .Do("reads the list", [&](TCustomForm& f) {
-            auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
-            TcxGridDBTableView* v = form.cxGrid1DBTableView1;
-            for (int i = 0; i < v->ColumnCount(); ++i) captions.push_back(v->Columns(i)->Caption);
-            rodape = v->FooterSummaryText(0);
-            form.Q_Inconsistencia->First();
-            descricao = form.Q_Inconsistencia->FieldByName("DESCRICAO")->AsString();  // CTE comes first
-        })
+        .Do("reads the list",
+            [&](TCustomForm& f) {
+                auto& form = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+                TcxGridDBTableView* v = form.cxGrid1DBTableView1;
+                for (int i = 0; i < v->ColumnCount(); ++i) captions.push_back(v->Columns(i)->Caption);
+                rodape = v->FooterSummaryText(0);
+                form.Q_Inconsistencia->First();
+                descricao = form.Q_Inconsistencia->FieldByName("DESCRICAO")->AsString();  // CTE comes first
+            })
         .Click("B_Imprime")
         .Key("Esc");
     EXPECT_TRUE(ProcessaInconsistenciaContabilizacao());
@@ -63,10 +65,11 @@ TEST_F(InconsistenciaTest, TheListShowsThePostingsNotesPrintsThemAndClearsThem) 
     EXPECT_LT(pages[0].Width, pages[0].Height);
     const std::string texto = pages[0].Text();
     const std::string hoje = DateToStr(Date());
-    for (const std::string& t : {std::string("Relação Inconsistências Contabilização"),
-                                 std::string("Empresa: FRIGORÍFICO SÃO JOÃO"), "Período: " + hoje + " a " + hoje,
-                                 std::string("Conta contábil não informada"), std::string("Fim da descrição."),
-                                 std::string("KORVA - Sistemas Corporativos - RB"), "Emissão: " + hoje, std::string("Pag.: 1")})
+    for (const std::string& t :
+         {std::string("Relação Inconsistências Contabilização"), std::string("Empresa: FRIGORÍFICO SÃO JOÃO"),
+          "Período: " + hoje + " a " + hoje, std::string("Conta contábil não informada"),
+          std::string("Fim da descrição."), std::string("KORVA - Sistemas Corporativos - RB"), "Emissão: " + hoje,
+          std::string("Pag.: 1")})
         EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     // The footer gives the date of printing, without the time.
     EXPECT_FALSE(std::regex_search(texto, std::regex("[0-9][0-9]:[0-9][0-9]"))) << texto;

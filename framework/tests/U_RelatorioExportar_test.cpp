@@ -51,7 +51,8 @@ TEST_F(ExportarTest, SaveNeedsAPathThenWritesThePdfOrTheSpreadsheet) {
     const std::string planilha = Dir.Path("planilha.xlsx");
     std::string formato;
     User.In("F_RelatorioExportar")
-        .Do("reads the format", [&](TCustomForm& f) { formato = static_cast<TF_RelatorioExportar&>(f).cxComboFormaExportar->Text(); })
+        .Do("reads the format",
+            [&](TCustomForm& f) { formato = static_cast<TF_RelatorioExportar&>(f).cxComboFormaExportar->Text(); })
         .Click("B_Localiza")
         .Answer(mrOk)
         .In("F_RelatorioExportar")

@@ -21,8 +21,9 @@ protected:
     void SetUp() override {
         Application->CreateForm(DataModule_Library);
         DataModule_Library->Database1->SetHandle(&fresh.Session());
-        fresh.Exec("CREATE TABLE KORVA.TESTE_ITEM (CODIGO NUMBER(6) NOT NULL, NOME VARCHAR2(40), "
-                   "DATA DATE, VALOR NUMBER(12,2), CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (CODIGO))");
+        fresh.Exec(
+            "CREATE TABLE KORVA.TESTE_ITEM (CODIGO NUMBER(6) NOT NULL, NOME VARCHAR2(40), "
+            "DATA DATE, VALOR NUMBER(12,2), CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (CODIGO))");
         fresh.Exec("BEGIN KORVA.PKG_KORVA.SET_MODULO(1); END;");
     }
     void TearDown() override {
@@ -33,9 +34,10 @@ protected:
     // Rights of the test user in module 1 (true = denied).
     void Rights(bool no_insert, bool no_update, bool no_delete) {
         fresh.Exec("DELETE KORVA.DIREITO_USUARIO");
-        fresh.Exec("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                   "VALUES ('TESTE', 1, " + std::to_string(no_insert) + ", " + std::to_string(no_update) + ", " +
-                   std::to_string(no_delete) + ")");
+        fresh.Exec(
+            "INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
+            "VALUES ('TESTE', 1, " +
+            std::to_string(no_insert) + ", " + std::to_string(no_update) + ", " + std::to_string(no_delete) + ")");
     }
     void Item(int codigo, const std::string& nome, const std::string& data = "", double valor = 0) {
         fresh.Exec("INSERT INTO KORVA.TESTE_ITEM (CODIGO, NOME, DATA, VALOR) VALUES (:C, :N, :D, :V)",
@@ -60,6 +62,8 @@ inline std::string Column(TDataSet* ds, const char* field) {
     return out;
 }
 
-inline std::vector<std::string> Lines(const TStrings& sql) { return sql.ToVector(); }
+inline std::vector<std::string> Lines(const TStrings& sql) {
+    return sql.ToVector();
+}
 
 }  // namespace bases_test

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/host_fixture.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
+#include "testkit/host_fixture.h"
 
 namespace {
 
@@ -74,7 +74,11 @@ TEST(AlternaBlocosSQL, SwitchesEveryBlockOfTheNameAndItsParameters) {
 
 TEST(RetornaNomeComputador, UsesTheClientNameOnlyWhenItIsAName) {
     const std::string computador = AnsiUpperCase(Copy(os::ComputerName(), 1, 15));
-    struct Case { const char* name; const char* client; std::string expected; };
+    struct Case {
+        const char* name;
+        const char* client;
+        std::string expected;
+    };
     const Case kCases[] = {
         {"absent", nullptr, computador},
         {"the console", "Console", computador},
@@ -127,8 +131,8 @@ TEST(VerificaChaveAcessoNFe, Cases) {
         {"the alternative document matches", Chave(), 35, "99", 55, 1, 123, "12345678000195", ""},
         {"a CPF is filled with zeros", Chave("3526030001234567890955001000000123112345678"), 35, "12345678909", 55, 1,
          123, "", ""},
-        {"series 890 to 899 skip the issuer", Chave("3526031234567800019555890000000123112345678"), 35, "99", 55,
-         890, 123, "88", ""},
+        {"series 890 to 899 skip the issuer", Chave("3526031234567800019555890000000123112345678"), 35, "99", 55, 890,
+         123, "88", ""},
         {"the number differs", Chave(), 35, "12345678000195", 55, 1, 124, "", head + "   Número inválido\r\n" + tail},
     };
     for (const auto& c : kCases) {

@@ -25,13 +25,16 @@ namespace host::desktop {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // "Planilha|*.xlsx|Todos|*.*" as Qt writes it: "Planilha (*.xlsx);;Todos (*.*)".
 QString QtFilter(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
     return out.join(";;");
 }
 
@@ -86,7 +89,8 @@ FormWindow* DesktopPresenter::Window(const std::string& form_name) const {
 }
 
 void DesktopPresenter::Acted(std::uint64_t handle, const hostapi::UserAct& act) {
-    if (std::getenv("DESKTOP_DEBUG")) std::cerr << "act " << int(act.kind) << " " << act.control << " " << act.text << std::endl;
+    if (std::getenv("DESKTOP_DEBUG"))
+        std::cerr << "act " << int(act.kind) << " " << act.control << " " << act.text << std::endl;
     std::lock_guard<std::mutex> lock(FLock);
     FActs.emplace_back(handle, act);
     FActed.notify_all();
@@ -98,7 +102,8 @@ FormWindow* DesktopPresenter::Show(const hostapi::FormView& view) {
         it->second->Apply(view);
         return it->second;
     }
-    auto* window = new FormWindow(view, [this](std::uint64_t handle, const hostapi::UserAct& act) { Acted(handle, act); });
+    auto* window =
+        new FormWindow(view, [this](std::uint64_t handle, const hostapi::UserAct& act) { Acted(handle, act); });
     if (view.modal) window->setWindowModality(Qt::ApplicationModal);
     FWindows[view.handle] = window;
     window->show();
@@ -160,7 +165,9 @@ std::optional<std::pair<std::uint64_t, hostapi::UserAct>> DesktopPresenter::Next
     }
 }
 
-void DesktopPresenter::Wake() { Acted(0, hostapi::UserAct{}); }
+void DesktopPresenter::Wake() {
+    Acted(0, hostapi::UserAct{});
+}
 
 void DesktopPresenter::ActRefused(const hostapi::FormView& view, const std::string& why) {
     std::cerr << "erp-host: " << view.name << ": " << why << std::endl;
@@ -171,11 +178,20 @@ int DesktopPresenter::MessageBox(const hostapi::MessageRequest& request) {
     return OnGui([&] {
         QMessageBox box;
         switch (request.kind) {
-            case hostapi::MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-            case hostapi::MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-            case hostapi::MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-            case hostapi::MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-            case hostapi::MessageKind::Custom: break;
+            case hostapi::MessageKind::Warning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case hostapi::MessageKind::Error:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case hostapi::MessageKind::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case hostapi::MessageKind::Confirmation:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case hostapi::MessageKind::Custom:
+                break;
         }
         box.setWindowTitle(Q(request.caption.empty() ? std::string("Korva") : request.caption));
         box.setText(Q(request.text));

@@ -22,7 +22,9 @@ namespace host::desktop {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The application object that exists (a caller's may come and go), else one made for the process on the
 // calling thread.
@@ -50,7 +52,8 @@ int RunOnDesktop(const std::function<int(hostapi::Presenter&)>& work) {
     int status = 1;
     std::thread libraries([&] {
         status = work(presenter);
-        QMetaObject::invokeMethod(&app, [] { QApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [] { QApplication::quit(); }, Qt::QueuedConnection);
     });
     app.exec();
     libraries.join();
@@ -150,7 +153,9 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
     // every window to close, which a form's window leaves to its form.)
     struct Closing : QObject {
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Close) QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+            if (event->type() == QEvent::Close)
+                QMetaObject::invokeMethod(
+                    qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
             return false;
         }
     } closing;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/hostapi/presenter.h"

@@ -39,7 +39,9 @@ using hostapi::UserAct;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 bool IsField(ControlKind k) {
     return k == ControlKind::Edit || k == ControlKind::ComboBox || k == ControlKind::CheckBox ||
@@ -53,9 +55,13 @@ bool Stretches(ControlKind k) {
 }
 
 // A control that shows a picture (a report viewer's page) sits in a scroll area taking the free space.
-bool ShowsImage(const ControlView& c) { return c.kind == ControlKind::Other && !c.image.empty(); }
+bool ShowsImage(const ControlView& c) {
+    return c.kind == ControlKind::Other && !c.image.empty();
+}
 
-bool IsSystemColor(std::int32_t c) { return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0xFF000000u; }
+bool IsSystemColor(std::int32_t c) {
+    return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0xFF000000u;
+}
 
 // The desktop's colour for one of the class library's: a system colour from the desktop's own palette.
 QColor DesktopColor(std::int32_t c) {
@@ -67,12 +73,18 @@ QColor DesktopColor(std::int32_t c) {
             case 4:   // the menu's
             case 15:  // the button face's
                 return p.color(QPalette::Window);
-            case 5: return p.color(QPalette::Base);
-            case 6: return p.color(QPalette::Shadow);
-            case 8: return p.color(QPalette::Text);
-            case 17: return p.color(QPalette::Disabled, QPalette::Text);
-            case 18: return p.color(QPalette::ButtonText);
-            default: return {};
+            case 5:
+                return p.color(QPalette::Base);
+            case 6:
+                return p.color(QPalette::Shadow);
+            case 8:
+                return p.color(QPalette::Text);
+            case 17:
+                return p.color(QPalette::Disabled, QPalette::Text);
+            case 18:
+                return p.color(QPalette::ButtonText);
+            default:
+                return {};
         }
     }
     return QColor(static_cast<int>(u & 0xFFu), static_cast<int>((u >> 8) & 0xFFu), static_cast<int>((u >> 16) & 0xFFu));
@@ -88,12 +100,14 @@ constexpr std::int32_t kWindow = static_cast<std::int32_t>(0xFF000005u);
 void PaintControl(QWidget* w, ControlKind kind, const hostapi::Colors& colors) {
     const bool field = kind == ControlKind::Edit || kind == ControlKind::Memo || kind == ControlKind::ComboBox ||
                        kind == ControlKind::ListBox || kind == ControlKind::Grid;
-    const QPalette::ColorRole back = field ? QPalette::Base : kind == ControlKind::Button ? QPalette::Button : QPalette::Window;
-    const QPalette::ColorRole fore =
-        field ? QPalette::Text : kind == ControlKind::Button ? QPalette::ButtonText : QPalette::WindowText;
+    const QPalette::ColorRole back = field                         ? QPalette::Base
+                                     : kind == ControlKind::Button ? QPalette::Button
+                                                                   : QPalette::Window;
+    const QPalette::ColorRole fore = field                         ? QPalette::Text
+                                     : kind == ControlKind::Button ? QPalette::ButtonText
+                                                                   : QPalette::WindowText;
     QPalette palette = QApplication::palette(w);
-    const QColor background =
-        field || !IsSystemColor(colors.background) ? DesktopColor(colors.background) : QColor();
+    const QColor background = field || !IsSystemColor(colors.background) ? DesktopColor(colors.background) : QColor();
     const QColor text = colors.text == kWindowText || colors.text == kBtnText ? QColor() : DesktopColor(colors.text);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         if (background.isValid()) palette.setColor(group, back, background);
@@ -131,8 +145,10 @@ public:
             // Its style's colours, else the desktop's header.
             const QColor back = shown ? DesktopColor(shown->colors.background) : QColor();
             const QColor text = shown ? DesktopColor(shown->colors.text) : QColor();
-            FModel->setHeaderData(section, Qt::Horizontal, back.isValid() ? QVariant(QBrush(back)) : QVariant(), Qt::BackgroundRole);
-            FModel->setHeaderData(section, Qt::Horizontal, text.isValid() ? QVariant(QBrush(text)) : QVariant(), Qt::ForegroundRole);
+            FModel->setHeaderData(section, Qt::Horizontal, back.isValid() ? QVariant(QBrush(back)) : QVariant(),
+                                  Qt::BackgroundRole);
+            FModel->setHeaderData(section, Qt::Horizontal, text.isValid() ? QVariant(QBrush(text)) : QVariant(),
+                                  Qt::ForegroundRole);
         }
         Follow();
     }
@@ -176,23 +192,39 @@ std::uint16_t VirtualKey(int k) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(0x70 + (k - Qt::Key_F1));
     switch (k) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x0D;
+        case Qt::Key_Enter:
+            return 0x0D;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 0x09;
-        case Qt::Key_Escape: return 0x1B;
-        case Qt::Key_Backspace: return 0x08;
-        case Qt::Key_Space: return 0x20;
-        case Qt::Key_PageUp: return 0x21;
-        case Qt::Key_PageDown: return 0x22;
-        case Qt::Key_End: return 0x23;
-        case Qt::Key_Home: return 0x24;
-        case Qt::Key_Left: return 0x25;
-        case Qt::Key_Up: return 0x26;
-        case Qt::Key_Right: return 0x27;
-        case Qt::Key_Down: return 0x28;
-        case Qt::Key_Insert: return 0x2D;
-        case Qt::Key_Delete: return 0x2E;
-        default: return 0;
+        case Qt::Key_Backtab:
+            return 0x09;
+        case Qt::Key_Escape:
+            return 0x1B;
+        case Qt::Key_Backspace:
+            return 0x08;
+        case Qt::Key_Space:
+            return 0x20;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        case Qt::Key_Insert:
+            return 0x2D;
+        case Qt::Key_Delete:
+            return 0x2E;
+        default:
+            return 0;
     }
 }
 
@@ -390,7 +422,9 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
     QWidget* w = nullptr;
     const std::string name = c.name;
     switch (c.kind) {
-        case ControlKind::Label: w = new QLabel; break;
+        case ControlKind::Label:
+            w = new QLabel;
+            break;
         case ControlKind::Edit: {
             auto* e = new QLineEdit;
             connect(e, &QLineEdit::textEdited, this, [this, name] {
@@ -448,7 +482,9 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
                 auto* b = new QRadioButton(Q(item), g);
                 b->setAutoExclusive(false);
                 inner->addWidget(b);
-                connect(b, &QRadioButton::clicked, this, [this, name, item] { Act({ActKind::ChooseItem, name, item}); });
+                connect(b, &QRadioButton::clicked, this, [this, name, item] {
+                    Act({ActKind::ChooseItem, name, item});
+                });
             }
             w = g;
             break;
@@ -478,7 +514,8 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             auto* g = new QTableWidget;
             g->setEditTriggers(QAbstractItemView::NoEditTriggers);
             g->setSelectionBehavior(QAbstractItemView::SelectRows);
-            g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+            g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
             g->verticalHeader()->setVisible(false);
             g->horizontalHeader()->setStretchLastSection(true);
             connect(g, &QTableWidget::cellClicked, this, [this, g, name](int row, int) {
@@ -501,8 +538,9 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
                 for (int r : chosen) rows += (rows.empty() ? "" : ",") + std::to_string(r);
                 Act({ActKind::ChooseRows, name, rows});
             });
-            connect(g, &QTableWidget::cellDoubleClicked, this,
-                    [this, name](int, int) { Act({ActKind::DoubleClick, name}); });
+            connect(g, &QTableWidget::cellDoubleClicked, this, [this, name](int, int) {
+                Act({ActKind::DoubleClick, name});
+            });
             connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, name](int column) {
                 const auto& cols = FEntries[name].view.columns;
                 if (column >= 0 && column < static_cast<int>(cols.size()))
@@ -603,7 +641,9 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
     w->setToolTip(Q(c.hint));
     if (c.kind != ControlKind::TabSheet) PaintControl(w, c.kind, c.colors);
     switch (c.kind) {
-        case ControlKind::Label: static_cast<QLabel*>(w)->setText(Q(c.text)); break;
+        case ControlKind::Label:
+            static_cast<QLabel*>(w)->setText(Q(c.text));
+            break;
         case ControlKind::Other: {
             auto* label = static_cast<QLabel*>(w);
             if (!ShowsImage(c)) {
@@ -612,7 +652,8 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             }
             if (new_image) {
                 QPixmap page;
-                page.loadFromData(reinterpret_cast<const uchar*>(c.image.data()), static_cast<uint>(c.image.size()), "PNG");
+                page.loadFromData(reinterpret_cast<const uchar*>(c.image.data()), static_cast<uint>(c.image.size()),
+                                  "PNG");
                 label->setPixmap(page);
             }
             // The picture amid the control's dead space: the area holds the control's whole range.
@@ -678,11 +719,14 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == c.item_index);
             break;
         }
-        case ControlKind::Group: static_cast<QGroupBox*>(w)->setTitle(Q(c.text)); break;
+        case ControlKind::Group:
+            static_cast<QGroupBox*>(w)->setTitle(Q(c.text));
+            break;
         case ControlKind::PageControl: {
             auto* t = static_cast<QTabWidget*>(w);
-            const std::string active =
-                c.active_page >= 0 && c.active_page < static_cast<int>(c.pages.size()) ? c.pages[static_cast<size_t>(c.active_page)] : "";
+            const std::string active = c.active_page >= 0 && c.active_page < static_cast<int>(c.pages.size())
+                                           ? c.pages[static_cast<size_t>(c.active_page)]
+                                           : "";
             for (int i = 0; i < t->count(); ++i)
                 if (t->tabText(i) == Q(active)) t->setCurrentIndex(i);
             break;
@@ -721,7 +765,9 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             for (const auto& col : c.columns) titles << Q(col.caption);
             g->setHorizontalHeaderLabels(titles);
             for (size_t i = 0; i < c.columns.size(); ++i)
-                g->setColumnWidth(static_cast<int>(i), std::max(c.columns[i].width, g->fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 24));
+                g->setColumnWidth(
+                    static_cast<int>(i),
+                    std::max(c.columns[i].width, g->fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 24));
             if (e.row != w)
                 if (auto* bands = e.row->findChild<QHeaderView*>(Q(c.name + "_bands"), Qt::FindDirectChildrenOnly))
                     static_cast<BandHeader*>(bands)->Show(c);
@@ -739,7 +785,8 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                 }
             g->clearSelection();
             for (int r : c.selected_rows)
-                g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                g->selectionModel()->select(g->model()->index(r, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
             if (c.current_row >= 0) {
                 if (c.multi_select)
                     g->selectionModel()->select(g->model()->index(c.current_row, 0),
@@ -749,7 +796,8 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             }
             break;
         }
-        case ControlKind::Navigator: break;
+        case ControlKind::Navigator:
+            break;
     }
 }
 
@@ -823,9 +871,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         auto it = FEntries.find(name);
         auto* focus = static_cast<QFocusEvent*>(event);
         // A click on a button or box focuses it as its own act does, so the mouse's focus is not one more.
-        const bool clicked = it != FEntries.end() && focus->reason() == Qt::MouseFocusReason &&
-                             (it->second.view.kind == ControlKind::Button || it->second.view.kind == ControlKind::CheckBox ||
-                              it->second.view.kind == ControlKind::RadioButton);
+        const bool clicked =
+            it != FEntries.end() && focus->reason() == Qt::MouseFocusReason &&
+            (it->second.view.kind == ControlKind::Button || it->second.view.kind == ControlKind::CheckBox ||
+             it->second.view.kind == ControlKind::RadioButton);
         if (it != FEntries.end() && !clicked && name != FView.focused && focus->reason() != Qt::PopupFocusReason &&
             focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::OtherFocusReason)
             Act({ActKind::Focus, name});
@@ -838,8 +887,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool ctrl_alt = mods & (Qt::ControlModifier | Qt::AltModifier);
     const bool dialog_key = vk == 0x0D || vk == 0x09 || vk == 0x1B || (vk >= 0x70 && vk <= 0x7B);
     const bool grid = qobject_cast<QTableWidget*>(watched) != nullptr;
-    const bool grid_key = grid && (vk == 0x21 || vk == 0x22 || vk == 0x23 || vk == 0x24 || vk == 0x26 ||
-                                   vk == 0x28 || vk == 0x2D || vk == 0x2E);
+    const bool grid_key = grid && (vk == 0x21 || vk == 0x22 || vk == 0x23 || vk == 0x24 || vk == 0x26 || vk == 0x28 ||
+                                   vk == 0x2D || vk == 0x2E);
     // Page Up and Down, Up and Down do nothing in a line of text, so they are the form's (the viewer's page
     // box scrolls the page with them).
     const bool edit_key = qobject_cast<QLineEdit*>(watched) && (vk == 0x21 || vk == 0x22 || vk == 0x26 || vk == 0x28);

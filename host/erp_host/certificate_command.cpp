@@ -28,7 +28,9 @@ std::string Decimal(double v) {
     return std::string(buf, r.ptr);
 }
 
-const char* LppName(TTamanhoLPP v) { return v == Oito ? "Oito" : "Seis"; }
+const char* LppName(TTamanhoLPP v) {
+    return v == Oito ? "Oito" : "Seis";
+}
 
 const char* PitchName(TFonteTamanho v) {
     static const char* kNames[] = {"S05cpp", "S10cpp", "S12cpp", "S17cpp", "S20cpp", "S15cpp"};
@@ -134,7 +136,9 @@ int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call,
               const CertificateDocument& doc, const PrintTarget& target, std::ostream& out, std::ostream& err) {
     for (size_t i = 0; i < reports.size(); ++i) {
         const std::string name = "relatorio" + std::to_string(i + 1);
-        reports[i]->OnErro = [&err, name](int, const std::string& message) { err << name << ": " << message << std::endl; };
+        reports[i]->OnErro = [&err, name](int, const std::string& message) {
+            err << name << ": " << message << std::endl;
+        };
     }
     session.StartTransaction();
     int status = 0;
@@ -202,8 +206,8 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
     }
     const bool avulso = name.find("_avulso_") != std::string::npos;
     if (avulso != (doc.form == "avulso"))
-        throw UsageError(name + " prints from the " + std::string(avulso ? "avulso" : "certificado") +
-                         " form, and " + source + " is a " + doc.form + " document");
+        throw UsageError(name + " prints from the " + std::string(avulso ? "avulso" : "certificado") + " form, and " +
+                         source + " is a " + doc.form + " document");
 
     vcl::PresenterScope scope(presenter);
     int status = 0;
@@ -217,13 +221,14 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
                 TF_CertificadoInspecaoAvulsa form(nullptr);
                 TDadosImpressaoCertificadoAvulso* variable = &form;
                 auto fn = reinterpret_cast<CertificadoAvulsoExportFn>(found->Address);
-                status = PrintWith(form, {&form.RDprint1}, [&] { fn(&variable); }, session, doc, target, out, err);
+                status = PrintWith(
+                    form, {&form.RDprint1}, [&] { fn(&variable); }, session, doc, target, out, err);
             } else {
                 TF_CertificadoInspecao form(nullptr);
                 TDadosImpressaoCertificado* variable = &form;
                 auto fn = reinterpret_cast<CertificadoExportFn>(found->Address);
-                status = PrintWith(form, {&form.RDprint1, &form.RDprint2}, [&] { fn(&variable); }, session, doc,
-                                   target, out, err);
+                status = PrintWith(
+                    form, {&form.RDprint1, &form.RDprint2}, [&] { fn(&variable); }, session, doc, target, out, err);
             }
         } catch (const DocumentError& e) {
             Release(recv);

@@ -23,9 +23,12 @@ std::string Unescape(const std::string& source, int line, const std::string& val
             out += value[i];
             continue;
         }
-        if (i + 1 < value.size() && value[i + 1] == 'n') out += "\r\n";
-        else if (i + 1 < value.size() && value[i + 1] == '\\') out += '\\';
-        else Fail(source, line, "unknown escape in \"" + value + "\" (\\n is a line break, \\\\ a backslash)");
+        if (i + 1 < value.size() && value[i + 1] == 'n')
+            out += "\r\n";
+        else if (i + 1 < value.size() && value[i + 1] == '\\')
+            out += '\\';
+        else
+            Fail(source, line, "unknown escape in \"" + value + "\" (\\n is a line break, \\\\ a backslash)");
         ++i;
     }
     return out;
@@ -194,21 +197,20 @@ const std::map<std::string, Setter<TF_CertificadoInspecao>>& CertificadoFields()
 const std::map<std::string, Setter<TF_CertificadoInspecaoAvulsa>>& AvulsoFields() {
     using F = TF_CertificadoInspecaoAvulsa;
     static const std::map<std::string, Setter<F>> kFields = {
-        {"notas", Text(&F::Edit8)},          {"serie", Text(&F::Edit9)},
-        {"pontoEmbarque", Text(&F::Edit12)}, {"remetente", Text(&F::Edit13)},
-        {"consignatario", Text(&F::Edit2)},  {"estabelecimentoOrigem", Text(&F::Edit14)},
-        {"embarcador", Text(&F::Edit15)},    {"meioTransporte", Text(&F::Edit3)},
-        {"destino", Text(&F::Edit4)},        {"horaLacre", Text(&F::Edit5)},
-        {"numeroLacre", Text(&F::Edit6)},    {"vias", Text(&F::Edit7)},
-        {"temperatura", Text(&F::Edit10)},   {"unidadeTemperatura", Text(&F::Edit11)},
+        {"notas", Text(&F::Edit8)},           {"serie", Text(&F::Edit9)},
+        {"pontoEmbarque", Text(&F::Edit12)},  {"remetente", Text(&F::Edit13)},
+        {"consignatario", Text(&F::Edit2)},   {"estabelecimentoOrigem", Text(&F::Edit14)},
+        {"embarcador", Text(&F::Edit15)},     {"meioTransporte", Text(&F::Edit3)},
+        {"destino", Text(&F::Edit4)},         {"horaLacre", Text(&F::Edit5)},
+        {"numeroLacre", Text(&F::Edit6)},     {"vias", Text(&F::Edit7)},
+        {"temperatura", Text(&F::Edit10)},    {"unidadeTemperatura", Text(&F::Edit11)},
         {"observacaoCorpo", Memo(&F::Memo1)},
     };
     return kFields;
 }
 
 template <class Form>
-void ApplyFields(const CertificateDocument& doc, Form& form,
-                 const std::map<std::string, Setter<Form>>& known) {
+void ApplyFields(const CertificateDocument& doc, Form& form, const std::map<std::string, Setter<Form>>& known) {
     for (const auto& f : doc.fields) {
         auto it = known.find(f.name);
         if (it == known.end()) Fail(doc.source, f.line, "the " + doc.form + " form has no field " + f.name);
@@ -260,8 +262,10 @@ CertificateDocument ParseCertificateDocument(const std::string& source, const st
                          std::to_string(doc.colunas.size()) + " columns");
             std::vector<std::optional<std::string>> values;
             for (auto& p : parts) {
-                if (p.empty()) values.emplace_back(std::nullopt);
-                else values.emplace_back(Unescape(source, line, p));
+                if (p.empty())
+                    values.emplace_back(std::nullopt);
+                else
+                    values.emplace_back(Unescape(source, line, p));
             }
             doc.itens.emplace_back(line, std::move(values));
         } else {
@@ -290,7 +294,8 @@ void StoreDocumentRows(dbengine::Session& session, const CertificateDocument& do
     std::string columns = "LINHA", params = ":LINHA";
     for (size_t i = 0; i < doc.colunas.size(); ++i) {
         const std::string& c = doc.colunas[i];
-        if (!known.count(c) || c == "LINHA") Fail(doc.source, doc.colunas_line, "the document rows have no column " + c);
+        if (!known.count(c) || c == "LINHA")
+            Fail(doc.source, doc.colunas_line, "the document rows have no column " + c);
         columns += ", " + c;
         params += ", :P" + std::to_string(i);
     }
@@ -304,7 +309,8 @@ void StoreDocumentRows(dbengine::Session& session, const CertificateDocument& do
             if (values[i]) {
                 double n = 0;
                 if (known[c] == dbengine::ColumnKind::Number) {
-                    if (!ParseNumber(*values[i], n)) Fail(doc.source, line, c + " expects a number, not \"" + *values[i] + "\"");
+                    if (!ParseNumber(*values[i], n))
+                        Fail(doc.source, line, c + " expects a number, not \"" + *values[i] + "\"");
                     v = Value::Number(n);
                 } else if (known[c] == dbengine::ColumnKind::Date) {
                     if (!ParseDate(*values[i], n)) Fail(doc.source, line, c + " expects a date as DD/MM/YYYY");

@@ -22,7 +22,7 @@ struct CertificateDocument {
         int line = 0;
         std::string name, value;
     };
-    std::string source;              // the name errors give
+    std::string source;                // the name errors give
     std::string form = "certificado";  // or "avulso"
     int empresa = 1;
     std::vector<int> pedidos;

@@ -34,9 +34,15 @@ TField* QueryDataset::Field(std::string_view column) const {
     return f;
 }
 
-std::string QueryDataset::AsString(std::string_view column) const { return Field(column)->AsString(); }
-int QueryDataset::AsInteger(std::string_view column) const { return Field(column)->AsInteger(); }
-double QueryDataset::AsFloat(std::string_view column) const { return Field(column)->AsFloat(); }
+std::string QueryDataset::AsString(std::string_view column) const {
+    return Field(column)->AsString();
+}
+int QueryDataset::AsInteger(std::string_view column) const {
+    return Field(column)->AsInteger();
+}
+double QueryDataset::AsFloat(std::string_view column) const {
+    return Field(column)->AsFloat();
+}
 double QueryDataset::AsDateTime(std::string_view column) const {
     TField* f = Field(column);
     return f->IsNull() ? 0 : f->AsDateTime().Val;

@@ -178,9 +178,9 @@ public:
 
     TQuery* Q_Certificado_Avulsa = nullptr;
     TQuery* Q_Empresa = nullptr;
-    TEdit *Edit8 = nullptr, *Edit9 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit2 = nullptr,
-          *Edit14 = nullptr, *Edit15 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
-          *Edit6 = nullptr, *Edit7 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr;
+    TEdit *Edit8 = nullptr, *Edit9 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit2 = nullptr, *Edit14 = nullptr,
+          *Edit15 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr,
+          *Edit10 = nullptr, *Edit11 = nullptr;
     TMemo* Memo1 = nullptr;
     textreport::TextReport RDprint1;
 

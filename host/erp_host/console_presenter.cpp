@@ -43,22 +43,38 @@ std::pair<std::string, std::string> SplitWord(const std::string& s) {
 
 const char* KindText(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Other: return "other";
-        case ControlKind::Label: return "label";
-        case ControlKind::Edit: return "edit";
-        case ControlKind::Memo: return "memo";
-        case ControlKind::Button: return "button";
-        case ControlKind::CheckBox: return "checkbox";
-        case ControlKind::RadioButton: return "radio";
-        case ControlKind::ComboBox: return "combobox";
-        case ControlKind::ListBox: return "listbox";
-        case ControlKind::RadioGroup: return "radiogroup";
-        case ControlKind::Group: return "group";
-        case ControlKind::PageControl: return "pages";
-        case ControlKind::TabSheet: return "page";
-        case ControlKind::TabControl: return "tabs";
-        case ControlKind::Grid: return "grid";
-        case ControlKind::Navigator: return "navigator";
+        case ControlKind::Other:
+            return "other";
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Memo:
+            return "memo";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::CheckBox:
+            return "checkbox";
+        case ControlKind::RadioButton:
+            return "radio";
+        case ControlKind::ComboBox:
+            return "combobox";
+        case ControlKind::ListBox:
+            return "listbox";
+        case ControlKind::RadioGroup:
+            return "radiogroup";
+        case ControlKind::Group:
+            return "group";
+        case ControlKind::PageControl:
+            return "pages";
+        case ControlKind::TabSheet:
+            return "page";
+        case ControlKind::TabControl:
+            return "tabs";
+        case ControlKind::Grid:
+            return "grid";
+        case ControlKind::Navigator:
+            return "navigator";
     }
     return "other";
 }
@@ -149,7 +165,9 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
     std::string text;
     switch (c->kind) {
         case ControlKind::CheckBox:
-        case ControlKind::RadioButton: text = c->checked ? "checked" : "unchecked"; break;
+        case ControlKind::RadioButton:
+            text = c->checked ? "checked" : "unchecked";
+            break;
         case ControlKind::PageControl:
             if (c->active_page >= 0 && c->active_page < static_cast<int>(c->pages.size()))
                 text = c->pages[static_cast<size_t>(c->active_page)];
@@ -164,7 +182,9 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
             }
             break;
         }
-        default: text = OneLine(c->text); break;
+        default:
+            text = OneLine(c->text);
+            break;
     }
     return {"control " + c->name + ": " + text + state};
 }
@@ -405,9 +425,13 @@ bool ConsolePresenter::PrinterSetup(const std::string& printer_name) {
 
 void ConsolePresenter::CursorChanged(int) {}
 
-void ConsolePresenter::SetClipboardText(const std::string& text) { FClipboard = text; }
+void ConsolePresenter::SetClipboardText(const std::string& text) {
+    FClipboard = text;
+}
 
-std::string ConsolePresenter::ClipboardText() { return FClipboard; }
+std::string ConsolePresenter::ClipboardText() {
+    return FClipboard;
+}
 
 void ConsolePresenter::Beep() {}
 

@@ -58,31 +58,35 @@ void LoadDemoLayouts(dbengine::Session& s) {
         const char* formato;
         int uso_interno;
     } kLayouts[] = {
-        {"Brolvane ERP", "F", 1},  {"CSV", "P", 1},          {"TXT - 218 Posições", "F", 1},
+        {"Brolvane ERP", "F", 1},       {"CSV", "P", 1},           {"TXT - 218 Posições", "F", 1},
         {"TXT - 251 Posições", "F", 1}, {"PV Fornecedor", "P", 0}, {"Fixo Fornecedor", "F", 0},
         {"JSON Fornecedor", "J", 0},
     };
-    const char* const kCampos[][2] = {{"NUMERO_CAIXA", "XXXXXXXXXX"}, {"CODIGO_PRODUTO", "XXXXXX"},
-                                      {"DATA_PRODUCAO", "DDMMYYYY"},  {"PESO", "999999,99"},
+    const char* const kCampos[][2] = {{"NUMERO_CAIXA", "XXXXXXXXXX"},
+                                      {"CODIGO_PRODUTO", "XXXXXX"},
+                                      {"DATA_PRODUCAO", "DDMMYYYY"},
+                                      {"PESO", "999999,99"},
                                       {"QTDE_PC_CX", "999"}};
     for (const auto& l : kLayouts) {
         const Value id = s.QueryValue("SELECT KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC.NEXTVAL FROM DUAL");
-        s.Execute("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
-                  "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (:ID, :DESCRICAO, 0, 1, :FORMATO, 1, :USO)",
-                  {{"ID", id},
-                   {"DESCRICAO", Value::Text(l.descricao)},
-                   {"FORMATO", Value::Text(l.formato)},
-                   {"USO", Value::Integer(l.uso_interno)}});
+        s.Execute(
+            "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
+            "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (:ID, :DESCRICAO, 0, 1, :FORMATO, 1, :USO)",
+            {{"ID", id},
+             {"DESCRICAO", Value::Text(l.descricao)},
+             {"FORMATO", Value::Text(l.formato)},
+             {"USO", Value::Integer(l.uso_interno)}});
         if (l.uso_interno) continue;
         int ordem = 0;
         for (const auto& c : kCampos)
-            s.Execute("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
-                      "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
-                      "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :CAMPO, :FORMATO, :ORDEM)",
-                      {{"ID", id},
-                       {"CAMPO", Value::Text(c[0])},
-                       {"FORMATO", Value::Text(c[1])},
-                       {"ORDEM", Value::Integer(++ordem)}});
+            s.Execute(
+                "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
+                "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
+                "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :CAMPO, :FORMATO, :ORDEM)",
+                {{"ID", id},
+                 {"CAMPO", Value::Text(c[0])},
+                 {"FORMATO", Value::Text(c[1])},
+                 {"ORDEM", Value::Integer(++ordem)}});
     }
 }
 
@@ -104,21 +108,24 @@ void LoadDemoData(dbengine::Database& db, const std::string& user, const std::st
     s->StartTransaction();
     s->Execute("UPDATE KORVA.USUARIO SET NOME = :NOME WHERE USUARIO = UPPER(:USUARIO)",
                {{"NOME", Value::Text("Usuário de demonstração")}, {"USUARIO", Value::Text(user)}});
-    s->Execute("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
-               "INSCRICAO_ESTADUAL, LOGOTIPO) VALUES (1, :RAZAO, :FANTASIA, :CNPJ, :IE, :LOGO)",
-               {{"RAZAO", Value::Text("Frigorífico Modelo Ltda")},
-                {"FANTASIA", Value::Text("Frigorífico Modelo")},
-                {"CNPJ", Value::Text("12.345.678/0001-95")},
-                {"IE", Value::Text("123.456.789.110")},
-                {"LOGO", Value::Blob(LogoBytes())}});
-    s->Execute("INSERT INTO KORVA.CONFIG_KORVA (ATIVA_CAD_PRODUTO_SUPRIMENTO, VALIDAR_EAN_PRODUTO, "
-               "CODIGO_PAIS_EMPRESA, TIPO_DOCUMENTO_RECEPCAO) VALUES (1, 0, 1058, 'NFE')");
+    s->Execute(
+        "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, "
+        "INSCRICAO_ESTADUAL, LOGOTIPO) VALUES (1, :RAZAO, :FANTASIA, :CNPJ, :IE, :LOGO)",
+        {{"RAZAO", Value::Text("Frigorífico Modelo Ltda")},
+         {"FANTASIA", Value::Text("Frigorífico Modelo")},
+         {"CNPJ", Value::Text("12.345.678/0001-95")},
+         {"IE", Value::Text("123.456.789.110")},
+         {"LOGO", Value::Blob(LogoBytes())}});
+    s->Execute(
+        "INSERT INTO KORVA.CONFIG_KORVA (ATIVA_CAD_PRODUTO_SUPRIMENTO, VALIDAR_EAN_PRODUTO, "
+        "CODIGO_PAIS_EMPRESA, TIPO_DOCUMENTO_RECEPCAO) VALUES (1, 0, 1058, 'NFE')");
     s->Execute("INSERT INTO KORVA.MODULO (CODIGO_MODULO, NOME) VALUES (1, 'Cadastro de Produtos')");
     s->Execute("INSERT INTO KORVA.MODULO (CODIGO_MODULO, NOME) VALUES (2, 'Ordem de Recebimento')");
     for (int modulo : {1, 2})
-        s->Execute("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                   "VALUES (UPPER(:USUARIO), :MODULO, 0, 0, 0)",
-                   {{"USUARIO", Value::Text(user)}, {"MODULO", Value::Integer(modulo)}});
+        s->Execute(
+            "INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
+            "VALUES (UPPER(:USUARIO), :MODULO, 0, 0, 0)",
+            {{"USUARIO", Value::Text(user)}, {"MODULO", Value::Integer(modulo)}});
     s->Execute("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Fornecedor Modelo S.A.', 1)");
     LoadDemoLayouts(*s);
     for (const auto& script : DemoScripts()) RunScript(*s, script.Name, script.Text);

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/hostapi/exports.h"
 #include "host/desktop/desktop_run.h"
 #include "host/erp_host/certificate_command.h"
 #include "host/erp_host/console_presenter.h"
@@ -24,9 +23,10 @@
 #include "host/login/login.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
+#include "platform/hostapi/exports.h"
 #include "platform/os/installation.h"
-#include "platform/vcl/presenter.h"
 #include "platform/os/printers.h"
+#include "platform/vcl/presenter.h"
 
 namespace host {
 
@@ -102,8 +102,9 @@ std::optional<std::string> RolePasswordSetting() {
 std::string RequiredRolePassword() {
     auto p = RolePasswordSetting();
     if (!p)
-        throw UsageError("the password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
-                         "ROLE_PASSWORD in korva.conf beside erp-host");
+        throw UsageError(
+            "the password of the role KORVA_USER is not configured: set KORVA_ROLE_PASSWORD or "
+            "ROLE_PASSWORD in korva.conf beside erp-host");
     return *p;
 }
 
@@ -123,11 +124,8 @@ struct Row {
 // to this session and DBSync deletes the rows.
 std::vector<Row> SessionRows(const Options& o, const std::string& server, const std::string& password) {
     return {
-        {"SERVER NAME", server},
-        {"USER NAME", o.user},
-        {"PASSWORD", password},
-        {"LANGUAGE", o.language},
-        {"DEFAULT COMPANY", "1"},
+        {"SERVER NAME", server},  {"USER NAME", o.user},    {"PASSWORD", password},
+        {"LANGUAGE", o.language}, {"DEFAULT COMPANY", "1"},
     };
 }
 
@@ -223,7 +221,8 @@ struct MainWindowState {
 int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err, hostapi::Presenter* shown = nullptr,
         MainWindowState* window = nullptr) {
     std::optional<PrintInvoiceRequest> print_invoice;
-    if (o.command.front() == "print-invoice") print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
+    if (o.command.front() == "print-invoice")
+        print_invoice = ParsePrintInvoice({o.command.begin() + 1, o.command.end()});
 
     Connection own;
     if (!window) own = Connect(o);
@@ -258,12 +257,13 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     if (command == "certificate") return RunCertificate(o.command, o.print, *session, presenter, hand_over, out, err);
     if (print_invoice) {
         vcl::PresenterScope host_dialogs(presenter);  // the host's own: the printer set-up, the error box
-        return PrintInvoice(*print_invoice, *session,
-                            [&](Plugin& p) {
-                                p.SetPresenter(&presenter);
-                                hand_over(p);
-                            },
-                            out, err);
+        return PrintInvoice(
+            *print_invoice, *session,
+            [&](Plugin& p) {
+                p.SetPresenter(&presenter);
+                hand_over(p);
+            },
+            out, err);
     }
     if (command != "sync") throw UsageError("unknown command " + command);
 
@@ -336,7 +336,9 @@ std::string HostUsage() {
            "[--presenter desktop|console] [--printer NAME] COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
-           "  open NAME  opens a module's list form: " + ModuleNames() + "\n"
+           "  open NAME  opens a module's list form: " +
+           ModuleNames() +
+           "\n"
            "  [--printer NAME | --out FILE [--format text|escp|pdf]] certificate EXPORT DOCUMENT | certificate list\n"
            "          prints a certificate or guide of a document (a demo name or a file) through recvpatch\n"
            "  print-invoice EXPORT KEY [EXPORT KEY ...] (--printer NAME | --out FILE.txt|.prn|.pdf) [--cliente N]\n"
@@ -414,8 +416,9 @@ int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (o.command.front() == "init") return Init(o, out);
         if (o.command.front() == "check") return Check(o, out);
         if (OnDesktop(o))
-            return desktop::RunOnDesktop(
-                [&](hostapi::Presenter& presenter) { return Guarded(err, [&] { return Run(o, in, out, err, &presenter); }); });
+            return desktop::RunOnDesktop([&](hostapi::Presenter& presenter) {
+                return Guarded(err, [&] { return Run(o, in, out, err, &presenter); });
+            });
         return Run(o, in, out, err);
     });
 }

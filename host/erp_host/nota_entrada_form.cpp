@@ -86,7 +86,9 @@ void TF_Nota_Entrada::DefineCampo(const char* campo, double valor) {
     FNota->Post();
 }
 
-void TF_Nota_Entrada::DefineCliente(double codigo_cliente) { DefineCampo("CODIGO_CLIENTE", codigo_cliente); }
+void TF_Nota_Entrada::DefineCliente(double codigo_cliente) {
+    DefineCampo("CODIGO_CLIENTE", codigo_cliente);
+}
 
 void TF_Nota_Entrada::DefineTransportadora(double sequencial_transportadora) {
     DefineCampo("SEQUENCIAL_TRANSPORTADORA", sequencial_transportadora);

@@ -58,7 +58,9 @@ struct OpenModules::Library {
 };
 
 OpenModules::OpenModules() = default;
-OpenModules::~OpenModules() { CloseAll(); }
+OpenModules::~OpenModules() {
+    CloseAll();
+}
 
 bool OpenModules::IsOpen(const std::string& name) const {
     for (const auto& l : FLibraries)
@@ -74,7 +76,8 @@ int OpenModules::Open(const std::vector<std::string>& command, hostapi::Presente
         return 1;
     }
     const std::string path = PluginPath(module.Library);
-    auto held = std::find_if(FLibraries.begin(), FLibraries.end(), [&](const auto& l) { return l->plugin->Path() == path; });
+    auto held =
+        std::find_if(FLibraries.begin(), FLibraries.end(), [&](const auto& l) { return l->plugin->Path() == path; });
     std::unique_ptr<Library> fresh;
     Library* library = held != FLibraries.end() ? held->get() : nullptr;
     try {

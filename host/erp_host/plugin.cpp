@@ -43,9 +43,13 @@ void* Plugin::Find(int ordinal) const {
     return nullptr;
 }
 
-void Plugin::SetPresenter(hostapi::Presenter* presenter) { FSetPresenter(presenter); }
+void Plugin::SetPresenter(hostapi::Presenter* presenter) {
+    FSetPresenter(presenter);
+}
 
-void* Plugin::Symbol(const char* name) const { return dlsym(FHandle, name); }
+void* Plugin::Symbol(const char* name) const {
+    return dlsym(FHandle, name);
+}
 
 namespace {
 std::mutex gKeptLock;

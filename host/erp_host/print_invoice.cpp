@@ -53,18 +53,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 // ESC/P stream, or PDF.
 void WriteReport(textreport::TextReport& rd, const textreport::Document& doc, const std::string& path) {
     switch (KindOf(path)) {
-    case FileKind::Text: {
-        std::string text;
-        for (const auto& page : textreport::TextPages(doc)) text += page + "\f\n";
-        WriteFile(path, text);
-        break;
-    }
-    case FileKind::Printer:
-        WriteFile(path, rd.Fluxo(doc));
-        break;
-    case FileKind::Pdf:
-        textreport::WritePdf(doc, path);
-        break;
+        case FileKind::Text: {
+            std::string text;
+            for (const auto& page : textreport::TextPages(doc)) text += page + "\f\n";
+            WriteFile(path, text);
+            break;
+        }
+        case FileKind::Printer:
+            WriteFile(path, rd.Fluxo(doc));
+            break;
+        case FileKind::Pdf:
+            textreport::WritePdf(doc, path);
+            break;
     }
 }
 
@@ -79,18 +79,27 @@ PrintInvoiceRequest ParsePrintInvoice(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
             return args[++i];
         };
-        if (a == "--printer") r.printer = value();
-        else if (a == "--out") r.out = value();
-        else if (a == "--cliente") r.cliente = Number(a, value());
-        else if (a == "--transportadora") r.transportadora = Number(a, value());
-        else if (a == "--propriedade") r.propriedade = Number(a, value());
-        else if (a == "--no-invoice") r.no_invoice = true;
-        else if (a.rfind("--", 0) == 0) throw UsageError("unknown option of print-invoice " + a);
-        else words.push_back(a);
+        if (a == "--printer")
+            r.printer = value();
+        else if (a == "--out")
+            r.out = value();
+        else if (a == "--cliente")
+            r.cliente = Number(a, value());
+        else if (a == "--transportadora")
+            r.transportadora = Number(a, value());
+        else if (a == "--propriedade")
+            r.propriedade = Number(a, value());
+        else if (a == "--no-invoice")
+            r.no_invoice = true;
+        else if (a.rfind("--", 0) == 0)
+            throw UsageError("unknown option of print-invoice " + a);
+        else
+            words.push_back(a);
     }
     if (words.empty() || words.size() % 2) throw UsageError("print-invoice needs EXPORT KEY pairs");
     for (std::size_t i = 0; i < words.size(); i += 2) r.prints.emplace_back(words[i], Number("KEY", words[i + 1]));
-    if (r.printer.has_value() == r.out.has_value()) throw UsageError("print-invoice needs --printer NAME or --out FILE");
+    if (r.printer.has_value() == r.out.has_value())
+        throw UsageError("print-invoice needs --printer NAME or --out FILE");
     if (r.out) KindOf(*r.out);
     return r;
 }

@@ -35,9 +35,8 @@ std::vector<std::string> ExportsOf(const std::string& library, Test test) {
 
 std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
     std::vector<desktop::MenuEntry> entries;
-    const auto invoices = ExportsOf("libprodpatch.so", [](const LibraryExport& e) {
-        return std::string(e.Name).rfind(kInvoicePrefix, 0) == 0;
-    });
+    const auto invoices = ExportsOf(
+        "libprodpatch.so", [](const LibraryExport& e) { return std::string(e.Name).rfind(kInvoicePrefix, 0) == 0; });
     // One entry for each demo invoice, as each layout prints the invoices of its own companies.
     for (const std::string& name : invoices)
         for (const char* key : kDemoInvoices) {
@@ -46,8 +45,9 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
                 command.insert(command.end(), {"--printer", *target.printer});
             } else {
                 const std::string file =
-                    target.file ? *target.file
-                                : (std::filesystem::temp_directory_path() / ("erp-host-" + name + "-" + key + ".pdf")).string();
+                    target.file
+                        ? *target.file
+                        : (std::filesystem::temp_directory_path() / ("erp-host-" + name + "-" + key + ".pdf")).string();
                 command.insert(command.end(), {"--out", file});
             }
             entries.push_back({"&Impressões",

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/hostapi/exports.h"
 #include "host/erp_host/host_app.h"
 #include "host/erp_host/plugin.h"
+#include "platform/hostapi/exports.h"
 
 namespace host {
 

@@ -1,22 +1,24 @@
 // erp-sql: the database's shell. Runs a script (or standard input) on a database folder, or on a fresh
 // in-memory database with the project's schema; one output line per row, values separated by "|".
-#include "host/script/script.h"
 #include "host/schema/schema_loader.h"
+#include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
+#include <termios.h>
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-void Usage() { std::cerr << "usage: erp-sql [--db FOLDER] [--user NAME] [FILE]\n"; }
+void Usage() {
+    std::cerr << "usage: erp-sql [--db FOLDER] [--user NAME] [FILE]\n";
+}
 
 std::string Upper(std::string s) {
     for (auto& c : s) c = char(std::toupper((unsigned char)c));
@@ -44,8 +46,9 @@ std::string ReadPassword() {
 // Commands of the server's shell that only shape its own screen output mean nothing here.
 bool ShellOnly(const std::string& text) {
     std::string u = Upper(text);
-    static const char* const kSet[] = {"SERVEROUTPUT", "ECHO", "FEEDBACK", "LINESIZE", "PAGESIZE", "HEADING",
-                                       "DEFINE", "VERIFY", "TERMOUT", "TIMING", "TRIMSPOOL", "COLSEP", "NULL"};
+    static const char* const kSet[] = {"SERVEROUTPUT", "ECHO",   "FEEDBACK", "LINESIZE", "PAGESIZE",
+                                       "HEADING",      "DEFINE", "VERIFY",   "TERMOUT",  "TIMING",
+                                       "TRIMSPOOL",    "COLSEP", "NULL"};
     if (u.rfind("SET ", 0) == 0) {
         std::string rest = u.substr(4);
         for (const char* k : kSet)
@@ -80,18 +83,22 @@ bool ParseWhenever(const std::string& upper, OnSqlError& policy) {
         p.Then = OnSqlError::Commit;
         if (k < words.size() && (words[k] == "SUCCESS" || words[k] == "FAILURE")) {
             p.Status = words[k++] == "SUCCESS" ? 0 : 1;
-        } else if (k < words.size() && !words[k].empty() && words[k].find_first_not_of("0123456789") == std::string::npos &&
-                   words[k].size() <= 9) {
+        } else if (k < words.size() && !words[k].empty() &&
+                   words[k].find_first_not_of("0123456789") == std::string::npos && words[k].size() <= 9) {
             p.Status = std::stoi(words[k++]) & 255;
         }
     } else if (words[2] != "CONTINUE") {
         return false;
     }
     if (k < words.size()) {
-        if (words[k] == "COMMIT") p.Then = OnSqlError::Commit;
-        else if (words[k] == "ROLLBACK") p.Then = OnSqlError::Rollback;
-        else if (words[k] == "NONE" && !p.Exit) p.Then = OnSqlError::None;
-        else return false;
+        if (words[k] == "COMMIT")
+            p.Then = OnSqlError::Commit;
+        else if (words[k] == "ROLLBACK")
+            p.Then = OnSqlError::Rollback;
+        else if (words[k] == "NONE" && !p.Exit)
+            p.Then = OnSqlError::None;
+        else
+            return false;
         ++k;
     }
     if (k != words.size()) return false;
@@ -144,15 +151,18 @@ int main(int argc, char** argv) {
     std::string folder, user, file;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--db" && i + 1 < argc) folder = argv[++i];
-        else if (a == "--user" && i + 1 < argc) user = argv[++i];
+        if (a == "--db" && i + 1 < argc)
+            folder = argv[++i];
+        else if (a == "--user" && i + 1 < argc)
+            user = argv[++i];
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             Usage();
             return 2;
-        } else if (file.empty()) file = a;
+        } else if (file.empty())
+            file = a;
         else {
             Usage();
             return 2;
@@ -196,8 +206,10 @@ int main(int argc, char** argv) {
     bool failed = false, told = false, shell_error = false;
     auto finish = [&](OnSqlError::Then_t then, int status) {
         try {
-            if (then == OnSqlError::Rollback) session->Rollback();
-            else if (then == OnSqlError::Commit) session->Commit();
+            if (then == OnSqlError::Rollback)
+                session->Rollback();
+            else if (then == OnSqlError::Commit)
+                session->Commit();
         } catch (const dbengine::Error& e) {
             std::cout << e.what() << '\n';
             if (status == 0) status = 1;

@@ -19,7 +19,8 @@ std::unique_ptr<dbengine::Session> Login(dbengine::Database& db, const std::stri
     auto session = db.Connect(user, password);
     session->SetRole(kApplicationRole, role_password);
     session->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-    session->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:EMPRESA); END;", {{"EMPRESA", dbengine::Value::Integer(company)}});
+    session->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:EMPRESA); END;",
+                     {{"EMPRESA", dbengine::Value::Integer(company)}});
     return session;
 }
 

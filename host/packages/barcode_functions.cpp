@@ -25,7 +25,9 @@ char DigitoGs1(const std::string& codigo) {
 // KORVA.GERA_DIGITO_BARCODE(p_tipo, p_barcode): the check digit of a GTIN-8, -12, -13 or -14 code given
 // without it. A code that does not fit its type is refused, so a wrong bar code is never completed.
 void RegisterBarcodeFunctions(dbengine::Database& db) {
-    db.RegisterRoutine({"KORVA.GERA_DIGITO_BARCODE", true, {dbengine::ArgMode::In, dbengine::ArgMode::In},
+    db.RegisterRoutine({"KORVA.GERA_DIGITO_BARCODE",
+                        true,
+                        {dbengine::ArgMode::In, dbengine::ArgMode::In},
                         [](Session&, std::vector<Value>& a) {
                             if (a[0].IsNull() || a[1].IsNull()) return Value();
                             const int64_t tipo = a[0].AsInteger();
@@ -35,8 +37,8 @@ void RegisterBarcodeFunctions(dbengine::Database& db) {
                             bool digitos = codigo.size() == static_cast<size_t>(tipo - 1);
                             for (char c : codigo) digitos = digitos && c >= '0' && c <= '9';
                             if (!digitos)
-                                throw dbengine::Error(20001, "Código de barras inválido para o tipo " + a[0].AsText() +
-                                                                 ": " + codigo);
+                                throw dbengine::Error(
+                                    20001, "Código de barras inválido para o tipo " + a[0].AsText() + ": " + codigo);
                             return Value::Text(std::string(1, DigitoGs1(codigo)));
                         }});
 }

@@ -14,8 +14,8 @@ Value DaNota(Session& s, const std::vector<Value>& a, const char* sql) {
 }
 
 void Funcao(dbengine::Database& db, const char* nome, const char* sql) {
-    db.RegisterRoutine({nome, true, {dbengine::ArgMode::In},
-                        [sql](Session& s, std::vector<Value>& a) { return DaNota(s, a, sql); }});
+    db.RegisterRoutine(
+        {nome, true, {dbengine::ArgMode::In}, [sql](Session& s, std::vector<Value>& a) { return DaNota(s, a, sql); }});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "host/schema/schema_loader.h"
 
-#include "host/script/script.h"
 #include "host/schema/schema_files.h"
+#include "host/script/script.h"
 
 #include <stdexcept>
 
@@ -27,19 +27,19 @@ void RunSchemaFile(dbengine::Session& s, const std::string& name) {
 // room for tablespaces beside them (a connection attaches ten files beside the main one). A folder made
 // before the small schemas shared a file keeps each schema where its tables are.
 const dbengine::DatabaseConfig& ProjectDatabaseConfig() {
-    static const dbengine::DatabaseConfig config{
-        "KORVA",
-        {{"KORVA_VEN", ""},
-         {"KORVA_MAT", ""},
-         {"KORVA_PCP", ""},
-         {"KORVA_FIS", ""},
-         {"KORVA_FIN", ""},
-         {"KORVA_PEC", "KORVA_AUX"},
-         {"KORVA_FRO", "KORVA_AUX"},
-         {"KORVA_RH", "KORVA_AUX"},
-         {"KORVA_GER", "KORVA_AUX"},
-         {"KORVA_COOP", "KORVA_AUX"}},
-        {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO", "PAPEL", "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
+    static const dbengine::DatabaseConfig config{"KORVA",
+                                                 {{"KORVA_VEN", ""},
+                                                  {"KORVA_MAT", ""},
+                                                  {"KORVA_PCP", ""},
+                                                  {"KORVA_FIS", ""},
+                                                  {"KORVA_FIN", ""},
+                                                  {"KORVA_PEC", "KORVA_AUX"},
+                                                  {"KORVA_FRO", "KORVA_AUX"},
+                                                  {"KORVA_RH", "KORVA_AUX"},
+                                                  {"KORVA_GER", "KORVA_AUX"},
+                                                  {"KORVA_COOP", "KORVA_AUX"}},
+                                                 {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO",
+                                                  "PAPEL", "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
     return config;
 }
 

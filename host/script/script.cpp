@@ -88,7 +88,9 @@ bool ScriptReader::Feed(const std::string& raw) {
     return false;
 }
 
-ScriptCommand ScriptReader::Take() { return FReady; }
+ScriptCommand ScriptReader::Take() {
+    return FReady;
+}
 
 bool ScriptReader::Finish(ScriptCommand& out) {
     if (FLines.empty()) return false;

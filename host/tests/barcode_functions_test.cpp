@@ -9,8 +9,9 @@ namespace {
 using dbengine::Value;
 
 std::string Digito(dbengine::Session& s, const Value& tipo, const Value& codigo) {
-    return s.QueryValue("SELECT /*PRG# 1737*/ KORVA.GERA_DIGITO_BARCODE(:P_TIPO, :P_BARCODE) DIGITO FROM DUAL",
-                        {{"P_TIPO", tipo}, {"P_BARCODE", codigo}})
+    return s
+        .QueryValue("SELECT /*PRG# 1737*/ KORVA.GERA_DIGITO_BARCODE(:P_TIPO, :P_BARCODE) DIGITO FROM DUAL",
+                    {{"P_TIPO", tipo}, {"P_BARCODE", codigo}})
         .ToString();
 }
 

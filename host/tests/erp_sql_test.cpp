@@ -1,15 +1,15 @@
 // The shell, run as people run it: a script in, one line per row out.
-#include "host/script/script.h"
 #include "host/schema/schema_loader.h"
+#include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(ErpSql, ShowsServerOutputWhenAskedFor) {
 
 struct WheneverCase {
     const char* name;
-    std::string head;    // the script's first lines
+    std::string head;  // the script's first lines
     int status;
     std::string output;  // what the script shows
     int64_t rows;        // rows of KORVA_MAT.T left in the database
@@ -87,7 +87,9 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder);
-        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())->ConnectOwner()->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())
+            ->ConnectOwner()
+            ->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
         int status = -1;
         EXPECT_EQ(RunShell(c.head + body, &status, "--db " + folder.string()), c.output);
         EXPECT_EQ(status, c.status);
@@ -95,7 +97,8 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
         EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), c.rows);
     }
     int status = -1;
-    EXPECT_NE(RunShell("WHENEVER SQLERROR EXIT LATER\nSELECT 1 FROM DUAL;\n", &status).find("SP2-0591"), std::string::npos);
+    EXPECT_NE(RunShell("WHENEVER SQLERROR EXIT LATER\nSELECT 1 FROM DUAL;\n", &status).find("SP2-0591"),
+              std::string::npos);
     EXPECT_EQ(status, 1);
     std::filesystem::remove_all(folder);
 }
@@ -106,14 +109,19 @@ struct SplitCase {
     std::vector<std::string> commands;
 };
 const SplitCase kSplitCases[] = {
-    {"a statement ends at a semicolon at the end of a line", "SELECT 1\nFROM DUAL;\nSELECT 2 FROM DUAL;",
+    {"a statement ends at a semicolon at the end of a line",
+     "SELECT 1\nFROM DUAL;\nSELECT 2 FROM DUAL;",
      {"SELECT 1\nFROM DUAL", "SELECT 2 FROM DUAL"}},
     {"a semicolon inside a line does not end it", "SELECT ';' ||\n'x' FROM DUAL;", {"SELECT ';' ||\n'x' FROM DUAL"}},
-    {"a block ends at a slash line", "DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+    {"a block ends at a slash line",
+     "DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
      {"DECLARE\n  V NUMBER;\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
-    {"stored code ends at a slash line", "CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+    {"stored code ends at a slash line",
+     "CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
      {"CREATE OR REPLACE PROCEDURE P IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
-    {"a comment after the semicolon", "SELECT 1 FROM DUAL; -- one\nSELECT 2 FROM DUAL;", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+    {"a comment after the semicolon",
+     "SELECT 1 FROM DUAL; -- one\nSELECT 2 FROM DUAL;",
+     {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
     {"comment lines are skipped", "-- SELECT 0 FROM DUAL;\nSELECT 1 FROM DUAL;", {"SELECT 1 FROM DUAL"}},
     {"an unterminated last statement still runs", "SELECT 1 FROM DUAL", {"SELECT 1 FROM DUAL"}},
 };

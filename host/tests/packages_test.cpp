@@ -22,16 +22,21 @@ TEST_F(PackagesTest, CompanyIsKeptPerSession) {
     s->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Value::Number(3)}});
     EXPECT_EQ(s->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").AsInteger(), 3);
     s->Execute("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Frigorífico Três')");
-    EXPECT_EQ(s->QueryValue("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA").AsText(),
-              "Frigorífico Três");
+    EXPECT_EQ(
+        s->QueryValue("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")
+            .AsText(),
+        "Frigorífico Três");
     auto other = db->ConnectOwner();
     EXPECT_TRUE(other->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").IsNull());
 }
 
 TEST_F(PackagesTest, RightsAnswerForTheSessionsUserAndModule) {
-    const char* rights = "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
-                         "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL";
-    s->Execute("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('KORVA', 7, 1, 0, 1)");
+    const char* rights =
+        "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL";
+    s->Execute(
+        "INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('KORVA', "
+        "7, 1, 0, 1)");
     auto read = [&] {
         auto q = s->Prepare(rights);
         q->Open();
@@ -59,7 +64,10 @@ const MessageCase kMessages[] = {
 TEST_F(PackagesTest, ErrorMessageForTheUser) {
     for (const auto& c : kMessages) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(s->QueryValue("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Value::Text(c.in)}}).AsText(), c.out);
+        EXPECT_EQ(
+            s->QueryValue("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Value::Text(c.in)}})
+                .AsText(),
+            c.out);
     }
 }
 
@@ -70,19 +78,25 @@ TEST_F(PackagesTest, NlsParametersDecideHowBoundTextIsRead) {
                {{"CHAVE", Value::Integer(0)}, {"DADOS", Value::Text("15/03/2024")}});
     s->Execute("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
                {{"CHAVE", Value::Integer(0)}, {"DADOS", Value::Text("2,5")}});
-    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(DATA, 'YYYY-MM-DD') FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(), "2024-03-15");
+    EXPECT_EQ(
+        s->QueryValue("SELECT TO_CHAR(DATA, 'YYYY-MM-DD') FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(),
+        "2024-03-15");
     EXPECT_EQ(s->QueryValue("SELECT NUMERO * 2 FROM KORVA.CLAUSULA_IN WHERE NUMERO IS NOT NULL").ToString(), "5");
-    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(DATA) FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(), "15/03/2024");
+    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(DATA) FROM KORVA.CLAUSULA_IN WHERE DATA IS NOT NULL").AsText(),
+              "15/03/2024");
 }
 
 TEST_F(PackagesTest, InconsistenciesAreWrittenThenCleared) {
     host::NotaInconsistencia(*s, {1, 45366, "NF 10", "NFE", "10", "Conta contábil não informada"});
     s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
-    EXPECT_EQ(s->QueryValue("SELECT DESCRICAO_ERRO FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsText(), "Conta contábil não informada");
+    EXPECT_EQ(s->QueryValue("SELECT DESCRICAO_ERRO FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsText(),
+              "Conta contábil não informada");
     auto other = db->ConnectOwner();
     EXPECT_EQ(other->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0)
         << "the list belongs to the session that failed";
-    s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    s->Execute(
+        "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; DELETE "
+        "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0);
     s->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO").AsInteger(), 0);
@@ -100,9 +114,11 @@ TEST_F(PackagesTest, SessionParametersAreReadAndDeletedByTheSameSession) {
 }
 
 TEST_F(PackagesTest, SchemaHasTheFrameworksObjects) {
-    for (const char* sql : {"SELECT COUNT(*) FROM KORVA.CONFIG_KORVA", "SELECT COUNT(*) FROM KORVA_VEN.ENTIDADE",
-                            "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_API", "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO",
-                            "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG", "SELECT KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL - 1 FROM DUAL"}) {
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM KORVA.CONFIG_KORVA", "SELECT COUNT(*) FROM KORVA_VEN.ENTIDADE",
+          "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_API", "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_RECURSO",
+          "SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG",
+          "SELECT KORVA_MAT.SQ_INTEGRACAO_LOG.NEXTVAL - 1 FROM DUAL"}) {
         SCOPED_TRACE(sql);
         EXPECT_EQ(s->QueryValue(sql).AsInteger(), 0);
     }
@@ -145,21 +161,24 @@ TEST_F(PackagesTest, PermissaoEmpresaAnswersForTheSessionsUser) {
 }
 
 TEST_F(PackagesTest, CopiarLayoutArquivoMakesANewLayoutWithCopiesOfTheFields) {
-    s->Execute("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, RECEPCAO, "
-               "FORMATO, ATIVO, USO_INTERNO) VALUES (40, 'Origem', 1, 1, 'P', 1, 1)");
+    s->Execute(
+        "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, RECEPCAO, "
+        "FORMATO, ATIVO, USO_INTERNO) VALUES (40, 'Origem', 1, 1, 'P', 1, 1)");
     for (int i = 1; i <= 2; ++i)
-        s->Execute("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
-                   "FORMATO, ORDEM) VALUES (:ID, 40, :CAMPO, 'XX', :ORDEM)",
-                   {{"ID", Value::Integer(100 + i)},
-                    {"CAMPO", Value::Text(i == 1 ? "NUMERO_CAIXA" : "PESO")},
-                    {"ORDEM", Value::Integer(i)}});
+        s->Execute(
+            "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+            "FORMATO, ORDEM) VALUES (:ID, 40, :CAMPO, 'XX', :ORDEM)",
+            {{"ID", Value::Integer(100 + i)},
+             {"CAMPO", Value::Text(i == 1 ? "NUMERO_CAIXA" : "PESO")},
+             {"ORDEM", Value::Integer(i)}});
     s->Execute("BEGIN KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:ORIGEM, :DESCRICAO, :FORMATO); END;",
                {{"ORIGEM", Value::Integer(40)}, {"DESCRICAO", Value::Text("Destino")}, {"FORMATO", Value::Text("F")}});
-    auto q = s->Prepare("SELECT L.DESCRICAO || '/' || L.FORMATO || '/' || L.EXPEDICAO || L.RECEPCAO || L.ATIVO || "
-                        "L.USO_INTERNO || '/' || C.CAMPO || '/' || C.FORMATO || '/' || C.ORDEM "
-                        "FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L, KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C "
-                        "WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC AND L.ID_LAYOUT_ARQUIVO_EXP_REC <> 40 "
-                        "ORDER BY C.ORDEM");
+    auto q = s->Prepare(
+        "SELECT L.DESCRICAO || '/' || L.FORMATO || '/' || L.EXPEDICAO || L.RECEPCAO || L.ATIVO || "
+        "L.USO_INTERNO || '/' || C.CAMPO || '/' || C.FORMATO || '/' || C.ORDEM "
+        "FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L, KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C "
+        "WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC AND L.ID_LAYOUT_ARQUIVO_EXP_REC <> 40 "
+        "ORDER BY C.ORDEM");
     q->Open();
     std::vector<std::string> rows;
     while (q->Next()) rows.push_back(q->Get(0).ToString());
@@ -172,32 +191,39 @@ namespace {
 
 // The invoice functions over the items of one invoice; another invoice's items do not count.
 TEST_F(PackagesTest, InvoiceFunctions) {
-    s->Execute("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
-               "CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, '1101')");
-    s->Execute("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (1, 1)");
+    s->Execute(
+        "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
+        "CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, '1101')");
+    s->Execute(
+        "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (1, 1)");
     s->Execute("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA) VALUES (2)");
-    const char* item = "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, "
-                       "ICMS, VALOR_IPI) VALUES (:I, :N, :T, :C, :P)";
+    const char* item =
+        "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, "
+        "ICMS, VALOR_IPI) VALUES (:I, :N, :T, :C, :P)";
     const struct {
         int id, nota;
         double total, icms;
         Value ipi;
-    } items[] = {{1, 1, 100.10, 12, Value::Number(5)}, {2, 1, 33.33, 7, Value()}, {3, 1, 50, 0, Value::Number(1.5)},
+    } items[] = {{1, 1, 100.10, 12, Value::Number(5)},
+                 {2, 1, 33.33, 7, Value()},
+                 {3, 1, 50, 0, Value::Number(1.5)},
                  {4, 2, 1000, 18, Value::Number(9)}};
     for (const auto& i : items)
-        s->Execute(item, {{"I", Value::Integer(i.id)}, {"N", Value::Integer(i.nota)}, {"T", Value::Number(i.total)},
-                          {"C", Value::Number(i.icms)}, {"P", i.ipi}});
+        s->Execute(item, {{"I", Value::Integer(i.id)},
+                          {"N", Value::Integer(i.nota)},
+                          {"T", Value::Number(i.total)},
+                          {"C", Value::Number(i.icms)},
+                          {"P", i.ipi}});
     struct Case {
         const char* call;
         std::string invoice1, invoice3;
     };
     const Case cases[] = {
-        {"KORVA_MAT.F_NATUREZA_OPERACAO", "1101", ""},
-        {"KORVA_MAT.NATUREZA_DEVOLUCAO", "1101", ""},
-        {"KORVA_MAT.F_BASE_ICMS", "133.43", "0"},    // items with ICMS above zero
-        {"KORVA_MAT.F_VALOR_ICMS", "14.35", "0"},    // 12.012 + 2.3331, to cents
-        {"KORVA_MAT.F_VALOR_IPI", "6.5", "0"},       // an item without IPI adds nothing
-        {"KORVA_MAT.F_ALIQUOTA_ICMS", "12", ""},     // the highest rate
+        {"KORVA_MAT.F_NATUREZA_OPERACAO", "1101", ""}, {"KORVA_MAT.NATUREZA_DEVOLUCAO", "1101", ""},
+        {"KORVA_MAT.F_BASE_ICMS", "133.43", "0"},  // items with ICMS above zero
+        {"KORVA_MAT.F_VALOR_ICMS", "14.35", "0"},  // 12.012 + 2.3331, to cents
+        {"KORVA_MAT.F_VALOR_IPI", "6.5", "0"},     // an item without IPI adds nothing
+        {"KORVA_MAT.F_ALIQUOTA_ICMS", "12", ""},   // the highest rate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -215,12 +241,14 @@ TEST_F(PackagesTest, ProductTriggersStampTheProductAndKeepItsMaterial) {
     s->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
     // Every row's columns joined by "|", rows by ";".
     auto rows = [&](const std::string& columns, const std::string& from) {
-        return s->QueryValue("SELECT LISTAGG(" + columns + ", ';') WITHIN GROUP (ORDER BY " + columns + ") FROM " + from)
+        return s
+            ->QueryValue("SELECT LISTAGG(" + columns + ", ';') WITHIN GROUP (ORDER BY " + columns + ") FROM " + from)
             .ToString();
     };
-    const char* insert = "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
-                         "CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_ALMOXARIFADO, USUARIO_CRIACAO) "
-                         "VALUES (:S, :C, :C, 'PICANHA', 'KG', 10, 1, 1, 'FORJADO')";
+    const char* insert =
+        "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
+        "CODIGO_UNIDADE_MEDIDA, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_ALMOXARIFADO, USUARIO_CRIACAO) "
+        "VALUES (:S, :C, :C, 'PICANHA', 'KG', 10, 1, 1, 'FORJADO')";
     struct Case {
         const char* name;
         int workflow;
@@ -236,31 +264,39 @@ TEST_F(PackagesTest, ProductTriggersStampTheProductAndKeepItsMaterial) {
         s->Execute("DELETE KORVA_MAT.MATERIAL");
         s->Execute("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
         s->Execute("DELETE KORVA_MAT.PARAMETRO_MATERIAIS");
-        s->Execute("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, :W)",
-                   {{"W", Value::Integer(c.workflow)}});
+        s->Execute(
+            "INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, :W)",
+            {{"W", Value::Integer(c.workflow)}});
         s->Execute(insert, {{"S", Value::Integer(1)}, {"C", Value::Integer(4001)}});
-        EXPECT_EQ(rows("USUARIO_CRIACAO || '|' || NVL2(DATA_CRIACAO, 'dated', '-') || '|' || NVL(USUARIO_ALTERACAO, '-')",
-                       "KORVA_VEN.PRODUTO"),
-                  "KORVA|dated|-");
-        EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || "
+        EXPECT_EQ(
+            rows("USUARIO_CRIACAO || '|' || NVL2(DATA_CRIACAO, 'dated', '-') || '|' || NVL(USUARIO_ALTERACAO, '-')",
+                 "KORVA_VEN.PRODUTO"),
+            "KORVA|dated|-");
+        EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA "
+                       "|| '|' || "
                        "CODIGO_GRUPO || '|' || CODIGO_ALMOXARIFADO || '|' || USUARIO_CRIACAO || '|' || "
                        "NVL2(DATA_CRIACAO, 'dated', '-')",
                        "KORVA_MAT.MATERIAL"),
                   "4001|PICANHA|KG|10|1|1|KORVA|dated");
-        EXPECT_EQ(rows("CODIGO_MATERIAL || '|' || TIPO || '|' || SITUACAO_APROVACAO || '|' || SETOR_APROVACAO || '|' || "
-                       "CODIGO_EMPRESA || '|' || USUARIO || '|' || NVL2(DATA, 'dated', '-')",
-                       "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"),
-                  c.request);
-        EXPECT_EQ(rows("SITUACAO_APROVACAO_HISTORICO || '|' || ATIVO", "KORVA_VEN.V_PRODUTO"), c.workflow ? "P|B" : "A|D");
+        EXPECT_EQ(
+            rows("CODIGO_MATERIAL || '|' || TIPO || '|' || SITUACAO_APROVACAO || '|' || SETOR_APROVACAO || '|' || "
+                 "CODIGO_EMPRESA || '|' || USUARIO || '|' || NVL2(DATA, 'dated', '-')",
+                 "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"),
+            c.request);
+        EXPECT_EQ(rows("SITUACAO_APROVACAO_HISTORICO || '|' || ATIVO", "KORVA_VEN.V_PRODUTO"),
+                  c.workflow ? "P|B" : "A|D");
     }
 
-    s->Execute("UPDATE KORVA_VEN.PRODUTO SET DESCRICAO = 'PICANHA NOBRE', CODIGO_GRUPO = 2, USUARIO_ALTERACAO = 'FORJADO'");
+    s->Execute(
+        "UPDATE KORVA_VEN.PRODUTO SET DESCRICAO = 'PICANHA NOBRE', CODIGO_GRUPO = 2, USUARIO_ALTERACAO = 'FORJADO'");
     EXPECT_EQ(rows("USUARIO_CRIACAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-')",
                    "KORVA_VEN.PRODUTO"),
               "KORVA|KORVA|dated");
-    EXPECT_EQ(rows("DESCRICAO || '|' || CODIGO_GRUPO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-')",
-                   "KORVA_MAT.MATERIAL"),
-              "PICANHA NOBRE|2|KORVA|dated");
+    EXPECT_EQ(
+        rows(
+            "DESCRICAO || '|' || CODIGO_GRUPO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-')",
+            "KORVA_MAT.MATERIAL"),
+        "PICANHA NOBRE|2|KORVA|dated");
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL").AsInteger(), 1)
         << "a change asks for no approval";
 

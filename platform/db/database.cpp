@@ -39,7 +39,9 @@ void RegisterServer(std::string_view server_name, dbengine::Database* database) 
     Dir().Registered[NameKey(server_name)] = database;
 }
 
-void UnregisterServer(std::string_view server_name) { Dir().Registered.erase(NameKey(server_name)); }
+void UnregisterServer(std::string_view server_name) {
+    Dir().Registered.erase(NameKey(server_name));
+}
 
 dbengine::Database* FindServer(std::string_view server_name) {
     auto& dir = Dir();
@@ -61,8 +63,7 @@ dbengine::Database* FindServer(std::string_view server_name) {
 
 // ---- TSession ----
 
-TSession::TSession(TComponent* AOwner, std::string_view session_name)
-    : TComponent(AOwner), FSessionName(session_name) {
+TSession::TSession(TComponent* AOwner, std::string_view session_name) : TComponent(AOwner), FSessionName(session_name) {
     Dir().Sessions.push_back(this);
 }
 
@@ -102,7 +103,9 @@ void TSession::GetDatabaseNames(TStrings& list) const {
     list.EndUpdate();
 }
 
-void TSession::AddDatabase(TDatabase* database) { FDatabases.push_back(database); }
+void TSession::AddDatabase(TDatabase* database) {
+    FDatabases.push_back(database);
+}
 
 void TSession::RemoveDatabase(TDatabase* database) {
     FDatabases.erase(std::remove(FDatabases.begin(), FDatabases.end(), database), FDatabases.end());
@@ -221,7 +224,9 @@ dbengine::Session& TDatabase::Connection() {
     return *FConnection;
 }
 
-bool TDatabase::InTransaction() const { return FConnection && FConnection->InTransaction(); }
+bool TDatabase::InTransaction() const {
+    return FConnection && FConnection->InTransaction();
+}
 
 void TDatabase::StartTransaction() {
     auto& connection = Connection();

@@ -118,8 +118,10 @@ private:
     class ParamList : public TStringList {
     public:
         explicit ParamList(TDatabase* owner) : FOwner(owner) {}
+
     protected:
         void Changing() override;
+
     private:
         TDatabase* FOwner;
     };

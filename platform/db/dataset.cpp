@@ -33,8 +33,10 @@ bool IsTextField(const TField* f) {
         case ftFixedChar:
         case ftWideString:
         case ftMemo:
-        case ftFmtMemo: return true;
-        default: return false;
+        case ftFmtMemo:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -219,7 +221,9 @@ Variant* TDataSet::AddRow() {
     return row;
 }
 
-void TDataSet::ReserveRows(std::size_t count) { FRecords.reserve(count); }
+void TDataSet::ReserveRows(std::size_t count) {
+    FRecords.reserve(count);
+}
 
 void TDataSet::Refresh() {
     CheckActive();
@@ -250,7 +254,9 @@ void TDataSet::CheckInactive() const {
 
 // ---- navigation ----
 
-bool TDataSet::IsEmpty() const { return !Active() || (FState != dsInsert && FRecords.empty()); }
+bool TDataSet::IsEmpty() const {
+    return !Active() || (FState != dsInsert && FRecords.empty());
+}
 
 int TDataSet::RecordCount() const {
     CheckActive();
@@ -300,8 +306,12 @@ void TDataSet::Last() {
     Fire(AfterScroll);
 }
 
-void TDataSet::Next() { MoveBy(1); }
-void TDataSet::Prior() { MoveBy(-1); }
+void TDataSet::Next() {
+    MoveBy(1);
+}
+void TDataSet::Prior() {
+    MoveBy(-1);
+}
 
 int TDataSet::MoveBy(int distance) {
     CheckActive();
@@ -382,7 +392,9 @@ void TDataSet::GotoBookmark(TBookmark bookmark) {
     Fire(AfterScroll);
 }
 
-bool TDataSet::BookmarkValid(TBookmark bookmark) const { return Active() && IndexOfId(bookmark) >= 0; }
+bool TDataSet::BookmarkValid(TBookmark bookmark) const {
+    return Active() && IndexOfId(bookmark) >= 0;
+}
 
 // ---- editing ----
 
@@ -407,8 +419,12 @@ void TDataSet::Edit() {
     Fire(AfterEdit);
 }
 
-void TDataSet::Insert() { BeginInsert(false); }
-void TDataSet::Append() { BeginInsert(true); }
+void TDataSet::Insert() {
+    BeginInsert(false);
+}
+void TDataSet::Append() {
+    BeginInsert(true);
+}
 
 void TDataSet::BeginInsert(bool append) {
     CheckActive();
@@ -476,8 +492,8 @@ void TDataSet::Post() {
         record->Id = FNextId++;
         int at = std::clamp(FInsertAt, 0, static_cast<int>(FRecords.size()));
         double before = at > 0 ? FRecords[static_cast<std::size_t>(at - 1)]->Seq : -1.0;
-        double after = at < static_cast<int>(FRecords.size()) ? FRecords[static_cast<std::size_t>(at)]->Seq
-                                                              : before + 2.0;
+        double after =
+            at < static_cast<int>(FRecords.size()) ? FRecords[static_cast<std::size_t>(at)]->Seq : before + 2.0;
         record->Seq = (before + after) / 2.0;
         FRecords.insert(FRecords.begin() + at, record);
         if (record->Status == usInserted) LogChange(record);
@@ -607,7 +623,9 @@ const Variant& TDataSet::RowValue(int row, int column) const {
     return FRecords.at(static_cast<std::size_t>(row))->Values.at(static_cast<std::size_t>(column));
 }
 
-TField* TDataSet::FieldByName(std::string_view name) const { return FFields.FieldByName(name); }
+TField* TDataSet::FieldByName(std::string_view name) const {
+    return FFields.FieldByName(name);
+}
 
 TUpdateStatus TDataSet::UpdateStatus() const {
     if (FState == dsInsert) return usInserted;
@@ -643,7 +661,9 @@ void TDataSet::RemoveField(TField* field) {
 
 // ---- change log ----
 
-void TDataSet::LogChange(db::Record* record) { FLog.push_back(record); }
+void TDataSet::LogChange(db::Record* record) {
+    FLog.push_back(record);
+}
 
 void TDataSet::InternalApply(TUpdateKind, const std::vector<Variant>&, const std::vector<Variant>&) {
     DatabaseError(db::msg::kDataSetReadOnly, this);
@@ -653,10 +673,17 @@ void TDataSet::ApplyLog() {
     const std::vector<Variant> none(FColumns.size(), Null());
     for (db::Record* record : FLog) {
         switch (record->Status) {
-            case usModified: InternalApply(ukModify, record->Values, *record->Original); break;
-            case usInserted: InternalApply(ukInsert, record->Values, none); break;
-            case usDeleted: InternalApply(ukDelete, record->Values, *record->Original); break;
-            case usUnmodified: break;
+            case usModified:
+                InternalApply(ukModify, record->Values, *record->Original);
+                break;
+            case usInserted:
+                InternalApply(ukInsert, record->Values, none);
+                break;
+            case usDeleted:
+                InternalApply(ukDelete, record->Values, *record->Original);
+                break;
+            case usUnmodified:
+                break;
         }
     }
 }

@@ -60,8 +60,8 @@ struct Record {
     Cells Values;
     std::unique_ptr<std::vector<Variant>> Original;
     TUpdateStatus Status = usUnmodified;
-    std::int64_t Id = 0;   // the bookmark
-    double Seq = 0;        // place in the row order, so rows deleted and then restored come back in place
+    std::int64_t Id = 0;  // the bookmark
+    double Seq = 0;       // place in the row order, so rows deleted and then restored come back in place
 };
 
 // A column as the dataset's source describes it; the fields are made from these.
@@ -183,7 +183,7 @@ protected:
     const std::vector<TField*>& ColumnFields() const { return FColumnFields; }
 
     // The change log for descendants that apply or keep it.
-    bool LogPending() const { return !FLog.empty() ; }
+    bool LogPending() const { return !FLog.empty(); }
     int LogCount() const { return static_cast<int>(FLog.size()); }
     // Writes every logged change through InternalApply, in the order of the changes; the log is left as it
     // is, so a failure loses nothing.
@@ -222,22 +222,22 @@ private:
     void ClearRecords();
 
     TFields FFields;
-    std::vector<TField*> FColumnFields;     // field of each column, in column order
+    std::vector<TField*> FColumnFields;  // field of each column, in column order
     std::vector<db::ColumnDef> FColumns;
     // Records live in a pool for as long as the dataset is open (one allocation per block of rows, not
     // per row); the lists hold pointers into it.
     std::deque<db::Record> FPool;
     std::vector<std::unique_ptr<Variant[]>> FCellBlocks;
-    std::size_t FCellBlockSize = 0;  // cells of the last block
-    std::size_t FCellsFree = 0;      // cells left in the last block
+    std::size_t FCellBlockSize = 0;     // cells of the last block
+    std::size_t FCellsFree = 0;         // cells left in the last block
     std::vector<db::Record*> FRecords;  // the visible rows
     std::vector<db::Record*> FDeleted;  // deleted rows waiting for apply
-    std::vector<db::Record*> FLog;                      // changed records, in order of first change
-    std::vector<Variant> FBuffer;                       // the record being edited or inserted
+    std::vector<db::Record*> FLog;      // changed records, in order of first change
+    std::vector<Variant> FBuffer;       // the record being edited or inserted
     std::vector<TDataSource*> FDataSources;
     TDataSetState FState = dsInactive;
     int FCurrent = -1;
-    int FInsertAt = -1;   // where a record being inserted goes
+    int FInsertAt = -1;      // where a record being inserted goes
     int FBeforeInsert = -1;  // the position to return to when the insert is cancelled
     bool FAppending = false;
     int FDrawRow = -1;  // the record being inserted goes after the last row

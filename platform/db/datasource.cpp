@@ -18,7 +18,9 @@ void TDataLink::SetDataSource(TDataSource* source) {
     UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return FDataSource ? FDataSource->DataSet() : nullptr;
+}
 
 bool TDataLink::Edit() {
     if (!ReadOnly && FDataSource) FDataSource->Edit();
@@ -60,14 +62,29 @@ void TDataLink::DataEvent(TDataEvent event, TField* field) {
         case deFieldChange:
             if (!FUpdating) RecordChanged(field);
             break;
-        case deRecordChange: RecordChanged(nullptr); break;
-        case deDataSetChange: DataSetChanged(); break;
-        case deDataSetScroll: DataSetScrolled(0); break;
-        case deLayoutChange: LayoutChanged(); break;
-        case deUpdateRecord: UpdateRecord(); break;
-        case deCheckBrowseMode: CheckBrowseMode(); break;
-        case deFocusControl: FocusControl(field); break;
-        default: break;
+        case deRecordChange:
+            RecordChanged(nullptr);
+            break;
+        case deDataSetChange:
+            DataSetChanged();
+            break;
+        case deDataSetScroll:
+            DataSetScrolled(0);
+            break;
+        case deLayoutChange:
+            LayoutChanged();
+            break;
+        case deUpdateRecord:
+            UpdateRecord();
+            break;
+        case deCheckBrowseMode:
+            CheckBrowseMode();
+            break;
+        case deFocusControl:
+            FocusControl(field);
+            break;
+        default:
+            break;
     }
 }
 
@@ -86,9 +103,13 @@ void TFieldDataLink::UpdateField() {
     RecordChanged(nullptr);
 }
 
-bool TFieldDataLink::CanModify() const { return !ReadOnly && FField && FField->CanModify(); }
+bool TFieldDataLink::CanModify() const {
+    return !ReadOnly && FField && FField->CanModify();
+}
 
-void TFieldDataLink::Reset() { RecordChanged(nullptr); }
+void TFieldDataLink::Reset() {
+    RecordChanged(nullptr);
+}
 
 void TFieldDataLink::ActiveChanged() {
     if (!Active()) FField = nullptr;
@@ -106,7 +127,9 @@ void TFieldDataLink::EditingChanged() {
     }
 }
 
-void TFieldDataLink::LayoutChanged() { UpdateField(); }
+void TFieldDataLink::LayoutChanged() {
+    UpdateField();
+}
 
 void TFieldDataLink::RecordChanged(TField* field) {
     if (field && field != FField) return;
@@ -171,7 +194,9 @@ void TDataSource::Edit() {
     if (AutoEdit && FDataSet && FDataSet->State() == dsBrowse) FDataSet->Edit();
 }
 
-bool TDataSource::IsLinkedTo(const TDataSet* data_set) const { return data_set && FDataSet == data_set; }
+bool TDataSource::IsLinkedTo(const TDataSet* data_set) const {
+    return data_set && FDataSet == data_set;
+}
 
 void TDataSource::AddLink(TDataLink* link) {
     if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) FLinks.push_back(link);
@@ -214,6 +239,7 @@ void TDataSource::NotifyDataEvent(TDataEvent event, TField* field) {
                 handler(this);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -71,12 +71,12 @@ public:
     // Drops the control's change and shows the field again.
     void Reset();
 
-    TNotifyEvent OnDataChange;    // show the field's value
-    TNotifyEvent OnUpdateData;    // write the control's text into the field
+    TNotifyEvent OnDataChange;  // show the field's value
+    TNotifyEvent OnUpdateData;  // write the control's text into the field
     TNotifyEvent OnActiveChange;
     TNotifyEvent OnEditingChange;
     std::function<void()> OnFocusControl;  // the field asked its control to take the focus
-    TObject* Control = nullptr;    // the Sender of the events above
+    TObject* Control = nullptr;            // the Sender of the events above
 
 protected:
     void ActiveChanged() override;

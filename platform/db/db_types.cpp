@@ -4,18 +4,17 @@
 
 const char* FieldTypeName(TFieldType type) {
     static const char* const kNames[] = {
-        "Unknown", "String", "SmallInt", "Integer", "Word", "Boolean", "Float", "Currency", "BCD", "Date",
-        "Time", "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo",
-        "ParadoxOle", "DBaseOle", "TypedBinary", "Cursor", "FixedChar", "WideString", "LargeInt", "ADT",
-        "Array", "Reference", "DataSet", "OraBlob", "OraClob", "Variant", "Interface", "IDispatch", "Guid",
-        "TimeStamp", "FMTBcd"};
+        "Unknown",    "String",    "SmallInt",  "Integer",    "Word",      "Boolean",     "Float",   "Currency",
+        "BCD",        "Date",      "Time",      "DateTime",   "Bytes",     "VarBytes",    "AutoInc", "Blob",
+        "Memo",       "Graphic",   "FmtMemo",   "ParadoxOle", "DBaseOle",  "TypedBinary", "Cursor",  "FixedChar",
+        "WideString", "LargeInt",  "ADT",       "Array",      "Reference", "DataSet",     "OraBlob", "OraClob",
+        "Variant",    "Interface", "IDispatch", "Guid",       "TimeStamp", "FMTBcd"};
     auto index = static_cast<std::size_t>(type);
     return index < std::size(kNames) ? kNames[index] : "Unknown";
 }
 
 void DatabaseError(std::string_view message, const TComponent* component) {
-    if (component && !component->Name().empty())
-        throw EDatabaseError(component->Name() + ": " + std::string(message));
+    if (component && !component->Name().empty()) throw EDatabaseError(component->Name() + ": " + std::string(message));
     throw EDatabaseError(std::string(message));
 }
 

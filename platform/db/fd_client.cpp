@@ -74,7 +74,9 @@ dbengine::Session& TFDConnection::Session() {
     return *FSession;
 }
 
-bool TFDConnection::InTransaction() const { return FSession && FSession->InTransaction(); }
+bool TFDConnection::InTransaction() const {
+    return FSession && FSession->InTransaction();
+}
 
 void TFDConnection::StartTransaction() {
     auto& session = Session();
@@ -91,7 +93,9 @@ void TFDConnection::Rollback() {
     db::EngineCall([&] { FSession->Rollback(); });
 }
 
-std::int64_t TFDConnection::ExecSQL(const std::string& sql) { return ExecSQL(sql, TParams()); }
+std::int64_t TFDConnection::ExecSQL(const std::string& sql) {
+    return ExecSQL(sql, TParams());
+}
 
 std::int64_t TFDConnection::ExecSQL(const std::string& sql, const TParams& params) {
     auto& session = Session();
@@ -277,6 +281,5 @@ void TFDQuery::InternalApply(TUpdateKind kind, const std::vector<Variant>& new_v
         sql = "DELETE FROM " + table + where();
     }
     std::int64_t rows = FConnection->ExecSQL(sql, binds);
-    if (rows != 1)
-        DatabaseError("Update command updated [" + std::to_string(rows) + "] instead of [1] record", this);
+    if (rows != 1) DatabaseError("Update command updated [" + std::to_string(rows) + "] instead of [1] record", this);
 }

@@ -116,8 +116,10 @@ private:
     class SQLList : public TStringList {
     public:
         explicit SQLList(TFDQuery* owner) : FOwner(owner) {}
+
     protected:
         void Changed() override;
+
     private:
         TFDQuery* FOwner;
     };

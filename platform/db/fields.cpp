@@ -11,7 +11,9 @@
 
 namespace {
 
-bool IsText(const Variant& v) { return v.IsString(); }
+bool IsText(const Variant& v) {
+    return v.IsString();
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ void TField::SetFieldName(std::string_view name) {
     if (FDataSet) FDataSet->FFields.Reindex();
 }
 
-int TField::Index() const { return FDataSet ? FDataSet->FFields.IndexOf(this) : -1; }
+int TField::Index() const {
+    return FDataSet ? FDataSet->FFields.IndexOf(this) : -1;
+}
 
 Variant TField::Value() const {
     if (!FDataSet || FColumn < 0) return Null();
@@ -59,11 +63,17 @@ bool TField::IsNull() const {
     return VarIsClear(FDataSet->FieldBuffer(FColumn));
 }
 
-Variant TField::Coerce(const Variant& value) const { return value.IsEmpty() ? Null() : value; }
+Variant TField::Coerce(const Variant& value) const {
+    return value.IsEmpty() ? Null() : value;
+}
 
-std::string TField::AsStringOf(const Variant& value) const { return VarToStr(value); }
+std::string TField::AsStringOf(const Variant& value) const {
+    return VarToStr(value);
+}
 
-std::string TField::FormatValue(const Variant& value, bool /*display*/) const { return AsStringOf(value); }
+std::string TField::FormatValue(const Variant& value, bool /*display*/) const {
+    return AsStringOf(value);
+}
 
 std::string TField::GetText(bool display) const {
     return TextOf(IsNull() ? Null() : FDataSet->FieldBuffer(FColumn), display);
@@ -94,7 +104,9 @@ int TField::AsInteger() const {
     if (IsText(v)) return StrToInt(Trim(v.AsString()));
     return v.AsInteger();
 }
-void TField::SetAsInteger(int value) { SetValue(Variant(value)); }
+void TField::SetAsInteger(int value) {
+    SetValue(Variant(value));
+}
 
 std::int64_t TField::AsLargeInt() const {
     if (IsNull()) return 0;
@@ -102,7 +114,9 @@ std::int64_t TField::AsLargeInt() const {
     if (IsText(v)) return StrToInt64(Trim(v.AsString()));
     return v.AsInt64();
 }
-void TField::SetAsLargeInt(std::int64_t value) { SetValue(Variant(static_cast<long long>(value))); }
+void TField::SetAsLargeInt(std::int64_t value) {
+    SetValue(Variant(static_cast<long long>(value)));
+}
 
 double TField::AsFloat() const {
     if (IsNull()) return 0.0;
@@ -110,9 +124,15 @@ double TField::AsFloat() const {
     if (IsText(v)) return StrToFloat(v.AsString());
     return v.AsDouble();
 }
-void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
-double TField::AsCurrency() const { return AsFloat(); }
-void TField::SetAsCurrency(double value) { SetValue(Variant(value)); }
+void TField::SetAsFloat(double value) {
+    SetValue(Variant(value));
+}
+double TField::AsCurrency() const {
+    return AsFloat();
+}
+void TField::SetAsCurrency(double value) {
+    SetValue(Variant(value));
+}
 
 TDateTime TField::AsDateTime() const {
     if (IsNull()) return TDateTime(0.0);
@@ -120,13 +140,17 @@ TDateTime TField::AsDateTime() const {
     if (IsText(v)) return StrToDateTime(v.AsString());
     return v.AsDateTime();
 }
-void TField::SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
+void TField::SetAsDateTime(TDateTime value) {
+    SetValue(Variant(value));
+}
 
 bool TField::AsBoolean() const {
     if (IsNull()) return false;
     return FDataSet->FieldBuffer(FColumn).AsBoolean();
 }
-void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
+void TField::SetAsBoolean(bool value) {
+    SetValue(Variant(value));
+}
 
 Variant TField::OldValue() const {
     if (!FDataSet || FColumn < 0) return Null();
@@ -142,7 +166,9 @@ bool TField::IsBlob() const {
            FDataType == ftOraBlob || FDataType == ftOraClob || FDataType == ftTypedBinary;
 }
 
-bool TField::CanModify() const { return !ReadOnly && FDataSet && FDataSet->CanModify(); }
+bool TField::CanModify() const {
+    return !ReadOnly && FDataSet && FDataSet->CanModify();
+}
 
 // ---- kinds ----
 
@@ -169,8 +195,12 @@ Variant TIntegerField::Coerce(const Variant& value) const {
     }
     return Variant(value.AsInteger());
 }
-std::string TIntegerField::AsStringOf(const Variant& value) const { return IntToStr(value.AsInt64()); }
-std::string TIntegerField::FormatValue(const Variant& value, bool) const { return AsStringOf(value); }
+std::string TIntegerField::AsStringOf(const Variant& value) const {
+    return IntToStr(value.AsInt64());
+}
+std::string TIntegerField::FormatValue(const Variant& value, bool) const {
+    return AsStringOf(value);
+}
 
 Variant TLargeintField::Coerce(const Variant& value) const {
     if (VarIsClear(value)) return Null();
@@ -181,8 +211,12 @@ Variant TLargeintField::Coerce(const Variant& value) const {
     }
     return Variant(static_cast<long long>(value.AsInt64()));
 }
-std::string TLargeintField::AsStringOf(const Variant& value) const { return IntToStr(value.AsInt64()); }
-std::string TLargeintField::FormatValue(const Variant& value, bool) const { return AsStringOf(value); }
+std::string TLargeintField::AsStringOf(const Variant& value) const {
+    return IntToStr(value.AsInt64());
+}
+std::string TLargeintField::FormatValue(const Variant& value, bool) const {
+    return AsStringOf(value);
+}
 
 Variant TFloatField::Coerce(const Variant& value) const {
     if (VarIsClear(value)) return Null();
@@ -193,11 +227,12 @@ Variant TFloatField::Coerce(const Variant& value) const {
     }
     return Variant(value.AsDouble());
 }
-std::string TFloatField::AsStringOf(const Variant& value) const { return FloatToStr(value.AsDouble()); }
+std::string TFloatField::AsStringOf(const Variant& value) const {
+    return FloatToStr(value.AsDouble());
+}
 std::string TFloatField::FormatValue(const Variant& value, bool display) const {
     double v = value.AsDouble();
-    if (Currency)
-        return FloatToStrF(v, display ? ffCurrency : ffFixed, Precision, FormatSettings.CurrencyDecimals);
+    if (Currency) return FloatToStrF(v, display ? ffCurrency : ffFixed, Precision, FormatSettings.CurrencyDecimals);
     return FloatToStrF(v, ffGeneral, Precision, 0);
 }
 
@@ -231,7 +266,9 @@ std::string TBooleanField::AsStringOf(const Variant& value) const {
     SplitDisplayValues(DisplayValues, yes, no);
     return value.AsBoolean() ? yes : no;
 }
-std::string TBooleanField::FormatValue(const Variant& value, bool) const { return AsStringOf(value); }
+std::string TBooleanField::FormatValue(const Variant& value, bool) const {
+    return AsStringOf(value);
+}
 
 Variant TDateTimeField::Coerce(const Variant& value) const {
     if (VarIsClear(value)) return Null();
@@ -242,7 +279,9 @@ Variant TDateTimeField::Coerce(const Variant& value) const {
     }
     return Variant(value.AsDateTime());
 }
-std::string TDateTimeField::AsStringOf(const Variant& value) const { return DateTimeToStr(value.AsDateTime()); }
+std::string TDateTimeField::AsStringOf(const Variant& value) const {
+    return DateTimeToStr(value.AsDateTime());
+}
 std::string TDateTimeField::FormatValue(const Variant& value, bool display) const {
     if (display && !DisplayFormat.empty()) return FormatDateTime(DisplayFormat, value.AsDateTime());
     return AsStringOf(value);
@@ -256,7 +295,9 @@ Variant TDateField::Coerce(const Variant& value) const {
     }
     return TDateTimeField::Coerce(value);
 }
-std::string TDateField::AsStringOf(const Variant& value) const { return DateToStr(value.AsDateTime()); }
+std::string TDateField::AsStringOf(const Variant& value) const {
+    return DateToStr(value.AsDateTime());
+}
 std::string TDateField::FormatValue(const Variant& value, bool display) const {
     if (display && !DisplayFormat.empty()) return FormatDateTime(DisplayFormat, value.AsDateTime());
     return AsStringOf(value);
@@ -270,7 +311,9 @@ Variant TTimeField::Coerce(const Variant& value) const {
     }
     return TDateTimeField::Coerce(value);
 }
-std::string TTimeField::AsStringOf(const Variant& value) const { return TimeToStr(value.AsDateTime()); }
+std::string TTimeField::AsStringOf(const Variant& value) const {
+    return TimeToStr(value.AsDateTime());
+}
 std::string TTimeField::FormatValue(const Variant& value, bool display) const {
     if (display && !DisplayFormat.empty()) return FormatDateTime(DisplayFormat, value.AsDateTime());
     return AsStringOf(value);
@@ -290,7 +333,9 @@ std::string TBlobField::TextOf(const Variant& value, bool display) const {
     return VarIsClear(value) ? text : UpperCase(text);
 }
 
-int TBlobField::BlobSize() const { return IsNull() ? 0 : static_cast<int>(AsString().size()); }
+int TBlobField::BlobSize() const {
+    return IsNull() ? 0 : static_cast<int>(AsString().size());
+}
 
 void TBlobField::LoadFromFile(const std::string& file_name) {
     std::ifstream in(file_name, std::ios::binary);
@@ -308,41 +353,58 @@ void TBlobField::SaveToFile(const std::string& file_name) const {
 
 TField* CreateField(TFieldType type, TComponent* AOwner) {
     switch (type) {
-        case ftSmallint: return new TSmallintField(AOwner);
-        case ftInteger: return new TIntegerField(AOwner);
-        case ftWord: return new TWordField(AOwner);
-        case ftAutoInc: return new TAutoIncField(AOwner);
-        case ftLargeint: return new TLargeintField(AOwner);
-        case ftFloat: return new TFloatField(AOwner);
-        case ftCurrency: return new TCurrencyField(AOwner);
+        case ftSmallint:
+            return new TSmallintField(AOwner);
+        case ftInteger:
+            return new TIntegerField(AOwner);
+        case ftWord:
+            return new TWordField(AOwner);
+        case ftAutoInc:
+            return new TAutoIncField(AOwner);
+        case ftLargeint:
+            return new TLargeintField(AOwner);
+        case ftFloat:
+            return new TFloatField(AOwner);
+        case ftCurrency:
+            return new TCurrencyField(AOwner);
         case ftBCD:
-        case ftFMTBcd: return new TBCDField(AOwner);
-        case ftBoolean: return new TBooleanField(AOwner);
-        case ftDate: return new TDateField(AOwner);
-        case ftTime: return new TTimeField(AOwner);
+        case ftFMTBcd:
+            return new TBCDField(AOwner);
+        case ftBoolean:
+            return new TBooleanField(AOwner);
+        case ftDate:
+            return new TDateField(AOwner);
+        case ftTime:
+            return new TTimeField(AOwner);
         case ftDateTime:
-        case ftTimeStamp: return new TDateTimeField(AOwner);
+        case ftTimeStamp:
+            return new TDateTimeField(AOwner);
         case ftBlob:
         case ftOraBlob:
         case ftBytes:
         case ftVarBytes:
-        case ftTypedBinary: return new TBlobField(AOwner);
+        case ftTypedBinary:
+            return new TBlobField(AOwner);
         case ftMemo:
         case ftFmtMemo:
-        case ftOraClob: return new TMemoField(AOwner);
-        case ftGraphic: return new TGraphicField(AOwner);
-        case ftWideString: return new TWideStringField(AOwner);
+        case ftOraClob:
+            return new TMemoField(AOwner);
+        case ftGraphic:
+            return new TGraphicField(AOwner);
+        case ftWideString:
+            return new TWideStringField(AOwner);
         case ftString:
-        case ftFixedChar: return new TStringField(AOwner);
-        default: return new TField(AOwner);
+        case ftFixedChar:
+            return new TStringField(AOwner);
+        default:
+            return new TField(AOwner);
     }
 }
 
 // ---- TFields ----
 
 TField* TFields::Fields(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FList[static_cast<std::size_t>(index)];
 }
 

@@ -13,19 +13,28 @@ bool IdentChar(unsigned char c) {
 
 TFieldType TypeOfVariant(const Variant& v) {
     switch (v.VarType() & varTypeMask) {
-        case varSmallint: return ftSmallint;
+        case varSmallint:
+            return ftSmallint;
         case varInteger:
-        case varByte: return ftInteger;
-        case varInt64: return ftLargeint;
+        case varByte:
+            return ftInteger;
+        case varInt64:
+            return ftLargeint;
         case varSingle:
-        case varDouble: return ftFloat;
-        case varCurrency: return ftCurrency;
-        case varDate: return ftDateTime;
-        case varBoolean: return ftBoolean;
+        case varDouble:
+            return ftFloat;
+        case varCurrency:
+            return ftCurrency;
+        case varDate:
+            return ftDateTime;
+        case varBoolean:
+            return ftBoolean;
         case varString:
         case varOleStr:
-        case varUString: return ftString;
-        default: return ftUnknown;
+        case varUString:
+            return ftString;
+        default:
+            return ftUnknown;
     }
 }
 
@@ -81,25 +90,63 @@ void TParam::Clear() {
     Bound = true;
 }
 
-std::string TParam::AsString() const { return VarToStr(FValue); }
-void TParam::SetAsString(std::string_view value) { Set(ftString, Variant(std::string(value))); }
-void TParam::SetAsMemo(std::string_view value) { Set(ftMemo, Variant(std::string(value))); }
-int TParam::AsInteger() const { return IsNull() ? 0 : FValue.AsInteger(); }
-void TParam::SetAsInteger(int value) { Set(ftInteger, Variant(value)); }
-void TParam::SetAsSmallInt(int value) { Set(ftSmallint, Variant(static_cast<short>(value))); }
-std::int64_t TParam::AsLargeInt() const { return IsNull() ? 0 : FValue.AsInt64(); }
-void TParam::SetAsLargeInt(std::int64_t value) { Set(ftLargeint, Variant(static_cast<long long>(value))); }
-double TParam::AsFloat() const { return IsNull() ? 0.0 : FValue.AsDouble(); }
-void TParam::SetAsFloat(double value) { Set(ftFloat, Variant(value)); }
-double TParam::AsCurrency() const { return IsNull() ? 0.0 : FValue.AsCurrency(); }
-void TParam::SetAsCurrency(double value) { Set(ftCurrency, Variant::MakeCurrency(value)); }
-TDateTime TParam::AsDateTime() const { return IsNull() ? TDateTime(0.0) : FValue.AsDateTime(); }
-void TParam::SetAsDateTime(TDateTime value) { Set(ftDateTime, Variant(value)); }
-void TParam::SetAsDate(TDateTime value) { Set(ftDate, Variant(value)); }
-void TParam::SetAsTime(TDateTime value) { Set(ftTime, Variant(value)); }
-bool TParam::AsBoolean() const { return IsNull() ? false : FValue.AsBoolean(); }
-void TParam::SetAsBoolean(bool value) { Set(ftBoolean, Variant(value)); }
-void TParam::SetAsBlob(std::string bytes) { Set(ftBlob, Variant(std::move(bytes))); }
+std::string TParam::AsString() const {
+    return VarToStr(FValue);
+}
+void TParam::SetAsString(std::string_view value) {
+    Set(ftString, Variant(std::string(value)));
+}
+void TParam::SetAsMemo(std::string_view value) {
+    Set(ftMemo, Variant(std::string(value)));
+}
+int TParam::AsInteger() const {
+    return IsNull() ? 0 : FValue.AsInteger();
+}
+void TParam::SetAsInteger(int value) {
+    Set(ftInteger, Variant(value));
+}
+void TParam::SetAsSmallInt(int value) {
+    Set(ftSmallint, Variant(static_cast<short>(value)));
+}
+std::int64_t TParam::AsLargeInt() const {
+    return IsNull() ? 0 : FValue.AsInt64();
+}
+void TParam::SetAsLargeInt(std::int64_t value) {
+    Set(ftLargeint, Variant(static_cast<long long>(value)));
+}
+double TParam::AsFloat() const {
+    return IsNull() ? 0.0 : FValue.AsDouble();
+}
+void TParam::SetAsFloat(double value) {
+    Set(ftFloat, Variant(value));
+}
+double TParam::AsCurrency() const {
+    return IsNull() ? 0.0 : FValue.AsCurrency();
+}
+void TParam::SetAsCurrency(double value) {
+    Set(ftCurrency, Variant::MakeCurrency(value));
+}
+TDateTime TParam::AsDateTime() const {
+    return IsNull() ? TDateTime(0.0) : FValue.AsDateTime();
+}
+void TParam::SetAsDateTime(TDateTime value) {
+    Set(ftDateTime, Variant(value));
+}
+void TParam::SetAsDate(TDateTime value) {
+    Set(ftDate, Variant(value));
+}
+void TParam::SetAsTime(TDateTime value) {
+    Set(ftTime, Variant(value));
+}
+bool TParam::AsBoolean() const {
+    return IsNull() ? false : FValue.AsBoolean();
+}
+void TParam::SetAsBoolean(bool value) {
+    Set(ftBoolean, Variant(value));
+}
+void TParam::SetAsBlob(std::string bytes) {
+    Set(ftBlob, Variant(std::move(bytes)));
+}
 
 void TParam::Assign(const TParam& other) {
     Name = other.Name;
@@ -109,7 +156,9 @@ void TParam::Assign(const TParam& other) {
     FValue = other.FValue;
 }
 
-void TParam::AssignField(const TField* field) { AssignFieldValue(field, field->Value()); }
+void TParam::AssignField(const TField* field) {
+    AssignFieldValue(field, field->Value());
+}
 
 void TParam::AssignFieldValue(const TField* field, const Variant& value) {
     DataType = field->DataType();
@@ -126,16 +175,20 @@ dbengine::Value TParam::EngineValue() const {
         case ftInteger:
         case ftWord:
         case ftAutoInc:
-        case ftLargeint: return Value::Integer(FValue.AsInt64());
+        case ftLargeint:
+            return Value::Integer(FValue.AsInt64());
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-        case ftFMTBcd: return Value::Number(FValue.AsDouble());
+        case ftFMTBcd:
+            return Value::Number(FValue.AsDouble());
         case ftDate:
         case ftTime:
         case ftDateTime:
-        case ftTimeStamp: return Value::Date(FValue.AsDateTime().Val);
-        case ftBoolean: return Value::Integer(FValue.AsBoolean() ? 1 : 0);
+        case ftTimeStamp:
+            return Value::Date(FValue.AsDateTime().Val);
+        case ftBoolean:
+            return Value::Integer(FValue.AsBoolean() ? 1 : 0);
         case ftBlob:
         case ftGraphic:
         case ftBytes:
@@ -145,11 +198,14 @@ dbengine::Value TParam::EngineValue() const {
             std::string bytes = FValue.AsString();
             return Value::Blob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
-        default: return Value::Text(VarToStr(FValue));
+        default:
+            return Value::Text(VarToStr(FValue));
     }
 }
 
-TParams::TParams(const TParams& other) { *this = other; }
+TParams::TParams(const TParams& other) {
+    *this = other;
+}
 
 TParams& TParams::operator=(const TParams& other) {
     if (this == &other) return *this;
@@ -159,8 +215,7 @@ TParams& TParams::operator=(const TParams& other) {
 }
 
 TParam* TParams::Items(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
@@ -181,7 +236,9 @@ TParam* TParams::CreateParam(TFieldType data_type, std::string_view name, TParam
     return FItems.back().get();
 }
 
-void TParams::Clear() { FItems.clear(); }
+void TParams::Clear() {
+    FItems.clear();
+}
 
 void TParams::AssignValues(const TParams& other) {
     for (auto& p : FItems)

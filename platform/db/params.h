@@ -37,24 +37,24 @@ public:
     void Clear();
 
     std::string AsString() const;
-    void SetAsString(std::string_view value);   // ftString
-    void SetAsMemo(std::string_view value);     // ftMemo
+    void SetAsString(std::string_view value);  // ftString
+    void SetAsMemo(std::string_view value);    // ftMemo
     int AsInteger() const;
-    void SetAsInteger(int value);               // ftInteger
-    void SetAsSmallInt(int value);              // ftSmallint
+    void SetAsInteger(int value);   // ftInteger
+    void SetAsSmallInt(int value);  // ftSmallint
     std::int64_t AsLargeInt() const;
-    void SetAsLargeInt(std::int64_t value);     // ftLargeint
+    void SetAsLargeInt(std::int64_t value);  // ftLargeint
     double AsFloat() const;
-    void SetAsFloat(double value);              // ftFloat
+    void SetAsFloat(double value);  // ftFloat
     double AsCurrency() const;
-    void SetAsCurrency(double value);           // ftCurrency
+    void SetAsCurrency(double value);  // ftCurrency
     TDateTime AsDateTime() const;
-    void SetAsDateTime(TDateTime value);        // ftDateTime
-    void SetAsDate(TDateTime value);            // ftDate
-    void SetAsTime(TDateTime value);            // ftTime
+    void SetAsDateTime(TDateTime value);  // ftDateTime
+    void SetAsDate(TDateTime value);      // ftDate
+    void SetAsTime(TDateTime value);      // ftTime
     bool AsBoolean() const;
-    void SetAsBoolean(bool value);              // ftBoolean
-    void SetAsBlob(std::string bytes);          // ftBlob
+    void SetAsBoolean(bool value);      // ftBoolean
+    void SetAsBlob(std::string bytes);  // ftBlob
 
     // Value, type and name of another parameter; a field's value and type.
     void Assign(const TParam& other);

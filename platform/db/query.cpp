@@ -20,11 +20,16 @@ TFieldType FieldTypeOfColumn(const dbengine::ColumnInfo& column) {
             }
             return ftFloat;
         case ColumnKind::Varchar:
-        case ColumnKind::Char: return ftString;
-        case ColumnKind::Date: return ftDateTime;
-        case ColumnKind::Blob: return ftBlob;
-        case ColumnKind::Clob: return ftMemo;
-        case ColumnKind::Unknown: return ftUnknown;
+        case ColumnKind::Char:
+            return ftString;
+        case ColumnKind::Date:
+            return ftDateTime;
+        case ColumnKind::Blob:
+            return ftBlob;
+        case ColumnKind::Clob:
+            return ftMemo;
+        case ColumnKind::Unknown:
+            return ftUnknown;
     }
     return ftUnknown;
 }
@@ -56,11 +61,13 @@ Variant VariantOfValue(const dbengine::Value& value, TFieldType type) {
         case ftFloat:
         case ftCurrency:
         case ftBCD:
-        case ftFMTBcd: return Variant(value.AsNumber());
+        case ftFMTBcd:
+            return Variant(value.AsNumber());
         case ftDate:
         case ftTime:
         case ftDateTime:
-        case ftTimeStamp: return Variant(TDateTime(value.AsDate()));
+        case ftTimeStamp:
+            return Variant(TDateTime(value.AsDate()));
         case ftString:
         case ftFixedChar:
         case ftWideString:
@@ -69,14 +76,20 @@ Variant VariantOfValue(const dbengine::Value& value, TFieldType type) {
         case ftBlob:
         case ftGraphic:
         case ftOraBlob:
-        case ftOraClob: return TextVariant(value);
-        default: break;
+        case ftOraClob:
+            return TextVariant(value);
+        default:
+            break;
     }
     switch (value.Type()) {
-        case ValueType::Integer: return Variant(static_cast<long long>(value.AsInteger()));
-        case ValueType::Number: return Variant(value.AsNumber());
-        case ValueType::Date: return Variant(TDateTime(value.AsDate()));
-        default: return TextVariant(value);
+        case ValueType::Integer:
+            return Variant(static_cast<long long>(value.AsInteger()));
+        case ValueType::Number:
+            return Variant(value.AsNumber());
+        case ValueType::Date:
+            return Variant(TDateTime(value.AsDate()));
+        default:
+            return TextVariant(value);
     }
 }
 
@@ -169,7 +182,9 @@ void TDataSet::LoadFromStatement(dbengine::Statement& statement) {
 
 TDBDataSet::TDBDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
-TDBDataSet::~TDBDataSet() { DetachDatabase(); }
+TDBDataSet::~TDBDataSet() {
+    DetachDatabase();
+}
 
 void TDBDataSet::SetDatabaseName(std::string_view name) {
     if (name == FDatabaseName) return;
@@ -240,7 +255,9 @@ void TDBDataSet::SetUpdateObject(TUpdateSQL* update_object) {
     if (FUpdateObject) FreeNotification(FUpdateObject);
 }
 
-bool TDBDataSet::CanModify() const { return FCachedUpdates || FUpdateObject != nullptr; }
+bool TDBDataSet::CanModify() const {
+    return FCachedUpdates || FUpdateObject != nullptr;
+}
 
 void TDBDataSet::InternalApply(TUpdateKind kind, const std::vector<Variant>& new_values,
                                const std::vector<Variant>& old_values) {
@@ -313,7 +330,9 @@ void TQuery::Notification(TComponent* AComponent, TOperation Operation) {
     TDBDataSet::Notification(AComponent, Operation);
 }
 
-void TQuery::Prepare() { PreparedStatement(); }
+void TQuery::Prepare() {
+    PreparedStatement();
+}
 
 void TQuery::UnPrepare() {
     FStatement.reset();

@@ -115,18 +115,22 @@ private:
     class SQLList : public TStringList {
     public:
         explicit SQLList(TQuery* owner) : FOwner(owner) {}
+
     protected:
         void Changed() override;
+
     private:
         TQuery* FOwner;
     };
     class MasterLink : public TDataLink {
     public:
         explicit MasterLink(TQuery* owner) : FOwner(owner) {}
+
     protected:
         void ActiveChanged() override;
         void RecordChanged(TField* field) override;
         void CheckBrowseMode() override;
+
     private:
         TQuery* FOwner;
     };
@@ -142,7 +146,7 @@ private:
     MasterLink FMasterLink{this};
     std::unique_ptr<dbengine::Statement> FStatement;
     dbengine::Session* FStatementSession = nullptr;
-    std::int64_t FRowsAffected = -1;  // -1 until a statement ran
+    std::int64_t FRowsAffected = -1;   // -1 until a statement ran
     std::vector<Variant> FOpenedWith;  // the master's values the rows were read with
 };
 

@@ -1,8 +1,7 @@
 #include "platform/dbctrls/cx_db_editors.h"
 
 TcxDBRadioGroup::Item_ TcxDBRadioGroup::Items_::operator[](int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return Item_(FGroup, index);
 }
 

@@ -9,7 +9,9 @@
 
 namespace vcl {
 
-FieldControl::FieldControl(TObject* control) { FLink.Control = control; }
+FieldControl::FieldControl(TObject* control) {
+    FLink.Control = control;
+}
 
 bool FieldControl::EditField(bool read_only) {
     FLink.ReadOnly = read_only;
@@ -76,7 +78,9 @@ std::vector<std::string> SplitValues(const std::string& values) {
 namespace {
 
 // A text field with an edit mask is shown and typed through the mask; other fields keep their formats.
-bool Masked(const TField* f) { return f && !f->EditMask.empty() && dynamic_cast<const TStringField*>(f); }
+bool Masked(const TField* f) {
+    return f && !f->EditMask.empty() && dynamic_cast<const TStringField*>(f);
+}
 
 }  // namespace
 
@@ -287,7 +291,9 @@ std::string TDBRadioGroup::ValueOf(int index) const {
     return index < Values.Count() ? Values[index] : Items[index];
 }
 
-std::string TDBRadioGroup::Value() const { return ValueOf(ItemIndex()); }
+std::string TDBRadioGroup::Value() const {
+    return ValueOf(ItemIndex());
+}
 
 void TDBRadioGroup::DataChange() {
     TField* f = FLink.Field();
@@ -369,14 +375,18 @@ TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TWinControl(AOwner), 
     };
 }
 
-TDBLookupComboBox::~TDBLookupComboBox() { BeginDestroy(); }
+TDBLookupComboBox::~TDBLookupComboBox() {
+    BeginDestroy();
+}
 
 void TDBLookupComboBox::DataChange() {
     TField* f = FLink.Field();
     FKeyValue = f ? f->Value() : Variant::MakeNull();
 }
 
-void TDBLookupComboBox::SetKeyValue(const Variant& value) { FKeyValue = value; }
+void TDBLookupComboBox::SetKeyValue(const Variant& value) {
+    FKeyValue = value;
+}
 
 bool TDBLookupComboBox::FindList(std::string_view field, const Variant& value, int& row) const {
     TDataSet* ds = FListLink.DataSet();
@@ -491,7 +501,9 @@ TColumn* TDBGridColumns::Add() {
     return FColumns.back().get();
 }
 
-void TDBGridColumns::Clear() { FColumns.clear(); }
+void TDBGridColumns::Clear() {
+    FColumns.clear();
+}
 
 TDBGrid::TDBGrid(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
@@ -500,7 +512,9 @@ TDBGrid::TDBGrid(TComponent* AOwner) : TWinControl(AOwner) {
     TitleFont = Font;
 }
 
-TDBGrid::~TDBGrid() { BeginDestroy(); }
+TDBGrid::~TDBGrid() {
+    BeginDestroy();
+}
 
 int TDBGrid::SelectedIndex() const {
     int n = Columns.Count();
@@ -524,20 +538,25 @@ bool TDBGrid::WantsKey(WORD key, TShiftState) const {
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     if (vcl::MoveByRowKey(DataSet(), key)) return;
     switch (key) {
-        case VK_LEFT: SetSelectedIndex(SelectedIndex() - 1); break;
-        case VK_RIGHT: SetSelectedIndex(SelectedIndex() + 1); break;
+        case VK_LEFT:
+            SetSelectedIndex(SelectedIndex() - 1);
+            break;
+        case VK_RIGHT:
+            SetSelectedIndex(SelectedIndex() + 1);
+            break;
         case VK_TAB:
             if (Options & dgTabs) SetSelectedIndex(SelectedIndex() + ((shift & ssShift) ? -1 : 1));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void TDBGrid::UserType(std::string_view text) {
     TField* f = SelectedField();
     TColumn* column = SelectedIndex() >= 0 ? Columns.Items(SelectedIndex()) : nullptr;
-    if (!f || ReadOnly || !(Options & dgEditing) || (column && column->ReadOnly) || !f->CanModify() ||
-        !DataSource() || !DataSource()->AutoEdit) {
+    if (!f || ReadOnly || !(Options & dgEditing) || (column && column->ReadOnly) || !f->CanModify() || !DataSource() ||
+        !DataSource()->AutoEdit) {
         vcl::CurrentPresenter().Beep();
         return;
     }
@@ -559,8 +578,8 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGr
     FCanvas->FillRect(Rect);
     TField* f = Column ? Column->Field() : nullptr;
     if (!f) return;
-    const std::string text = Column->CheckBox.Enabled ? (Column->CheckBox.Checked(f->Value()) ? "[X]" : "[ ]")
-                                                       : f->DisplayText();
+    const std::string text =
+        Column->CheckBox.Enabled ? (Column->CheckBox.Checked(f->Value()) ? "[X]" : "[ ]") : f->DisplayText();
     FCanvas->TextOut(Rect.Left + 2, Rect.Top + 2, text);
 }
 
@@ -628,8 +647,8 @@ void TDBGrid::UserClickTitle(std::string_view column) {
 
 namespace {
 // The buttons in TNavigateBtn order, by the names the user presses them by.
-const char* const kNavigatorButtons[] = {"First", "Prior", "Next",   "Last",   "Insert",
-                                         "Delete", "Edit", "Post", "Cancel", "Refresh"};
+const char* const kNavigatorButtons[] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                         "Delete", "Edit",  "Post", "Cancel", "Refresh"};
 }  // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner) : TWinControl(AOwner) {}
@@ -642,15 +661,33 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
     TDataSet* ds = FLink.DataSet();
     if (ds && ds->Active()) {
         switch (button) {
-            case nbFirst: ds->First(); break;
-            case nbPrior: ds->Prior(); break;
-            case nbNext: ds->Next(); break;
-            case nbLast: ds->Last(); break;
-            case nbInsert: ds->Insert(); break;
-            case nbEdit: ds->Edit(); break;
-            case nbPost: ds->Post(); break;
-            case nbCancel: ds->Cancel(); break;
-            case nbRefresh: ds->Refresh(); break;
+            case nbFirst:
+                ds->First();
+                break;
+            case nbPrior:
+                ds->Prior();
+                break;
+            case nbNext:
+                ds->Next();
+                break;
+            case nbLast:
+                ds->Last();
+                break;
+            case nbInsert:
+                ds->Insert();
+                break;
+            case nbEdit:
+                ds->Edit();
+                break;
+            case nbPost:
+                ds->Post();
+                break;
+            case nbCancel:
+                ds->Cancel();
+                break;
+            case nbRefresh:
+                ds->Refresh();
+                break;
             case nbDelete:
                 if (!ConfirmDelete || MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk) ds->Delete();
                 break;
@@ -675,7 +712,9 @@ void TDBNavigator::UserPress(std::string_view button) {
 
 // ---- TDBCtrlGrid
 
-TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 
 int TDBCtrlGrid::PanelIndex() const {
     TDataSet* ds = FLink.DataSet();

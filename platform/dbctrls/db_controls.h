@@ -325,8 +325,8 @@ public:
     void SetDataSource(TDataSource* source) { FLink.SetDataSource(source); }
     TDataSet* DataSet() const { return FLink.DataSet(); }
     TDBGridColumns Columns;
-    TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
-                             dgTabs | dgConfirmDelete | dgCancelOnExit;
+    TDBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                             dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly = false;
     TFont TitleFont;
     TBookmarkList SelectedRows{*this};

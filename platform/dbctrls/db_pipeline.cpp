@@ -9,39 +9,63 @@ TDataSet* TppDBPipeline::Data() const {
     return ds;
 }
 
-void TppDBPipeline::First() { Data()->First(); }
-void TppDBPipeline::Next() { Data()->Next(); }
-void TppDBPipeline::Prior() { Data()->Prior(); }
-bool TppDBPipeline::Eof() const { return Data()->Eof(); }
-int TppDBPipeline::FieldCount() const { return Data()->FieldCount(); }
+void TppDBPipeline::First() {
+    Data()->First();
+}
+void TppDBPipeline::Next() {
+    Data()->Next();
+}
+void TppDBPipeline::Prior() {
+    Data()->Prior();
+}
+bool TppDBPipeline::Eof() const {
+    return Data()->Eof();
+}
+int TppDBPipeline::FieldCount() const {
+    return Data()->FieldCount();
+}
 
 report::FieldKind TppDBPipeline::KindOf(const TField& field) {
     using report::FieldKind;
     switch (field.DataType()) {
-        case ftSmallint: return FieldKind::SmallInt;
+        case ftSmallint:
+            return FieldKind::SmallInt;
         case ftInteger:
-        case ftAutoInc: return FieldKind::Integer;
-        case ftWord: return FieldKind::Word;
-        case ftLargeint: return FieldKind::LargeInt;
-        case ftFloat: return FieldKind::Float;
-        case ftCurrency: return FieldKind::Currency;
+        case ftAutoInc:
+            return FieldKind::Integer;
+        case ftWord:
+            return FieldKind::Word;
+        case ftLargeint:
+            return FieldKind::LargeInt;
+        case ftFloat:
+            return FieldKind::Float;
+        case ftCurrency:
+            return FieldKind::Currency;
         case ftBCD:
-        case ftFMTBcd: return FieldKind::Bcd;
-        case ftDate: return FieldKind::Date;
-        case ftTime: return FieldKind::Time;
+        case ftFMTBcd:
+            return FieldKind::Bcd;
+        case ftDate:
+            return FieldKind::Date;
+        case ftTime:
+            return FieldKind::Time;
         case ftDateTime:
-        case ftTimeStamp: return FieldKind::DateTime;
-        case ftBoolean: return FieldKind::Boolean;
+        case ftTimeStamp:
+            return FieldKind::DateTime;
+        case ftBoolean:
+            return FieldKind::Boolean;
         case ftMemo:
         case ftFmtMemo:
-        case ftOraClob: return FieldKind::Memo;
+        case ftOraClob:
+            return FieldKind::Memo;
         case ftBlob:
         case ftGraphic:
         case ftOraBlob:
         case ftBytes:
         case ftVarBytes:
-        case ftTypedBinary: return FieldKind::Blob;
-        default: return FieldKind::Text;
+        case ftTypedBinary:
+            return FieldKind::Blob;
+        default:
+            return FieldKind::Text;
     }
 }
 

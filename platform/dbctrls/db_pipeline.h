@@ -12,7 +12,6 @@ class TField;
 class TppDBPipeline : public report::DataPipeline {
     VCL_CLASS(TppDBPipeline)
 public:
-
     TDataSource* DataSource = nullptr;
     TDataSet* DataSet = nullptr;  // used when no data source is set
 

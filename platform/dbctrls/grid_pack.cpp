@@ -44,7 +44,9 @@ TField* TcxGridDBColumn::Field() const {
 
 // ---- TcxGridDBTableView
 
-TcxGridDBTableView::TcxGridDBTableView(TComponent* AOwner) : TComponent(AOwner) { Controller.FView = this; }
+TcxGridDBTableView::TcxGridDBTableView(TComponent* AOwner) : TComponent(AOwner) {
+    Controller.FView = this;
+}
 
 TcxGridDBTableView::~TcxGridDBTableView() {
     BeginDestroy();
@@ -96,7 +98,9 @@ TcxTextSource& TextSource() {
 
 }  // namespace
 
-void cxSetTextSource(TcxTextSource source) { TextSource() = std::move(source); }
+void cxSetTextSource(TcxTextSource source) {
+    TextSource() = std::move(source);
+}
 
 std::string cxGetResourceString(std::string_view resource) {
     for (const PackText& t : kPackTexts)
@@ -154,7 +158,8 @@ Variant TcxGridDBTableView::FooterSummaryValue(int index) const {
     TDataSet* ds = DataController.DataSet();
     int rows = DataController.RecordCount();
     if (item.Kind == skCount) return Variant(rows);
-    std::string field_name = item.FieldName.empty() && item.Column ? item.Column->DataBinding.FieldName : item.FieldName;
+    std::string field_name =
+        item.FieldName.empty() && item.Column ? item.Column->DataBinding.FieldName : item.FieldName;
     TField* f = ds && ds->Active() ? ds->FindField(field_name) : nullptr;
     if (!f || item.Kind == skNone) return Variant::MakeNull();
     int column = f->FieldNo() - 1;
@@ -172,11 +177,16 @@ Variant TcxGridDBTableView::FooterSummaryValue(int index) const {
     }
     if (n == 0) return Variant::MakeNull();
     switch (item.Kind) {
-        case skSum: return Variant(sum);
-        case skMin: return Variant(lo);
-        case skMax: return Variant(hi);
-        case skAverage: return Variant(sum / n);
-        default: return Variant::MakeNull();
+        case skSum:
+            return Variant(sum);
+        case skMin:
+            return Variant(lo);
+        case skMax:
+            return Variant(hi);
+        case skAverage:
+            return Variant(sum / n);
+        default:
+            return Variant::MakeNull();
     }
 }
 
@@ -196,7 +206,9 @@ Variant TcxGridTableDataCellViewInfo::Values(int column_index) const {
     return ds->RowValue(RecordIndex, f->FieldNo() - 1);
 }
 
-Variant TcxGridTableDataCellViewInfo::Value() const { return Item ? Values(Item->Index()) : Variant::MakeNull(); }
+Variant TcxGridTableDataCellViewInfo::Value() const {
+    return Item ? Values(Item->Index()) : Variant::MakeNull();
+}
 
 std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index) {
     auto canvas = std::make_unique<TCanvas>();
@@ -280,9 +292,14 @@ void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
     };
     if (vcl::MoveByRowKey(ds, key)) return;
     switch (key) {
-        case VK_LEFT: move_column(-1); break;
-        case VK_RIGHT: move_column(1); break;
-        default: break;
+        case VK_LEFT:
+            move_column(-1);
+            break;
+        case VK_RIGHT:
+            move_column(1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -305,7 +322,8 @@ void TcxGrid::UserChooseRows(const std::vector<int>& rows) {
     TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
     const int count = ds && ds->Active() ? ds->RecordCount() : 0;
     for (int row : rows)
-        if (row < 0 || row >= count) throw vcl::ScriptFailure("the grid " + Name() + " has no row " + std::to_string(row));
+        if (row < 0 || row >= count)
+            throw vcl::ScriptFailure("the grid " + Name() + " has no row " + std::to_string(row));
     for (int row : rows) vcl::ChooseRow(ds, row, "grid " + Name());
     if (view) view->Controller.SelectRows(rows);
 }
@@ -368,7 +386,9 @@ void TcxGrid::UserClickTitle(std::string_view column) {
 
 // ---- TcxSpinEdit
 
-TcxSpinEdit::TcxSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner) { FText = "0"; }
+TcxSpinEdit::TcxSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+    FText = "0";
+}
 
 double TcxSpinEdit::Clamp(double v) const {
     if (Properties.MinValue == 0 && Properties.MaxValue == 0) return v;
@@ -386,9 +406,13 @@ double TcxSpinEdit::Value() const {
     return Clamp(v);
 }
 
-void TcxSpinEdit::SetValue(double value) { SetText(Format(Clamp(value))); }
+void TcxSpinEdit::SetValue(double value) {
+    SetText(Format(Clamp(value)));
+}
 
-bool TcxSpinEdit::WantsKey(WORD key, TShiftState) const { return key == VK_UP || key == VK_DOWN; }
+bool TcxSpinEdit::WantsKey(WORD key, TShiftState) const {
+    return key == VK_UP || key == VK_DOWN;
+}
 
 void TcxSpinEdit::DefaultKeyDown(WORD key, TShiftState shift) {
     if ((key == VK_UP || key == VK_DOWN) && !ReadOnly) {
@@ -472,7 +496,9 @@ TDateTime TcxDateEdit::Date() const {
     return d;
 }
 
-void TcxDateEdit::SetDate(TDateTime value) { SetText(value.Val == NullDate ? std::string() : DateToStr(value)); }
+void TcxDateEdit::SetDate(TDateTime value) {
+    SetText(value.Val == NullDate ? std::string() : DateToStr(value));
+}
 
 TDateTime TcxTimeEdit::Time() const {
     const std::string t = Trim(FText);
@@ -568,7 +594,8 @@ std::vector<ShownColumn> ShownColumns(const TcxGridDBTableView& v) {
         if (!c->Visible || (banded && !banded->ColumnShown(c))) continue;
         auto* in_band = dynamic_cast<const TcxGridDBBandedColumn*>(c);
         const int b = in_band ? in_band->Position.BandIndex : -1;
-        columns.push_back({i, b >= 0 && b < static_cast<int>(shown_band.size()) ? shown_band[static_cast<size_t>(b)] : -1});
+        columns.push_back(
+            {i, b >= 0 && b < static_cast<int>(shown_band.size()) ? shown_band[static_cast<size_t>(b)] : -1});
     }
     auto place = [](const ShownColumn& c) { return c.band < 0 ? std::numeric_limits<int>::max() : c.band; };
     std::stable_sort(columns.begin(), columns.end(),
@@ -608,8 +635,8 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     for (const auto& [i, band] : ShownColumns(*v)) {
         TcxGridDBColumn* c = v->Columns(i);
         const int under = band_row ? band : -1;
-        view.columns.push_back({c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption,
-                                c->Width, under});
+        view.columns.push_back(
+            {c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption, c->Width, under});
         if (under >= 0) view.bands[static_cast<size_t>(under)].width += c->Width;
         fields.push_back(c->Field());
         if (first_shown < 0) first_shown = i;

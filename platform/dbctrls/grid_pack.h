@@ -112,8 +112,8 @@ struct TcxSelectedRecord {
     Variant Values(int column_index) const;
 };
 
-using TcxGridTableDataCellCustomDrawEvent = std::function<void(
-    TcxGridDBTableView* Sender, TCanvas* ACanvas, TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
+using TcxGridTableDataCellCustomDrawEvent = std::function<void(TcxGridDBTableView* Sender, TCanvas* ACanvas,
+                                                               TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
 
 class TcxGridDBTableView : public TComponent {

@@ -5,16 +5,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
+#include <sstream>
 
 namespace dbengine {
 
@@ -193,7 +193,8 @@ void DatabaseImpl::UseFile(const std::string& storage) {
 
 void DatabaseImpl::Persist(const std::string& kind, const std::string& name, const std::string& payload) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(Keeper, "INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)", -1, &st, nullptr);
+    sqlite3_prepare_v2(Keeper, "INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)", -1, &st,
+                       nullptr);
     sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, payload.c_str(), int(payload.size()), SQLITE_TRANSIENT);
@@ -263,10 +264,12 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     } done{Keeper, shared};
     if (shared) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st, nullptr);
+        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         try {
-            if (sqlite3_step(st) == SQLITE_ROW) s = ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (sqlite3_step(st) == SQLITE_ROW)
+                s = ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         } catch (...) {
             sqlite3_finalize(st);
             throw;
@@ -275,7 +278,9 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     }
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
-        if (!s.Cycle) throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") + " and cannot be instantiated");
+        if (!s.Cycle)
+            throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") +
+                                  " and cannot be instantiated");
         v = s.Increment > 0 ? s.MinValue : s.MaxValue;
     }
     s.Next = v + s.Increment;
@@ -304,8 +309,10 @@ static std::string ShapeOf(const std::vector<Token>& tokens) {
     std::string key;
     for (const Token& t : tokens) {
         key += char('A' + int(t.Kind));
-        if (t.Kind == Tok::String) key += t.Text.empty() ? '0' : '1';
-        else if (t.Kind != Tok::Number) key += std::to_string(t.Text.size()) + ":" + t.Text;
+        if (t.Kind == Tok::String)
+            key += t.Text.empty() ? '0' : '1';
+        else if (t.Kind != Tok::Number)
+            key += std::to_string(t.Text.size()) + ":" + t.Text;
     }
     return key;
 }
@@ -371,7 +378,7 @@ struct StatementImpl {
     Session* S = nullptr;
     std::string Text;
     std::shared_ptr<const Translation> Tr;
-    std::vector<std::pair<std::string, Value>> Binds;  // few, so searched in order
+    std::vector<std::pair<std::string, Value>> Binds;     // few, so searched in order
     std::shared_ptr<const std::vector<ColumnInfo>> Conv;  // per SQLite parameter: the column it is written into
     Value* Find(const std::string& name) {
         for (auto& [n, v] : Binds)
@@ -422,8 +429,8 @@ Database::~Database() {
 }
 
 static std::string LoginsText(const LoginTables& l) {
-    return l.Users + "|" + l.Roles + "|" + l.Grants + "|" + l.UserColumn + "|" + l.RoleColumn + "|" + l.HashColumn + "|" +
-           l.SaltColumn + "|" + l.ActiveColumn;
+    return l.Users + "|" + l.Roles + "|" + l.Grants + "|" + l.UserColumn + "|" + l.RoleColumn + "|" + l.HashColumn +
+           "|" + l.SaltColumn + "|" + l.ActiveColumn;
 }
 
 static LoginTables LoginsOf(const std::string& text) {
@@ -440,23 +447,29 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
     std::map<std::string, std::string> files;
     std::set<std::string> file_rows;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('config', 'schema', 'file')", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(d.Keeper,
+                       "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('config', 'schema', 'file')", -1,
+                       &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         auto text_of = [&](int i) {
             const unsigned char* t = sqlite3_column_text(st, i);
             return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
         };
         std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
-        if (kind == "config" && name == "main") main = payload;
-        else if (kind == "config" && name == "logins") logins = payload;
-        else if (kind == "schema") files[name] = payload;
-        else if (kind == "file") file_rows.insert(name);
+        if (kind == "config" && name == "main")
+            main = payload;
+        else if (kind == "config" && name == "logins")
+            logins = payload;
+        else if (kind == "schema")
+            files[name] = payload;
+        else if (kind == "file")
+            file_rows.insert(name);
     }
     sqlite3_finalize(st);
     std::string where = d.Temporary ? std::string("the database") : "the database in " + d.Folder;
     if (!config && main.empty())
-        throw Error(1034, "ORACLE not available: " + where + " keeps no configuration of its schemas; open it with one");
+        throw Error(1034,
+                    "ORACLE not available: " + where + " keeps no configuration of its schemas; open it with one");
     if (config) {
         std::string wanted = UpperAscii(config->MainSchema);
         if (!main.empty() && main != wanted)
@@ -468,7 +481,8 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
             std::string name = UpperAscii(sf.Schema), file = sf.File.empty() ? name : UpperAscii(sf.File);
             if (files.count(name) || name == main) continue;
             std::error_code ec;
-            if (file_rows.count(name) || (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec)) file = name;
+            if (file_rows.count(name) || (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec))
+                file = name;
             files[name] = file;
             d.Persist("schema", name, file);
         }
@@ -492,12 +506,14 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
         if (file == "main") continue;
         if (!IsPlainName(file, 30) || file == "MAIN" || file == "TEMP")
             refuse("the file name '" + file + "' of schema " + name + " is not a plain name");
-        if (file != name && d.SchemaFiles.count(file)) refuse("schema " + name + " cannot live in the file of schema " + file);
+        if (file != name && d.SchemaFiles.count(file))
+            refuse("schema " + name + " cannot live in the file of schema " + file);
     }
     const LoginTables& l = d.Logins;
     for (const std::string* table : {&l.Users, &l.Roles, &l.Grants}) {
         size_t dot = table->find('.');
-        if (dot == std::string::npos || !d.SchemaFiles.count(table->substr(0, dot)) || !IsPlainName(table->substr(dot + 1), 30))
+        if (dot == std::string::npos || !d.SchemaFiles.count(table->substr(0, dot)) ||
+            !IsPlainName(table->substr(dot + 1), 30))
             refuse("the login table '" + *table + "' is not a table of its schemas");
     }
     for (const std::string* column : {&l.UserColumn, &l.RoleColumn, &l.HashColumn, &l.SaltColumn, &l.ActiveColumn})
@@ -516,7 +532,9 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw Error(1034, "ORACLE not available: cannot open " + catalog);
     sqlite3_busy_timeout(d.Keeper, 5000);
-    ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
+    ExecRaw(d.Keeper,
+            "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, "
+            "PRIMARY KEY (KIND, NAME))");
     ApplyConfig(d, config);
     if (create) CreatePrivateFile(d.FilePath("main"));
     CheckOrEmpty(d.FilePath("main"), create);
@@ -529,8 +547,9 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
         }
         sqlite3_busy_timeout(h, 5000);
         try {
-            ExecRaw(h, "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
-                       "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+            ExecRaw(h,
+                    "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
+                    "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
         } catch (...) {
             sqlite3_close_v2(h);
             throw;
@@ -599,7 +618,8 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
 
 std::unique_ptr<Database> Database::OpenWith(const std::string& folder, const DatabaseConfig* config) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) || !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
+    if (!std::filesystem::is_directory(folder, ec) ||
+        !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
         throw Error(1034, "ORACLE not available: no database in " + folder + " (its _catalog.db is missing)");
     std::unique_ptr<Database> db(new Database());
     db->Impl().Folder = std::filesystem::absolute(folder).string();
@@ -611,14 +631,18 @@ std::unique_ptr<Database> Database::OpenFolder(const std::string& folder, const 
     return OpenWith(folder, &config);
 }
 
-std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) { return OpenWith(folder, nullptr); }
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
+    return OpenWith(folder, nullptr);
+}
 
 std::unique_ptr<Database> Database::CreateFolder(const std::string& folder, const DatabaseConfig& config) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder, config);
     bool made = std::filesystem::create_directories(folder, ec);
     if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
-    if (made) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    if (made)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     ec);
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = std::filesystem::absolute(folder).string();
     InitDatabase(*db->FImpl, true, &config);
@@ -641,8 +665,10 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
     sqlite3* h = nullptr;
     if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config')",
-                               -1, &st, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                h,
+                "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config')",
+                -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW) {
                 auto text_of = [&](int i) {
                     const unsigned char* t = sqlite3_column_text(st, i);
@@ -711,7 +737,8 @@ std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::string pattern = (base / "dbengine-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw Error(1034, "ORACLE not available: cannot create a temporary folder in " + base.string());
+    if (!mkdtemp(buf.data()))
+        throw Error(1034, "ORACLE not available: cannot create a temporary folder in " + base.string());
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = buf.data();
     db->FImpl->Temporary = true;
@@ -719,9 +746,13 @@ std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     return db;
 }
 
-bool Database::HasSchema(const std::string& name) const { return FImpl->SchemaFiles.count(UpperAscii(name)) > 0; }
+bool Database::HasSchema(const std::string& name) const {
+    return FImpl->SchemaFiles.count(UpperAscii(name)) > 0;
+}
 
-const std::string& Database::MainSchema() const { return FImpl->Main; }
+const std::string& Database::MainSchema() const {
+    return FImpl->Main;
+}
 
 void Database::RegisterRoutine(Routine routine) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
@@ -737,14 +768,17 @@ const Routine* Database::FindRoutine(const std::string& qualified_name) const {
     return it == FImpl->Routines.end() ? nullptr : &it->second;
 }
 
-void Database::SetBusyTimeout(int milliseconds) { FImpl->BusyTimeout = milliseconds; }
+void Database::SetBusyTimeout(int milliseconds) {
+    FImpl->BusyTimeout = milliseconds;
+}
 
 void Database::SetStatementCacheSize(size_t texts) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
     FImpl->CacheSize = std::max<size_t>(texts, 1);
 }
 
-static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner);
+static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
+                                            bool owner);
 
 std::unique_ptr<Session> Database::ConnectOwner() {
     return OpenSession(std::unique_ptr<Session>(new Session()), *this, FImpl->Main, true);
@@ -767,9 +801,12 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
             found = true;
             for (int i = 0; i < st->ColumnCount(); ++i) {
                 const std::string& c = st->Column(i).Name;
-                if (c == l.HashColumn) hash = st->Get(i).AsText();
-                else if (c == l.SaltColumn) salt = st->Get(i).AsText();
-                else if (c == l.ActiveColumn) active = st->Get(i).IsNull() || st->Get(i).AsNumber() != 0;
+                if (c == l.HashColumn)
+                    hash = st->Get(i).AsText();
+                else if (c == l.SaltColumn)
+                    salt = st->Get(i).AsText();
+                else if (c == l.ActiveColumn)
+                    active = st->Get(i).IsNull() || st->Get(i).AsNumber() != 0;
             }
         }
     }
@@ -784,11 +821,13 @@ static void StoreSecret(Database& db, const std::string& table, const std::strin
                         const std::string& secret, int taken_code, const char* kind) {
     const LoginTables& l = db.Impl().Logins;
     auto s = db.ConnectOwner();
-    if (s->QueryValue("SELECT COUNT(*) FROM " + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}}).AsInteger() > 0)
+    if (s->QueryValue("SELECT COUNT(*) FROM " + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}})
+            .AsInteger() > 0)
         throw Error(taken_code, std::string(kind) + " name '" + key + "' conflicts with another user or role name");
     std::string salt = NewSalt();
-    s->Execute("INSERT INTO " + table + " (" + key_col + ", " + l.HashColumn + ", " + l.SaltColumn + ") VALUES (:K, :H, :S)",
-               {{"K", Value::Text(key)}, {"H", Value::Text(HashSecret(secret, salt))}, {"S", Value::Text(salt)}});
+    s->Execute(
+        "INSERT INTO " + table + " (" + key_col + ", " + l.HashColumn + ", " + l.SaltColumn + ") VALUES (:K, :H, :S)",
+        {{"K", Value::Text(key)}, {"H", Value::Text(HashSecret(secret, salt))}, {"S", Value::Text(salt)}});
 }
 
 void Database::CreateUser(const std::string& user, const std::string& password) {
@@ -800,7 +839,8 @@ void Database::CreateRole(const std::string& role, const std::string& password) 
 void Database::GrantRole(const std::string& user, const std::string& role) {
     const LoginTables& l = FImpl->Logins;
     auto s = ConnectOwner();
-    std::vector<std::pair<std::string, Value>> keys = {{"U", Value::Text(UpperAscii(user))}, {"P", Value::Text(UpperAscii(role))}};
+    std::vector<std::pair<std::string, Value>> keys = {{"U", Value::Text(UpperAscii(user))},
+                                                       {"P", Value::Text(UpperAscii(role))}};
     s->Execute("DELETE FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P", keys);
     s->Execute("INSERT INTO " + l.Grants + " (" + l.UserColumn + ", " + l.RoleColumn + ") VALUES (:U, :P)", keys);
 }
@@ -826,7 +866,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     auto schema_of = [&](const std::string& table) {
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         for (auto& c : d.Constraints)
-            if (c.Table.size() > table.size() && c.Table.compare(c.Table.size() - table.size(), std::string::npos, table) == 0 &&
+            if (c.Table.size() > table.size() &&
+                c.Table.compare(c.Table.size() - table.size(), std::string::npos, table) == 0 &&
                 c.Table[c.Table.size() - table.size() - 1] == '.')
                 return c.Table.substr(0, c.Table.size() - table.size() - 1);
         return d.Main;
@@ -877,7 +918,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
         }
         throw Error(1, "constraint violated: " + m);
     }
-    if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0) throw Error(942, "table or view does not exist");
+    if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0)
+        throw Error(942, "table or view does not exist");
     if (m.rfind("no such column: ", 0) == 0) {
         std::string c = UpperAscii(AfterColon(m)), quoted;
         for (size_t i = 0;; ++i) {
@@ -894,8 +936,10 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
         if (vals < cols) throw Error(947, "not enough values");
         throw Error(913, "too many values");
     }
-    if (m.find("values for") != std::string::npos && m.find("columns") != std::string::npos) throw Error(913, "too many values");
-    if (m.rfind("no such function: ", 0) == 0) throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
+    if (m.find("values for") != std::string::npos && m.find("columns") != std::string::npos)
+        throw Error(913, "too many values");
+    if (m.rfind("no such function: ", 0) == 0)
+        throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
     if (m.rfind("no such index", 0) == 0) throw Error(1418, "specified index does not exist");
     if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
     if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");
@@ -905,7 +949,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     if (m.find("misuse of aggregate") != std::string::npos || m.find("GROUP BY") != std::string::npos)
         throw Error(979, "not a GROUP BY expression");
     if (m.find("wrong number of arguments") != std::string::npos) throw Error(909, "invalid number of arguments");
-    if (m.find("parser stack overflow") != std::string::npos || m.find("Expression tree is too large") != std::string::npos)
+    if (m.find("parser stack overflow") != std::string::npos ||
+        m.find("Expression tree is too large") != std::string::npos)
         throw Error(3001, "unimplemented feature: expressions or queries nested this deeply");
     if (m.find("SELECTs to the left and right") != std::string::npos)
         throw Error(1789, "query block has incorrect number of result columns");
@@ -937,7 +982,8 @@ Session::~Session() {
     s.Db->Impl().Sessions.erase(this);
 }
 
-static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user, bool owner) {
+static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
+                                            bool owner) {
     SessionImpl& s = session->Impl();
     DatabaseImpl& d = db.Impl();
     s.Db = &db;
@@ -945,7 +991,8 @@ static std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Da
     s.User = user;
     s.Owner = owner;
     std::string main = d.FileUri("main");
-    if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
         throw Error(1034, "ORACLE not available");
     sqlite3_busy_timeout(s.Conn, d.BusyTimeout);
     sqlite3_extended_result_codes(s.Conn, 1);
@@ -984,17 +1031,26 @@ void SessionImpl::AttachFiles() {
         int rc = sqlite3_step(at);
         sqlite3_finalize(at);
         if (rc != SQLITE_DONE) return;
-        if (d.Temporary) ExecRaw(Conn, "PRAGMA \"" + f + "\".journal_mode = MEMORY; PRAGMA \"" + f + "\".synchronous = OFF");
+        if (d.Temporary)
+            ExecRaw(Conn, "PRAGMA \"" + f + "\".journal_mode = MEMORY; PRAGMA \"" + f + "\".synchronous = OFF");
         Attached.insert(f);
     }
     AttachedGeneration = generation;
 }
 
-Database& Session::Db() { return *FImpl->Db; }
-const std::string& Session::User() const { return FImpl->User; }
-Recorder& Session::StatementRecorder() { return FImpl->Rec; }
+Database& Session::Db() {
+    return *FImpl->Db;
+}
+const std::string& Session::User() const {
+    return FImpl->User;
+}
+Recorder& Session::StatementRecorder() {
+    return FImpl->Rec;
+}
 
-double SessionImpl::Now() const { return LocalNow() + ClockOffset; }
+double SessionImpl::Now() const {
+    return LocalNow() + ClockOffset;
+}
 char SessionImpl::DecimalChar() const {
     auto it = State.find("NLS_NUMERIC_CHARACTERS");
     std::string v = it == State.end() ? "" : it->second.AsText();
@@ -1076,8 +1132,10 @@ void SessionImpl::Release(const std::string& sql, sqlite3_stmt* st) {
         list = &Idle.Put(sql, {}, Db ? Db->Impl().CacheSize : 1, [](std::vector<sqlite3_stmt*>& dropped) {
             for (sqlite3_stmt* old : dropped) sqlite3_finalize(old);
         });
-    if (list->size() < 4) list->push_back(st);
-    else sqlite3_finalize(st);
+    if (list->size() < 4)
+        list->push_back(st);
+    else
+        sqlite3_finalize(st);
 }
 
 void SessionImpl::EnsureObjects(const std::set<std::string>& names) {
@@ -1183,11 +1241,21 @@ void Session::StartTransaction() {
     s.Exec("BEGIN");
     s.InTx = true;
 }
-void Session::Commit() { FImpl->CommitNow(); }
-void Session::Rollback() { FImpl->RollbackNow(); }
-bool Session::InTransaction() const { return FImpl->InTx; }
-void Session::SetAutoCommit(bool on) { FImpl->AutoCommit = on; }
-bool Session::AutoCommit() const { return FImpl->AutoCommit; }
+void Session::Commit() {
+    FImpl->CommitNow();
+}
+void Session::Rollback() {
+    FImpl->RollbackNow();
+}
+bool Session::InTransaction() const {
+    return FImpl->InTx;
+}
+void Session::SetAutoCommit(bool on) {
+    FImpl->AutoCommit = on;
+}
+bool Session::AutoCommit() const {
+    return FImpl->AutoCommit;
+}
 
 void Session::SetRole(const std::string& role_in, const std::string& password) {
     std::string role = UpperAscii(role_in);
@@ -1195,7 +1263,8 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
     std::string hash, salt;
     {
         const LoginTables& l = s.Db->Impl().Logins;
-        auto st = Prepare("SELECT " + l.HashColumn + ", " + l.SaltColumn + " FROM " + l.Roles + " WHERE " + l.RoleColumn + " = :P");
+        auto st = Prepare("SELECT " + l.HashColumn + ", " + l.SaltColumn + " FROM " + l.Roles + " WHERE " +
+                          l.RoleColumn + " = :P");
         st->Bind("P", Value::Text(role));
         st->Open();
         if (!st->Next()) throw Error(1919, "role '" + role + "' does not exist");
@@ -1204,7 +1273,8 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
     }
     if (!s.Owner) {
         const LoginTables& l = s.Db->Impl().Logins;
-        auto st = Prepare("SELECT 1 FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P");
+        auto st =
+            Prepare("SELECT 1 FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P");
         st->Bind("U", Value::Text(s.User));
         st->Bind("P", Value::Text(role));
         st->Open();
@@ -1215,11 +1285,21 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
     s.Roles.insert(role);
 }
 
-bool Session::RoleEnabled(const std::string& role) const { return FImpl->Roles.count(UpperAscii(role)) > 0; }
-void Session::SetClockOffset(double days) { FImpl->ClockOffset = days; }
-double Session::ClockOffset() const { return FImpl->ClockOffset; }
-double Session::ServerNow() const { return FImpl->Now(); }
-void Session::SetState(const std::string& name, const Value& value) { FImpl->State[UpperAscii(name)] = value; }
+bool Session::RoleEnabled(const std::string& role) const {
+    return FImpl->Roles.count(UpperAscii(role)) > 0;
+}
+void Session::SetClockOffset(double days) {
+    FImpl->ClockOffset = days;
+}
+double Session::ClockOffset() const {
+    return FImpl->ClockOffset;
+}
+double Session::ServerNow() const {
+    return FImpl->Now();
+}
+void Session::SetState(const std::string& name, const Value& value) {
+    FImpl->State[UpperAscii(name)] = value;
+}
 Value Session::GetState(const std::string& name) const {
     auto it = FImpl->State.find(UpperAscii(name));
     return it == FImpl->State.end() ? Value() : it->second;
@@ -1239,7 +1319,9 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
-    auto qualify = [&](const std::string& name) { return name.find('.') == std::string::npos ? d.Main + "." + name : name; };
+    auto qualify = [&](const std::string& name) {
+        return name.find('.') == std::string::npos ? d.Main + "." + name : name;
+    };
     auto schema_ok = [&](const std::string& qualified) {
         std::string schema = qualified.substr(0, qualified.find('.'));
         if (!Db->HasSchema(schema)) throw Error(1918, "user '" + schema + "' does not exist");
@@ -1265,7 +1347,9 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 d.Cache.Clear();
                 d.Blocks.clear();
             }
-            d.Persist("object", name, o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
+            d.Persist(
+                "object", name,
+                o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
             EnsureObjects({name});
         } else {
             std::string storage = d.FileOf(schema);
@@ -1274,15 +1358,20 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             if (!space.empty()) {
                 // A tablespace is a file of its own: a second session writes it while another session's
                 // transaction holds the schema's file.
-                if (!IsPlainName(space, 30) || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" || space == "SYSTEM")
-                    throw Error(959, "tablespace '" + space + "' does not exist (a tablespace is named with letters, digits and _ and not as a schema)");
+                if (!IsPlainName(space, 30) || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" ||
+                    space == "SYSTEM")
+                    throw Error(
+                        959,
+                        "tablespace '" + space +
+                            "' does not exist (a tablespace is named with letters, digits and _ and not as a schema)");
                 storage = space;
             }
             if (std::string where = d.StorageOf(schema, table); where != storage) {
                 // Already a table of the schema in another file: the name is taken.
                 if (where == "main" || Attached.count(where)) {
                     sqlite3_stmt* q = nullptr;
-                    std::string sql = "SELECT 1 FROM \"" + where + "\".sqlite_master WHERE type = 'table' AND name = ?1";
+                    std::string sql =
+                        "SELECT 1 FROM \"" + where + "\".sqlite_master WHERE type = 'table' AND name = ?1";
                     sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
                     sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                     bool taken = sqlite3_step(q) == SQLITE_ROW;
@@ -1344,7 +1433,8 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         if (t.Options.count("increment")) q.Increment = std::stoll(t.Options.at("increment"));
         if (t.Options.count("min")) q.MinValue = std::stoll(t.Options.at("min"));
         if (t.Options.count("max")) q.MaxValue = std::stoll(t.Options.at("max"));
-        q.Next = t.Options.count("start") ? std::stoll(t.Options.at("start")) : (q.Increment > 0 ? q.MinValue : q.MaxValue);
+        q.Next =
+            t.Options.count("start") ? std::stoll(t.Options.at("start")) : (q.Increment > 0 ? q.MinValue : q.MaxValue);
         q.Cycle = t.Options.count("cycle") > 0;
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         d.Sequences[name] = q;
@@ -1410,7 +1500,8 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 bool view = it->second.IsView;
                 for (Session* other : d.Sessions)
                     if (other->Impl().CreatedObjects.erase(name))
-                        other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" + temp + "\"");
+                        other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" +
+                                           temp + "\"");
                 d.Objects.erase(it);
                 d.Unpersist("object", name);
                 d.Cache.Clear();
@@ -1437,7 +1528,8 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             {
                 std::lock_guard<std::recursive_mutex> g(d.Lock);
                 for (auto& [table, space] : d.Placement)
-                    if (table.rfind(schema + ".", 0) == 0 && std::find(candidates.begin(), candidates.end(), space) == candidates.end())
+                    if (table.rfind(schema + ".", 0) == 0 &&
+                        std::find(candidates.begin(), candidates.end(), space) == candidates.end())
                         candidates.push_back(space);
             }
             std::string storage = candidates[0];
@@ -1473,10 +1565,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         std::string user = UpperAscii(t.Target), salt = NewSalt();
         auto owner = Db->ConnectOwner();
         const LoginTables& l = d.Logins;
-        int64_t n = owner->Execute("UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn + " = :S WHERE " +
-                                       l.UserColumn + " = :K",
-                                   {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))},
-                                    {"S", Value::Text(salt)}});
+        int64_t n = owner->Execute(
+            "UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn + " = :S WHERE " + l.UserColumn +
+                " = :K",
+            {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))}, {"S", Value::Text(salt)}});
         if (n == 0) throw Error(1918, "user '" + user + "' does not exist");
         return;
     }
@@ -1492,7 +1584,6 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
 }
 
 // ---- statements ----
-
 
 Statement::Statement() : FImpl(std::make_unique<StatementImpl>()) {}
 Statement::~Statement() {
@@ -1543,12 +1634,14 @@ static void ColumnKinds(SessionImpl& s, StatementImpl& m) {
             sqlite3_finalize(info);
             if (col.empty()) continue;
         }
-        if (sqlite3_table_column_metadata(s.Conn, any_file ? nullptr : db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
-                                          nullptr, nullptr) == SQLITE_OK &&
+        if (sqlite3_table_column_metadata(s.Conn, any_file ? nullptr : db.c_str(), table.c_str(), col.c_str(), &decl,
+                                          nullptr, nullptr, nullptr, nullptr) == SQLITE_OK &&
             decl && index < int(conv.size()) && conv[size_t(index)].Kind == ColumnKind::Unknown) {
             conv[size_t(index)] = ParseDeclaredType(col, decl);
-            if (compared) conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
-            else if (conv[size_t(index)].Kind == ColumnKind::Char) conv[size_t(index)].Scale = 0;
+            if (compared)
+                conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
+            else if (conv[size_t(index)].Kind == ColumnKind::Char)
+                conv[size_t(index)].Scale = 0;
         }
     }
     m.Conv = std::make_shared<const std::vector<ColumnInfo>>(std::move(conv));
@@ -1573,9 +1666,15 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     return st;
 }
 
-const std::string& Statement::Text() const { return FImpl->Text; }
-const std::vector<std::string>& Statement::ParamOccurrences() const { return FImpl->Tr->Occurrences; }
-const std::vector<std::string>& Statement::ParamNames() const { return FImpl->Tr->Names; }
+const std::string& Statement::Text() const {
+    return FImpl->Text;
+}
+const std::vector<std::string>& Statement::ParamOccurrences() const {
+    return FImpl->Tr->Occurrences;
+}
+const std::vector<std::string>& Statement::ParamNames() const {
+    return FImpl->Tr->Names;
+}
 static std::string BindName(const std::string& name) {
     bool plain = !name.empty() && name[0] != ':';
     for (char c : name)
@@ -1585,24 +1684,38 @@ static std::string BindName(const std::string& name) {
     if (!n.empty() && n[0] == ':') n.erase(0, 1);
     return UpperAscii(n);
 }
-void Statement::Bind(const std::string& name, const Value& value) { FImpl->Slot(BindName(name)) = value; }
-void Statement::Bind(const std::string& name, Value&& value) { FImpl->Slot(BindName(name)) = std::move(value); }
+void Statement::Bind(const std::string& name, const Value& value) {
+    FImpl->Slot(BindName(name)) = value;
+}
+void Statement::Bind(const std::string& name, Value&& value) {
+    FImpl->Slot(BindName(name)) = std::move(value);
+}
 void Statement::Bind(int position, const Value& value) {
     if (position < 1 || position > int(FImpl->Tr->Names.size())) throw Error(1036, "illegal variable name/number");
     FImpl->Slot(FImpl->Tr->Names[size_t(position - 1)]) = value;
 }
-void Statement::ClearBindings() { FImpl->Binds.clear(); }
+void Statement::ClearBindings() {
+    FImpl->Binds.clear();
+}
 Value Statement::Param(const std::string& name) const {
     Value* v = FImpl->Find(BindName(name));
     return v ? *v : Value();
 }
-bool Statement::IsQuery() const { return FImpl->Tr->Kind == StmtKind::Query; }
-int64_t Statement::RowsAffected() const { return FImpl->Rows; }
+bool Statement::IsQuery() const {
+    return FImpl->Tr->Kind == StmtKind::Query;
+}
+int64_t Statement::RowsAffected() const {
+    return FImpl->Rows;
+}
 
 void BindValue(sqlite3_stmt* st, int index, const Value& v) {
     switch (v.Type()) {
-        case ValueType::Null: sqlite3_bind_null(st, index); break;
-        case ValueType::Integer: sqlite3_bind_int64(st, index, v.AsInteger()); break;
+        case ValueType::Null:
+            sqlite3_bind_null(st, index);
+            break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(st, index, v.AsInteger());
+            break;
         case ValueType::Number: {
             // A whole number travels as an integer, so a text column it is written into holds "4001", as
             // the server writes it, not "4001.0".
@@ -1677,7 +1790,8 @@ static void BindAll(SessionImpl& s, StatementImpl& m) {
         } else if (names[i][0] == '\x02') {
             // the scale of the NUMBER(p,s) column an expression is written into
             const ColumnInfo* c = i + 1 < conv.size() ? &conv[i + 1] : nullptr;
-            BindValue(m.St, int(i + 1), c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
+            BindValue(m.St, int(i + 1),
+                      c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
             continue;
         } else {
             bound = m.Find(names[i]);
@@ -1746,8 +1860,8 @@ ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
         size_t comma = d.find(',', open);
         if (comma != std::string::npos) b = std::atoi(d.c_str() + comma + 1);
     }
-    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" || base == "INT" ||
-        base == "SMALLINT" || base == "BINARY_DOUBLE" || base == "BINARY_FLOAT" || base == "REAL") {
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" ||
+        base == "INT" || base == "SMALLINT" || base == "BINARY_DOUBLE" || base == "BINARY_FLOAT" || base == "REAL") {
         c.Kind = ColumnKind::Number;
         c.Precision = a;
         c.Scale = open == std::string::npos ? -1 : (b < 0 ? 0 : b);
@@ -1769,17 +1883,23 @@ ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
     return c;
 }
 
-Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) { return ReadValue(sqlite3_column_value(st, i), kind); }
+Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
+    return ReadValue(sqlite3_column_value(st, i), kind);
+}
 
 Value ReadValue(sqlite3_value* v, ColumnKind kind) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return Value();
-        case SQLITE_INTEGER: return Value::Integer(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return Value::Number(Round15(sqlite3_value_double(v)));
+        case SQLITE_NULL:
+            return Value();
+        case SQLITE_INTEGER:
+            return Value::Integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::Number(Round15(sqlite3_value_double(v)));
         case SQLITE_BLOB: {
             const uint8_t* b = static_cast<const uint8_t*>(sqlite3_value_blob(v));
             int n = sqlite3_value_bytes(v);
-            if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar) return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
+            if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar)
+                return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
             return Value::Blob(std::vector<uint8_t>(b, b + n));
         }
         default: {
@@ -1816,7 +1936,8 @@ static void DescribeColumns(SessionImpl& s, StatementImpl& m) {
         const char* origin = sqlite3_column_origin_name(m.St, i);
         if (db && table && origin) {
             int notnull = 0, pk = 0;
-            if (sqlite3_table_column_metadata(s.Conn, db, table, origin, nullptr, nullptr, &notnull, &pk, nullptr) == SQLITE_OK)
+            if (sqlite3_table_column_metadata(s.Conn, db, table, origin, nullptr, nullptr, &notnull, &pk, nullptr) ==
+                SQLITE_OK)
                 c.Nullable = !notnull && !pk;
         }
         m.Cols.push_back(c);
@@ -1868,15 +1989,26 @@ int64_t Statement::Execute() {
             --s.NowDepth;
             return 0;
         }
-        case StmtKind::Commit: s.CommitNow(); return 0;
-        case StmtKind::Rollback: s.RollbackNow(); return 0;
-        case StmtKind::SetRole: m.S->SetRole(m.Tr->Target, m.Tr->Secret); return 0;
-        case StmtKind::Lock: s.RunLock(m.Tr->Sql); return 0;
+        case StmtKind::Commit:
+            s.CommitNow();
+            return 0;
+        case StmtKind::Rollback:
+            s.RollbackNow();
+            return 0;
+        case StmtKind::SetRole:
+            m.S->SetRole(m.Tr->Target, m.Tr->Secret);
+            return 0;
+        case StmtKind::Lock:
+            s.RunLock(m.Tr->Sql);
+            return 0;
         case StmtKind::Session:
             for (auto& [k, v] : m.Tr->Options) s.State[k] = Value::Text(v);
             return 0;
-        case StmtKind::Ddl: s.RunDdl(*m.Tr, m.Text); return 0;
-        case StmtKind::Noop: return 0;
+        case StmtKind::Ddl:
+            s.RunDdl(*m.Tr, m.Text);
+            return 0;
+        case StmtKind::Noop:
+            return 0;
     }
     return 0;
 }

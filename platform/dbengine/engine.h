@@ -41,12 +41,39 @@ enum class ValueType { Null, Integer, Number, Text, Date, Blob };
 class DBENGINE_API Value {
 public:
     Value() = default;
-    static Value Integer(int64_t v) { Value r; r.FType = ValueType::Integer; r.FData = v; return r; }
-    static Value Number(double v) { Value r; r.FType = ValueType::Number; r.FData = v; return r; }
+    static Value Integer(int64_t v) {
+        Value r;
+        r.FType = ValueType::Integer;
+        r.FData = v;
+        return r;
+    }
+    static Value Number(double v) {
+        Value r;
+        r.FType = ValueType::Number;
+        r.FData = v;
+        return r;
+    }
     // Empty text is NULL, as Oracle stores it.
-    static Value Text(std::string v) { Value r; if (!v.empty()) { r.FType = ValueType::Text; r.FData = std::move(v); } return r; }
-    static Value Date(double day_count) { Value r; r.FType = ValueType::Date; r.FData = day_count; return r; }
-    static Value Blob(std::vector<uint8_t> v) { Value r; r.FType = ValueType::Blob; r.FData = std::move(v); return r; }
+    static Value Text(std::string v) {
+        Value r;
+        if (!v.empty()) {
+            r.FType = ValueType::Text;
+            r.FData = std::move(v);
+        }
+        return r;
+    }
+    static Value Date(double day_count) {
+        Value r;
+        r.FType = ValueType::Date;
+        r.FData = day_count;
+        return r;
+    }
+    static Value Blob(std::vector<uint8_t> v) {
+        Value r;
+        r.FType = ValueType::Blob;
+        r.FData = std::move(v);
+        return r;
+    }
 
     ValueType Type() const { return FType; }
     bool IsNull() const { return FType == ValueType::Null; }
@@ -72,7 +99,7 @@ private:
 enum class ColumnKind { Unknown, Number, Varchar, Char, Date, Blob, Clob };
 
 struct ColumnInfo {
-    std::string Name;          // upper case unless the alias was quoted
+    std::string Name;  // upper case unless the alias was quoted
     ColumnKind Kind = ColumnKind::Unknown;
     std::string DeclaredType;  // Oracle text: "NUMBER(12,2)", "VARCHAR2(60)", "DATE"; empty for an expression
     int Precision = 0;         // NUMBER(p,s): p (0 when not given)
@@ -88,9 +115,9 @@ class Session;
 // back through the vector. A procedure returns Null.
 enum class ArgMode { In, Out, InOut };
 struct Routine {
-    std::string Name;               // qualified name, any case
+    std::string Name;  // qualified name, any case
     bool IsFunction = false;
-    std::vector<ArgMode> Modes;     // empty: every argument IN, any count
+    std::vector<ArgMode> Modes;  // empty: every argument IN, any count
     std::function<Value(Session&, std::vector<Value>&)> Body;
 };
 
@@ -156,7 +183,9 @@ public:
     bool Recording() const { return FOn; }
     void Clear() { FEntries.clear(); }
     const std::vector<RecordedStatement>& Entries() const { return FEntries; }
-    void Add(RecordedStatement s) { if (FOn) FEntries.push_back(std::move(s)); }
+    void Add(RecordedStatement s) {
+        if (FOn) FEntries.push_back(std::move(s));
+    }
 
 private:
     bool FOn = false;
@@ -342,7 +371,7 @@ private:
 };
 
 // Oracle-style rendering used by the shell and by TO_CHAR's default, exposed for the data layer.
-DBENGINE_API std::string FormatNumber(double v);          // plain decimal, 15 significant digits
-DBENGINE_API std::string FormatDate(double day_count);    // YYYY-MM-DD HH24:MI:SS
+DBENGINE_API std::string FormatNumber(double v);        // plain decimal, 15 significant digits
+DBENGINE_API std::string FormatDate(double day_count);  // YYYY-MM-DD HH24:MI:SS
 
 }  // namespace dbengine

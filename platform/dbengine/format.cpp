@@ -1,11 +1,11 @@
 // Values, errors and the Oracle number and datetime models.
 #include "platform/dbengine/internal.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <ctime>
 
@@ -17,7 +17,9 @@ Error::Error(int code, const std::string& message) : FCode(code), FMessage(messa
     FText = prefix + message;
 }
 Error::~Error() = default;
-const char* Error::what() const noexcept { return FText.c_str(); }
+const char* Error::what() const noexcept {
+    return FText.c_str();
+}
 
 std::string UpperAscii(std::string s) {
     for (auto& c : s)
@@ -141,21 +143,29 @@ bool IsoToDate(const std::string& t, double& day_count) {
 
 int64_t Value::AsInteger() const {
     switch (FType) {
-        case ValueType::Integer: return std::get<int64_t>(FData);
+        case ValueType::Integer:
+            return std::get<int64_t>(FData);
         case ValueType::Number:
-        case ValueType::Date: return int64_t(std::llround(std::get<double>(FData)));
-        case ValueType::Text: return int64_t(std::llround(CharToNumber(std::get<std::string>(FData), '.')));
-        default: return 0;
+        case ValueType::Date:
+            return int64_t(std::llround(std::get<double>(FData)));
+        case ValueType::Text:
+            return int64_t(std::llround(CharToNumber(std::get<std::string>(FData), '.')));
+        default:
+            return 0;
     }
 }
 
 double Value::AsNumber() const {
     switch (FType) {
-        case ValueType::Integer: return double(std::get<int64_t>(FData));
+        case ValueType::Integer:
+            return double(std::get<int64_t>(FData));
         case ValueType::Number:
-        case ValueType::Date: return std::get<double>(FData);
-        case ValueType::Text: return CharToNumber(std::get<std::string>(FData), '.');
-        default: return 0;
+        case ValueType::Date:
+            return std::get<double>(FData);
+        case ValueType::Text:
+            return CharToNumber(std::get<std::string>(FData), '.');
+        default:
+            return 0;
     }
 }
 
@@ -168,7 +178,9 @@ double Value::AsDate() const {
     return AsNumber();
 }
 
-std::string Value::AsText() const { return ToString(); }
+std::string Value::AsText() const {
+    return ToString();
+}
 
 const std::vector<uint8_t>& Value::AsBlob() const {
     static const std::vector<uint8_t> kEmpty;
@@ -178,11 +190,16 @@ const std::vector<uint8_t>& Value::AsBlob() const {
 
 std::string Value::ToString() const {
     switch (FType) {
-        case ValueType::Null: return "";
-        case ValueType::Integer: return std::to_string(std::get<int64_t>(FData));
-        case ValueType::Number: return FormatNumber(std::get<double>(FData));
-        case ValueType::Date: return FormatDate(std::get<double>(FData));
-        case ValueType::Text: return std::get<std::string>(FData);
+        case ValueType::Null:
+            return "";
+        case ValueType::Integer:
+            return std::to_string(std::get<int64_t>(FData));
+        case ValueType::Number:
+            return FormatNumber(std::get<double>(FData));
+        case ValueType::Date:
+            return FormatDate(std::get<double>(FData));
+        case ValueType::Text:
+            return std::get<std::string>(FData);
         case ValueType::Blob: {
             const auto& b = std::get<std::vector<uint8_t>>(FData);
             return std::string(b.begin(), b.end());
@@ -340,9 +357,10 @@ static const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", 
 // Month and day names of the session's date language: 0 American, 1 Portuguese (in capitals).
 static const char* const kMonthsPt[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                         "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-static const char* const kMonAbbrPt[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-static const char* const kDaysPt[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
-                                      "SEXTA-FEIRA", "SÁBADO"};
+static const char* const kMonAbbrPt[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                         "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+static const char* const kDaysPt[] = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                                      "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 static const char* const kDyPt[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 // Lower case of capitals, accented Latin ones included; the first character kept when asked.
@@ -352,7 +370,8 @@ static std::string LowerLatin(const std::string& w, bool keep_first) {
     if (keep_first && !r.empty()) i = ((unsigned char)r[0] == 0xC3) ? 2 : 1;
     for (; i < r.size(); ++i) {
         unsigned char c = (unsigned char)r[i];
-        if (c >= 'A' && c <= 'Z') r[i] = char(c + 32);
+        if (c >= 'A' && c <= 'Z')
+            r[i] = char(c + 32);
         else if (c == 0xC3 && i + 1 < r.size() && (unsigned char)r[i + 1] >= 0x80 && (unsigned char)r[i + 1] <= 0x9E) {
             r[i + 1] = char((unsigned char)r[i + 1] + 0x20);
             ++i;
@@ -453,7 +472,8 @@ std::string DateToChar(double day_count, const std::string& model, int language)
         } else if (StartsWithCI(model, i, "DY")) {
             std::string pat = model.substr(i, 2);
             i += 2;
-            out += CaseLike(pt ? std::string(kDyPt[WeekDay(day_count)]) : std::string(kDays[WeekDay(day_count)]).substr(0, 3), pat);
+            out += CaseLike(
+                pt ? std::string(kDyPt[WeekDay(day_count)]) : std::string(kDays[WeekDay(day_count)]).substr(0, 3), pat);
         } else if (take("DD")) {
             num(d, 2);
         } else if (take("D")) {

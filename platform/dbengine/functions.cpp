@@ -8,7 +8,9 @@
 namespace dbengine {
 namespace {
 
-SessionImpl* Sess(sqlite3_context* ctx) { return static_cast<SessionImpl*>(sqlite3_user_data(ctx)); }
+SessionImpl* Sess(sqlite3_context* ctx) {
+    return static_cast<SessionImpl*>(sqlite3_user_data(ctx));
+}
 
 void Fail(sqlite3_context* ctx, const Error& e) {
     SessionImpl* s = Sess(ctx);
@@ -19,7 +21,9 @@ void Fail(sqlite3_context* ctx, const Error& e) {
     sqlite3_result_error(ctx, e.what(), -1);
 }
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool IsNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 std::string Text(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
     return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))) : std::string();
@@ -31,8 +35,10 @@ bool AsDate(sqlite3_value* v, double& d) {
 }
 double Num(sqlite3_context* ctx, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_INTEGER:
+            return double(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
         default: {
             std::string t = Text(v);
             SessionImpl* s = Sess(ctx);
@@ -46,7 +52,9 @@ double Num(sqlite3_context* ctx, sqlite3_value* v) {
         }
     }
 }
-bool IsInt(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_INTEGER; }
+bool IsInt(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_INTEGER;
+}
 
 void ResultNumber(sqlite3_context* ctx, double v) {
     if (!std::isfinite(v)) {
@@ -90,17 +98,22 @@ std::string JoinChars(const std::vector<std::string>& v, size_t from, size_t cou
 // Oracle's canonical text of a number: no exponent, ".5" without the leading zero.
 std::string NumberText(double v, char dec) {
     std::string s = FormatNumber(v);
-    if (s.rfind("0.", 0) == 0) s = s.substr(1);
-    else if (s.rfind("-0.", 0) == 0) s = "-" + s.substr(2);
+    if (s.rfind("0.", 0) == 0)
+        s = s.substr(1);
+    else if (s.rfind("-0.", 0) == 0)
+        s = "-" + s.substr(2);
     for (auto& c : s)
         if (c == '.') c = dec;
     return s;
 }
 std::string ValueText(sqlite3_context* ctx, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return NumberText(sqlite3_value_double(v), Sess(ctx) ? Sess(ctx)->DecimalChar() : '.');
-        case SQLITE_NULL: return "";
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return NumberText(sqlite3_value_double(v), Sess(ctx) ? Sess(ctx)->DecimalChar() : '.');
+        case SQLITE_NULL:
+            return "";
         default: {
             double d;
             if (AsDate(v, d) && Sess(ctx)) return DateToChar(d, Sess(ctx)->DateFormat(), Sess(ctx)->DateLanguage());
@@ -120,8 +133,10 @@ std::string CaseMap(const std::string& s, bool upper) {
         } else if (c == 0xC3 && i + 1 < s.size()) {
             unsigned char d = (unsigned char)s[i + 1];
             unsigned cp = 0xC0 + (d & 0x3F);
-            if (upper && cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 0x20;
-            else if (!upper && cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) cp += 0x20;
+            if (upper && cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+                cp -= 0x20;
+            else if (!upper && cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+                cp += 0x20;
             out += char(0xC3);
             out += char(0x80 | (cp & 0x3F));
             ++i;
@@ -136,16 +151,16 @@ using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 #define ORA_FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 #define GUARD_BEGIN try {
-#define GUARD_END                 \
-    }                             \
-    catch (const Error& e) {      \
-        Fail(ctx, e);             \
+#define GUARD_END            \
+    }                        \
+    catch (const Error& e) { \
+        Fail(ctx, e);        \
     }
-#define ANY_NULL_RETURNS                                   \
-    for (int i_ = 0; i_ < argc; ++i_)                      \
-        if (IsNull(argv[i_])) {                            \
-            sqlite3_result_null(ctx);                      \
-            return;                                        \
+#define ANY_NULL_RETURNS              \
+    for (int i_ = 0; i_ < argc; ++i_) \
+        if (IsNull(argv[i_])) {       \
+            sqlite3_result_null(ctx); \
+            return;                   \
         }
 
 ORA_FN(OraAdd) {
@@ -195,8 +210,9 @@ ORA_FN(OraDiv) {
     GUARD_END
 }
 ORA_FN(OraNeg) {
-    ANY_NULL_RETURNS GUARD_BEGIN if (IsInt(argv[0]) && sqlite3_value_int64(argv[0]) != INT64_MIN) return sqlite3_result_int64(
-        ctx, -sqlite3_value_int64(argv[0]));
+    ANY_NULL_RETURNS GUARD_BEGIN if (IsInt(argv[0]) &&
+                                     sqlite3_value_int64(argv[0]) !=
+                                         INT64_MIN) return sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, -Num(ctx, argv[0]));
     GUARD_END
 }
@@ -234,17 +250,19 @@ ORA_FN(OraCurrval) {
     GUARD_BEGIN SessionImpl* s = Sess(ctx);
     std::string name = s->Db->Impl().ResolveSequence(Text(argv[0]));
     auto it = s->CurrVal.find(name);
-    if (it == s->CurrVal.end())
-        throw Error(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+    if (it == s->CurrVal.end()) throw Error(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
     sqlite3_result_int64(ctx, it->second);
     GUARD_END
 }
 
 Value FromSqlite(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return Value::Integer(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return Value::Number(Round15(sqlite3_value_double(v)));
-        case SQLITE_NULL: return Value();
+        case SQLITE_INTEGER:
+            return Value::Integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::Number(Round15(sqlite3_value_double(v)));
+        case SQLITE_NULL:
+            return Value();
         case SQLITE_BLOB: {
             const uint8_t* b = static_cast<const uint8_t*>(sqlite3_value_blob(v));
             return Value::Blob(std::vector<uint8_t>(b, b + sqlite3_value_bytes(v)));
@@ -259,11 +277,21 @@ Value FromSqlite(sqlite3_value* v) {
 
 void ResultValue(sqlite3_context* ctx, const Value& v) {
     switch (v.Type()) {
-        case ValueType::Null: sqlite3_result_null(ctx); break;
-        case ValueType::Integer: sqlite3_result_int64(ctx, v.AsInteger()); break;
-        case ValueType::Number: ResultNumber(ctx, v.AsNumber()); break;
-        case ValueType::Date: ResultDate(ctx, v.AsDate()); break;
-        case ValueType::Text: ResultText(ctx, v.AsText()); break;
+        case ValueType::Null:
+            sqlite3_result_null(ctx);
+            break;
+        case ValueType::Integer:
+            sqlite3_result_int64(ctx, v.AsInteger());
+            break;
+        case ValueType::Number:
+            ResultNumber(ctx, v.AsNumber());
+            break;
+        case ValueType::Date:
+            ResultDate(ctx, v.AsDate());
+            break;
+        case ValueType::Text:
+            ResultText(ctx, v.AsText());
+            break;
         case ValueType::Blob:
             sqlite3_result_blob(ctx, v.AsBlob().data(), int(v.AsBlob().size()), SQLITE_TRANSIENT);
             break;
@@ -276,17 +304,19 @@ ORA_FN(OraCall) {
     std::string name = Text(argv[0]);
     const Routine* r = s->Db->FindRoutine(name);
     if (!r) throw Error(904, "\"" + name + "\": invalid identifier");
-    if (!r->IsFunction)
-        throw Error(904, "\"" + name + "\": invalid identifier");
+    if (!r->IsFunction) throw Error(904, "\"" + name + "\": invalid identifier");
     std::vector<Value> args;
     for (int i = 1; i < argc; ++i) args.push_back(FromSqlite(argv[i]));
     if (!r->Modes.empty() && r->Modes.size() != args.size())
-        throw Error(6553, "PLS-306: wrong number or types of arguments in call to '" + name.substr(name.rfind('.') + 1) + "'");
+        throw Error(
+            6553, "PLS-306: wrong number or types of arguments in call to '" + name.substr(name.rfind('.') + 1) + "'");
     ResultValue(ctx, r->Body(*s->Self, args));
     GUARD_END
 }
 
-std::string SessionDateFormat(sqlite3_context* ctx) { return Sess(ctx)->DateFormat(); }
+std::string SessionDateFormat(sqlite3_context* ctx) {
+    return Sess(ctx)->DateFormat();
+}
 
 ORA_FN(OraToChar) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
@@ -311,7 +341,8 @@ ORA_FN(OraToChar) {
         return ResultText(ctx, NumberToChar(Num(ctx, argv[0]), Text(argv[1]), s->DecimalChar(), s->GroupChar()));
     }
     if (argc > 1) return sqlite3_result_null(ctx);
-    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return ResultText(ctx, NumberText(Num(ctx, argv[0]), s->DecimalChar()));
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+        return ResultText(ctx, NumberText(Num(ctx, argv[0]), s->DecimalChar()));
     ResultText(ctx, Text(argv[0]));
     GUARD_END
 }
@@ -365,7 +396,8 @@ ORA_FN(OraFitNamed) {
         std::string target = Text(argv[1]);
         size_t a = target.find('.'), b = target.rfind('.');
         if (s && s->Db && a != std::string::npos && b > a) {
-            std::string schema = target.substr(0, a), table = target.substr(a + 1, b - a - 1), col = target.substr(b + 1);
+            std::string schema = target.substr(0, a), table = target.substr(a + 1, b - a - 1),
+                        col = target.substr(b + 1);
             DatabaseImpl& d = s->Db->Impl();
             std::string db = d.StorageOf(schema, table);
             if (const SessionObject* o = d.FindSessionObject(schema + "." + table)) {
@@ -374,7 +406,8 @@ ORA_FN(OraFitNamed) {
             }
             const char* decl = nullptr;
             if (sqlite3_table_column_metadata(s->Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
-                                              nullptr, nullptr) == SQLITE_OK && decl) {
+                                              nullptr, nullptr) == SQLITE_OK &&
+                decl) {
                 ColumnInfo c = ParseDeclaredType(col, decl);
                 if (c.Kind == ColumnKind::Number) found = c.Scale;
             }
@@ -423,7 +456,8 @@ double TruncDate(double d, const std::string& fmt_in) {
     DecodeDate(d, y, m, day, hh, mi, ss);
     if (fmt == "" || fmt == "DD" || fmt == "DDD" || fmt == "J") return EncodeDate(y, m, day);
     if (fmt == "MM" || fmt == "MON" || fmt == "MONTH" || fmt == "RM") return EncodeDate(y, m, 1);
-    if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y" || fmt == "YYY" || fmt == "SYYYY" || fmt == "RRRR" || fmt == "RR")
+    if (fmt == "YYYY" || fmt == "YEAR" || fmt == "YY" || fmt == "Y" || fmt == "YYY" || fmt == "SYYYY" ||
+        fmt == "RRRR" || fmt == "RR")
         return EncodeDate(y, 1, 1);
     if (fmt == "Q") return EncodeDate(y, (m - 1) / 3 * 3 + 1, 1);
     if (fmt == "HH" || fmt == "HH24" || fmt == "HH12") return EncodeDate(y, m, day, hh);
@@ -531,8 +565,12 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     ResultText(ctx, left ? f + t : t + f);
     GUARD_END
 }
-ORA_FN(OraLpad) { Pad(ctx, argc, argv, true); }
-ORA_FN(OraRpad) { Pad(ctx, argc, argv, false); }
+ORA_FN(OraLpad) {
+    Pad(ctx, argc, argv, true);
+}
+ORA_FN(OraRpad) {
+    Pad(ctx, argc, argv, false);
+}
 ORA_FN(OraUpper) {
     ANY_NULL_RETURNS ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), true));
 }
@@ -574,10 +612,12 @@ ORA_FN(OraTrim2) {
     ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), ValueText(ctx, argv[1]), true, true));
 }
 ORA_FN(OraLtrim) {
-    ANY_NULL_RETURNS ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", true, false));
+    ANY_NULL_RETURNS ResultText(
+        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", true, false));
 }
 ORA_FN(OraRtrim) {
-    ANY_NULL_RETURNS ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", false, true));
+    ANY_NULL_RETURNS ResultText(
+        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", false, true));
 }
 ORA_FN(OraLength) {
     ANY_NULL_RETURNS(void) argc;
@@ -613,8 +653,10 @@ ORA_FN(OraTranslate) {
     for (auto& ch : s) {
         size_t k = 0;
         while (k < from.size() && from[k] != ch) ++k;
-        if (k == from.size()) out += ch;
-        else if (k < to.size()) out += to[k];
+        if (k == from.size())
+            out += ch;
+        else if (k < to.size())
+            out += to[k];
     }
     ResultText(ctx, out);
 }
@@ -625,17 +667,22 @@ ORA_FN(OraAscii) {
     if (c.empty()) return sqlite3_result_null(ctx);
     const std::string& f = c[0];
     unsigned cp = (unsigned char)f[0];
-    if (f.size() == 2) cp = ((cp & 0x1F) << 6) | ((unsigned char)f[1] & 0x3F);
-    else if (f.size() == 3) cp = ((cp & 0x0F) << 12) | (((unsigned char)f[1] & 0x3F) << 6) | ((unsigned char)f[2] & 0x3F);
+    if (f.size() == 2)
+        cp = ((cp & 0x1F) << 6) | ((unsigned char)f[1] & 0x3F);
+    else if (f.size() == 3)
+        cp = ((cp & 0x0F) << 12) | (((unsigned char)f[1] & 0x3F) << 6) | ((unsigned char)f[2] & 0x3F);
     sqlite3_result_int64(ctx, cp);
 }
 ORA_FN(OraChr) {
     ANY_NULL_RETURNS(void) argc;
     GUARD_BEGIN unsigned cp = unsigned(Num(ctx, argv[0]));
     std::string s;
-    if (cp < 0x80) s += char(cp);
-    else if (cp < 0x800) s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-    else s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
+    if (cp < 0x80)
+        s += char(cp);
+    else if (cp < 0x800)
+        s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
+    else
+        s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
     if (cp == 0) s = std::string(1, '\0');
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
     GUARD_END
@@ -659,12 +706,12 @@ ORA_FN(OraRemainder) {
     ResultNumber(ctx, a - b * std::nearbyint(Round15(a / b)));
     GUARD_END
 }
-#define NUM1(fname, expr)                               \
-    ORA_FN(fname) {                                     \
-        ANY_NULL_RETURNS(void) argc;                    \
-        GUARD_BEGIN double x = Num(ctx, argv[0]);       \
-        ResultNumber(ctx, (expr));                      \
-        GUARD_END                                       \
+#define NUM1(fname, expr)                         \
+    ORA_FN(fname) {                               \
+        ANY_NULL_RETURNS(void) argc;              \
+        GUARD_BEGIN double x = Num(ctx, argv[0]); \
+        ResultNumber(ctx, (expr));                \
+        GUARD_END                                 \
     }
 NUM1(OraAbs, std::fabs(x))
 NUM1(OraSign, double(x > 0) - double(x < 0))
@@ -756,7 +803,13 @@ ORA_FN(OraExtract) {
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     std::string f = Text(argv[0]);
-    int64_t r = f == "YEAR" ? y : f == "MONTH" ? m : f == "DAY" ? day : f == "HOUR" ? hh : f == "MINUTE" ? mi : f == "SECOND" ? ss : -1;
+    int64_t r = f == "YEAR"     ? y
+                : f == "MONTH"  ? m
+                : f == "DAY"    ? day
+                : f == "HOUR"   ? hh
+                : f == "MINUTE" ? mi
+                : f == "SECOND" ? ss
+                                : -1;
     if (r < 0) throw Error(907, "missing right parenthesis");
     sqlite3_result_int64(ctx, r);
     GUARD_END
@@ -830,34 +883,64 @@ struct FnDef {
 };
 
 const FnDef kFunctions[] = {
-    {"ora_add", 2, 2, OraAdd, true},          {"ora_sub", 2, 2, OraSub, true},
-    {"ora_mul", 2, 2, OraMul, true},          {"ora_div", 2, 2, OraDiv, true},
-    {"ora_neg", 1, 1, OraNeg, true},          {"ora_concat", 0, -1, OraConcat, true},
-    {"ora_sysdate", 0, 0, OraSysdate, false}, {"ora_user", 0, 0, OraUser, false},
-    {"ora_nextval", 1, 1, OraNextval, false}, {"ora_currval", 1, 1, OraCurrval, false},
-    {"ora_call", 1, -1, OraCall, false},      {"ora_to_char", 1, 3, OraToChar, false},
-    {"ora_to_date", 1, 3, OraToDate, false}, {"ora_cast_date", 1, 1, OraCastDate, false},
-    {"ora_as", 2, 2, OraAs, false},           {"ora_fit", 2, 2, OraFit, true}, {"ora_fit_named", 2, 2, OraFitNamed, false},
-    {"ora_to_number", 1, 3, OraToNumber, false}, {"ora_trunc", 1, 2, OraTrunc, true},
-    {"ora_round", 1, 2, OraRound, true},     {"ora_substr", 2, 3, OraSubstr, false},
-    {"ora_substrb", 2, 3, OraSubstr, false}, {"ora_instr", 2, 4, OraInstr, false},
-    {"ora_instrb", 2, 4, OraInstr, false},   {"ora_lpad", 2, 3, OraLpad, false},
-    {"ora_rpad", 2, 3, OraRpad, false},      {"ora_upper", 1, 1, OraUpper, false},
-    {"ora_lower", 1, 1, OraLower, false},     {"ora_initcap", 1, 1, OraInitcap, false},
-    {"ora_trim", 1, 1, OraTrim, false},       {"ora_trim2", 2, 2, OraTrim2, false},
-    {"ora_ltrim", 1, 2, OraLtrim, false},    {"ora_rtrim", 1, 2, OraRtrim, false},
-    {"ora_length", 1, 1, OraLength, false},   {"ora_lengthb", 1, 1, OraLengthb, false},
-    {"ora_replace", 2, 3, OraReplace, false}, {"ora_translate", 3, 3, OraTranslate, false},
-    {"ora_ascii", 1, 1, OraAscii, false},     {"ora_chr", 1, 1, OraChr, true},
-    {"ora_mod", 2, 2, OraMod, true},          {"ora_remainder", 2, 2, OraRemainder, true},
-    {"ora_abs", 1, 1, OraAbs, true},          {"ora_sign", 1, 1, OraSign, true},
-    {"ora_floor", 1, 1, OraFloor, true},      {"ora_ceil", 1, 1, OraCeil, true},
-    {"ora_sqrt", 1, 1, OraSqrt, true},        {"ora_exp", 1, 1, OraExp, true},
-    {"ora_ln", 1, 1, OraLn, true},            {"ora_log", 2, 2, OraLog, true},
-    {"ora_power", 2, 2, OraPower, true},      {"ora_bitand", 2, 2, OraBitand, true},
-    {"ora_add_months", 2, 2, OraAddMonths, false}, {"ora_last_day", 1, 1, OraLastDay, false},
-    {"ora_months_between", 2, 2, OraMonthsBetween, false}, {"ora_next_day", 2, 2, OraNextDay, false},
-    {"ora_extract", 2, 2, OraExtract, false}, {"ora_rownum", 2, 2, OraRownum, false}, {"ora_concat2", 0, -1, OraConcat, true},
+    {"ora_add", 2, 2, OraAdd, true},
+    {"ora_sub", 2, 2, OraSub, true},
+    {"ora_mul", 2, 2, OraMul, true},
+    {"ora_div", 2, 2, OraDiv, true},
+    {"ora_neg", 1, 1, OraNeg, true},
+    {"ora_concat", 0, -1, OraConcat, true},
+    {"ora_sysdate", 0, 0, OraSysdate, false},
+    {"ora_user", 0, 0, OraUser, false},
+    {"ora_nextval", 1, 1, OraNextval, false},
+    {"ora_currval", 1, 1, OraCurrval, false},
+    {"ora_call", 1, -1, OraCall, false},
+    {"ora_to_char", 1, 3, OraToChar, false},
+    {"ora_to_date", 1, 3, OraToDate, false},
+    {"ora_cast_date", 1, 1, OraCastDate, false},
+    {"ora_as", 2, 2, OraAs, false},
+    {"ora_fit", 2, 2, OraFit, true},
+    {"ora_fit_named", 2, 2, OraFitNamed, false},
+    {"ora_to_number", 1, 3, OraToNumber, false},
+    {"ora_trunc", 1, 2, OraTrunc, true},
+    {"ora_round", 1, 2, OraRound, true},
+    {"ora_substr", 2, 3, OraSubstr, false},
+    {"ora_substrb", 2, 3, OraSubstr, false},
+    {"ora_instr", 2, 4, OraInstr, false},
+    {"ora_instrb", 2, 4, OraInstr, false},
+    {"ora_lpad", 2, 3, OraLpad, false},
+    {"ora_rpad", 2, 3, OraRpad, false},
+    {"ora_upper", 1, 1, OraUpper, false},
+    {"ora_lower", 1, 1, OraLower, false},
+    {"ora_initcap", 1, 1, OraInitcap, false},
+    {"ora_trim", 1, 1, OraTrim, false},
+    {"ora_trim2", 2, 2, OraTrim2, false},
+    {"ora_ltrim", 1, 2, OraLtrim, false},
+    {"ora_rtrim", 1, 2, OraRtrim, false},
+    {"ora_length", 1, 1, OraLength, false},
+    {"ora_lengthb", 1, 1, OraLengthb, false},
+    {"ora_replace", 2, 3, OraReplace, false},
+    {"ora_translate", 3, 3, OraTranslate, false},
+    {"ora_ascii", 1, 1, OraAscii, false},
+    {"ora_chr", 1, 1, OraChr, true},
+    {"ora_mod", 2, 2, OraMod, true},
+    {"ora_remainder", 2, 2, OraRemainder, true},
+    {"ora_abs", 1, 1, OraAbs, true},
+    {"ora_sign", 1, 1, OraSign, true},
+    {"ora_floor", 1, 1, OraFloor, true},
+    {"ora_ceil", 1, 1, OraCeil, true},
+    {"ora_sqrt", 1, 1, OraSqrt, true},
+    {"ora_exp", 1, 1, OraExp, true},
+    {"ora_ln", 1, 1, OraLn, true},
+    {"ora_log", 2, 2, OraLog, true},
+    {"ora_power", 2, 2, OraPower, true},
+    {"ora_bitand", 2, 2, OraBitand, true},
+    {"ora_add_months", 2, 2, OraAddMonths, false},
+    {"ora_last_day", 1, 1, OraLastDay, false},
+    {"ora_months_between", 2, 2, OraMonthsBetween, false},
+    {"ora_next_day", 2, 2, OraNextDay, false},
+    {"ora_extract", 2, 2, OraExtract, false},
+    {"ora_rownum", 2, 2, OraRownum, false},
+    {"ora_concat2", 0, -1, OraConcat, true},
 };
 
 }  // namespace

@@ -19,15 +19,15 @@
 namespace dbengine {
 
 // ---- values and formats (format.cpp) ----
-double Round15(double v);                         // 15 significant decimal digits
+double Round15(double v);  // 15 significant decimal digits
 bool IsoToDate(const std::string& text, double& day_count);
 std::string UpperAscii(std::string s);
-Value NumberLiteral(const std::string& text);      // a number as SQL writes it: whole when it fits
+Value NumberLiteral(const std::string& text);  // a number as SQL writes it: whole when it fits
 // Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
 std::string DateToChar(double day_count, const std::string& model, int language = 0);  // 1: Portuguese
-double CharToDate(const std::string& text, const std::string& model);  // throws Error
+double CharToDate(const std::string& text, const std::string& model);                  // throws Error
 std::string NumberToChar(double v, const std::string& model, char decimal_char, char group_char);
-double CharToNumber(const std::string& text, char decimal_char);      // throws ORA-01722
+double CharToNumber(const std::string& text, char decimal_char);  // throws ORA-01722
 void DecodeDate(double day_count, int& y, int& m, int& d, int& hh, int& mi, int& ss);
 double EncodeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
 
@@ -35,9 +35,9 @@ double EncodeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
 enum class Tok { Ident, Quoted, String, Number, Param, Op, End };
 struct Token {
     Tok Kind = Tok::End;
-    std::string Text;   // identifiers upper case; quoted names without quotes; strings without quotes
-    std::string Raw;    // identifiers as written (a password keeps its case)
-    size_t Pos = 0;     // byte offset in the statement
+    std::string Text;  // identifiers upper case; quoted names without quotes; strings without quotes
+    std::string Raw;   // identifiers as written (a password keeps its case)
+    size_t Pos = 0;    // byte offset in the statement
     size_t EndPos = 0;
 };
 std::vector<Token> Tokenize(const std::string& sql);  // throws Error on an unterminated literal
@@ -47,10 +47,10 @@ std::vector<std::string> ScanParams(const std::string& sql);
 // ---- translation (rewriter.cpp) ----
 enum class StmtKind { Query, Dml, Ddl, Block, Commit, Rollback, SetRole, Lock, Session, Noop };
 
-struct SessionObject {  // global temporary tables and views live per session under a temp name
-    std::string Name;      // "KORVA.CLAUSULA_IN"
-    std::string TempName;  // "KORVA$CLAUSULA_IN"
-    std::string CreateSql; // SQLite text creating it in the temp schema
+struct SessionObject {      // global temporary tables and views live per session under a temp name
+    std::string Name;       // "KORVA.CLAUSULA_IN"
+    std::string TempName;   // "KORVA$CLAUSULA_IN"
+    std::string CreateSql;  // SQLite text creating it in the temp schema
     bool IsView = false;
     bool DeleteOnCommit = false;
     std::set<std::string> Needs;  // session objects the definition reads
@@ -78,25 +78,25 @@ struct NameResolver {
 
 struct Translation {
     StmtKind Kind = StmtKind::Noop;
-    std::string Sql;                      // SQLite text (Query/Dml/Lock), or the DDL's own payload
-    std::vector<std::string> ParamNames;  // distinct Oracle bind names; ?N is ParamNames[N-1]
-    std::vector<ColumnKind> ItemKinds;    // per select-list item, a guess for expressions
-    std::vector<std::string> ItemNames;   // Oracle column names per item ("" for * items)
-    std::set<std::string> SessionObjects; // temp objects the statement needs
+    std::string Sql;                       // SQLite text (Query/Dml/Lock), or the DDL's own payload
+    std::vector<std::string> ParamNames;   // distinct Oracle bind names; ?N is ParamNames[N-1]
+    std::vector<ColumnKind> ItemKinds;     // per select-list item, a guess for expressions
+    std::vector<std::string> ItemNames;    // Oracle column names per item ("" for * items)
+    std::set<std::string> SessionObjects;  // temp objects the statement needs
     // DDL and session commands, already analysed
-    std::string Target;                   // qualified object name
+    std::string Target;  // qualified object name
     std::map<std::string, std::string> Options;
-    std::string Secret;                   // a password given in the text (never logged)
-    std::vector<std::string> IntoTargets; // SELECT ... INTO inside blocks
-    std::vector<std::string> Occurrences; // parameters as the client library counts them
-    std::vector<std::string> Names;       // ... and their distinct names
+    std::string Secret;                                     // a password given in the text (never logged)
+    std::vector<std::string> IntoTargets;                   // SELECT ... INTO inside blocks
+    std::vector<std::string> Occurrences;                   // parameters as the client library counts them
+    std::vector<std::string> Names;                         // ... and their distinct names
     std::vector<std::pair<int, std::string>> ParamTargets;  // ?N written into column "S.T.COL"
-    std::string LimitParam;               // ROWNUM bound by a parameter
-    std::vector<std::string> Literals;    // text literals bound as hidden parameters "\x01<index>"
-    std::vector<Value> Numbers;           // number literals bound as hidden parameters "\x03<index>"
-    std::vector<size_t> LiteralTokens;    // the token each of Literals came from
-    std::vector<size_t> NumberTokens;     // ... and each of Numbers
-    bool NamedByValue = false;            // a result column is named by the text of a literal
+    std::string LimitParam;                                 // ROWNUM bound by a parameter
+    std::vector<std::string> Literals;                      // text literals bound as hidden parameters "\x01<index>"
+    std::vector<Value> Numbers;                             // number literals bound as hidden parameters "\x03<index>"
+    std::vector<size_t> LiteralTokens;                      // the token each of Literals came from
+    std::vector<size_t> NumberTokens;                       // ... and each of Numbers
+    bool NamedByValue = false;                              // a result column is named by the text of a literal
 };
 
 class DialectRewriter {
@@ -172,8 +172,8 @@ struct Sequence {
 };
 
 struct ConstraintInfo {
-    std::string Name;      // "KORVA_FIS.PK_EMPRESA"
-    std::string Table;     // "KORVA_FIS.EMPRESA"
+    std::string Name;   // "KORVA_FIS.PK_EMPRESA"
+    std::string Table;  // "KORVA_FIS.EMPRESA"
     std::vector<std::string> Columns;
 };
 
@@ -191,22 +191,22 @@ struct RowChange {
     std::vector<std::unique_ptr<sqlite3_value, SqliteValueFree>> Old;  // an update's old values
 };
 struct TriggerCapture {
-    bool Hooked = false;                       // the pre-update hook is on this connection
+    bool Hooked = false;                         // the pre-update hook is on this connection
     std::vector<std::vector<RowChange>> Frames;  // one per DML statement running, innermost last
-    bool Suppressed = false;                   // while the engine writes back a BEFORE trigger's values
-    int Depth = 0;                             // triggers firing within triggers
+    bool Suppressed = false;                     // while the engine writes back a BEFORE trigger's values
+    int Depth = 0;                               // triggers firing within triggers
 };
 
 struct DatabaseImpl : Catalog {
-    std::string Folder;          // one file per schema or tablespace
-    bool Temporary = false;      // an in-memory database: a private folder, removed at close
-    std::string Main;            // the schema in each connection's main file
+    std::string Folder;      // one file per schema or tablespace
+    bool Temporary = false;  // an in-memory database: a private folder, removed at close
+    std::string Main;        // the schema in each connection's main file
     std::vector<std::string> Schemas;
     // Schema -> the file its tables go into: "main", its own name, or a file several schemas share (whose
     // tables are each placed, so one schema never sees another's table of the same file).
     std::map<std::string, std::string> SchemaFiles;
     LoginTables Logins;
-    sqlite3* Keeper = nullptr;   // holds the catalog
+    sqlite3* Keeper = nullptr;  // holds the catalog
     mutable std::recursive_mutex Lock;
     // Storage files besides KORVA's that hold tables, attached by every session in this order. Files are
     // attached only once they hold something, since a connection attaches at most ten.
@@ -219,7 +219,7 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, Routine> Routines;
     std::vector<Trigger> Triggers;
     int BusyTimeout = 2000;
-    size_t CacheSize = 500;      // distinct texts kept: translations, and per session prepared statements and columns
+    size_t CacheSize = 500;  // distinct texts kept: translations, and per session prepared statements and columns
     struct TranslationCache {
         LruCache<std::shared_ptr<const Translation>> Texts;   // by the statement's text
         LruCache<std::shared_ptr<const Translation>> Shapes;  // by its tokens without the literals' values
@@ -256,26 +256,26 @@ struct SessionImpl {
     bool Owner = false;
     bool AutoCommit = true;
     bool InTx = false;
-    int Depth = 0;                        // nested statement savepoints
+    int Depth = 0;  // nested statement savepoints
     double ClockOffset = 0;
-    double StatementNow = 0;              // SYSDATE fixed for one statement
+    double StatementNow = 0;  // SYSDATE fixed for one statement
     int NowDepth = 0;
     std::set<std::string> Roles;
     std::map<std::string, Value> State;
     std::map<std::string, int64_t> CurrVal;
     std::set<std::string> CreatedObjects;
     Recorder Rec;
-    int PendingCode = 0;                  // an Oracle error raised inside a registered function
+    int PendingCode = 0;  // an Oracle error raised inside a registered function
     std::string PendingText;
-    std::vector<int> Savepoints;          // open statement savepoints
+    std::vector<int> Savepoints;  // open statement savepoints
     int NextSavepoint = 0;
     int BlockDepth = 0;
     std::set<std::string> CreatedInTx;
-    std::set<StatementImpl*> Live;        // statements still open on this session
-    std::set<std::string> Attached;       // storage files attached to Conn
+    std::set<StatementImpl*> Live;   // statements still open on this session
+    std::set<std::string> Attached;  // storage files attached to Conn
     int AttachedGeneration = -1;
-    void AttachFiles();                   // attaches the database's files this connection lacks
-    TriggerCapture Capture;                 // rows written by the DML statements running, for row triggers
+    void AttachFiles();                         // attaches the database's files this connection lacks
+    TriggerCapture Capture;                     // rows written by the DML statements running, for row triggers
     LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     LruCache<std::shared_ptr<const std::vector<ColumnInfo>>> ParamColumns;  // columns the parameters meet
@@ -287,7 +287,7 @@ struct SessionImpl {
     void RunLock(const std::string& sql);  // a translated LOCK TABLE
 
     void EnsureObjects(const std::set<std::string>& names);
-    void Exec(const std::string& sql);    // SQLite text, throws Error
+    void Exec(const std::string& sql);  // SQLite text, throws Error
     sqlite3_stmt* PrepareSqlite(const std::string& sql);
     void CommitNow();
     void RollbackNow();
@@ -301,8 +301,8 @@ struct SessionImpl {
 };
 
 bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
-void CreatePrivateFile(const std::string& path);  // 0600, left as it is when it exists
-std::string DataFileProblem(const std::string& path);  // "" when the file is an SQLite database
+void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
+std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database
 
 // Raises the Oracle error for the connection's last SQLite failure.
 [[noreturn]] void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql);

@@ -104,7 +104,8 @@ void ListaggFinal(sqlite3_context* ctx) {
 }  // namespace
 
 void RegisterListagg(sqlite3* db, SessionImpl* session) {
-    sqlite3_create_function_v2(db, "ora_listagg", -1, SQLITE_UTF8, session, nullptr, ListaggStep, ListaggFinal, nullptr);
+    sqlite3_create_function_v2(db, "ora_listagg", -1, SQLITE_UTF8, session, nullptr, ListaggStep, ListaggFinal,
+                               nullptr);
 }
 
 }  // namespace dbengine

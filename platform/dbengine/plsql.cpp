@@ -29,13 +29,29 @@ struct Handler {
 };
 
 struct Node {
-    enum Kind { Null, Block, If, ForQuery, ForRange, While, Loop, Exit, Sql, Assign, Call, Commit, Rollback, Raise, Return };
+    enum Kind {
+        Null,
+        Block,
+        If,
+        ForQuery,
+        ForRange,
+        While,
+        Loop,
+        Exit,
+        Sql,
+        Assign,
+        Call,
+        Commit,
+        Rollback,
+        Raise,
+        Return
+    };
     Kind K = Null;
-    std::vector<Piece> Exprs;          // conditions, arguments, ranges, the assigned value
-    std::vector<Body> Bodies;          // IF branches (the last one is ELSE when HasElse), loop body
+    std::vector<Piece> Exprs;  // conditions, arguments, ranges, the assigned value
+    std::vector<Body> Bodies;  // IF branches (the last one is ELSE when HasElse), loop body
     bool HasElse = false;
-    std::string Name;                  // assignment target, loop variable, routine, raised exception
-    Piece Stmt;                        // SQL statement or loop query
+    std::string Name;  // assignment target, loop variable, routine, raised exception
+    Piece Stmt;        // SQL statement or loop query
     // blocks
     std::vector<std::pair<std::string, Piece>> Decls;  // variable and its initial value ("" when none)
     std::vector<Handler> Handlers;
@@ -113,8 +129,8 @@ public:
             ++P;
             return;
         }
-        Fail("PLS-00103: Encountered the symbol \"" + (Peek().Kind == Tok::End ? std::string("end-of-file") : Peek().Text) +
-             "\" when expecting " + w);
+        Fail("PLS-00103: Encountered the symbol \"" +
+             (Peek().Kind == Tok::End ? std::string("end-of-file") : Peek().Text) + "\" when expecting " + w);
     }
     bool Accept(const char* w) {
         if (IsKw(w) || IsOp(w)) {
@@ -190,7 +206,8 @@ public:
                 size_t end = StatementEnd(P);
                 size_t init = end;
                 for (size_t i = P; i < end; ++i)
-                    if ((T[i].Kind == Tok::Op && T[i].Text == ":=") || (T[i].Kind == Tok::Ident && T[i].Text == "DEFAULT")) {
+                    if ((T[i].Kind == Tok::Op && T[i].Text == ":=") ||
+                        (T[i].Kind == Tok::Ident && T[i].Text == "DEFAULT")) {
                         init = i;
                         break;
                     }
@@ -368,9 +385,11 @@ public:
             Expect(";");
             return n;
         }
-        if (IsKw("EXECUTE") || IsKw("OPEN") || IsKw("FETCH") || IsKw("CLOSE") || IsKw("GOTO") || IsKw("FORALL") || IsKw("CASE"))
+        if (IsKw("EXECUTE") || IsKw("OPEN") || IsKw("FETCH") || IsKw("CLOSE") || IsKw("GOTO") || IsKw("FORALL") ||
+            IsKw("CASE"))
             Fail("PLS-00103: " + Peek().Text + " is not understood by this database");
-        if (IsKw("SELECT") || IsKw("INSERT") || IsKw("UPDATE") || IsKw("DELETE") || IsKw("LOCK") || IsKw("WITH") || IsKw("MERGE")) {
+        if (IsKw("SELECT") || IsKw("INSERT") || IsKw("UPDATE") || IsKw("DELETE") || IsKw("LOCK") || IsKw("WITH") ||
+            IsKw("MERGE")) {
             n.K = Node::Sql;
             size_t end = StatementEnd(P);
             n.Stmt = SqlPiece(P, end);
@@ -444,7 +463,9 @@ public:
         if (key[0] == '#') {
             std::string name = key.substr(1);
             if (Value* v = Find(name)) return *v;
-            if (name == "SQLERRM") return Active.empty() ? Value::Text("ORA-0000: normal, successful completion") : Value::Text(Active.back().Text());
+            if (name == "SQLERRM")
+                return Active.empty() ? Value::Text("ORA-0000: normal, successful completion")
+                                      : Value::Text(Active.back().Text());
             if (name == "SQLCODE") return Value::Integer(Active.empty() ? 0 : -Active.back().Code());
             return Value();
         }
@@ -481,7 +502,8 @@ public:
         sqlite3_stmt* st = Bound(p);
         int rc = sqlite3_step(st);
         Value v;
-        if (rc == SQLITE_ROW) v = ReadValue(st, 0, ColumnKind::Unknown);
+        if (rc == SQLITE_ROW)
+            v = ReadValue(st, 0, ColumnKind::Unknown);
         else if (rc != SQLITE_DONE) {
             sqlite3_reset(st);
             S.Release(p.Sql, st);
@@ -509,7 +531,8 @@ public:
             sqlite3_reset(st);
             S.Release(p.Sql, st);
             if (rc == SQLITE_ROW) throw Error(1422, "exact fetch returns more than requested number of rows");
-            if (row.size() != p.Into.size()) throw Error(6550, "PLS-00394: wrong number of values in the INTO list of a FETCH statement");
+            if (row.size() != p.Into.size())
+                throw Error(6550, "PLS-00394: wrong number of values in the INTO list of a FETCH statement");
             for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
             return;
         }
@@ -530,9 +553,12 @@ public:
     void Call(const Node& n) {
         std::string name = UpperAscii(n.Name);
         if (name == "RAISE_APPLICATION_ERROR") {
-            if (n.Exprs.size() < 2) throw Error(6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+            if (n.Exprs.size() < 2)
+                throw Error(6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
             int64_t code = Eval(n.Exprs[0]).AsInteger();
-            if (code > -20000 || code < -20999) throw Error(21000, "error number argument to raise_application_error of " + std::to_string(code) + " is out of range");
+            if (code > -20000 || code < -20999)
+                throw Error(21000, "error number argument to raise_application_error of " + std::to_string(code) +
+                                       " is out of range");
             throw Error(int(-code), Eval(n.Exprs[1]).AsText());
         }
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
@@ -556,7 +582,8 @@ public:
         r->Body(*S.Self, args);
         for (size_t i = 0; i < r->Modes.size() && i < args.size(); ++i)
             if (r->Modes[i] != ArgMode::In) {
-                if (n.Exprs[i].Target.empty()) throw Error(6550, "PLS-00363: expression cannot be used as an assignment target");
+                if (n.Exprs[i].Target.empty())
+                    throw Error(6550, "PLS-00363: expression cannot be used as an assignment target");
                 Set(n.Exprs[i].Target, args[i]);
             }
     }
@@ -582,7 +609,8 @@ public:
 
     void Run(const Node& n) {
         switch (n.K) {
-            case Node::Null: return;
+            case Node::Null:
+                return;
             case Node::Block: {
                 Frames.emplace_back();
                 try {
@@ -627,7 +655,8 @@ public:
                     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                         std::vector<std::pair<std::string, Value>> row;
                         for (int i = 0; i < sqlite3_column_count(st); ++i)
-                            row.emplace_back(UpperAscii(sqlite3_column_name(st, i)), ReadValue(st, i, ColumnKind::Unknown));
+                            row.emplace_back(UpperAscii(sqlite3_column_name(st, i)),
+                                             ReadValue(st, i, ColumnKind::Unknown));
                         rows.push_back(std::move(row));
                     }
                     sqlite3_reset(st);
@@ -686,22 +715,37 @@ public:
             case Node::Exit:
                 if (n.Exprs.empty() || True(n.Exprs[0])) throw ExitLoop{};
                 return;
-            case Node::Sql: RunSql(n.Stmt); return;
-            case Node::Assign: Set(n.Name, Eval(n.Exprs[0])); return;
-            case Node::Call: Call(n); return;
-            case Node::Commit: S.CommitNow(); return;
-            case Node::Rollback: S.RollbackNow(); return;
+            case Node::Sql:
+                RunSql(n.Stmt);
+                return;
+            case Node::Assign:
+                Set(n.Name, Eval(n.Exprs[0]));
+                return;
+            case Node::Call:
+                Call(n);
+                return;
+            case Node::Commit:
+                S.CommitNow();
+                return;
+            case Node::Rollback:
+                S.RollbackNow();
+                return;
             case Node::Raise:
                 if (n.Name.empty()) {
-                    if (Active.empty()) throw Error(6550, "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
+                    if (Active.empty())
+                        throw Error(
+                            6550,
+                            "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
                     throw Active.back();
                 }
                 if (n.Name == "NO_DATA_FOUND") throw Error(1403, "no data found");
-                if (n.Name == "TOO_MANY_ROWS") throw Error(1422, "exact fetch returns more than requested number of rows");
+                if (n.Name == "TOO_MANY_ROWS")
+                    throw Error(1422, "exact fetch returns more than requested number of rows");
                 if (n.Name == "ZERO_DIVIDE") throw Error(1476, "divisor is equal to zero");
                 if (n.Name == "DUP_VAL_ON_INDEX") throw Error(1, "unique constraint violated");
                 throw Error(6510, "PL/SQL: unhandled user-defined exception");
-            case Node::Return: throw ReturnBlock{};
+            case Node::Return:
+                throw ReturnBlock{};
         }
     }
 };
@@ -728,8 +772,8 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
                 db = "temp";
                 name = o->TempName;
             }
-            return sqlite3_table_column_metadata(Conn, db.empty() ? nullptr : db.c_str(), name.c_str(), column.c_str(), nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+            return sqlite3_table_column_metadata(Conn, db.empty() ? nullptr : db.c_str(), name.c_str(), column.c_str(),
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
         };
         Compiler c(text, *d.Rewriter, columns);
         plan = std::make_shared<CachedPlan>();

@@ -11,29 +11,32 @@ namespace dbengine {
 namespace {
 
 const std::set<std::string> kReserved = {
-    "FROM",  "WHERE", "GROUP",  "ORDER",  "HAVING", "UNION", "MINUS",  "INTERSECT", "CONNECT", "START",
-    "INTO",  "FOR",   "ON",     "JOIN",   "LEFT",   "RIGHT", "INNER",  "FULL",      "CROSS",   "OUTER",
-    "NATURAL", "USING", "WHEN", "THEN",   "ELSE",   "END",   "AND",    "OR",        "NOT",     "IS",
-    "IN",    "LIKE",  "BETWEEN", "AS",    "SET",    "VALUES", "RETURNING", "LOOP",  "ESCAPE",  "ASC",
-    "DESC",  "NULLS", "BY",     "SELECT", "WITH",   "EXCEPTION", "OVER", "WINDOW",  "FETCH",   "OFFSET",
-    "LIMIT", "RETURN", "DISTINCT", "ALL", "CASE",   "NULL",  "PRIOR",  "MODEL",     "PIVOT",   "UNPIVOT",
-    "SAMPLE", "PARTITION"};
+    "FROM",      "WHERE", "GROUP",   "ORDER", "HAVING", "UNION",   "MINUS",  "INTERSECT", "CONNECT",
+    "START",     "INTO",  "FOR",     "ON",    "JOIN",   "LEFT",    "RIGHT",  "INNER",     "FULL",
+    "CROSS",     "OUTER", "NATURAL", "USING", "WHEN",   "THEN",    "ELSE",   "END",       "AND",
+    "OR",        "NOT",   "IS",      "IN",    "LIKE",   "BETWEEN", "AS",     "SET",       "VALUES",
+    "RETURNING", "LOOP",  "ESCAPE",  "ASC",   "DESC",   "NULLS",   "BY",     "SELECT",    "WITH",
+    "EXCEPTION", "OVER",  "WINDOW",  "FETCH", "OFFSET", "LIMIT",   "RETURN", "DISTINCT",  "ALL",
+    "CASE",      "NULL",  "PRIOR",   "MODEL", "PIVOT",  "UNPIVOT", "SAMPLE", "PARTITION"};
 
 // Oracle functions that become registered functions of the same meaning.
 const std::set<std::string> kOraFunctions = {
-    "TO_CHAR", "TO_DATE",  "TO_NUMBER", "TRUNC",  "ROUND",  "SUBSTR",    "INSTR",     "LPAD",   "RPAD",
-    "UPPER",   "LOWER",    "TRIM",      "LTRIM",  "RTRIM",  "LENGTH",    "REPLACE",   "TRANSLATE",
-    "ASCII",   "CHR",      "MOD",       "ABS",    "SIGN",   "FLOOR",     "CEIL",      "POWER",  "SQRT",
-    "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "INITCAP", "CONCAT", "NEXT_DAY", "REMAINDER", "EXTRACT_",
-    "LENGTHB", "SUBSTRB",  "INSTRB",    "TO_CLOB", "TO_NCHAR", "NVL_", "BITAND", "EXP", "LN", "LOG"};
+    "TO_CHAR", "TO_DATE",  "TO_NUMBER",  "TRUNC",    "ROUND",          "SUBSTR",
+    "INSTR",   "LPAD",     "RPAD",       "UPPER",    "LOWER",          "TRIM",
+    "LTRIM",   "RTRIM",    "LENGTH",     "REPLACE",  "TRANSLATE",      "ASCII",
+    "CHR",     "MOD",      "ABS",        "SIGN",     "FLOOR",          "CEIL",
+    "POWER",   "SQRT",     "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "INITCAP",
+    "CONCAT",  "NEXT_DAY", "REMAINDER",  "EXTRACT_", "LENGTHB",        "SUBSTRB",
+    "INSTRB",  "TO_CLOB",  "TO_NCHAR",   "NVL_",     "BITAND",         "EXP",
+    "LN",      "LOG"};
 
-const std::set<std::string> kStringFns = {"TO_CHAR", "SUBSTR", "LPAD", "RPAD", "UPPER", "LOWER", "TRIM",
-                                          "LTRIM", "RTRIM", "REPLACE", "TRANSLATE", "CHR", "INITCAP",
-                                          "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
-const std::set<std::string> kNumberFns = {"TO_NUMBER", "INSTR", "LENGTH", "ASCII", "MOD", "ABS", "SIGN",
-                                          "FLOOR", "CEIL", "POWER", "SQRT", "MONTHS_BETWEEN", "COUNT",
-                                          "SUM", "AVG", "LENGTHB", "INSTRB", "BITAND", "REMAINDER",
-                                          "ROW_NUMBER", "RANK", "DENSE_RANK", "EXP", "LN", "LOG"};
+const std::set<std::string> kStringFns = {"TO_CHAR", "SUBSTR", "LPAD",    "RPAD",    "UPPER",     "LOWER",
+                                          "TRIM",    "LTRIM",  "RTRIM",   "REPLACE", "TRANSLATE", "CHR",
+                                          "INITCAP", "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
+const std::set<std::string> kNumberFns = {
+    "TO_NUMBER", "INSTR",      "LENGTH",         "ASCII",      "MOD", "ABS", "SIGN",    "FLOOR",  "CEIL",
+    "POWER",     "SQRT",       "MONTHS_BETWEEN", "COUNT",      "SUM", "AVG", "LENGTHB", "INSTRB", "BITAND",
+    "REMAINDER", "ROW_NUMBER", "RANK",           "DENSE_RANK", "EXP", "LN",  "LOG"};
 const std::set<std::string> kDateFns = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"};
 
 struct Ex {
@@ -41,10 +44,10 @@ struct Ex {
         : S(std::move(s)), K(k), Column(column), ColumnName(std::move(column_name)) {}
     std::string S;
     ColumnKind K = ColumnKind::Unknown;
-    bool Column = false;      // a plain column reference
-    std::string ColumnName;   // its last part, as Oracle names it
-    std::string Qualifier;    // the table or alias it names, if any
-    int Param = 0;            // a lone bind parameter ?N
+    bool Column = false;                   // a plain column reference
+    std::string ColumnName;                // its last part, as Oracle names it
+    std::string Qualifier;                 // the table or alias it names, if any
+    int Param = 0;                         // a lone bind parameter ?N
     const std::string* Literal = nullptr;  // a lone text literal
 };
 
@@ -224,9 +227,10 @@ public:
             }
             if (depth > 0) continue;
             if (t.Kind == Tok::Op && t.Text == ";") break;
-            if (t.Kind == Tok::Ident && (t.Text == "WHERE" || t.Text == "GROUP" || t.Text == "ORDER" || t.Text == "HAVING" ||
-                                         t.Text == "CONNECT" || t.Text == "START" || t.Text == "UNION" || t.Text == "MINUS" ||
-                                         t.Text == "INTERSECT" || t.Text == "FOR"))
+            if (t.Kind == Tok::Ident &&
+                (t.Text == "WHERE" || t.Text == "GROUP" || t.Text == "ORDER" || t.Text == "HAVING" ||
+                 t.Text == "CONNECT" || t.Text == "START" || t.Text == "UNION" || t.Text == "MINUS" ||
+                 t.Text == "INTERSECT" || t.Text == "FOR"))
                 break;
             if ((t.Kind == Tok::Op && t.Text == ",") || (t.Kind == Tok::Ident && t.Text == "JOIN")) {
                 item_start = true;
@@ -240,12 +244,14 @@ public:
             ScopeTable st;
             st.Table = st.Alias = t.Text;
             size_t j = i + 1;
-            while (j + 1 < E && T[j].Kind == Tok::Op && T[j].Text == "." && (T[j + 1].Kind == Tok::Ident || T[j + 1].Kind == Tok::Quoted)) {
+            while (j + 1 < E && T[j].Kind == Tok::Op && T[j].Text == "." &&
+                   (T[j + 1].Kind == Tok::Ident || T[j + 1].Kind == Tok::Quoted)) {
                 st.Table += "." + T[j + 1].Text;
                 st.Alias = T[j + 1].Text;
                 j += 2;
             }
-            if (j < E && (T[j].Kind == Tok::Quoted || (T[j].Kind == Tok::Ident && !kReserved.count(T[j].Text)))) st.Alias = T[j].Text;
+            if (j < E && (T[j].Kind == Tok::Quoted || (T[j].Kind == Tok::Ident && !kReserved.count(T[j].Text))))
+                st.Alias = T[j].Text;
             tables.push_back(std::move(st));
             i = j - 1;
         }
@@ -378,7 +384,7 @@ public:
     // as a hidden bound value, so the conversion of bound text applies. Inside PL/SQL blocks it stays
     // as written.
     std::set<std::string> Nextvals;  // sequences whose NEXTVAL the statement already took
-    bool KeepLiterals = false;  // DDL: CHECK constraints and views hold no parameters
+    bool KeepLiterals = false;       // DDL: CHECK constraints and views hold no parameters
     void Hide(Ex& e) {
         if (!e.Literal || Res || KeepLiterals) return;
         std::string name = "\x01" + std::to_string(Tr.Literals.size());
@@ -429,10 +435,14 @@ public:
         // A date or number expression converts the literal it meets.
         for (auto [x, y] : {std::pair<Ex*, Ex*>{&a, &b}, {&b, &a}}) {
             if (x->Column || !y->Literal || x->Literal || x->Param || KeepLiterals) continue;
-            if (x->K == ColumnKind::Date) y->S = "ora_to_date(" + y->S + ")";
-            else if (x->K == ColumnKind::Number) y->S = "ora_to_number(" + y->S + ")";
-            else if (x->K == ColumnKind::Unknown && x->S.rfind("ora_", 0) == 0) y->S = "ora_as(" + x->S + ", " + y->S + ")";
-            else continue;
+            if (x->K == ColumnKind::Date)
+                y->S = "ora_to_date(" + y->S + ")";
+            else if (x->K == ColumnKind::Number)
+                y->S = "ora_to_number(" + y->S + ")";
+            else if (x->K == ColumnKind::Unknown && x->S.rfind("ora_", 0) == 0)
+                y->S = "ora_as(" + x->S + ", " + y->S + ")";
+            else
+                continue;
             y->Literal = nullptr;
         }
     }
@@ -458,8 +468,8 @@ public:
             } else if (AcceptOp("-")) {
                 Ex r = Mul();
                 ColumnKind k = IsDateKind(l) && !IsDateKind(r) && r.K != ColumnKind::Unknown ? ColumnKind::Date
-                               : IsDateKind(l) && r.K == ColumnKind::Unknown              ? ColumnKind::Unknown
-                                                                                           : ColumnKind::Number;
+                               : IsDateKind(l) && r.K == ColumnKind::Unknown                 ? ColumnKind::Unknown
+                                                                                             : ColumnKind::Number;
                 l = {"ora_sub(" + l.S + ", " + r.S + ")", k};
             } else if (AcceptOp("||")) {
                 std::string s = "ora_concat(" + l.S;
@@ -570,12 +580,17 @@ public:
             if (AcceptOp("*")) {
                 inner = "*";
             } else {
-                if (AcceptKw("DISTINCT")) inner = "DISTINCT ";
-                else AcceptKw("ALL");
+                if (AcceptKw("DISTINCT"))
+                    inner = "DISTINCT ";
+                else
+                    AcceptKw("ALL");
                 Ex a = Expr();
                 inner += a.S;
                 ExpectOp(")");
-                Ex r{std::string(name == "SUM" ? "ora_sum" : name == "AVG" ? "ora_avg" : name) + "(" + inner + ")",
+                Ex r{std::string(name == "SUM"   ? "ora_sum"
+                                 : name == "AVG" ? "ora_avg"
+                                                 : name) +
+                         "(" + inner + ")",
                      name == "MIN" || name == "MAX" ? a.K : ColumnKind::Number};
                 if (!IsKw("OVER")) Aggregate = true;
                 if (IsKw("OVER")) {
@@ -623,7 +638,8 @@ public:
             ExpectOp("(");
             static const std::set<std::string> kFields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
             std::string field = Peek().Text;
-            if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(907, "missing right parenthesis near " + Near());
+            if (Peek().Kind != Tok::Ident || !kFields.count(field))
+                Fail(907, "missing right parenthesis near " + Near());
             ++P;
             ExpectKw("FROM");
             Ex a = Expr();
@@ -683,12 +699,14 @@ public:
             if (a.size() == 1) return {a[0].S, ColumnKind::Varchar};
         }
         if (kOraFunctions.count(name)) {
-            ColumnKind k = kStringFns.count(name) ? ColumnKind::Varchar
+            ColumnKind k = kStringFns.count(name)   ? ColumnKind::Varchar
                            : kNumberFns.count(name) ? ColumnKind::Number
                            : kDateFns.count(name)   ? ColumnKind::Date
                                                     : ColumnKind::Unknown;
             if ((name == "TRUNC" || name == "ROUND") && !a.empty())
-                k = a[0].K == ColumnKind::Date ? ColumnKind::Date : a[0].K == ColumnKind::Unknown ? k : ColumnKind::Number;
+                k = a[0].K == ColumnKind::Date      ? ColumnKind::Date
+                    : a[0].K == ColumnKind::Unknown ? k
+                                                    : ColumnKind::Number;
             std::string lower = name;
             for (auto& c : lower) c = char(std::tolower((unsigned char)c));
             return {"ora_" + lower + "(" + Join(a) + ")", k};
@@ -740,9 +758,11 @@ public:
                 }
                 if (t.Text == "*") Fail(936, "missing expression near \"*\"");
                 Fail(936, "missing expression near " + Near());
-            case Tok::End: Fail(936, "missing expression");
+            case Tok::End:
+                Fail(936, "missing expression");
             case Tok::Ident:
-            case Tok::Quoted: break;
+            case Tok::Quoted:
+                break;
         }
         if (t.Kind == Tok::Ident) {
             if (t.Text == "NULL") {
@@ -766,7 +786,8 @@ public:
             if ((t.Text == "DATE" || t.Text == "TIMESTAMP") && Peek(1).Kind == Tok::String) {
                 std::string lit = Peek(1).Text;
                 P += 2;
-                return {"ora_to_date(" + SqlString(lit) + ", '" + (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
+                return {"ora_to_date(" + SqlString(lit) + ", '" +
+                            (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
                         ColumnKind::Date};
             }
             if (t.Text == "SELECT") Fail(936, "missing expression near \"SELECT\"");
@@ -863,11 +884,14 @@ public:
             Ex e = Expr();
             KeepNumbers = keep;
             bool desc = false;
-            if (AcceptKw("DESC")) desc = true;
-            else AcceptKw("ASC");
+            if (AcceptKw("DESC"))
+                desc = true;
+            else
+                AcceptKw("ASC");
             std::string nulls = desc ? " NULLS FIRST" : " NULLS LAST";
             if (AcceptKw("NULLS")) {
-                if (AcceptKw("FIRST")) nulls = " NULLS FIRST";
+                if (AcceptKw("FIRST"))
+                    nulls = " NULLS FIRST";
                 else {
                     ExpectKw("LAST");
                     nulls = " NULLS LAST";
@@ -875,7 +899,8 @@ public:
             }
             // Rows numbered by ROWNUM are read in the table's order, not through an index that the sort
             // could use: "+" keeps SQLite from choosing one for the ORDER BY.
-            bool position = !e.S.empty() && std::all_of(e.S.begin(), e.S.end(), [](char c) { return c >= '0' && c <= '9'; });
+            bool position =
+                !e.S.empty() && std::all_of(e.S.begin(), e.S.end(), [](char c) { return c >= '0' && c <= '9'; });
             std::string term = RownumCounted && !position ? "+" + e.S : e.S;
             s += (first ? "" : ", ") + term + (desc ? " DESC" : "") + nulls;
             first = false;
@@ -883,9 +908,9 @@ public:
         return s;
     }
 
-    bool TopLevel = true;  // the outermost select list names the result's columns
+    bool TopLevel = true;        // the outermost select list names the result's columns
     bool RownumCounted = false;  // the block just read counts ROWNUM in its WHERE clause
-    bool Aggregate = false;  // the current query block aggregates
+    bool Aggregate = false;      // the current query block aggregates
 
     std::string Query() {
         Nested n(*this);
@@ -915,10 +940,14 @@ public:
         bool top = TopLevel;
         for (;;) {
             std::string op;
-            if (AcceptKw("UNION")) op = AcceptKw("ALL") ? "UNION ALL" : "UNION";
-            else if (AcceptKw("MINUS")) op = "EXCEPT";
-            else if (AcceptKw("INTERSECT")) op = "INTERSECT";
-            else break;
+            if (AcceptKw("UNION"))
+                op = AcceptKw("ALL") ? "UNION ALL" : "UNION";
+            else if (AcceptKw("MINUS"))
+                op = "EXCEPT";
+            else if (AcceptKw("INTERSECT"))
+                op = "INTERSECT";
+            else
+                break;
             compound = true;
             last_op = op;
             TopLevel = false;
@@ -948,8 +977,10 @@ public:
                     Primary();
                 } while (AcceptOp(","));
             }
-            if (AcceptKw("WAIT")) ++P;
-            else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP")) ExpectKw("LOCKED");
+            if (AcceptKw("WAIT"))
+                ++P;
+            else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP"))
+                ExpectKw("LOCKED");
         }
         if (!compound && !limit.empty()) s += " LIMIT " + limit;
         return s;
@@ -982,20 +1013,25 @@ public:
             if (Peek(2).Kind == Tok::Param) {
                 if (!ends_at(3)) return false;
                 std::string value = Param(Peek(2).Text);
-                if (op == "<=") limit = value;
-                else if (op == "<") limit = "(" + value + " - 1)";
-                else if (op == "=") limit = "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
-                else return false;
+                if (op == "<=")
+                    limit = value;
+                else if (op == "<")
+                    limit = "(" + value + " - 1)";
+                else if (op == "=")
+                    limit = "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
+                else
+                    return false;
                 P += 3;
                 return true;
             }
             if (!constant(2, n, width) || !ends_at(2 + width)) return false;
         } else {
             size_t w0 = 0;
-            if (!constant(0, n, w0) || Peek(w0).Kind != Tok::Op || !kOps.count(Peek(w0).Text) || !IsKw("ROWNUM", w0 + 1) ||
-                !ends_at(w0 + 2))
+            if (!constant(0, n, w0) || Peek(w0).Kind != Tok::Op || !kOps.count(Peek(w0).Text) ||
+                !IsKw("ROWNUM", w0 + 1) || !ends_at(w0 + 2))
                 return false;
-            static const std::map<std::string, std::string> kFlip = {{"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+            static const std::map<std::string, std::string> kFlip = {
+                {"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
             op = Peek(w0).Text;
             if (kFlip.count(op)) op = kFlip.at(op);
             width = w0 + 1;  // the constant and the operator; ROWNUM itself is counted below
@@ -1003,12 +1039,18 @@ public:
         // How many rows are kept; -1: every row.
         constexpr double kMany = 9.0e18;
         double kept = -1;
-        if (op == "<") kept = std::ceil(n) - 1;
-        else if (op == "<=") kept = std::floor(n);
-        else if (op == "=") kept = n == 1 ? 1 : 0;
-        else if (op == ">") kept = 1 > n ? -1 : 0;
-        else if (op == ">=") kept = 1 >= n ? -1 : 0;
-        else kept = n == std::floor(n) && n >= 1 && n < kMany ? n - 1 : -1;  // <>
+        if (op == "<")
+            kept = std::ceil(n) - 1;
+        else if (op == "<=")
+            kept = std::floor(n);
+        else if (op == "=")
+            kept = n == 1 ? 1 : 0;
+        else if (op == ">")
+            kept = 1 > n ? -1 : 0;
+        else if (op == ">=")
+            kept = 1 >= n ? -1 : 0;
+        else
+            kept = n == std::floor(n) && n >= 1 && n < kMany ? n - 1 : -1;  // <>
         if (kept >= kMany) kept = -1;
         P += 2 + width;
         if (kept < 0) return true;
@@ -1016,8 +1058,10 @@ public:
         std::string value = std::to_string(int64_t(kept));
         // With two such conjuncts the tighter one wins.
         bool numeric = !limit.empty() && limit.find_first_not_of("0123456789") == std::string::npos;
-        if (limit.empty() || (numeric && std::stoll(limit) > int64_t(kept))) limit = value;
-        else if (!numeric) limit = "MIN(" + limit + ", " + value + ")";
+        if (limit.empty() || (numeric && std::stoll(limit) > int64_t(kept)))
+            limit = value;
+        else if (!numeric)
+            limit = "MIN(" + limit + ", " + value + ")";
         return true;
     }
 
@@ -1042,8 +1086,8 @@ public:
         if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) {
             s += "DISTINCT ";
             distinct = true;
-        }
-        else AcceptKw("ALL");
+        } else
+            AcceptKw("ALL");
         // select list
         std::vector<std::string> items;
         std::vector<std::pair<std::string, std::string>> plain_columns;  // name, translated text
@@ -1084,7 +1128,8 @@ public:
             size_t stop = P;
             std::string name;
             if (AcceptKw("AS")) {
-                if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(923, "FROM keyword not found where expected");
+                if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted)
+                    Fail(923, "FROM keyword not found where expected");
                 name = Peek().Text;
                 ++P;
             } else if (Peek().Kind == Tok::Quoted || (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text))) {
@@ -1097,9 +1142,12 @@ public:
                 for (size_t i = start; i < stop; ++i) {
                     const Token& t = T[i];
                     if (t.Kind == Tok::String || t.Kind == Tok::Number) Tr.NamedByValue = true;
-                    if (t.Kind == Tok::String) name += "'" + t.Text + "'";
-                    else if (t.Kind == Tok::Param) name += ":" + t.Text;
-                    else name += t.Text;
+                    if (t.Kind == Tok::String)
+                        name += "'" + t.Text + "'";
+                    else if (t.Kind == Tok::Param)
+                        name += ":" + t.Text;
+                    else
+                        name += t.Text;
                 }
                 if (name.size() > 30) name.resize(30);
             }
@@ -1145,7 +1193,8 @@ public:
                         // "a AND b OR c": everything so far joins the disjunction.
                         std::string all;
                         for (auto& [text, m] : conj) {
-                            if (!m.first.empty()) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+                            if (!m.first.empty())
+                                Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
                             all += text + " AND ";
                         }
                         conj.clear();
@@ -1167,7 +1216,8 @@ public:
                     continue;
                 }
                 if (marks.size() > 1) Fail(1468, "a predicate may reference only one outer-joined table");
-                auto it = std::find_if(from.begin(), from.end(), [&](const FromItem& f) { return f.Alias == *marks.begin(); });
+                auto it = std::find_if(from.begin(), from.end(),
+                                       [&](const FromItem& f) { return f.Alias == *marks.begin(); });
                 if (it == from.end()) Fail(904, "\"" + *marks.begin() + "\": invalid identifier");
                 it->Outer = true;
                 it->On.push_back(text);
@@ -1272,7 +1322,8 @@ public:
             // ANSI joins stay attached to the item they follow.
             for (;;) {
                 std::string kind;
-                if (AcceptKw("JOIN")) kind = "JOIN";
+                if (AcceptKw("JOIN"))
+                    kind = "JOIN";
                 else if (IsKw("INNER") && IsKw("JOIN", 1)) {
                     P += 2;
                     kind = "JOIN";
@@ -1318,8 +1369,8 @@ public:
             f.Table = TableQualified(b, P);
             f.Alias = own;
         }
-        if (Peek().Kind == Tok::Quoted || (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text) &&
-                                            !IsKw("LEFT") && !IsKw("JOIN"))) {
+        if (Peek().Kind == Tok::Quoted ||
+            (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text) && !IsKw("LEFT") && !IsKw("JOIN"))) {
             f.Alias = Peek().Text;
             f.Text += " " + NamePart(Peek());
             ++P;
@@ -1362,15 +1413,19 @@ public:
             s += " VALUES (";
             size_t i = 0;
             do {
-                bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
-                                (IsOp(",", 1) || IsOp(")", 1));
+                bool is_param =
+                    (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
+                    (IsOp(",", 1) || IsOp(")", 1));
                 Ex e = Expr();
                 Hide(e);
                 is_param = is_param && e.Param;
-                if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
+                if (is_param && i < cols.size())
+                    Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
                 // Without a column list the values go to the table's columns in order.
-                if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
-                std::string value = is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
+                if (is_param && cols.empty())
+                    Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
+                std::string value =
+                    is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
                 s += (i ? ", " : "") + value;
                 ++i;
             } while (AcceptOp(","));
@@ -1433,8 +1488,9 @@ public:
                 ++P;
             }
             if (!AcceptOp("=")) Fail(927, "missing equal sign");
-            bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
-                            (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
+            bool is_param =
+                (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
+                (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
             Ex e = Expr();
             Hide(e);
             is_param = is_param && e.Param;
@@ -1588,11 +1644,13 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                     p.ExpectKw("KEY");
                     std::string list = constraint_cols();
                     cols += ", PRIMARY KEY (" + list + ")";
-                    tr.Options["constraint:" + std::to_string(nconstraint++)] = (cname.empty() ? "PK_" + table : cname) + "|" + list;
+                    tr.Options["constraint:" + std::to_string(nconstraint++)] =
+                        (cname.empty() ? "PK_" + table : cname) + "|" + list;
                 } else if (p.AcceptKw("UNIQUE")) {
                     std::string list = constraint_cols();
                     cols += ", UNIQUE (" + list + ")";
-                    tr.Options["constraint:" + std::to_string(nconstraint++)] = (cname.empty() ? "UK_" + table : cname) + "|" + list;
+                    tr.Options["constraint:" + std::to_string(nconstraint++)] =
+                        (cname.empty() ? "UK_" + table : cname) + "|" + list;
                 } else if (p.AcceptKw("CHECK")) {
                     p.ExpectOp("(");
                     std::string c = p.Expr().S;
@@ -1604,12 +1662,14 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                     constraint_cols();
                     skip_fk();
                 }
-                while (p.AcceptKw("ENABLE") || p.AcceptKw("DISABLE") || p.AcceptKw("DEFERRABLE") || p.AcceptKw("NOVALIDATE")) {
+                while (p.AcceptKw("ENABLE") || p.AcceptKw("DISABLE") || p.AcceptKw("DEFERRABLE") ||
+                       p.AcceptKw("NOVALIDATE")) {
                 }
                 continue;
             }
             std::string col = p.Peek().Text;
-            if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted) p.Fail(904, "invalid identifier near " + p.Near());
+            if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted)
+                p.Fail(904, "invalid identifier near " + p.Near());
             ++p.P;
             int length = 0;
             std::string base;
@@ -1633,15 +1693,18 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 } else if (p.AcceptKw("PRIMARY")) {
                     p.ExpectKw("KEY");
                     def += " PRIMARY KEY";
-                    tr.Options["constraint:" + std::to_string(nconstraint++)] = (ccname.empty() ? "PK_" + table : ccname) + "|" + col;
+                    tr.Options["constraint:" + std::to_string(nconstraint++)] =
+                        (ccname.empty() ? "PK_" + table : ccname) + "|" + col;
                 } else if (p.AcceptKw("UNIQUE")) {
                     def += " UNIQUE";
-                    tr.Options["constraint:" + std::to_string(nconstraint++)] = (ccname.empty() ? "UK_" + table : ccname) + "|" + col;
+                    tr.Options["constraint:" + std::to_string(nconstraint++)] =
+                        (ccname.empty() ? "UK_" + table : ccname) + "|" + col;
                 } else if (p.AcceptKw("CHECK")) {
                     p.ExpectOp("(");
                     std::string c = p.Expr().S;
                     p.ExpectOp(")");
-                    def += " CONSTRAINT \"" + (ccname.empty() ? "CK_" + table + "_" + col : ccname) + "\" CHECK (" + c + ")";
+                    def += " CONSTRAINT \"" + (ccname.empty() ? "CK_" + table + "_" + col : ccname) + "\" CHECK (" + c +
+                           ")";
                 } else if (p.IsKw("REFERENCES")) {
                     skip_fk();
                 } else if (p.AcceptKw("ENABLE")) {
@@ -1655,11 +1718,13 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 int scale = comma == std::string::npos ? 0 : std::atoi(type.c_str() + comma + 1);
                 int digits = length - scale;
                 if (digits >= 0 && digits < 19)
-                    def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (abs(\"" +
-                           col + "\") < 1" + std::string(size_t(digits), '0') + ")";
+                    def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (abs(\"" + col + "\") < 1" +
+                           std::string(size_t(digits), '0') + ")";
             }
-            if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") && length > 0)
-                def += " CONSTRAINT \"ORA12899|" + (schema.empty() ? p.Cat.MainSchema() : schema) + "." + table + "." + col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
+            if ((base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR") &&
+                length > 0)
+                def += " CONSTRAINT \"ORA12899|" + (schema.empty() ? p.Cat.MainSchema() : schema) + "." + table + "." +
+                       col + "|" + std::to_string(length) + "\" CHECK (length(\"" + col +
                        "\") <= " + std::to_string(length) + ")";
             cols += (cols.empty() ? "" : ", ") + def;
         } while (p.AcceptOp(","));
@@ -1679,7 +1744,8 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                     ++p.P;
                 }
             } else if (p.AcceptKw("TABLESPACE")) {
-                if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted) p.Fail(2216, "tablespace name expected");
+                if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted)
+                    p.Fail(2216, "tablespace name expected");
                 tr.Options["tablespace"] = p.Peek().Text;
                 ++p.P;
             } else if (p.IsKw("AS")) {
@@ -1771,15 +1837,17 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         std::string cols;
         do {
             cols += (cols.empty() ? "" : ", ") + p.Expr().S;
-            if (p.AcceptKw("DESC")) cols += " DESC";
-            else p.AcceptKw("ASC");
+            if (p.AcceptKw("DESC"))
+                cols += " DESC";
+            else
+                p.AcceptKw("ASC");
         } while (p.AcceptOp(","));
         p.ExpectOp(")");
         while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
         std::string sch = !tschema.empty() ? tschema : schema;
         if (!sch.empty()) sch = "\"" + p.Cat.StorageOf(sch, table) + "\"";
-        tr.Sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + (sch.empty() ? "" : sch + ".") + "\"" + name +
-                 "\" ON \"" + table + "\" (" + cols + ")";
+        tr.Sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + (sch.empty() ? "" : sch + ".") + "\"" +
+                 name + "\" ON \"" + table + "\" (" + cols + ")";
         tr.Target = (sch.empty() ? "" : sch + ".") + table;
         p.ExpectEnd();
         return tr;
@@ -1921,8 +1989,9 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
     } else {
         p.Fail(900, "invalid SQL statement near " + p.Near());
     }
-    if (tr.Kind == StmtKind::Query || tr.Kind == StmtKind::Dml || tr.Kind == StmtKind::Lock || tr.Kind == StmtKind::SetRole ||
-        tr.Kind == StmtKind::Commit || tr.Kind == StmtKind::Rollback || tr.Kind == StmtKind::Ddl)
+    if (tr.Kind == StmtKind::Query || tr.Kind == StmtKind::Dml || tr.Kind == StmtKind::Lock ||
+        tr.Kind == StmtKind::SetRole || tr.Kind == StmtKind::Commit || tr.Kind == StmtKind::Rollback ||
+        tr.Kind == StmtKind::Ddl)
         p.ExpectEnd();
     return tr;
 }
@@ -1939,7 +2008,9 @@ std::string DialectRewriter::TranslateExpr(const std::vector<Token>& tokens, siz
     return "SELECT " + e.S;
 }
 
-Translation DialectRewriter::Translate(const std::string& sql) const { return Translate(Tokenize(sql)); }
+Translation DialectRewriter::Translate(const std::string& sql) const {
+    return Translate(Tokenize(sql));
+}
 
 Translation DialectRewriter::Translate(const std::vector<Token>& tokens) const {
     size_t end = tokens.size() - 1;  // the End token

@@ -5,8 +5,12 @@
 
 namespace dbengine {
 
-static bool IdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-static bool IdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+static bool IdentStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+static bool IdentChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> out;

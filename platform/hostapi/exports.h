@@ -10,7 +10,7 @@ class Session;
 namespace hostapi {
 class Presenter;
 class HostComponent;
-}
+}  // namespace hostapi
 class TRDprint;
 
 extern "C" {

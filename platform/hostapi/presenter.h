@@ -141,16 +141,16 @@ struct ControlView {
     int current_row = -1;                        // the index into rows of the current row, -1 for none
     std::vector<std::string> pages;              // page captions of a page control, in order
     int active_page = -1;
-    bool tab_visible = true;                     // a tab sheet: its tab shows (visible is false off the active page)
+    bool tab_visible = true;  // a tab sheet: its tab shows (visible is false off the active page)
 
-    std::string popup_menu;                      // the name of the menu its context click opens, if any
-    std::string hint;                            // the hint shown over it
-    Colors colors;                               // its colour and its font's
-    std::vector<Colors> row_colors;              // a grid: the colours of each row in view, as drawn
-    bool multi_select = false;                   // a grid taking several rows at once (ChooseRows)
-    std::vector<int> selected_rows;              // a grid taking several rows: the chosen ones, indices into rows
-    std::string image;                           // a picture it shows, as PNG bytes (a report viewer's page)
-    std::vector<GridBand> bands;                 // a banded grid: the bands shown, left to right; none without
+    std::string popup_menu;          // the name of the menu its context click opens, if any
+    std::string hint;                // the hint shown over it
+    Colors colors;                   // its colour and its font's
+    std::vector<Colors> row_colors;  // a grid: the colours of each row in view, as drawn
+    bool multi_select = false;       // a grid taking several rows at once (ChooseRows)
+    std::vector<int> selected_rows;  // a grid taking several rows: the chosen ones, indices into rows
+    std::string image;               // a picture it shows, as PNG bytes (a report viewer's page)
+    std::vector<GridBand> bands;     // a banded grid: the bands shown, left to right; none without
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0

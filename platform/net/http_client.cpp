@@ -123,12 +123,18 @@ TransportErrorKind KindOf(CURLcode code, long os_errno) {
 
 const char* KindText(TransportErrorKind kind) {
     switch (kind) {
-        case TransportErrorKind::Refused: return "Connection refused";
-        case TransportErrorKind::TimedOut: return "Connection timed out";
-        case TransportErrorKind::NameNotFound: return "Host not found";
-        case TransportErrorKind::Tls: return "TLS failure";
-        case TransportErrorKind::TooLarge: return "Reply too large";
-        case TransportErrorKind::Other: break;
+        case TransportErrorKind::Refused:
+            return "Connection refused";
+        case TransportErrorKind::TimedOut:
+            return "Connection timed out";
+        case TransportErrorKind::NameNotFound:
+            return "Host not found";
+        case TransportErrorKind::Tls:
+            return "TLS failure";
+        case TransportErrorKind::TooLarge:
+            return "Reply too large";
+        case TransportErrorKind::Other:
+            break;
     }
     return "Connection failure";
 }
@@ -171,8 +177,8 @@ HttpResponse HttpClient::Send(const HttpRequest& request) const {
     SetOpt(curl, CURLOPT_TIMEOUT_MS, TimeoutMs);
     SetOpt(curl, CURLOPT_CONNECTTIMEOUT_MS, TimeoutMs);
 
-    const bool sends_body = !request.Body.empty() || request.Method == "POST" || request.Method == "PUT" ||
-                            request.Method == "PATCH";
+    const bool sends_body =
+        !request.Body.empty() || request.Method == "POST" || request.Method == "PUT" || request.Method == "PATCH";
     if (request.Method == "GET" && !sends_body) {
         SetOpt(curl, CURLOPT_HTTPGET, 1L);
     } else {

@@ -12,7 +12,9 @@ TJSONObject& TJSONObject::operator=(const TJSONObject& other) {
     if (this != &other) *FImpl = *other.FImpl;
     return *this;
 }
-TJSONObject::TJSONObject(TJSONObject&& other) noexcept : FImpl(std::make_unique<Impl>()) { std::swap(FImpl, other.FImpl); }
+TJSONObject::TJSONObject(TJSONObject&& other) noexcept : FImpl(std::make_unique<Impl>()) {
+    std::swap(FImpl, other.FImpl);
+}
 TJSONObject& TJSONObject::operator=(TJSONObject&& other) noexcept {
     std::swap(FImpl, other.FImpl);
     return *this;
@@ -43,9 +45,13 @@ TJSONObject& TJSONObject::AddPairNull(const std::string& name) {
     return *this;
 }
 
-int TJSONObject::Count() const { return static_cast<int>(FImpl->Value.size()); }
+int TJSONObject::Count() const {
+    return static_cast<int>(FImpl->Value.size());
+}
 
-bool TJSONObject::Has(const std::string& name) const { return FImpl->Value.contains(name); }
+bool TJSONObject::Has(const std::string& name) const {
+    return FImpl->Value.contains(name);
+}
 
 std::optional<std::string> TJSONObject::Value(const std::string& name) const {
     const auto found = FImpl->Value.find(name);

@@ -16,8 +16,8 @@ const Cell kEmpty;
 void CheckPlace(int col, int row) {
     // The file format's limits: 1,048,576 rows and 16,384 columns.
     if (col < 0 || row < 0 || row >= 1048576 || col >= 16384)
-        throw EOfficeError("Célula fora da planilha: linha " + std::to_string(row) + ", coluna " +
-                           std::to_string(col) + ".");
+        throw EOfficeError("Célula fora da planilha: linha " + std::to_string(row) + ", coluna " + std::to_string(col) +
+                           ".");
 }
 }  // namespace
 
@@ -67,8 +67,7 @@ void Worksheet::SetColumnWidth(int col, double width) {
 }
 
 Worksheet& Workbook::operator[](int index) const {
-    if (index < 0 || index >= Count())
-        throw EOfficeError("Planilha inexistente: " + std::to_string(index) + ".");
+    if (index < 0 || index >= Count()) throw EOfficeError("Planilha inexistente: " + std::to_string(index) + ".");
     return *FSheets[static_cast<size_t>(index)];
 }
 
@@ -88,7 +87,9 @@ Worksheet& Workbook::Add(std::string name) {
 
 namespace {
 
-std::string Why(lxw_error error) { return lxw_strerror(error); }
+std::string Why(lxw_error error) {
+    return lxw_strerror(error);
+}
 
 }  // namespace
 
@@ -118,13 +119,18 @@ void Workbook::SaveAs(const std::string& path) const {
             const auto col = static_cast<lxw_col_t>(place.second);
             lxw_error e = LXW_NO_ERROR;
             switch (cell.CellKind) {
-                case Cell::Empty: break;
-                case Cell::NumberCell: e = worksheet_write_number(ws, row, col, cell.Number, nullptr); break;
+                case Cell::Empty:
+                    break;
+                case Cell::NumberCell:
+                    e = worksheet_write_number(ws, row, col, cell.Number, nullptr);
+                    break;
                 case Cell::DateTimeCell:
                     e = worksheet_write_number(ws, row, col, cell.Number,
                                                cell.Number == std::floor(cell.Number) ? date_format : datetime_format);
                     break;
-                case Cell::TextCell: e = worksheet_write_string(ws, row, col, cell.Text.c_str(), nullptr); break;
+                case Cell::TextCell:
+                    e = worksheet_write_string(ws, row, col, cell.Text.c_str(), nullptr);
+                    break;
             }
             if (e != LXW_NO_ERROR && failure.empty()) failure = "Célula não gravada: " + Why(e);
         }
@@ -167,7 +173,9 @@ bool OpenSpreadsheet(const std::string& path) {
 
 }  // namespace office
 
-void TXLSReadWriteII::Write() const { Sheets.SaveAs(Filename); }
+void TXLSReadWriteII::Write() const {
+    Sheets.SaveAs(Filename);
+}
 
 office::Workbook& TExcelApplication::AddWorkbook() {
     FBooks.push_back(std::make_unique<office::Workbook>());

@@ -87,7 +87,6 @@ public:
 class TExcelApplication : public TObject {
     VCL_CLASS(TExcelApplication)
 public:
-
     office::Workbook& AddWorkbook();
     int WorkbookCount() const { return static_cast<int>(FBooks.size()); }
     office::Workbook& Workbook(int index) const;  // 1-based, as the automation counts

@@ -32,8 +32,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 void CheckQueueName(const std::string& printer) {
     if (printer.empty()) throw OsError("Nenhuma impressora informada.");
     for (unsigned char c : printer) {
-        if (c < 0x20 || c == 0x7F || c == ' ')
-            throw OsError("Nome de impressora inválido: \"" + printer + "\".");
+        if (c < 0x20 || c == 0x7F || c == ' ') throw OsError("Nome de impressora inválido: \"" + printer + "\".");
     }
 }
 
@@ -58,7 +57,9 @@ void WriteFile(const std::string& path, std::string_view data) {
 
 }  // namespace
 
-bool IsFilePrinter(std::string_view printer) { return printer.find('/') != std::string_view::npos; }
+bool IsFilePrinter(std::string_view printer) {
+    return printer.find('/') != std::string_view::npos;
+}
 
 std::vector<std::string> InstalledPrinters() {
     try {
@@ -107,8 +108,8 @@ void SendToPrinter(const std::string& printer, std::string_view data, PrintData 
     }
     ProcessResult r = RunProgram(argv, data);
     if (r.ExitCode != 0) {
-        std::string reason = LinesOf(r.ErrorOutput).empty() ? "código " + std::to_string(r.ExitCode)
-                                                            : LinesOf(r.ErrorOutput).front();
+        std::string reason =
+            LinesOf(r.ErrorOutput).empty() ? "código " + std::to_string(r.ExitCode) : LinesOf(r.ErrorOutput).front();
         throw OsError("A impressora \"" + printer + "\" recusou a impressão: " + reason);
     }
 }

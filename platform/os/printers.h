@@ -25,7 +25,6 @@ enum class PrintData {
 
 // Sends one job. Raises OsError with the reason when the printer or the file refuses it; nothing is
 // reported as printed that was not accepted.
-void SendToPrinter(const std::string& printer, std::string_view data, PrintData kind,
-                   const std::string& title = "erp");
+void SendToPrinter(const std::string& printer, std::string_view data, PrintData kind, const std::string& title = "erp");
 
 }  // namespace os

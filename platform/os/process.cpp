@@ -91,16 +91,25 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, std::string_view 
         pollfd fds[3];
         nfds_t n = 0;
         int in_idx = -1, out_idx = -1, err_idx = -1;
-        if (in_parent.fd >= 0) { in_idx = n; fds[n++] = {in_parent.fd, POLLOUT, 0}; }
-        if (out_parent.fd >= 0) { out_idx = n; fds[n++] = {out_parent.fd, POLLIN, 0}; }
-        if (err_parent.fd >= 0) { err_idx = n; fds[n++] = {err_parent.fd, POLLIN, 0}; }
+        if (in_parent.fd >= 0) {
+            in_idx = n;
+            fds[n++] = {in_parent.fd, POLLOUT, 0};
+        }
+        if (out_parent.fd >= 0) {
+            out_idx = n;
+            fds[n++] = {out_parent.fd, POLLIN, 0};
+        }
+        if (err_parent.fd >= 0) {
+            err_idx = n;
+            fds[n++] = {err_parent.fd, POLLIN, 0};
+        }
         if (::poll(fds, n, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (in_idx >= 0 && fds[in_idx].revents) {
-            ssize_t w = ::send(in_parent.fd, input.data() + written, input.size() - written,
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
+            ssize_t w =
+                ::send(in_parent.fd, input.data() + written, input.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (w > 0) written += static_cast<size_t>(w);
             if ((w < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in_parent.Close();
         }
@@ -108,8 +117,10 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, std::string_view 
             if (!revents) return;
             char buf[4096];
             ssize_t r = ::read(fd.fd, buf, sizeof buf);
-            if (r > 0) into.append(buf, static_cast<size_t>(r));
-            else if (r == 0 || (errno != EINTR && errno != EAGAIN)) fd.Close();
+            if (r > 0)
+                into.append(buf, static_cast<size_t>(r));
+            else if (r == 0 || (errno != EINTR && errno != EAGAIN))
+                fd.Close();
         };
         if (out_idx >= 0) drain(out_parent, fds[out_idx].revents, result.Output);
         if (err_idx >= 0) drain(err_parent, fds[err_idx].revents, result.ErrorOutput);

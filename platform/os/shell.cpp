@@ -20,8 +20,7 @@ std::string TemporaryFolder() {
 
 void OpenWithProgram(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
-        throw OsError("Arquivo não encontrado: \"" + path + "\".");
+    if (path.empty() || !std::filesystem::exists(path, ec)) throw OsError("Arquivo não encontrado: \"" + path + "\".");
     // An absolute path starts with '/', so the opener never mistakes a file name for one of its options.
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (ec) absolute = path;

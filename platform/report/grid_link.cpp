@@ -4,8 +4,8 @@
 
 namespace {
 
-report::Label* Texto(report::Band* band, const std::string& name, const std::string& caption, double left,
-                     double top, double width, report::TAlignment alignment) {
+report::Label* Texto(report::Band* band, const std::string& name, const std::string& caption, double left, double top,
+                     double width, report::TAlignment alignment) {
     auto* l = band->Add<TppLabel>(name);
     l->Caption = caption;
     l->Left = left;
@@ -82,8 +82,8 @@ std::unique_ptr<TppReport> TdxGridReportLink::BuildReport() {
         t->Alignment = colunas[i].Alignment;
     }
 
-    const bool rodape = std::any_of(Contents.Footer.begin(), Contents.Footer.end(),
-                                    [](const std::string& s) { return !s.empty(); });
+    const bool rodape =
+        std::any_of(Contents.Footer.begin(), Contents.Footer.end(), [](const std::string& s) { return !s.empty(); });
     if (rodape) {
         auto* soma = r->AddBand(report::BandKind::Summary, "dxFooter");
         soma->Height = 6;

@@ -76,8 +76,8 @@ void JpegSilence(j_common_ptr, int) {}
 
 // Decodes into rows of RGB; returns false with the decoder's message on a corrupt file. Kept free of
 // objects with destructors, since the decoder reports errors by a long jump.
-bool DecodeJpegRgb(const unsigned char* data, size_t size, std::vector<unsigned char>& rgb, int& width,
-                   int& height, char* message) {
+bool DecodeJpegRgb(const unsigned char* data, size_t size, std::vector<unsigned char>& rgb, int& width, int& height,
+                   char* message) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.Mgr);
@@ -128,8 +128,7 @@ std::shared_ptr<Picture> DecodeJpeg(std::string_view bytes) {
     std::vector<unsigned char> rgb;
     int width = 0, height = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!DecodeJpegRgb(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rgb, width, height,
-                       message))
+    if (!DecodeJpegRgb(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), rgb, width, height, message))
         throw EReportError(std::string("Imagem JPEG inválida: ") + message);
     auto pic = Blank(width, height);
     for (int y = 0; y < height; ++y)

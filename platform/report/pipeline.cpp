@@ -12,8 +12,10 @@ bool IsNumericKind(FieldKind kind) {
         case FieldKind::Bcd:
         case FieldKind::LargeInt:
         case FieldKind::SmallInt:
-        case FieldKind::Word: return true;
-        default: return false;
+        case FieldKind::Word:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -92,8 +94,10 @@ void MemoryPipeline::First() {
 }
 
 void MemoryPipeline::Next() {
-    if (FRow + 1 < RecordCount()) ++FRow;
-    else FEof = true;
+    if (FRow + 1 < RecordCount())
+        ++FRow;
+    else
+        FEof = true;
 }
 
 void MemoryPipeline::Prior() {

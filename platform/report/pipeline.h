@@ -18,8 +18,22 @@ namespace report {
 
 // What a band's data source is made of. The kinds decide how a value prints and how it exports to a
 // spreadsheet (numbers as numbers, dates as dates).
-enum class FieldKind { Text, Integer, Float, Currency, Bcd, LargeInt, SmallInt, Word, Date, DateTime, Time,
-                       Boolean, Memo, Blob };
+enum class FieldKind {
+    Text,
+    Integer,
+    Float,
+    Currency,
+    Bcd,
+    LargeInt,
+    SmallInt,
+    Word,
+    Date,
+    DateTime,
+    Time,
+    Boolean,
+    Memo,
+    Blob
+};
 
 bool IsNumericKind(FieldKind kind);
 bool IsDateKind(FieldKind kind);
@@ -52,7 +66,6 @@ struct FieldValue {
 class DataPipeline : public TObject {
     VCL_CLASS(DataPipeline)
 public:
-
     virtual void First() = 0;
     virtual void Next() = 0;
     virtual void Prior() = 0;
@@ -70,7 +83,6 @@ public:
 class MemoryPipeline : public DataPipeline {
     VCL_CLASS(MemoryPipeline)
 public:
-
     void AddField(std::string name, FieldKind kind = FieldKind::Text, std::string display_label = {});
     // One value per field, in field order; a row of another length raises EReportError.
     void AddRow(std::vector<FieldValue> values);

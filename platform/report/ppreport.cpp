@@ -20,6 +20,10 @@ bool TppReport::Print() {
     throw EReportError("Dispositivo de impressão desconhecido: " + DeviceType);
 }
 
-void TQuickRep::Preview() { report::ShowPreview(*this); }
+void TQuickRep::Preview() {
+    report::ShowPreview(*this);
+}
 
-void TQuickRep::Print() { report::PrintDocument(Generate(), Page, false, false); }
+void TQuickRep::Print() {
+    report::PrintDocument(Generate(), Page, false, false);
+}

@@ -13,7 +13,7 @@ enum TppPassSettingType { psOnePass, psTwoPass };
 
 #define PP_PRINTABLE(Name, Base) \
     class Name : public Base {   \
-        VCL_CLASS(Name)       \
+        VCL_CLASS(Name)          \
     }
 
 PP_PRINTABLE(TppLabel, report::Label);

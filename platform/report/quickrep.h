@@ -10,8 +10,16 @@
 // The band-report pack the run-time listings are made with. Geometry of bands and printables is in screen
 // pixels (96 per inch), the page's size and margins in millimetres.
 
-enum TQRBandType { rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter,
-                   rbColumnHeader };
+enum TQRBandType {
+    rbTitle,
+    rbPageHeader,
+    rbDetail,
+    rbPageFooter,
+    rbSummary,
+    rbGroupHeader,
+    rbGroupFooter,
+    rbColumnHeader
+};
 enum TQRSysDataType { qrsTime, qrsDate, qrsDateTime, qrsPageNumber, qrsReportTitle };
 enum TQRShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsRoundRect };
 
@@ -47,11 +55,21 @@ public:
     void SetData(TQRSysDataType data) {
         FData = data;
         switch (data) {
-            case qrsTime: VarType = report::SystemVariable::Time; break;
-            case qrsDate: VarType = report::SystemVariable::Date; break;
-            case qrsDateTime: VarType = report::SystemVariable::DateTime; break;
-            case qrsPageNumber: VarType = report::SystemVariable::PageNo; break;
-            case qrsReportTitle: VarType = report::SystemVariable::ReportTitle; break;
+            case qrsTime:
+                VarType = report::SystemVariable::Time;
+                break;
+            case qrsDate:
+                VarType = report::SystemVariable::Date;
+                break;
+            case qrsDateTime:
+                VarType = report::SystemVariable::DateTime;
+                break;
+            case qrsPageNumber:
+                VarType = report::SystemVariable::PageNo;
+                break;
+            case qrsReportTitle:
+                VarType = report::SystemVariable::ReportTitle;
+                break;
         }
     }
 
@@ -64,11 +82,21 @@ class TQRShape : public report::Shape {
 public:
     void SetShape(TQRShapeType shape) {
         switch (shape) {
-            case qrsRectangle: ShapeKind = report::ShapeType::Rectangle; break;
-            case qrsCircle: ShapeKind = report::ShapeType::Ellipse; break;
-            case qrsVertLine: ShapeKind = report::ShapeType::VertLine; break;
-            case qrsHorLine: ShapeKind = report::ShapeType::HorLine; break;
-            case qrsRoundRect: ShapeKind = report::ShapeType::RoundRect; break;
+            case qrsRectangle:
+                ShapeKind = report::ShapeType::Rectangle;
+                break;
+            case qrsCircle:
+                ShapeKind = report::ShapeType::Ellipse;
+                break;
+            case qrsVertLine:
+                ShapeKind = report::ShapeType::VertLine;
+                break;
+            case qrsHorLine:
+                ShapeKind = report::ShapeType::HorLine;
+                break;
+            case qrsRoundRect:
+                ShapeKind = report::ShapeType::RoundRect;
+                break;
         }
     }
 };
@@ -137,14 +165,22 @@ public:
 
     static report::BandKind KindOf(TQRBandType type) {
         switch (type) {
-            case rbTitle: return report::BandKind::Title;
-            case rbPageHeader: return report::BandKind::PageHeader;
-            case rbDetail: return report::BandKind::Detail;
-            case rbPageFooter: return report::BandKind::PageFooter;
-            case rbSummary: return report::BandKind::Summary;
-            case rbGroupHeader: return report::BandKind::GroupHeader;
-            case rbGroupFooter: return report::BandKind::GroupFooter;
-            case rbColumnHeader: return report::BandKind::ColumnHeader;
+            case rbTitle:
+                return report::BandKind::Title;
+            case rbPageHeader:
+                return report::BandKind::PageHeader;
+            case rbDetail:
+                return report::BandKind::Detail;
+            case rbPageFooter:
+                return report::BandKind::PageFooter;
+            case rbSummary:
+                return report::BandKind::Summary;
+            case rbGroupHeader:
+                return report::BandKind::GroupHeader;
+            case rbGroupFooter:
+                return report::BandKind::GroupFooter;
+            case rbColumnHeader:
+                return report::BandKind::ColumnHeader;
         }
         return report::BandKind::Detail;
     }

@@ -32,8 +32,10 @@ void DrawText(cairo_t* cr, const DrawItem& item, const std::string& text) {
     pango_layout_get_extents(layout, nullptr, &logical);
     const double tw = static_cast<double>(logical.width) / PANGO_SCALE;
     double x = item.X;
-    if (item.Alignment == taRightJustify) x += item.W - tw;
-    else if (item.Alignment == taCenter) x += (item.W - tw) / 2;
+    if (item.Alignment == taRightJustify)
+        x += item.W - tw;
+    else if (item.Alignment == taCenter)
+        x += (item.W - tw) / 2;
     cairo_save(cr);
     // Text is cut at the sides of its box, as a fixed-width field is; the line is never cut in height.
     const double lh = static_cast<double>(logical.height) / PANGO_SCALE;
@@ -114,7 +116,9 @@ void DrawItemOn(cairo_t* cr, const Document& doc, const DrawItem& item, int page
         cairo_clip(cr);
     }
     switch (item.ItemKind) {
-        case DrawItem::Text: DrawText(cr, item, doc.ItemText(item, page_index)); break;
+        case DrawItem::Text:
+            DrawText(cr, item, doc.ItemText(item, page_index));
+            break;
         case DrawItem::Line:
             cairo_move_to(cr, item.X, item.Y);
             cairo_line_to(cr, item.X + item.W, item.Y + item.H);
@@ -147,7 +151,9 @@ void DrawItemOn(cairo_t* cr, const Document& doc, const DrawItem& item, int page
                 FillStroke(cr, item);
             }
             break;
-        case DrawItem::Image: DrawImage(cr, item); break;
+        case DrawItem::Image:
+            DrawImage(cr, item);
+            break;
         case DrawItem::CheckBox:
             cairo_rectangle(cr, item.X + 0.5, item.Y + 0.5, item.W - 1, item.H - 1);
             SetColor(cr, item.PenColor);
@@ -284,9 +290,9 @@ namespace {
 // Runs write over a cairo surface on the bitmap's pixels.
 template <class Write>
 cairo_status_t WithSurface(const PageBitmap& bitmap, Write write) {
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(bitmap.Pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.Width, bitmap.Height,
-        bitmap.Stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(const_cast<unsigned char*>(bitmap.Pixels.data()), CAIRO_FORMAT_ARGB32,
+                                            bitmap.Width, bitmap.Height, bitmap.Stride);
     const cairo_status_t status = write(surface);
     cairo_surface_destroy(surface);
     return status;
@@ -294,8 +300,8 @@ cairo_status_t WithSurface(const PageBitmap& bitmap, Write write) {
 }  // namespace
 
 void WritePng(const PageBitmap& bitmap, const std::string& path) {
-    const cairo_status_t status =
-        WithSurface(bitmap, [&](cairo_surface_t* surface) { return cairo_surface_write_to_png(surface, path.c_str()); });
+    const cairo_status_t status = WithSurface(
+        bitmap, [&](cairo_surface_t* surface) { return cairo_surface_write_to_png(surface, path.c_str()); });
     if (status != CAIRO_STATUS_SUCCESS)
         throw EReportError("Não foi possível gravar a imagem \"" + path + "\": " + cairo_status_to_string(status));
 }

@@ -11,15 +11,21 @@ namespace report {
 
 double ToPoints(double value, Units units) {
     switch (units) {
-        case Units::Millimeters: return value * 72.0 / 25.4;
-        case Units::Inches: return value * 72.0;
-        case Units::ScreenPixels: return value * 72.0 / 96.0;
-        case Units::MMThousandths: return value * 72.0 / 25400.0;
+        case Units::Millimeters:
+            return value * 72.0 / 25.4;
+        case Units::Inches:
+            return value * 72.0;
+        case Units::ScreenPixels:
+            return value * 72.0 / 96.0;
+        case Units::MMThousandths:
+            return value * 72.0 / 25400.0;
     }
     return value;
 }
 
-double FromPoints(double points, Units units) { return points / ToPoints(1.0, units); }
+double FromPoints(double points, Units units) {
+    return points / ToPoints(1.0, units);
+}
 
 bool Element::FireBeforePrint() {
     if (BeforePrint) {
@@ -35,7 +41,9 @@ void Printable::SetRegion(Region* region) {
     if (region) region->FChildren.push_back(this);
 }
 
-double Printable::PrintHeight(Engine&) { return Height; }
+double Printable::PrintHeight(Engine&) {
+    return Height;
+}
 
 // ---- The engine ----
 
@@ -468,8 +476,10 @@ void TextPrintable::Emit(Engine& engine, double x, double y, double w, double h,
     }
     if (AutoSize && !WordWrap) {
         const double tw = TextWidth(text, Font);
-        if (Alignment == taRightJustify) x += w - tw;
-        else if (Alignment == taCenter) x += (w - tw) / 2;
+        if (Alignment == taRightJustify)
+            x += w - tw;
+        else if (Alignment == taCenter)
+            x += (w - tw) / 2;
         w = tw;
     }
     Background(*this, x, y, w, h, out);
@@ -482,7 +492,9 @@ void TextPrintable::Emit(Engine& engine, double x, double y, double w, double h,
 
 namespace {
 
-const TDateTime* AsDate(const FieldValue& v) { return IsDateKind(v.Kind) ? &v.Date : nullptr; }
+const TDateTime* AsDate(const FieldValue& v) {
+    return IsDateKind(v.Kind) ? &v.Date : nullptr;
+}
 
 DataPipeline* PipelineOf(DataPipeline* own, const Printable& p) {
     if (own) return own;
@@ -502,9 +514,13 @@ std::string FieldText(DataPipeline* pipe, const std::string& field, const std::s
 
 }  // namespace
 
-std::string DBText::GetText(Engine&) const { return FieldText(PipelineOf(Pipeline, *this), DataField, DisplayFormat); }
+std::string DBText::GetText(Engine&) const {
+    return FieldText(PipelineOf(Pipeline, *this), DataField, DisplayFormat);
+}
 
-std::string DBMemo::GetText(Engine&) const { return FieldText(PipelineOf(Pipeline, *this), DataField, {}); }
+std::string DBMemo::GetText(Engine&) const {
+    return FieldText(PipelineOf(Pipeline, *this), DataField, {});
+}
 
 std::string SystemData::GetText(Engine& engine) const {
     const TDateTime now = engine.PrintTime();
@@ -512,22 +528,38 @@ std::string SystemData::GetText(Engine& engine) const {
         case SystemVariable::PrintDateTime:
         case SystemVariable::DateTime:
             return Text + FormatDateTime(DisplayFormat.empty() ? "dd/mm/yyyy hh:nn:ss" : DisplayFormat, now);
-        case SystemVariable::Date: return Text + FormatDateTime(DisplayFormat.empty() ? "dd/mm/yyyy" : DisplayFormat, now);
-        case SystemVariable::Time: return Text + FormatDateTime(DisplayFormat.empty() ? "hh:nn:ss" : DisplayFormat, now);
-        case SystemVariable::ReportTitle: return Text + engine.Title();
-        default: return Text;
+        case SystemVariable::Date:
+            return Text + FormatDateTime(DisplayFormat.empty() ? "dd/mm/yyyy" : DisplayFormat, now);
+        case SystemVariable::Time:
+            return Text + FormatDateTime(DisplayFormat.empty() ? "hh:nn:ss" : DisplayFormat, now);
+        case SystemVariable::ReportTitle:
+            return Text + engine.Title();
+        default:
+            return Text;
     }
 }
 
 void SystemData::Emit(Engine& engine, double x, double y, double w, double h, std::vector<DrawItem>& out) {
     PageVar var = PageVar::None;
     switch (VarType) {
-        case SystemVariable::PageNo: var = PageVar::PageNo; break;
-        case SystemVariable::PageCount: var = PageVar::PageCount; break;
-        case SystemVariable::PageSet: var = PageVar::PageSet; break;
-        case SystemVariable::PageSetDesc: var = PageVar::PageSetDesc; break;
-        case SystemVariable::PageNoDesc: var = PageVar::PageNoDesc; break;
-        default: TextPrintable::Emit(engine, x, y, w, h, out); return;
+        case SystemVariable::PageNo:
+            var = PageVar::PageNo;
+            break;
+        case SystemVariable::PageCount:
+            var = PageVar::PageCount;
+            break;
+        case SystemVariable::PageSet:
+            var = PageVar::PageSet;
+            break;
+        case SystemVariable::PageSetDesc:
+            var = PageVar::PageSetDesc;
+            break;
+        case SystemVariable::PageNoDesc:
+            var = PageVar::PageNoDesc;
+            break;
+        default:
+            TextPrintable::Emit(engine, x, y, w, h, out);
+            return;
     }
     if (AlignToBand && GetBand()) {
         x = 0;
@@ -560,12 +592,42 @@ void Line::Emit(Engine&, double x, double y, double w, double h, std::vector<Dra
     item.Splittable = true;
     const double half = Weight / 2;
     switch (Position) {
-        case LinePosition::Top: item.X = x; item.Y = y + half; item.W = w; item.H = 0; break;
-        case LinePosition::Bottom: item.X = x; item.Y = y + h - half; item.W = w; item.H = 0; break;
-        case LinePosition::HorzCenter: item.X = x; item.Y = y + h / 2; item.W = w; item.H = 0; break;
-        case LinePosition::Left: item.X = x + half; item.Y = y; item.W = 0; item.H = h; break;
-        case LinePosition::Right: item.X = x + w - half; item.Y = y; item.W = 0; item.H = h; break;
-        case LinePosition::VertCenter: item.X = x + w / 2; item.Y = y; item.W = 0; item.H = h; break;
+        case LinePosition::Top:
+            item.X = x;
+            item.Y = y + half;
+            item.W = w;
+            item.H = 0;
+            break;
+        case LinePosition::Bottom:
+            item.X = x;
+            item.Y = y + h - half;
+            item.W = w;
+            item.H = 0;
+            break;
+        case LinePosition::HorzCenter:
+            item.X = x;
+            item.Y = y + h / 2;
+            item.W = w;
+            item.H = 0;
+            break;
+        case LinePosition::Left:
+            item.X = x + half;
+            item.Y = y;
+            item.W = 0;
+            item.H = h;
+            break;
+        case LinePosition::Right:
+            item.X = x + w - half;
+            item.Y = y;
+            item.W = 0;
+            item.H = h;
+            break;
+        case LinePosition::VertCenter:
+            item.X = x + w / 2;
+            item.Y = y;
+            item.W = 0;
+            item.H = h;
+            break;
     }
     out.push_back(item);
 }
@@ -582,9 +644,16 @@ void Shape::Emit(Engine&, double x, double y, double w, double h, std::vector<Dr
     item.W = w;
     item.H = h;
     switch (ShapeKind) {
-        case ShapeType::Rectangle: item.ItemKind = DrawItem::Rectangle; break;
-        case ShapeType::RoundRect: item.ItemKind = DrawItem::RoundRect; break;
-        case ShapeType::Ellipse: item.ItemKind = DrawItem::Ellipse; item.Splittable = false; break;
+        case ShapeType::Rectangle:
+            item.ItemKind = DrawItem::Rectangle;
+            break;
+        case ShapeType::RoundRect:
+            item.ItemKind = DrawItem::RoundRect;
+            break;
+        case ShapeType::Ellipse:
+            item.ItemKind = DrawItem::Ellipse;
+            item.Splittable = false;
+            break;
         case ShapeType::HorLine:
             item.ItemKind = DrawItem::Line;
             item.Y = y + h / 2;
@@ -599,8 +668,12 @@ void Shape::Emit(Engine&, double x, double y, double w, double h, std::vector<Dr
     out.push_back(item);
 }
 
-void Image::LoadFromFile(const std::string& path) { Picture = Picture::FromFile(path); }
-void Image::LoadFromBytes(std::string_view bytes) { Picture = Picture::FromBytes(bytes); }
+void Image::LoadFromFile(const std::string& path) {
+    Picture = Picture::FromFile(path);
+}
+void Image::LoadFromBytes(std::string_view bytes) {
+    Picture = Picture::FromBytes(bytes);
+}
 
 void Image::Assign(const TGraphic* graphic) {
     if (!graphic || graphic->Empty()) {
@@ -757,12 +830,18 @@ std::string Document::ItemText(const DrawItem& item, int page_index) const {
     const std::string n = std::to_string(page_index + 1);
     const std::string count = std::to_string(PageCount());
     switch (item.Var) {
-        case PageVar::None: return item.Str;
-        case PageVar::PageNo: return item.Str + n;
-        case PageVar::PageCount: return item.Str + count;
-        case PageVar::PageSet: return item.Str + n + " de " + count;
-        case PageVar::PageSetDesc: return item.Str + "Página " + n + " de " + count;
-        case PageVar::PageNoDesc: return item.Str + "Página " + n;
+        case PageVar::None:
+            return item.Str;
+        case PageVar::PageNo:
+            return item.Str + n;
+        case PageVar::PageCount:
+            return item.Str + count;
+        case PageVar::PageSet:
+            return item.Str + n + " de " + count;
+        case PageVar::PageSetDesc:
+            return item.Str + "Página " + n + " de " + count;
+        case PageVar::PageNoDesc:
+            return item.Str + "Página " + n;
     }
     return item.Str;
 }

@@ -31,7 +31,7 @@ double FromPoints(double points, Units units);
 enum TPrinterOrientation { poPortrait, poLandscape };
 
 struct PageSetup {
-    double PaperWidth = 210;   // millimetres, as the paper stands in portrait (A4)
+    double PaperWidth = 210;  // millimetres, as the paper stands in portrait (A4)
     double PaperHeight = 297;
     TPrinterOrientation Orientation = poPortrait;
     double TopMargin = 10, BottomMargin = 10, LeftMargin = 10, RightMargin = 10;
@@ -60,7 +60,7 @@ class Printable : public Element {
     VCL_CLASS(Printable)
 public:
     double Left = 0, Top = 0, Width = 0, Height = 0;  // in the report's units, relative to the band
-    bool Enabled = true;  // a disabled printable stays on the band and prints nothing
+    bool Enabled = true;                              // a disabled printable stays on the band and prints nothing
     // Keeps the designed gap below another printable of the band as that one grows, shrinks or hides.
     Printable* ShiftRelativeTo = nullptr;
 
@@ -86,7 +86,7 @@ class TextPrintable : public Printable {
 public:
     report::Font Font;
     TAlignment Alignment = taLeftJustify;
-    bool AutoSize = false;  // the width follows the text (right-justified text keeps its right edge)
+    bool AutoSize = false;     // the width follows the text (right-justified text keeps its right edge)
     bool AlignToBand = false;  // aligned across the whole band's width instead of its own box
     bool WordWrap = false;
     bool Transparent = true;
@@ -117,8 +117,18 @@ public:
     std::string GetText(Engine& engine) const override;
 };
 
-enum class SystemVariable { PageNo, PageCount, PageSet, PageSetDesc, PageNoDesc, PrintDateTime, Date, Time,
-                            DateTime, ReportTitle };
+enum class SystemVariable {
+    PageNo,
+    PageCount,
+    PageSet,
+    PageSetDesc,
+    PageNoDesc,
+    PrintDateTime,
+    Date,
+    Time,
+    DateTime,
+    ReportTitle
+};
 
 class SystemData : public TextPrintable {
     VCL_CLASS(SystemData)
@@ -186,7 +196,7 @@ class Image : public Printable {
     VCL_CLASS(Image)
 public:
     std::shared_ptr<const report::Picture> Picture;
-    bool Stretch = false;             // fill the box; else drawn at its own size (72 dpi)
+    bool Stretch = false;  // fill the box; else drawn at its own size (72 dpi)
     bool Center = false;
     bool MaintainAspectRatio = false;  // with Stretch: as large as fits, proportions kept
 
@@ -316,7 +326,7 @@ public:
     bool PrintIfEmpty = true;          // without rows: pages with the frame, or no page at all
     bool FirstPageHeader = true;
     bool LastPageFooter = true;
-    int Columns = 1;  // detail rows side by side (a sub-report's photos in two columns)
+    int Columns = 1;                // detail rows side by side (a sub-report's photos in two columns)
     bool AllowPrintToFile = false;  // the print dialog may send the pages to a PDF file instead
 
     // The bands, created once per kind except group bands; printed in the engine's order. A second band
@@ -348,8 +358,8 @@ protected:
     friend class Band;
     friend class Engine;
     friend class SubReport;
-    Report* FParent = nullptr;                // set on a sub-report's child
-    Printable* FHostPrintable = nullptr;      // the sub-report a child prints in
+    Report* FParent = nullptr;            // set on a sub-report's child
+    Printable* FHostPrintable = nullptr;  // the sub-report a child prints in
 
 private:
     void CheckNewBand(BandKind kind) const;

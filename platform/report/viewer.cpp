@@ -73,10 +73,14 @@ double TppViewer::Zoom() const {
     const double fit_w = std::max(1.0, FClientWidth - 2.0 * DeadSpace) / w * 100;
     const double fit_h = std::max(1.0, FClientHeight - 2.0 * DeadSpace) / h * 100;
     switch (FZoomSetting) {
-        case zsPageWidth: return fit_w;
-        case zsWholePage: return std::min(fit_w, fit_h);
-        case zs100Percent: return 100;
-        case zsPercentage: return FZoomPercentage;
+        case zsPageWidth:
+            return fit_w;
+        case zsWholePage:
+            return std::min(fit_w, fit_h);
+        case zs100Percent:
+            return 100;
+        case zsPercentage:
+            return FZoomPercentage;
     }
     return 100;
 }
@@ -91,8 +95,12 @@ double TppViewer::PageHeightPx(double zoom) const {
     return h * kPixelsPerPoint * zoom / 100;
 }
 
-int TppViewer::VertRange() const { return static_cast<int>(std::lround(PageHeightPx(Zoom()))) + 2 * DeadSpace; }
-int TppViewer::HorzRange() const { return static_cast<int>(std::lround(PageWidthPx(Zoom()))) + 2 * DeadSpace; }
+int TppViewer::VertRange() const {
+    return static_cast<int>(std::lround(PageHeightPx(Zoom()))) + 2 * DeadSpace;
+}
+int TppViewer::HorzRange() const {
+    return static_cast<int>(std::lround(PageWidthPx(Zoom()))) + 2 * DeadSpace;
+}
 
 void TppViewer::SetClientSize(int width, int height) {
     FClientWidth = std::max(1, width);
@@ -149,7 +157,9 @@ void TppViewer::UserScroll(int vert_position, int horz_position) {
     SetHorzPosition(horz_position);
 }
 
-void TppViewer::UserResize(int client_width, int client_height) { SetClientSize(client_width, client_height); }
+void TppViewer::UserResize(int client_width, int client_height) {
+    SetClientSize(client_width, client_height);
+}
 
 namespace report {
 namespace {

@@ -6,9 +6,13 @@
 #define VCL_CLASS(Name) VCL_CLASS_AS(Name, Name)
 
 // The same for a class whose C++ name differs from the name the class library reports.
-#define VCL_CLASS_AS(Name, Text)                                         \
-public:                                                                  \
-    static constexpr const char* StaticClassName() { return #Text; }     \
-    const char* ClassName() const override { return #Text; }             \
-                                                                         \
+#define VCL_CLASS_AS(Name, Text)                     \
+public:                                              \
+    static constexpr const char* StaticClassName() { \
+        return #Text;                                \
+    }                                                \
+    const char* ClassName() const override {         \
+        return #Text;                                \
+    }                                                \
+                                                     \
 private:

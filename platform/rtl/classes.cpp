@@ -293,8 +293,10 @@ void TStrings::SetValues(std::string_view name, std::string_view value) {
         return;
     }
     const std::string line = std::string(name) + NameValueSeparator + std::string(value);
-    if (i < 0) Add(line);
-    else Put(i, line);
+    if (i < 0)
+        Add(line);
+    else
+        Put(i, line);
 }
 
 void TStrings::BeginUpdate() {
@@ -333,14 +335,18 @@ void TStrings::AddStrings(const TStrings& source) {
     EndUpdate();
 }
 
-bool TStrings::Equals(const TStrings& other) const { return FItems == other.FItems; }
+bool TStrings::Equals(const TStrings& other) const {
+    return FItems == other.FItems;
+}
 
 void TStrings::LoadFromFile(const std::string& file_name) {
     std::ifstream in(file_name, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"");
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
-    else if (!ValidUtf8(data)) data = Win1252ToUtf8(data);
+    if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        data.erase(0, 3);
+    else if (!ValidUtf8(data))
+        data = Win1252ToUtf8(data);
     SetText(data);
 }
 

@@ -83,8 +83,7 @@ void TComponent::SetName(std::string_view name) {
         throw EComponentError("\"" + std::string(name) + "\" is not a valid component name");
     if (FOwner && !name.empty()) {
         TComponent* other = FOwner->FindComponent(name);
-        if (other && other != this)
-            throw EComponentError("A component named " + std::string(name) + " already exists");
+        if (other && other != this) throw EComponentError("A component named " + std::string(name) + " already exists");
     }
     FName = std::string(name);
 }

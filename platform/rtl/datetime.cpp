@@ -65,13 +65,15 @@ TDateTime SystemNow() {
     std::tm tm{};
     localtime_r(&t, &tm);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                          tm.tm_sec, static_cast<int>(ms));
+    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                          static_cast<int>(ms));
 }
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInAMonth(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -80,15 +82,13 @@ int DaysInAMonth(int year, int month) {
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
-        return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) return false;
     out = TDateTime(static_cast<double>(DaysFromCivil(year, month, day) - kEpochShift));
     return true;
 }
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out) {
-    if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
-        return false;
+    if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999) return false;
     const std::int64_t total = ((hour * 60LL + min) * 60 + sec) * 1000 + msec;
     out = TDateTime(static_cast<double>(total) / kMSecsPerDay);
     return true;
@@ -121,8 +121,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int se
     return r;
 }
 
-void DecodeDateTime(TDateTime dt, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec,
-                    Word& msec) {
+void DecodeDateTime(TDateTime dt, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec) {
     std::int64_t d, ms;
     Split(dt, d, ms);
     int y, m, dd;
@@ -157,13 +156,27 @@ Parts Decode(TDateTime dt) {
 }
 }  // namespace
 
-Word YearOf(TDateTime dt) { return Decode(dt).y; }
-Word MonthOf(TDateTime dt) { return Decode(dt).m; }
-Word DayOf(TDateTime dt) { return Decode(dt).d; }
-Word HourOf(TDateTime dt) { return Decode(dt).h; }
-Word MinuteOf(TDateTime dt) { return Decode(dt).n; }
-Word SecondOf(TDateTime dt) { return Decode(dt).s; }
-Word MilliSecondOf(TDateTime dt) { return Decode(dt).z; }
+Word YearOf(TDateTime dt) {
+    return Decode(dt).y;
+}
+Word MonthOf(TDateTime dt) {
+    return Decode(dt).m;
+}
+Word DayOf(TDateTime dt) {
+    return Decode(dt).d;
+}
+Word HourOf(TDateTime dt) {
+    return Decode(dt).h;
+}
+Word MinuteOf(TDateTime dt) {
+    return Decode(dt).n;
+}
+Word SecondOf(TDateTime dt) {
+    return Decode(dt).s;
+}
+Word MilliSecondOf(TDateTime dt) {
+    return Decode(dt).z;
+}
 
 int DayOfWeek(TDateTime dt) {
     std::int64_t d, ms;
@@ -199,7 +212,9 @@ TDateTime IncMonth(TDateTime dt, int months) {
     return EncodeDateTime(y, m, d, p.h, p.n, p.s, p.z);
 }
 
-TDateTime IncDay(TDateTime dt, int days) { return dt + days; }
+TDateTime IncDay(TDateTime dt, int days) {
+    return dt + days;
+}
 
 TDateTime StartOfTheMonth(TDateTime dt) {
     const Parts p = Decode(dt);
@@ -229,8 +244,12 @@ TDateTime Now() {
     return clock ? clock() : SystemNow();
 }
 
-TDateTime Date() { return DateOf(Now()); }
-TDateTime Time() { return TimeOf(Now()); }
+TDateTime Date() {
+    return DateOf(Now());
+}
+TDateTime Time() {
+    return TimeOf(Now());
+}
 
 namespace rtl {
 

@@ -14,18 +14,32 @@ struct TDateTime {
     constexpr TDateTime(double value) : Val(value) {}  // NOLINT: implicit, as the class library's alias is
     constexpr operator double() const { return Val; }
 
-    TDateTime& operator+=(double days) { Val += days; return *this; }
-    TDateTime& operator-=(double days) { Val -= days; return *this; }
+    TDateTime& operator+=(double days) {
+        Val += days;
+        return *this;
+    }
+    TDateTime& operator-=(double days) {
+        Val -= days;
+        return *this;
+    }
 };
 
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
-constexpr TDateTime operator+(TDateTime d, T days) { return TDateTime(d.Val + static_cast<double>(days)); }
+constexpr TDateTime operator+(TDateTime d, T days) {
+    return TDateTime(d.Val + static_cast<double>(days));
+}
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
-constexpr TDateTime operator+(T days, TDateTime d) { return TDateTime(d.Val + static_cast<double>(days)); }
+constexpr TDateTime operator+(T days, TDateTime d) {
+    return TDateTime(d.Val + static_cast<double>(days));
+}
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
-constexpr TDateTime operator-(TDateTime d, T days) { return TDateTime(d.Val - static_cast<double>(days)); }
+constexpr TDateTime operator-(TDateTime d, T days) {
+    return TDateTime(d.Val - static_cast<double>(days));
+}
 // The difference of two moments is a number of days.
-constexpr double operator-(TDateTime a, TDateTime b) { return a.Val - b.Val; }
+constexpr double operator-(TDateTime a, TDateTime b) {
+    return a.Val - b.Val;
+}
 
 using Word = std::uint16_t;
 
@@ -39,8 +53,7 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec,
 
 void DecodeDate(TDateTime dt, Word& year, Word& month, Word& day);
 void DecodeTime(TDateTime dt, Word& hour, Word& min, Word& sec, Word& msec);
-void DecodeDateTime(TDateTime dt, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec,
-                    Word& msec);
+void DecodeDateTime(TDateTime dt, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec);
 
 Word YearOf(TDateTime dt);
 Word MonthOf(TDateTime dt);
@@ -52,12 +65,12 @@ Word MilliSecondOf(TDateTime dt);
 int DayOfWeek(TDateTime dt);     // 1 = Sunday ... 7 = Saturday
 int DayOfTheWeek(TDateTime dt);  // 1 = Monday ... 7 = Sunday
 
-TDateTime DateOf(TDateTime dt);  // midnight of the same day
-TDateTime TimeOf(TDateTime dt);  // the time of day alone
+TDateTime DateOf(TDateTime dt);                    // midnight of the same day
+TDateTime TimeOf(TDateTime dt);                    // the time of day alone
 TDateTime IncMonth(TDateTime dt, int months = 1);  // keeps the time; the day is clamped to the month's end
 TDateTime IncDay(TDateTime dt, int days = 1);
 TDateTime StartOfTheMonth(TDateTime dt);
-TDateTime EndOfTheMonth(TDateTime dt);  // last day, 23:59:59.999
+TDateTime EndOfTheMonth(TDateTime dt);      // last day, 23:59:59.999
 int DaysBetween(TDateTime a, TDateTime b);  // whole days, never negative
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);

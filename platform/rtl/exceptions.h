@@ -19,11 +19,11 @@ public:
     std::string Message;
 };
 
-#define RTL_EXCEPTION_CLASS(Name, Base)                                   \
-    class Name : public Base {                                            \
-        VCL_CLASS(Name)                                                   \
-    public:                                                               \
-        using Base::Base;                                                 \
+#define RTL_EXCEPTION_CLASS(Name, Base) \
+    class Name : public Base {          \
+        VCL_CLASS(Name)                 \
+    public:                             \
+        using Base::Base;               \
     }
 
 class EAbort : public Exception {
@@ -41,4 +41,6 @@ RTL_EXCEPTION_CLASS(ERangeError, Exception);
 RTL_EXCEPTION_CLASS(EDatabaseError, Exception);
 
 // Raises the silent abort.
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+    throw EAbort();
+}

@@ -19,10 +19,14 @@ size_t CharBytes(std::string_view s, size_t i) {
 char32_t DecodeAt(std::string_view s, size_t i, size_t n) {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
     switch (n) {
-        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-        default: return b(0);
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        default:
+            return b(0);
     }
 }
 
@@ -33,7 +37,9 @@ size_t ByteOffset(std::string_view s, int index) {
     return std::min(i, s.size());
 }
 
-bool IsTrimmed(unsigned char c) { return c <= ' '; }
+bool IsTrimmed(unsigned char c) {
+    return c <= ' ';
+}
 
 char32_t MapCase(char32_t cp, bool upper) {
     if (cp < 0x80) {
@@ -75,10 +81,10 @@ std::string MapString(std::string_view s, bool upper) {
 }
 
 // Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes.
-constexpr std::array<char32_t, 32> kWin1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kWin1252High = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 }  // namespace
 
@@ -106,7 +112,9 @@ int PosEx(std::string_view sub, std::string_view s, int offset) {
     return Length(s.substr(0, at)) + 1;
 }
 
-int Pos(std::string_view sub, std::string_view s) { return PosEx(sub, s, 1); }
+int Pos(std::string_view sub, std::string_view s) {
+    return PosEx(sub, s, 1);
+}
 
 void Delete(std::string& s, int index, int count) {
     if (index < 1 || count <= 0) return;
@@ -122,9 +130,13 @@ void Insert(std::string_view sub, std::string& s, int index) {
     s.insert(ByteOffset(s, index), sub);
 }
 
-std::string CharAt(std::string_view s, int index) { return Copy(s, index, 1); }
+std::string CharAt(std::string_view s, int index) {
+    return Copy(s, index, 1);
+}
 
-std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(std::string_view s) {
+    return TrimLeft(TrimRight(s));
+}
 
 std::string TrimLeft(std::string_view s) {
     size_t i = 0;
@@ -152,8 +164,12 @@ std::string LowerCase(std::string_view s) {
     return out;
 }
 
-std::string AnsiUpperCase(std::string_view s) { return MapString(s, true); }
-std::string AnsiLowerCase(std::string_view s) { return MapString(s, false); }
+std::string AnsiUpperCase(std::string_view s) {
+    return MapString(s, true);
+}
+std::string AnsiLowerCase(std::string_view s) {
+    return MapString(s, false);
+}
 
 int CompareText(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
@@ -166,8 +182,12 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
-bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
+bool AnsiSameText(std::string_view a, std::string_view b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
 
 std::string StringOfChar(std::string_view ch, int count) {
     std::string out;

@@ -82,8 +82,8 @@ void RoundDec(Dec& d, int decimals, bool half_even) {
         return;
     }
     const char next = d.digits[static_cast<size_t>(keep)];
-    const bool exact_half = next == '5' && d.digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) ==
-                                               std::string::npos;
+    const bool exact_half =
+        next == '5' && d.digits.find_first_not_of('0', static_cast<size_t>(keep) + 1) == std::string::npos;
     bool up = next >= '5';
     if (up && exact_half && half_even) {
         const int last = keep > 0 ? d.digits[static_cast<size_t>(keep) - 1] - '0' : 0;
@@ -143,14 +143,19 @@ std::string NonFinite(double v) {
 
 std::string ExponentText(int e, int min_digits, bool always_sign) {
     std::string r;
-    if (e < 0) r += '-';
-    else if (always_sign) r += '+';
+    if (e < 0)
+        r += '-';
+    else if (always_sign)
+        r += '+';
     std::string digits = std::to_string(std::abs(e));
-    if (static_cast<int>(digits.size()) < min_digits) digits.insert(0, static_cast<size_t>(min_digits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < min_digits)
+        digits.insert(0, static_cast<size_t>(min_digits) - digits.size(), '0');
     return r + digits;
 }
 
-int ClampPrecision(int precision) { return std::clamp(precision, 1, 17); }
+int ClampPrecision(int precision) {
+    return std::clamp(precision, 1, 17);
+}
 
 std::string GeneralText(double v, int precision, int digits, const TFormatSettings& fs) {
     if (!std::isfinite(v)) return NonFinite(v);
@@ -204,33 +209,55 @@ std::string CurrencyText(const std::string& amount, bool neg, const TFormatSetti
     const std::string& c = fs.CurrencyString;
     if (!neg) {
         switch (fs.CurrencyFormat) {
-            case 0: return c + amount;
-            case 1: return amount + c;
-            case 3: return amount + " " + c;
-            default: return c + " " + amount;
+            case 0:
+                return c + amount;
+            case 1:
+                return amount + c;
+            case 3:
+                return amount + " " + c;
+            default:
+                return c + " " + amount;
         }
     }
     switch (fs.NegCurrFormat) {
-        case 0: return "(" + c + amount + ")";
-        case 1: return "-" + c + amount;
-        case 2: return c + "-" + amount;
-        case 3: return c + amount + "-";
-        case 4: return "(" + amount + c + ")";
-        case 5: return "-" + amount + c;
-        case 6: return amount + "-" + c;
-        case 7: return amount + c + "-";
-        case 8: return "-" + amount + " " + c;
-        case 10: return amount + " " + c + "-";
-        case 11: return c + " " + amount + "-";
-        case 12: return c + " -" + amount;
-        case 13: return amount + "- " + c;
-        case 14: return "(" + c + " " + amount + ")";
-        case 15: return "(" + amount + " " + c + ")";
-        default: return "-" + c + " " + amount;
+        case 0:
+            return "(" + c + amount + ")";
+        case 1:
+            return "-" + c + amount;
+        case 2:
+            return c + "-" + amount;
+        case 3:
+            return c + amount + "-";
+        case 4:
+            return "(" + amount + c + ")";
+        case 5:
+            return "-" + amount + c;
+        case 6:
+            return amount + "-" + c;
+        case 7:
+            return amount + c + "-";
+        case 8:
+            return "-" + amount + " " + c;
+        case 10:
+            return amount + " " + c + "-";
+        case 11:
+            return c + " " + amount + "-";
+        case 12:
+            return c + " -" + amount;
+        case 13:
+            return amount + "- " + c;
+        case 14:
+            return "(" + c + " " + amount + ")";
+        case 15:
+            return "(" + amount + " " + c + ")";
+        default:
+            return "-" + c + " " + amount;
     }
 }
 
-bool IsBlank(char c) { return c == ' '; }
+bool IsBlank(char c) {
+    return c == ' ';
+}
 
 bool IsIntegerKindForFormat(const Variant& v) {
     const TVarType t = v.VarType();
@@ -246,10 +273,18 @@ bool IsIntegerKindForFormat(const Variant& v) {
 
 }  // namespace
 
-std::int64_t Trunc(double v) { return static_cast<std::int64_t>(std::trunc(v)); }
-std::int64_t Round(double v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
-double Frac(double v) { return v - std::trunc(v); }
-double Int(double v) { return std::trunc(v); }
+std::int64_t Trunc(double v) {
+    return static_cast<std::int64_t>(std::trunc(v));
+}
+std::int64_t Round(double v) {
+    return static_cast<std::int64_t>(std::nearbyint(v));
+}
+double Frac(double v) {
+    return v - std::trunc(v);
+}
+double Int(double v) {
+    return std::trunc(v);
+}
 
 double SimpleRoundTo(double v, int digit) {
     if (!std::isfinite(v)) return v;
@@ -265,7 +300,9 @@ double RoundTo(double v, int digit) {
     return DecToDouble(d);
 }
 
-std::string IntToStr(std::int64_t v) { return std::to_string(v); }
+std::string IntToStr(std::int64_t v) {
+    return std::to_string(v);
+}
 
 std::string IntToHex(std::int64_t v, int digits) {
     char buf[32];
@@ -275,8 +312,12 @@ std::string IntToHex(std::int64_t v, int digits) {
     return r;
 }
 
-std::string FloatToStr(double v) { return FloatToStr(v, FormatSettings); }
-std::string FloatToStr(double v, const TFormatSettings& fs) { return GeneralText(v, 15, 0, fs); }
+std::string FloatToStr(double v) {
+    return FloatToStr(v, FormatSettings);
+}
+std::string FloatToStr(double v, const TFormatSettings& fs) {
+    return GeneralText(v, 15, 0, fs);
+}
 
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits) {
     return FloatToStrF(v, format, precision, digits, FormatSettings);
@@ -285,9 +326,12 @@ std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
     if (!std::isfinite(v)) return NonFinite(v);
     switch (format) {
-        case ffGeneral: return GeneralText(v, ClampPrecision(precision), digits, fs);
-        case ffExponent: return ExponentFormText(v, precision, digits, fs);
-        default: break;
+        case ffGeneral:
+            return GeneralText(v, ClampPrecision(precision), digits, fs);
+        case ffExponent:
+            return ExponentFormText(v, precision, digits, fs);
+        default:
+            break;
     }
     // More integer digits than the precision holds: the fixed forms fall back to the exponent form.
     const Dec probe = ToDec(v, ClampPrecision(precision));
@@ -420,8 +464,10 @@ std::string FormatSection(const std::string& sec, double a, const TFormatSetting
     for (size_t i = 0; i < sec.size(); ++i) {
         const char c = sec[i];
         if (quote) {
-            if (c == quote) quote = 0;
-            else out += c;
+            if (c == quote)
+                quote = 0;
+            else
+                out += c;
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -468,7 +514,9 @@ std::string FormatSection(const std::string& sec, double a, const TFormatSetting
 
 }  // namespace
 
-std::string FormatFloat(std::string_view mask, double v) { return FormatFloat(mask, v, FormatSettings); }
+std::string FormatFloat(std::string_view mask, double v) {
+    return FormatFloat(mask, v, FormatSettings);
+}
 
 std::string FormatFloat(std::string_view mask, double v, const TFormatSettings& fs) {
     if (!std::isfinite(v)) return NonFinite(v);
@@ -486,9 +534,15 @@ std::string FormatFloat(std::string_view mask, double v, const TFormatSettings& 
     return r;
 }
 
-std::string CurrToStr(double v) { return CurrToStr(v, FormatSettings); }
-std::string CurrToStr(double v, const TFormatSettings& fs) { return GeneralText(SimpleRoundTo(v, -4), 15, 0, fs); }
-std::string FormatCurr(std::string_view mask, double v) { return FormatFloat(mask, SimpleRoundTo(v, -4)); }
+std::string CurrToStr(double v) {
+    return CurrToStr(v, FormatSettings);
+}
+std::string CurrToStr(double v, const TFormatSettings& fs) {
+    return GeneralText(SimpleRoundTo(v, -4), 15, 0, fs);
+}
+std::string FormatCurr(std::string_view mask, double v) {
+    return FormatFloat(mask, SimpleRoundTo(v, -4));
+}
 
 // ---- dates to text ----
 
@@ -540,11 +594,16 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
         switch (lc) {
             case 'd': {
                 const int cnt = run('d');
-                if (cnt == 1) out += std::to_string(d);
-                else if (cnt == 2) out += Pad2(d);
-                else if (cnt == 3) out += fs.ShortDayNames[static_cast<size_t>(dow - 1)];
-                else if (cnt == 4) out += fs.LongDayNames[static_cast<size_t>(dow - 1)];
-                else if (depth < 2) AppendDateTime(out, cnt == 5 ? fs.ShortDateFormat : fs.LongDateFormat, dt, fs, depth + 1);
+                if (cnt == 1)
+                    out += std::to_string(d);
+                else if (cnt == 2)
+                    out += Pad2(d);
+                else if (cnt == 3)
+                    out += fs.ShortDayNames[static_cast<size_t>(dow - 1)];
+                else if (cnt == 4)
+                    out += fs.LongDayNames[static_cast<size_t>(dow - 1)];
+                else if (depth < 2)
+                    AppendDateTime(out, cnt == 5 ? fs.ShortDateFormat : fs.LongDateFormat, dt, fs, depth + 1);
                 last = 'd';
                 break;
             }
@@ -554,10 +613,14 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
                     out += cnt == 1 ? std::to_string(n) : Pad2(n);
                     last = 'n';
                 } else {
-                    if (cnt == 1) out += std::to_string(mo);
-                    else if (cnt == 2) out += Pad2(mo);
-                    else if (cnt == 3) out += fs.ShortMonthNames[static_cast<size_t>(mo - 1)];
-                    else out += fs.LongMonthNames[static_cast<size_t>(mo - 1)];
+                    if (cnt == 1)
+                        out += std::to_string(mo);
+                    else if (cnt == 2)
+                        out += Pad2(mo);
+                    else if (cnt == 3)
+                        out += fs.ShortMonthNames[static_cast<size_t>(mo - 1)];
+                    else
+                        out += fs.LongMonthNames[static_cast<size_t>(mo - 1)];
                     last = 'm';
                 }
                 break;
@@ -565,8 +628,10 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
             case 'y': {
                 const int cnt = run('y');
                 char b[16];
-                if (cnt <= 2) std::snprintf(b, sizeof b, "%02d", y % 100);
-                else std::snprintf(b, sizeof b, "%04d", static_cast<int>(y));
+                if (cnt <= 2)
+                    std::snprintf(b, sizeof b, "%02d", y % 100);
+                else
+                    std::snprintf(b, sizeof b, "%04d", static_cast<int>(y));
                 out += b;
                 last = 'y';
                 break;
@@ -604,7 +669,8 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
             }
             case 't': {
                 const int cnt = run('t');
-                if (depth < 2) AppendDateTime(out, cnt == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, dt, fs, depth + 1);
+                if (depth < 2)
+                    AppendDateTime(out, cnt == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, dt, fs, depth + 1);
                 last = 't';
                 break;
             }
@@ -656,18 +722,32 @@ void AppendDateTime(std::string& out, std::string_view f, TDateTime dt, const TF
 
 }  // namespace
 
-std::string FormatDateTime(std::string_view format, TDateTime dt) { return FormatDateTime(format, dt, FormatSettings); }
+std::string FormatDateTime(std::string_view format, TDateTime dt) {
+    return FormatDateTime(format, dt, FormatSettings);
+}
 std::string FormatDateTime(std::string_view format, TDateTime dt, const TFormatSettings& fs) {
     std::string out;
     AppendDateTime(out, format.empty() ? std::string_view("c") : format, dt, fs, 0);
     return out;
 }
-std::string DateToStr(TDateTime dt) { return DateToStr(dt, FormatSettings); }
-std::string DateToStr(TDateTime dt, const TFormatSettings& fs) { return FormatDateTime("ddddd", dt, fs); }
-std::string TimeToStr(TDateTime dt) { return TimeToStr(dt, FormatSettings); }
-std::string TimeToStr(TDateTime dt, const TFormatSettings& fs) { return FormatDateTime("tt", dt, fs); }
-std::string DateTimeToStr(TDateTime dt) { return DateTimeToStr(dt, FormatSettings); }
-std::string DateTimeToStr(TDateTime dt, const TFormatSettings& fs) { return FormatDateTime("c", dt, fs); }
+std::string DateToStr(TDateTime dt) {
+    return DateToStr(dt, FormatSettings);
+}
+std::string DateToStr(TDateTime dt, const TFormatSettings& fs) {
+    return FormatDateTime("ddddd", dt, fs);
+}
+std::string TimeToStr(TDateTime dt) {
+    return TimeToStr(dt, FormatSettings);
+}
+std::string TimeToStr(TDateTime dt, const TFormatSettings& fs) {
+    return FormatDateTime("tt", dt, fs);
+}
+std::string DateTimeToStr(TDateTime dt) {
+    return DateTimeToStr(dt, FormatSettings);
+}
+std::string DateTimeToStr(TDateTime dt, const TFormatSettings& fs) {
+    return FormatDateTime("c", dt, fs);
+}
 
 // ---- text to numbers ----
 
@@ -695,10 +775,14 @@ bool ParseIntText(std::string_view s, bool& neg, bool& hex, unsigned long long& 
     for (; i < s.size(); ++i) {
         const char c = s[i];
         unsigned long long digit;
-        if (c >= '0' && c <= '9') digit = static_cast<unsigned long long>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned long long>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned long long>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned long long>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned long long>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned long long>(c - 'A' + 10);
+        else
+            return false;
         if (acc > (limit - digit) / base) return false;
         acc = acc * base + digit;
     }
@@ -711,8 +795,7 @@ bool ParseIntText(std::string_view s, bool& neg, bool& hex, unsigned long long& 
 bool TryStrToInt64(std::string_view s, std::int64_t& out) {
     bool neg, hex;
     unsigned long long acc;
-    if (!ParseIntText(s, neg, hex, acc) || acc > (neg ? 9223372036854775808ULL : 9223372036854775807ULL))
-        return false;
+    if (!ParseIntText(s, neg, hex, acc) || acc > (neg ? 9223372036854775808ULL : 9223372036854775807ULL)) return false;
     out = neg ? static_cast<std::int64_t>(0 - acc) : static_cast<std::int64_t>(acc);
     return true;
 }
@@ -721,8 +804,7 @@ bool TryStrToInt(std::string_view s, int& out) {
     bool neg, hex;
     unsigned long long acc;
     // Hexadecimal text spans the 32 bits, so "$FFFFFFFF" is -1 as the class library reads it.
-    if (!ParseIntText(s, neg, hex, acc) ||
-        acc > (hex ? 0xFFFFFFFFULL : (neg ? 2147483648ULL : 2147483647ULL)))
+    if (!ParseIntText(s, neg, hex, acc) || acc > (hex ? 0xFFFFFFFFULL : (neg ? 2147483648ULL : 2147483647ULL)))
         return false;
     auto bits = static_cast<std::uint32_t>(acc);
     if (neg) bits = 0u - bits;
@@ -749,7 +831,9 @@ std::int64_t StrToInt64Def(std::string_view s, std::int64_t def) {
     return TryStrToInt64(s, v) ? v : def;
 }
 
-bool TryStrToFloat(std::string_view s, double& out) { return TryStrToFloat(s, out, FormatSettings); }
+bool TryStrToFloat(std::string_view s, double& out) {
+    return TryStrToFloat(s, out, FormatSettings);
+}
 
 bool TryStrToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
     size_t b = 0, e = s.size();
@@ -800,13 +884,17 @@ bool TryStrToFloat(std::string_view s, double& out, const TFormatSettings& fs) {
     return true;
 }
 
-double StrToFloat(std::string_view s) { return StrToFloat(s, FormatSettings); }
+double StrToFloat(std::string_view s) {
+    return StrToFloat(s, FormatSettings);
+}
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
     double v;
     if (!TryStrToFloat(s, v, fs)) ConvertError("'%s' is not a valid floating point value", s);
     return v;
 }
-double StrToFloatDef(std::string_view s, double def) { return StrToFloatDef(s, def, FormatSettings); }
+double StrToFloatDef(std::string_view s, double def) {
+    return StrToFloatDef(s, def, FormatSettings);
+}
 double StrToFloatDef(std::string_view s, double def, const TFormatSettings& fs) {
     double v;
     return TryStrToFloat(s, v, fs) ? v : def;
@@ -837,10 +925,14 @@ enum DateOrder { doMDY, doDMY, doYMD };
 DateOrder GetDateOrder(const std::string& f) {
     for (char c : f) {
         switch (std::tolower(static_cast<unsigned char>(c))) {
-            case 'd': return doDMY;
-            case 'm': return doMDY;
-            case 'y': return doYMD;
-            default: break;
+            case 'd':
+                return doDMY;
+            case 'm':
+                return doMDY;
+            case 'y':
+                return doYMD;
+            default:
+                break;
         }
     }
     return doDMY;
@@ -880,9 +972,15 @@ bool ScanDate(std::string_view s, size_t& p, TDateTime& out, const TFormatSettin
     int y, m, d, ylen;
     if (three) {
         switch (order) {
-            case doMDY: m = n1, d = n2, y = n3, ylen = l3; break;
-            case doDMY: d = n1, m = n2, y = n3, ylen = l3; break;
-            default: y = n1, m = n2, d = n3, ylen = l1; break;
+            case doMDY:
+                m = n1, d = n2, y = n3, ylen = l3;
+                break;
+            case doDMY:
+                d = n1, m = n2, y = n3, ylen = l3;
+                break;
+            default:
+                y = n1, m = n2, d = n3, ylen = l1;
+                break;
         }
         if (ylen <= 2 && y <= 99) {
             const int century_base = static_cast<int>(YearOf(Date())) - fs.TwoDigitYearCenturyWindow;
@@ -891,8 +989,10 @@ bool ScanDate(std::string_view s, size_t& p, TDateTime& out, const TFormatSettin
         }
     } else {
         y = YearOf(Date());
-        if (order == doMDY || order == doYMD) m = n1, d = n2;
-        else d = n1, m = n2;
+        if (order == doMDY || order == doYMD)
+            m = n1, d = n2;
+        else
+            d = n1, m = n2;
     }
     return TryEncodeDate(y, m, d, out);
 }
@@ -941,7 +1041,9 @@ bool AtEnd(std::string_view s, size_t p) {
 
 }  // namespace
 
-bool TryStrToDate(std::string_view s, TDateTime& out) { return TryStrToDate(s, out, FormatSettings); }
+bool TryStrToDate(std::string_view s, TDateTime& out) {
+    return TryStrToDate(s, out, FormatSettings);
+}
 bool TryStrToDate(std::string_view s, TDateTime& out, const TFormatSettings& fs) {
     size_t p = 0;
     TDateTime d;
@@ -949,7 +1051,9 @@ bool TryStrToDate(std::string_view s, TDateTime& out, const TFormatSettings& fs)
     out = d;
     return true;
 }
-TDateTime StrToDate(std::string_view s) { return StrToDate(s, FormatSettings); }
+TDateTime StrToDate(std::string_view s) {
+    return StrToDate(s, FormatSettings);
+}
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
     if (!TryStrToDate(s, d, fs)) ConvertError("'%s' is not a valid date", s);
@@ -973,7 +1077,9 @@ TDateTime StrToTime(std::string_view s) {
     return t;
 }
 
-bool TryStrToDateTime(std::string_view s, TDateTime& out) { return TryStrToDateTime(s, out, FormatSettings); }
+bool TryStrToDateTime(std::string_view s, TDateTime& out) {
+    return TryStrToDateTime(s, out, FormatSettings);
+}
 bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs) {
     size_t p = 0;
     TDateTime d;
@@ -993,7 +1099,9 @@ bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings&
     out = t;
     return true;
 }
-TDateTime StrToDateTime(std::string_view s) { return StrToDateTime(s, FormatSettings); }
+TDateTime StrToDateTime(std::string_view s) {
+    return StrToDateTime(s, FormatSettings);
+}
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
     if (!TryStrToDateTime(s, d, fs)) ConvertError("'%s' is not a valid date and time", s);
@@ -1119,11 +1227,21 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
                 if (!a.IsNumeric() && a.VarType() != varDate) throw invalid();
                 const double v = a.AsDouble();
                 switch (type) {
-                    case 'e': text = FloatToStrF(v, ffExponent, prec < 0 ? 15 : prec, 3, fs); break;
-                    case 'f': text = FloatToStrF(v, ffFixed, 15, prec < 0 ? 2 : prec, fs); break;
-                    case 'g': text = FloatToStrF(v, ffGeneral, prec < 0 ? 15 : prec, 3, fs); break;
-                    case 'n': text = FloatToStrF(v, ffNumber, 15, prec < 0 ? 2 : prec, fs); break;
-                    default: text = FloatToStrF(v, ffCurrency, 15, prec < 0 ? fs.CurrencyDecimals : prec, fs); break;
+                    case 'e':
+                        text = FloatToStrF(v, ffExponent, prec < 0 ? 15 : prec, 3, fs);
+                        break;
+                    case 'f':
+                        text = FloatToStrF(v, ffFixed, 15, prec < 0 ? 2 : prec, fs);
+                        break;
+                    case 'g':
+                        text = FloatToStrF(v, ffGeneral, prec < 0 ? 15 : prec, 3, fs);
+                        break;
+                    case 'n':
+                        text = FloatToStrF(v, ffNumber, 15, prec < 0 ? 2 : prec, fs);
+                        break;
+                    default:
+                        text = FloatToStrF(v, ffCurrency, 15, prec < 0 ? fs.CurrencyDecimals : prec, fs);
+                        break;
                 }
                 break;
             }
@@ -1133,7 +1251,8 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
                 if (prec >= 0 && Length(text) > prec) text = Copy(text, 1, prec);
                 break;
             }
-            default: throw invalid();
+            default:
+                throw invalid();
         }
         const int len = Length(text);
         if (width > len) {

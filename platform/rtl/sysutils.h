@@ -25,18 +25,17 @@ struct TFormatSettings {
     std::string TimeAMString;
     std::string TimePMString;
     std::string CurrencyString = "R$";
-    int CurrencyFormat = 2;     // "R$ 1"
-    int NegCurrFormat = 9;      // "-R$ 1"
+    int CurrencyFormat = 2;  // "R$ 1"
+    int NegCurrFormat = 9;   // "-R$ 1"
     int CurrencyDecimals = 2;
     int TwoDigitYearCenturyWindow = 50;
     std::array<std::string, 12> ShortMonthNames{"jan", "fev", "mar", "abr", "mai", "jun",
                                                 "jul", "ago", "set", "out", "nov", "dez"};
-    std::array<std::string, 12> LongMonthNames{"janeiro", "fevereiro", "março",    "abril",
-                                               "maio",    "junho",     "julho",    "agosto",
-                                               "setembro", "outubro",  "novembro", "dezembro"};
+    std::array<std::string, 12> LongMonthNames{"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                               "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
     std::array<std::string, 7> ShortDayNames{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-    std::array<std::string, 7> LongDayNames{"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                            "quinta-feira", "sexta-feira", "sábado"};
+    std::array<std::string, 7> LongDayNames{"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                            "quinta-feira", "sexta-feira",   "sábado"};
 
     static TFormatSettings PtBR() { return TFormatSettings{}; }
     // Settings with '.' for decimals, ',' for thousands and "mm/dd/yyyy" dates.

@@ -12,22 +12,38 @@ namespace {
 const char* TypeName(TVarType t) {
     if (t & varArray) return "Array Variant";
     switch (t) {
-        case varEmpty: return "Empty";
-        case varNull: return "Null";
-        case varSmallint: return "Smallint";
-        case varInteger: return "Integer";
-        case varSingle: return "Single";
-        case varDouble: return "Double";
-        case varCurrency: return "Currency";
-        case varDate: return "Date";
-        case varOleStr: return "OleStr";
-        case varBoolean: return "Boolean";
-        case varVariant: return "Variant";
-        case varByte: return "Byte";
-        case varInt64: return "Int64";
-        case varString: return "String";
-        case varUString: return "UnicodeString";
-        default: return "Unknown";
+        case varEmpty:
+            return "Empty";
+        case varNull:
+            return "Null";
+        case varSmallint:
+            return "Smallint";
+        case varInteger:
+            return "Integer";
+        case varSingle:
+            return "Single";
+        case varDouble:
+            return "Double";
+        case varCurrency:
+            return "Currency";
+        case varDate:
+            return "Date";
+        case varOleStr:
+            return "OleStr";
+        case varBoolean:
+            return "Boolean";
+        case varVariant:
+            return "Variant";
+        case varByte:
+            return "Byte";
+        case varInt64:
+            return "Int64";
+        case varString:
+            return "String";
+        case varUString:
+            return "UnicodeString";
+        default:
+            return "Unknown";
     }
 }
 
@@ -39,7 +55,9 @@ const char* TypeName(TVarType t) {
 bool IsIntegerKind(TVarType t) {
     return t == varSmallint || t == varInteger || t == varByte || t == varInt64;
 }
-bool IsFloatKind(TVarType t) { return t == varSingle || t == varDouble || t == varCurrency || t == varDate; }
+bool IsFloatKind(TVarType t) {
+    return t == varSingle || t == varDouble || t == varCurrency || t == varDate;
+}
 
 }  // namespace
 
@@ -96,20 +114,31 @@ Variant Variant::MakeArray(std::vector<Variant> items) {
     return r;
 }
 
-bool Variant::IsString() const { return FType == varString || FType == varOleStr || FType == varUString; }
-bool Variant::IsNumeric() const { return IsIntegerKind(FType) || (IsFloatKind(FType) && FType != varDate); }
+bool Variant::IsString() const {
+    return FType == varString || FType == varOleStr || FType == varUString;
+}
+bool Variant::IsNumeric() const {
+    return IsIntegerKind(FType) || (IsFloatKind(FType) && FType != varDate);
+}
 
 std::string Variant::AsString() const {
     if (IsString()) return FString;
     if (IsIntegerKind(FType)) return IntToStr(FInt);
     switch (FType) {
-        case varEmpty: return "";
-        case varBoolean: return FInt ? "True" : "False";
-        case varSingle: return FloatToStrF(FDouble, ffGeneral, 7, 0);
-        case varDouble: return FloatToStr(FDouble);
-        case varCurrency: return CurrToStr(FDouble);
-        case varDate: return DateTimeToStr(TDateTime(FDouble));
-        default: CannotConvert(FType, varUString);
+        case varEmpty:
+            return "";
+        case varBoolean:
+            return FInt ? "True" : "False";
+        case varSingle:
+            return FloatToStrF(FDouble, ffGeneral, 7, 0);
+        case varDouble:
+            return FloatToStr(FDouble);
+        case varCurrency:
+            return CurrToStr(FDouble);
+        case varDate:
+            return DateTimeToStr(TDateTime(FDouble));
+        default:
+            CannotConvert(FType, varUString);
     }
 }
 
@@ -117,9 +146,12 @@ double Variant::AsDouble() const {
     if (IsIntegerKind(FType)) return static_cast<double>(FInt);
     if (IsFloatKind(FType)) return FDouble;
     switch (FType) {
-        case varEmpty: return 0.0;
-        case varBoolean: return FInt ? -1.0 : 0.0;
-        default: break;
+        case varEmpty:
+            return 0.0;
+        case varBoolean:
+            return FInt ? -1.0 : 0.0;
+        default:
+            break;
     }
     if (IsString()) {
         double d;
@@ -186,7 +218,9 @@ TDateTime Variant::AsDateTime() const {
     return TDateTime(AsDouble());
 }
 
-int Variant::ArrayCount() const { return IsArray() ? static_cast<int>(FArray.size()) : 0; }
+int Variant::ArrayCount() const {
+    return IsArray() ? static_cast<int>(FArray.size()) : 0;
+}
 
 const Variant& Variant::operator[](int index) const {
     if (!IsArray() || index < 0 || index >= static_cast<int>(FArray.size()))
@@ -236,43 +270,62 @@ bool VarIsType(const Variant& v, TVarType type) {
 Variant VarAsType(const Variant& v, TVarType type) {
     if (v.VarType() == type) return v;
     switch (type) {
-        case varEmpty: return Variant();
-        case varNull: return Null();
+        case varEmpty:
+            return Variant();
+        case varNull:
+            return Null();
         case varSmallint: {
             const int i = v.AsInteger();
             if (i < SHRT_MIN || i > SHRT_MAX) throw ERangeError("Range check error");
             return Variant(static_cast<short>(i));
         }
-        case varInteger: return Variant(v.AsInteger());
+        case varInteger:
+            return Variant(v.AsInteger());
         case varByte: {
             const int i = v.AsInteger();
             if (i < 0 || i > 255) throw ERangeError("Range check error");
             return Variant(static_cast<unsigned char>(i));
         }
-        case varInt64: return Variant::MakeInt64(v.AsInt64());
-        case varSingle: return Variant(static_cast<float>(v.AsDouble()));
-        case varDouble: return Variant(v.AsDouble());
-        case varCurrency: return Variant::MakeCurrency(v.AsDouble());
-        case varDate: return Variant(v.AsDateTime());
-        case varBoolean: return Variant(v.AsBoolean());
+        case varInt64:
+            return Variant::MakeInt64(v.AsInt64());
+        case varSingle:
+            return Variant(static_cast<float>(v.AsDouble()));
+        case varDouble:
+            return Variant(v.AsDouble());
+        case varCurrency:
+            return Variant::MakeCurrency(v.AsDouble());
+        case varDate:
+            return Variant(v.AsDateTime());
+        case varBoolean:
+            return Variant(v.AsBoolean());
         case varString:
         case varOleStr:
-        case varUString: return Variant::MakeString(v.AsString(), type);
-        default: CannotConvert(v.VarType(), type);
+        case varUString:
+            return Variant::MakeString(v.AsString(), type);
+        default:
+            CannotConvert(v.VarType(), type);
     }
 }
 
-std::string VarToStr(const Variant& v) { return VarToStrDef(v, ""); }
+std::string VarToStr(const Variant& v) {
+    return VarToStrDef(v, "");
+}
 
 std::string VarToStrDef(const Variant& v, std::string_view def) {
     if (VarIsClear(v)) return std::string(def);
     return v.AsString();
 }
 
-TDateTime VarToDateTime(const Variant& v) { return v.AsDateTime(); }
+TDateTime VarToDateTime(const Variant& v) {
+    return v.AsDateTime();
+}
 
-Variant VarArrayOf(std::initializer_list<Variant> items) { return Variant::MakeArray(std::vector<Variant>(items)); }
-Variant VarArrayOf(std::vector<Variant> items) { return Variant::MakeArray(std::move(items)); }
+Variant VarArrayOf(std::initializer_list<Variant> items) {
+    return Variant::MakeArray(std::vector<Variant>(items));
+}
+Variant VarArrayOf(std::vector<Variant> items) {
+    return Variant::MakeArray(std::move(items));
+}
 
 int VarArrayLowBound(const Variant& v, int dim) {
     if (!v.IsArray() || dim != 1) throw EVariantError("Invalid argument");

@@ -51,16 +51,16 @@ public:
     Variant(long long v);      // as long
     Variant(unsigned long v);
     Variant(unsigned long long v);
-    Variant(float v);   // varSingle
-    Variant(double v);  // varDouble
+    Variant(float v);      // varSingle
+    Variant(double v);     // varDouble
     Variant(TDateTime v);  // varDate
     Variant(const char* v);
     Variant(std::string v);
     Variant(std::string_view v);
 
     static Variant MakeNull();
-    static Variant MakeInt64(std::int64_t v);  // varInt64 whatever the size
-    static Variant MakeCurrency(double v);  // varCurrency: kept to 4 decimals
+    static Variant MakeInt64(std::int64_t v);                // varInt64 whatever the size
+    static Variant MakeCurrency(double v);                   // varCurrency: kept to 4 decimals
     static Variant MakeString(std::string v, TVarType tag);  // varString, varOleStr or varUString
     static Variant MakeArray(std::vector<Variant> items);
 
@@ -101,17 +101,35 @@ private:
 // not compare.
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
 
-inline Variant Null() { return Variant::MakeNull(); }
-inline Variant Unassigned() { return Variant(); }
+inline Variant Null() {
+    return Variant::MakeNull();
+}
+inline Variant Unassigned() {
+    return Variant();
+}
 
-inline TVarType VarType(const Variant& v) { return v.VarType(); }
-inline bool VarIsNull(const Variant& v) { return v.IsNull(); }
-inline bool VarIsEmpty(const Variant& v) { return v.IsEmpty(); }
+inline TVarType VarType(const Variant& v) {
+    return v.VarType();
+}
+inline bool VarIsNull(const Variant& v) {
+    return v.IsNull();
+}
+inline bool VarIsEmpty(const Variant& v) {
+    return v.IsEmpty();
+}
 // Empty or Null: the variant holds no value.
-inline bool VarIsClear(const Variant& v) { return v.IsEmpty() || v.IsNull(); }
-inline bool VarIsArray(const Variant& v) { return v.IsArray(); }
-inline bool VarIsStr(const Variant& v) { return v.IsString(); }
-inline bool VarIsNumeric(const Variant& v) { return v.IsNumeric(); }
+inline bool VarIsClear(const Variant& v) {
+    return v.IsEmpty() || v.IsNull();
+}
+inline bool VarIsArray(const Variant& v) {
+    return v.IsArray();
+}
+inline bool VarIsStr(const Variant& v) {
+    return v.IsString();
+}
+inline bool VarIsNumeric(const Variant& v) {
+    return v.IsNumeric();
+}
 bool VarIsType(const Variant& v, TVarType type);
 // Converts to another tag with the conversion rules above.
 Variant VarAsType(const Variant& v, TVarType type);

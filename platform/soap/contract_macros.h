@@ -44,10 +44,20 @@ constexpr unsigned IS_UNQL = soap::kUnqualified;
 constexpr unsigned IS_REF = soap::kReference;
 
 namespace soap {
-template <class T> using ConstRef = const T&;
-template <class C> TRemotable* CreateObject() { return new C; }
-template <class C> TRemotable* LoadObject(const void* slot) { return *static_cast<C* const*>(slot); }
-template <class C> void StoreObject(void* slot, TRemotable* object) { *static_cast<C**>(slot) = static_cast<C*>(object); }
+template <class T>
+using ConstRef = const T&;
+template <class C>
+TRemotable* CreateObject() {
+    return new C;
+}
+template <class C>
+TRemotable* LoadObject(const void* slot) {
+    return *static_cast<C* const*>(slot);
+}
+template <class C>
+void StoreObject(void* slot, TRemotable* object) {
+    *static_cast<C**>(slot) = static_cast<C*>(object);
+}
 }  // namespace soap
 
 // C++ type of each element type word.

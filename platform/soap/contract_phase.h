@@ -30,8 +30,8 @@
 
 #elif SOAP_PHASE == SOAP_PHASE_ARRAYS
 #define SOAP_ENUMERATION(E, XmlName, Ns, ...)
-#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                                     \
-    using A = std::vector<soap::KindType<soap::Kind::K>>;                                       \
+#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                                        \
+    using A = std::vector<soap::KindType<soap::Kind::K>>;                                        \
     static_assert(!std::is_same_v<soap::KindType<soap::Kind::K>, bool>, "no arrays of boolean"); \
     const soap::ArrayInfo& TypeInfo_##A();
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName) \
@@ -52,33 +52,41 @@
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)
-#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                \
-    class C : public TRemotable {                              \
-    public:                                                    \
-        C() = default;                                         \
-        ~C() override;                                         \
-        static const soap::ClassInfo& StaticClassInfo();       \
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)          \
+    class C : public TRemotable {                        \
+    public:                                              \
+        C() = default;                                   \
+        ~C() override;                                   \
+        static const soap::ClassInfo& StaticClassInfo(); \
         const soap::ClassInfo& GetClassInfo() const override;
-#define SOAP_ELEMENT(Name, T, Flags)                                                              \
-    static_assert(((Flags) & IS_OPTN) != 0, "SOAP_ELEMENT " #Name " is optional: its flags include IS_OPTN"); \
-                                                                                                  \
-public:                                                                                           \
-    soap::ConstRef<SOAP_CTYPE_##T> Name() const { return F##Name; }                               \
-    void Set##Name(SOAP_CTYPE_##T AValue) {                                                       \
-        F##Name = std::move(AValue);                                                              \
-        F##Name##_Specified = true;                                                               \
-    }                                                                                             \
-    bool Name##_Specified() const { return F##Name##_Specified; }                                 \
-                                                                                                  \
-private:                                                                                          \
-    SOAP_CTYPE_##T F##Name{};                                                                     \
+#define SOAP_ELEMENT(Name, T, Flags)                                                                        \
+    static_assert(((Flags)&IS_OPTN) != 0, "SOAP_ELEMENT " #Name " is optional: its flags include IS_OPTN"); \
+                                                                                                            \
+public:                                                                                                     \
+    soap::ConstRef<SOAP_CTYPE_##T> Name() const {                                                           \
+        return F##Name;                                                                                     \
+    }                                                                                                       \
+    void Set##Name(SOAP_CTYPE_##T AValue) {                                                                 \
+        F##Name = std::move(AValue);                                                                        \
+        F##Name##_Specified = true;                                                                         \
+    }                                                                                                       \
+    bool Name##_Specified() const {                                                                         \
+        return F##Name##_Specified;                                                                         \
+    }                                                                                                       \
+                                                                                                            \
+private:                                                                                                    \
+    SOAP_CTYPE_##T F##Name{};                                                                               \
     bool F##Name##_Specified = false;
 #define SOAP_REQUIRED(Name, T, Flags)                                                                  \
-    static_assert(((Flags) & IS_OPTN) == 0, "SOAP_REQUIRED " #Name " is not optional: no IS_OPTN flag"); \
+    static_assert(((Flags)&IS_OPTN) == 0, "SOAP_REQUIRED " #Name " is not optional: no IS_OPTN flag"); \
                                                                                                        \
 public:                                                                                                \
-    soap::ConstRef<SOAP_CTYPE_##T> Name() const { return F##Name; }                                    \
-    void Set##Name(SOAP_CTYPE_##T AValue) { F##Name = std::move(AValue); }                             \
+    soap::ConstRef<SOAP_CTYPE_##T> Name() const {                                                      \
+        return F##Name;                                                                                \
+    }                                                                                                  \
+    void Set##Name(SOAP_CTYPE_##T AValue) {                                                            \
+        F##Name = std::move(AValue);                                                                   \
+    }                                                                                                  \
                                                                                                        \
 private:                                                                                               \
     SOAP_CTYPE_##T F##Name{};
@@ -92,11 +100,11 @@ private:                                                                        
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)
-#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                  \
-    class ElementC : public C {                                  \
-    public:                                                      \
-        static const soap::ClassInfo& StaticClassInfo();         \
-        const soap::ClassInfo& GetClassInfo() const override;    \
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)               \
+    class ElementC : public C {                               \
+    public:                                                   \
+        static const soap::ClassInfo& StaticClassInfo();      \
+        const soap::ClassInfo& GetClassInfo() const override; \
     };
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
@@ -104,49 +112,61 @@ private:                                                                        
 
 #elif SOAP_PHASE == SOAP_PHASE_IMPL
 // Metadata and destructors, in one source file per definition file.
-#define SOAP_ENUMERATION(E, XmlName, Ns, ...)                                                              \
-    const soap::EnumInfo& TypeInfo_##E() {                                                                 \
-        static const soap::EnumInfo info{                                                                  \
-            {#E, true}, soap::SplitNames(#__VA_ARGS__), &soap::EnumLoad<E>, &soap::EnumStore<E>};          \
-        return info;                                                                                       \
+#define SOAP_ENUMERATION(E, XmlName, Ns, ...)                                                     \
+    const soap::EnumInfo& TypeInfo_##E() {                                                        \
+        static const soap::EnumInfo info{                                                         \
+            {#E, true}, soap::SplitNames(#__VA_ARGS__), &soap::EnumLoad<E>, &soap::EnumStore<E>}; \
+        return info;                                                                              \
     }
-#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                                                  \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                                \
-        static const soap::ArrayInfo info{{#A, false}, soap::SimpleType(soap::Kind::K), ItemName,          \
-                                          &soap::VectorCount<A>, &soap::VectorAt<A>, &soap::VectorResize<A>}; \
-        return info;                                                                                       \
+#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                                      \
+    const soap::ArrayInfo& TypeInfo_##A() {                                                    \
+        static const soap::ArrayInfo info{{#A, false},        soap::SimpleType(soap::Kind::K), \
+                                          ItemName,           &soap::VectorCount<A>,           \
+                                          &soap::VectorAt<A>, &soap::VectorResize<A>};         \
+        return info;                                                                           \
     }
-#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)                                                    \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                                \
-        static const soap::ArrayInfo info{{#A, false}, soap::EnumType(&TypeInfo_##E), ItemName,            \
-                                          &soap::VectorCount<A>, &soap::VectorAt<A>, &soap::VectorResize<A>}; \
-        return info;                                                                                       \
+#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)                                      \
+    const soap::ArrayInfo& TypeInfo_##A() {                                                  \
+        static const soap::ArrayInfo info{{#A, false},        soap::EnumType(&TypeInfo_##E), \
+                                          ItemName,           &soap::VectorCount<A>,         \
+                                          &soap::VectorAt<A>, &soap::VectorResize<A>};       \
+        return info;                                                                         \
     }
-#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)                                                \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                                \
-        static const soap::ArrayInfo info{{#A, false}, soap::ContractType<C>(), ItemName,                  \
-                                          &soap::VectorCount<A>, &soap::VectorAt<A>, &soap::VectorResize<A>}; \
-        return info;                                                                                       \
+#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)                                                        \
+    const soap::ArrayInfo& TypeInfo_##A() {                                                                        \
+        static const soap::ArrayInfo info{{#A, false},           soap::ContractType<C>(), ItemName,                \
+                                          &soap::VectorCount<A>, &soap::VectorAt<A>,      &soap::VectorResize<A>}; \
+        return info;                                                                                               \
     }
-#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                                                            \
-    const soap::ClassInfo& ElementC::StaticClassInfo() {                                                   \
-        static const soap::ClassInfo info{#ElementC, &C::StaticClassInfo(), &soap::CreateObject<ElementC>, \
-                                          &soap::LoadObject<ElementC>, &soap::StoreObject<ElementC>, {}};  \
-        return info;                                                                                       \
-    }                                                                                                      \
-    const soap::ClassInfo& ElementC::GetClassInfo() const { return StaticClassInfo(); }                    \
-    const soap::ClassInfo& C::GetClassInfo() const { return StaticClassInfo(); }                           \
-    C::~C() { soap::DestroyOwned(StaticClassInfo(), this); }                                               \
-    const soap::ClassInfo& C::StaticClassInfo() {                                                          \
-        using Self [[maybe_unused]] = C;                                                                                 \
-        static const soap::ClassInfo info{#C, nullptr, &soap::CreateObject<C>, &soap::LoadObject<C>,       \
-                                          &soap::StoreObject<C>, {
-#define SOAP_ELEMENT(Name, T, Flags)                                                                       \
-    soap::ElementInfo{#Name, SOAP_VTYPE_##T, (Flags),                                                      \
-                      [](TRemotable* o) -> void* { return &static_cast<Self*>(o)->F##Name; },              \
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                          \
+    const soap::ClassInfo& ElementC::StaticClassInfo() {                 \
+        static const soap::ClassInfo info{#ElementC,                     \
+                                          &C::StaticClassInfo(),         \
+                                          &soap::CreateObject<ElementC>, \
+                                          &soap::LoadObject<ElementC>,   \
+                                          &soap::StoreObject<ElementC>,  \
+                                          {}};                           \
+        return info;                                                     \
+    }                                                                    \
+    const soap::ClassInfo& ElementC::GetClassInfo() const {              \
+        return StaticClassInfo();                                        \
+    }                                                                    \
+    const soap::ClassInfo& C::GetClassInfo() const {                     \
+        return StaticClassInfo();                                        \
+    }                                                                    \
+    C::~C() {                                                            \
+        soap::DestroyOwned(StaticClassInfo(), this);                     \
+    }                                                                    \
+    const soap::ClassInfo& C::StaticClassInfo() {                        \
+        using Self [[maybe_unused]] = C;                                 \
+        static const soap::ClassInfo info {                              \
+#C, nullptr, &soap::CreateObject < C>, &soap::LoadObject < C>, &soap::StoreObject < C>, {
+#define SOAP_ELEMENT(Name, T, Flags)                                                          \
+    soap::ElementInfo{#Name, SOAP_VTYPE_##T, (Flags),                                         \
+                      [](TRemotable* o) -> void* { return &static_cast<Self*>(o)->F##Name; }, \
                       [](TRemotable* o) -> bool* { return &static_cast<Self*>(o)->F##Name##_Specified; }},
-#define SOAP_REQUIRED(Name, T, Flags)                                                                      \
-    soap::ElementInfo{#Name, SOAP_VTYPE_##T, (Flags),                                                      \
+#define SOAP_REQUIRED(Name, T, Flags)                 \
+    soap::ElementInfo{#Name, SOAP_VTYPE_##T, (Flags), \
                       [](TRemotable* o) -> void* { return &static_cast<Self*>(o)->F##Name; }, nullptr},
 #define SOAP_END_CONTRACT() \
     }                       \
@@ -161,8 +181,8 @@ private:                                                                        
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
-#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                        \
-    soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName);     \
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                     \
+    soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName); \
     reg.RegisterXSClass(ElementC::StaticClassInfo(), Ns, XmlName);
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)

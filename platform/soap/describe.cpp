@@ -8,21 +8,36 @@ namespace {
 
 std::string TypeName(const ValueType& type) {
     switch (type.kind) {
-        case Kind::String: return "string";
-        case Kind::Short: return "short";
-        case Kind::Int: return "int";
-        case Kind::Long: return "long";
-        case Kind::UnsignedByte: return "unsignedByte";
-        case Kind::Double: return "double";
-        case Kind::Boolean: return "boolean";
-        case Kind::Decimal: return "decimal";
-        case Kind::DateTime: return "dateTime";
-        case Kind::AnyType: return "anyType";
-        case Kind::XmlDocument: return "xml";
-        case Kind::ByteArray: return "bytes";
-        case Kind::Enumeration: return type.enumeration().type_name;
-        case Kind::Contract: return type.cls().class_name;
-        case Kind::Array: return type.array().type_name;
+        case Kind::String:
+            return "string";
+        case Kind::Short:
+            return "short";
+        case Kind::Int:
+            return "int";
+        case Kind::Long:
+            return "long";
+        case Kind::UnsignedByte:
+            return "unsignedByte";
+        case Kind::Double:
+            return "double";
+        case Kind::Boolean:
+            return "boolean";
+        case Kind::Decimal:
+            return "decimal";
+        case Kind::DateTime:
+            return "dateTime";
+        case Kind::AnyType:
+            return "anyType";
+        case Kind::XmlDocument:
+            return "xml";
+        case Kind::ByteArray:
+            return "bytes";
+        case Kind::Enumeration:
+            return type.enumeration().type_name;
+        case Kind::Contract:
+            return type.cls().class_name;
+        case Kind::Array:
+            return type.array().type_name;
     }
     return {};
 }
@@ -35,10 +50,9 @@ std::string Options(const std::string& options) {
 void DescribePort(const TInvokableClassRegistry& interfaces, const PortInfo& port, std::vector<std::string>& lines) {
     const auto entry = interfaces.Find(port);
     if (!entry) return;
-    lines.push_back("port " + std::string(port.name) + " " + port.guid + " ns=" + entry->ns +
-                    " encoding=" + entry->encoding +
-                    " style=" + ((entry->invoke_options & ioDocument) ? "document" : "rpc") +
-                    " action=" + entry->default_action);
+    lines.push_back(
+        "port " + std::string(port.name) + " " + port.guid + " ns=" + entry->ns + " encoding=" + entry->encoding +
+        " style=" + ((entry->invoke_options & ioDocument) ? "document" : "rpc") + " action=" + entry->default_action);
     for (const auto& m : entry->methods) {
         const std::string op = std::string(port.name) + "." + m.name;
         lines.push_back("operation " + op + " flags=" + std::to_string(m.flags) +
@@ -53,12 +67,23 @@ std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out + "\"";
@@ -116,13 +141,20 @@ private:
 
     static std::string SimpleText(const ValueType& type, const void* value) {
         switch (type.kind) {
-            case Kind::String: return Quoted(*static_cast<const std::string*>(value));
-            case Kind::Short: return std::to_string(*static_cast<const std::int16_t*>(value));
-            case Kind::Int: return std::to_string(*static_cast<const std::int32_t*>(value));
-            case Kind::Long: return std::to_string(*static_cast<const std::int64_t*>(value));
-            case Kind::UnsignedByte: return std::to_string(*static_cast<const std::uint8_t*>(value));
-            case Kind::Double: return DoubleText(*static_cast<const double*>(value));
-            case Kind::Boolean: return *static_cast<const bool*>(value) ? "true" : "false";
+            case Kind::String:
+                return Quoted(*static_cast<const std::string*>(value));
+            case Kind::Short:
+                return std::to_string(*static_cast<const std::int16_t*>(value));
+            case Kind::Int:
+                return std::to_string(*static_cast<const std::int32_t*>(value));
+            case Kind::Long:
+                return std::to_string(*static_cast<const std::int64_t*>(value));
+            case Kind::UnsignedByte:
+                return std::to_string(*static_cast<const std::uint8_t*>(value));
+            case Kind::Double:
+                return DoubleText(*static_cast<const double*>(value));
+            case Kind::Boolean:
+                return *static_cast<const bool*>(value) ? "true" : "false";
             case Kind::Decimal: {
                 const TXSDecimal* d = *static_cast<TXSDecimal* const*>(value);
                 return d ? d->NativeToXS() : "nil";
@@ -140,14 +172,16 @@ private:
                 const IXMLDocument& d = *static_cast<const IXMLDocument*>(value);
                 return d ? Quoted(d->XML) : "nil";
             }
-            case Kind::ByteArray: return "base64:" + Base64Encode(*static_cast<const TByteDynArray*>(value));
+            case Kind::ByteArray:
+                return "base64:" + Base64Encode(*static_cast<const TByteDynArray*>(value));
             case Kind::Enumeration: {
                 const EnumInfo& info = type.enumeration();
                 const int ordinal = info.load(value);
                 if (ordinal < 0 || ordinal >= static_cast<int>(info.names.size())) return std::to_string(ordinal);
                 return info.names[static_cast<std::size_t>(ordinal)];
             }
-            default: return {};
+            default:
+                return {};
         }
     }
 };

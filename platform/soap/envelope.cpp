@@ -1,8 +1,8 @@
 #include "platform/soap/envelope.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -110,7 +110,6 @@ bool ParseBoolean(std::string_view text) {
     Fail("'" + std::string(text) + "' is not a valid boolean value");
 }
 
-
 // Text that XML 1.0 can carry: well-formed UTF-8 without control characters other than tab and line ends.
 void CheckText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -126,7 +125,6 @@ void CheckText(std::string_view text) {
         i += len;
     }
 }
-
 
 // ---- safe parsing ----
 

@@ -28,20 +28,25 @@
 #undef SOAP_END_OPERATION
 
 #if SOAP_PHASE == SOAP_PHASE_PORT_INFO
-#define SOAP_OPERATION(Name, R, Flags, Ns) soap::MethodDecl{#Name, SOAP_VTYPE_##R, {
+#define SOAP_OPERATION(Name, R, Flags, Ns) \
+    soap::MethodDecl {                     \
+#Name, SOAP_VTYPE_##R, {
 #define SOAP_PARAM(Name, T) soap::ParamDecl{#Name, SOAP_VTYPE_##T},
 #define SOAP_PARAM_REG(Name, T, Flags, Ns) soap::ParamDecl{#Name, SOAP_VTYPE_##T},
 #define SOAP_PARAM_ARRAY(Name, T, Flags, Ns, ItemName) soap::ParamDecl{#Name, SOAP_VTYPE_##T},
-#define SOAP_END_OPERATION() }},
+#define SOAP_END_OPERATION() \
+    }                        \
+    }                        \
+    ,
 
 #elif SOAP_PHASE == SOAP_PHASE_PORT_REGISTER
-#define SOAP_OPERATION(Name, R, Flags, Ns)                                                                  \
-    {                                                                                                       \
-        const std::string soap_operation = #Name;                                                           \
-        const auto soap_result = [&] {                                                                      \
+#define SOAP_OPERATION(Name, R, Flags, Ns)                                                                        \
+    {                                                                                                             \
+        const std::string soap_operation = #Name;                                                                 \
+        const auto soap_result = [&] {                                                                            \
             inv.RegisterParamInfo(port, soap_operation, soap_operation + "Result", "", soap::NamespaceOption(Ns), \
-                                  Flags);                                                                   \
-        };                                                                                                  \
+                                  Flags);                                                                         \
+        };                                                                                                        \
         inv.RegisterMethodInfo(port, soap_operation, "", soap::ReturnNameOption(soap_operation), Flags);
 #define SOAP_PARAM(Name, T)
 #define SOAP_PARAM_REG(Name, T, Flags, Ns) \

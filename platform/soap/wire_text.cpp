@@ -61,30 +61,36 @@ TByteDynArray Base64Decode(std::string_view text) {
 
 std::pair<const char*, std::string> AnyText(const Variant& v) {
     switch (v.VarType()) {
-        case varSmallint: return {"xsd:short", std::to_string(v.AsInteger())};
-        case varInteger: return {"xsd:int", std::to_string(v.AsInteger())};
-        case varByte: return {"xsd:unsignedByte", std::to_string(v.AsInteger())};
-        case varInt64: return {"xsd:long", std::to_string(v.AsInt64())};
+        case varSmallint:
+            return {"xsd:short", std::to_string(v.AsInteger())};
+        case varInteger:
+            return {"xsd:int", std::to_string(v.AsInteger())};
+        case varByte:
+            return {"xsd:unsignedByte", std::to_string(v.AsInteger())};
+        case varInt64:
+            return {"xsd:long", std::to_string(v.AsInt64())};
         case varSingle:
-        case varDouble: return {"xsd:double", DoubleText(v.AsDouble())};
+        case varDouble:
+            return {"xsd:double", DoubleText(v.AsDouble())};
         case varCurrency: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.4f", v.AsCurrency());
             return {"xsd:decimal", TXSDecimal(buf).NativeToXS()};
         }
-        case varBoolean: return {"xsd:boolean", v.AsBoolean() ? "true" : "false"};
+        case varBoolean:
+            return {"xsd:boolean", v.AsBoolean() ? "true" : "false"};
         case varDate: {
             Word year, month, day, hour, minute, second, msec;
             DecodeDateTime(v.AsDateTime(), year, month, day, hour, minute, second, msec);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute,
-                          second, msec);
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
+                          msec);
             return {"xsd:dateTime", buf};
         }
         default:
             if (v.IsString()) return {"xsd:string", v.AsString()};
             throw ESOAPDomConvertError("an anyType element holds one simple value, not a value of variant type " +
-                 std::to_string(v.VarType()));
+                                       std::to_string(v.VarType()));
     }
 }
 

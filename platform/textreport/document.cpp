@@ -62,28 +62,43 @@ std::vector<std::string> TextPages(const Document& doc) {
 
 double CharsPerInch(TFonteEstilo estilo) {
     double cpi = 10;
-    if (estilo & S10cpi) cpi = 10;
-    else if (estilo & S12cpi) cpi = 12;
-    else if (estilo & S17cpi) cpi = 120.0 / 7.0;  // the printer's condensed 10 cpi, 17.14
-    else if (estilo & S20cpi) cpi = 20;
-    else if (estilo & S15cpi) cpi = 15;
+    if (estilo & S10cpi)
+        cpi = 10;
+    else if (estilo & S12cpi)
+        cpi = 12;
+    else if (estilo & S17cpi)
+        cpi = 120.0 / 7.0;  // the printer's condensed 10 cpi, 17.14
+    else if (estilo & S20cpi)
+        cpi = 20;
+    else if (estilo & S15cpi)
+        cpi = 15;
     return (estilo & Sexpandido) ? cpi / 2 : cpi;
 }
 
 TFonteEstilo PitchFlag(TFonteTamanho fonte) {
     switch (fonte) {
-        case S05cpp: return S10cpi | Sexpandido;
-        case S10cpp: return S10cpi;
-        case S12cpp: return S12cpi;
-        case S17cpp: return S17cpi;
-        case S20cpp: return S20cpi;
-        case S15cpp: return S15cpi;
+        case S05cpp:
+            return S10cpi | Sexpandido;
+        case S10cpp:
+            return S10cpi;
+        case S12cpp:
+            return S12cpi;
+        case S17cpp:
+            return S17cpi;
+        case S20cpp:
+            return S20cpi;
+        case S15cpp:
+            return S15cpi;
     }
     return S10cpi;
 }
 
-double CharsPerInch(TFonteTamanho fonte) { return CharsPerInch(PitchFlag(fonte)); }
+double CharsPerInch(TFonteTamanho fonte) {
+    return CharsPerInch(PitchFlag(fonte));
+}
 
-int LinesPerInch(TTamanhoLPP lpp) { return lpp == Oito ? 8 : 6; }
+int LinesPerInch(TTamanhoLPP lpp) {
+    return lpp == Oito ? 8 : 6;
+}
 
 }  // namespace textreport

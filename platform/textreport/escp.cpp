@@ -15,12 +15,18 @@ constexpr char DC2 = 0x12;  // condensed off
 std::string PitchCode(TFonteEstilo estilo) {
     // Condensed 10 cpi prints 17.14 cpi and condensed 12 cpi prints 20 cpi.
     std::string s(1, DC2);
-    if (estilo & S10cpi) s += {ESC, 'P'};
-    else if (estilo & S12cpi) s += {ESC, 'M'};
-    else if (estilo & S17cpi) s += {ESC, 'P', SI};
-    else if (estilo & S20cpi) s += {ESC, 'M', SI};
-    else if (estilo & S15cpi) s += {ESC, 'g'};
-    else s += {ESC, 'P'};
+    if (estilo & S10cpi)
+        s += {ESC, 'P'};
+    else if (estilo & S12cpi)
+        s += {ESC, 'M'};
+    else if (estilo & S17cpi)
+        s += {ESC, 'P', SI};
+    else if (estilo & S20cpi)
+        s += {ESC, 'M', SI};
+    else if (estilo & S15cpi)
+        s += {ESC, 'g'};
+    else
+        s += {ESC, 'P'};
     return s;
 }
 

@@ -13,7 +13,7 @@ namespace textreport {
 
 namespace {
 
-constexpr double kMargin = 18;        // points
+constexpr double kMargin = 18;           // points
 constexpr double kAdvancePerEm = 0.602;  // DejaVu Sans Mono: every glyph advances 1233/2048 em
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {

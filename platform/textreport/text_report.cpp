@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kMaxPosition = 999;
 
-bool ValidSize(int value) { return value >= 1 && value <= kMaxPosition; }
+bool ValidSize(int value) {
+    return value >= 1 && value <= kMaxPosition;
+}
 
 // The preview shown when the host wires none: the report as a PDF in the temporary folder, opened with
 // the desktop's program for PDFs.
@@ -38,7 +40,9 @@ void DefaultPreview(const Document& doc) {
 
 TextReport::TextReport() = default;
 
-void TextReport::Refuse(const std::string& mensagem) { Erro(0, mensagem, true); }
+void TextReport::Refuse(const std::string& mensagem) {
+    Erro(0, mensagem, true);
+}
 
 void TextReport::SetTamanhoQteLinhas(int value) {
     if (!ValidSize(value)) return Refuse("TamanhoQteLinhas inválido: " + std::to_string(value) + " (de 1 a 999).");
@@ -80,7 +84,9 @@ void TextReport::Erro(int numero, const std::string& mensagem, bool caixa_sem_ev
     }
 }
 
-void TextReport::NewPage() { FDocumento.Paginas.push_back(Page{FGeometria, {}}); }
+void TextReport::NewPage() {
+    FDocumento.Paginas.push_back(Page{FGeometria, {}});
+}
 
 int TextReport::ABRIR() {
     if (FAberto) {

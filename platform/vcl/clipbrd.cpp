@@ -2,9 +2,13 @@
 
 #include "platform/vcl/presenter.h"
 
-std::string TClipboard::AsText() const { return vcl::CurrentPresenter().ClipboardText(); }
+std::string TClipboard::AsText() const {
+    return vcl::CurrentPresenter().ClipboardText();
+}
 
-void TClipboard::SetAsText(const std::string& text) { vcl::CurrentPresenter().SetClipboardText(text); }
+void TClipboard::SetAsText(const std::string& text) {
+    vcl::CurrentPresenter().SetClipboardText(text);
+}
 
 TClipboard* Clipboard() {
     static TClipboard clipboard;

@@ -67,7 +67,9 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (old) old->SetVisible(false);  // the focus leaves a page that is hidden
 }
 
-int TPageControl::ActivePageIndex() const { return FActive ? FActive->PageIndex() : -1; }
+int TPageControl::ActivePageIndex() const {
+    return FActive ? FActive->PageIndex() : -1;
+}
 
 void TPageControl::SetActivePageIndex(int index) {
     SetActivePage(index >= 0 && index < PageCount() ? FPages[static_cast<size_t>(index)] : nullptr);

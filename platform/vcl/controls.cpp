@@ -14,21 +14,29 @@ int TCanvas::CharWidth() const {
     return std::max(1, (pixels + 1) / 2);
 }
 
-int TCanvas::TextWidth(std::string_view text) const { return Length(text) * CharWidth(); }
+int TCanvas::TextWidth(std::string_view text) const {
+    return Length(text) * CharWidth();
+}
 
-int TCanvas::TextHeight(std::string_view) const { return Font.Size * 96 / 72 + 2; }
+int TCanvas::TextHeight(std::string_view) const {
+    return Font.Size * 96 / 72 + 2;
+}
 
-void TCanvas::FillRect(const TRect& r) { FDrawn.push_back({DrawOp::Fill, r, 0, 0, {}, Brush.Color}); }
+void TCanvas::FillRect(const TRect& r) {
+    FDrawn.push_back({DrawOp::Fill, r, 0, 0, {}, Brush.Color});
+}
 
-void TCanvas::FrameRect(const TRect& r) { FDrawn.push_back({DrawOp::Frame, r, 0, 0, {}, Pen.Color}); }
+void TCanvas::FrameRect(const TRect& r) {
+    FDrawn.push_back({DrawOp::Frame, r, 0, 0, {}, Pen.Color});
+}
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
     FDrawn.push_back({DrawOp::Text, r, x, y, std::string(text), Font.Color});
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-    FDrawn.push_back({DrawOp::Text, TRect{x, y, x + TextWidth(text), y + TextHeight(text)}, x, y,
-                      std::string(text), Font.Color});
+    FDrawn.push_back(
+        {DrawOp::Text, TRect{x, y, x + TextWidth(text), y + TextHeight(text)}, x, y, std::string(text), Font.Color});
 }
 
 // ---- TControl
@@ -47,9 +55,13 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent) parent->InsertControl(this);
 }
 
-void TControl::SetVisible(bool value) { FVisible = value; }
+void TControl::SetVisible(bool value) {
+    FVisible = value;
+}
 
-void TControl::SetEnabled(bool value) { FEnabled = value; }
+void TControl::SetEnabled(bool value) {
+    FEnabled = value;
+}
 
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->FParent)
@@ -57,9 +69,13 @@ bool TControl::Showing() const {
     return true;
 }
 
-void TControl::Click() { vcl::Fire(OnClick, this); }
+void TControl::Click() {
+    vcl::Fire(OnClick, this);
+}
 
-void TControl::DblClick() { vcl::Fire(OnDblClick, this); }
+void TControl::DblClick() {
+    vcl::Fire(OnDblClick, this);
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     vcl::Fire(OnMouseDown, this, button, shift, x, y);
@@ -201,9 +217,13 @@ void TWinControl::SelectNext(TWinControl* current, bool forward, bool check_tab_
     if (TWinControl* next = FindNextControl(current, forward, check_tab_stop, false)) next->SetFocus();
 }
 
-void TWinControl::DoEnter() { vcl::Fire(OnEnter, this); }
+void TWinControl::DoEnter() {
+    vcl::Fire(OnEnter, this);
+}
 
-void TWinControl::DoExit() { vcl::Fire(OnExit, this); }
+void TWinControl::DoExit() {
+    vcl::Fire(OnExit, this);
+}
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
     if (OnKeyDown) {
@@ -230,7 +250,9 @@ void TWinControl::DefaultKeyDown(WORD, TShiftState) {}
 
 void TWinControl::DefaultKeyPress(char32_t) {}
 
-bool TWinControl::WantsKey(WORD, TShiftState) const { return false; }
+bool TWinControl::WantsKey(WORD, TShiftState) const {
+    return false;
+}
 
 void TWinControl::UserType(std::string_view text) {
     TCustomForm* form = ParentForm();
@@ -245,7 +267,9 @@ void TWinControl::UserType(std::string_view text) {
     }
 }
 
-void TWinControl::Click() { TControl::Click(); }
+void TWinControl::Click() {
+    TControl::Click();
+}
 
 // ---- helpers
 
@@ -255,9 +279,15 @@ namespace {
 bool g_mouse_focusing = false;
 }
 
-bool MouseFocusing() { return g_mouse_focusing; }
-MouseFocusScope::MouseFocusScope() : FPrevious(g_mouse_focusing) { g_mouse_focusing = true; }
-MouseFocusScope::~MouseFocusScope() { g_mouse_focusing = FPrevious; }
+bool MouseFocusing() {
+    return g_mouse_focusing;
+}
+MouseFocusScope::MouseFocusScope() : FPrevious(g_mouse_focusing) {
+    g_mouse_focusing = true;
+}
+MouseFocusScope::~MouseFocusScope() {
+    g_mouse_focusing = FPrevious;
+}
 
 char32_t CharFromKey(WORD key, TShiftState shift) {
     if (shift & ssAlt) return 0;
@@ -266,12 +296,18 @@ char32_t CharFromKey(WORD key, TShiftState shift) {
         return 0;
     }
     switch (key) {
-        case VK_RETURN: return U'\r';
-        case VK_ESCAPE: return 27;
-        case VK_BACK: return 8;
-        case VK_TAB: return U'\t';
-        case VK_SPACE: return U' ';
-        default: break;
+        case VK_RETURN:
+            return U'\r';
+        case VK_ESCAPE:
+            return 27;
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return U'\t';
+        case VK_SPACE:
+            return U' ';
+        default:
+            break;
     }
     if (key >= '0' && key <= '9') return static_cast<char32_t>(key);
     if (key >= 'A' && key <= 'Z') return static_cast<char32_t>((shift & ssShift) ? key : key - 'A' + 'a');

@@ -242,8 +242,7 @@ public:
     // Windowed controls of this one in tab order, depth first (a container, then what it holds).
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     // The next (or previous) focusable control after current, wrapping around.
-    TWinControl* FindNextControl(TWinControl* current, bool forward, bool check_tab_stop,
-                                 bool check_parent) const;
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool check_tab_stop, bool check_parent) const;
     void SelectNext(TWinControl* current, bool forward, bool check_tab_stop);
 
     TNotifyEvent OnEnter;

@@ -7,19 +7,23 @@ namespace {
 
 std::string KindCaption(TMsgDlgType kind) {
     switch (kind) {
-        case mtWarning: return "Warning";
-        case mtError: return "Error";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Confirm";
-        case mtCustom: break;
+        case mtWarning:
+            return "Warning";
+        case mtError:
+            return "Error";
+        case mtInformation:
+            return "Information";
+        case mtConfirmation:
+            return "Confirm";
+        case mtCustom:
+            break;
     }
     return Application->Title;
 }
 
 }  // namespace
 
-int MessageDlgCaption(const std::string& msg, const std::string& caption, TMsgDlgType kind,
-                      TMsgDlgButtons buttons) {
+int MessageDlgCaption(const std::string& msg, const std::string& caption, TMsgDlgType kind, TMsgDlgButtons buttons) {
     vcl::MessageRequest r;
     r.kind = kind;
     r.text = msg;
@@ -32,7 +36,9 @@ int MessageDlg(const std::string& msg, TMsgDlgType kind, TMsgDlgButtons buttons,
     return MessageDlgCaption(msg, KindCaption(kind), kind, buttons);
 }
 
-void ShowMessage(const std::string& msg) { MessageDlg(msg, mtCustom, mbOK); }
+void ShowMessage(const std::string& msg) {
+    MessageDlg(msg, mtCustom, mbOK);
+}
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& default_value) {
     std::string value = default_value;
@@ -84,4 +90,6 @@ bool TPrintDialog::Execute() {
     return true;
 }
 
-bool TPrinterSetupDialog::Execute() { return vcl::Ask().PrinterSetup(PrinterName); }
+bool TPrinterSetupDialog::Execute() {
+    return vcl::Ask().PrinterSetup(PrinterName);
+}

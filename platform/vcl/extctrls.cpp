@@ -1,6 +1,8 @@
 #include "platform/vcl/extctrls.h"
 
-TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 
 void TRadioGroup::SetItemIndex(int index) {
     if (index < -1 || index >= Items.Count()) index = -1;

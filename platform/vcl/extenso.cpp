@@ -8,11 +8,11 @@ namespace vcl {
 
 namespace {
 
-const char* const kUnidades[] = {"",      "um",       "dois",      "três",     "quatro",  "cinco",   "seis",
-                                 "sete",  "oito",     "nove",      "dez",      "onze",    "doze",    "treze",
+const char* const kUnidades[] = {"",         "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                 "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
                                  "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char* const kDezenas[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta",
-                                "noventa"};
+const char* const kDezenas[] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                                "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
 const char* const kCentenas[] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
                                  "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
@@ -38,8 +38,8 @@ struct Escala {
     const char* plural;
 };
 // Groups of three digits from the lowest: units, thousands, millions ...
-const Escala kEscalas[] = {{"", ""}, {"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"},
-                           {"trilhão", "trilhões"}};
+const Escala kEscalas[] = {
+    {"", ""}, {"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"}, {"trilhão", "trilhões"}};
 
 // A whole number in words; the groups are joined by " e " before the last one when it is below a
 // hundred or a whole hundred, by a blank otherwise.

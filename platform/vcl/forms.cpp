@@ -97,7 +97,9 @@ void TCustomForm::SetVisible(bool value) {
     }
 }
 
-hostapi::FormView TCustomForm::View() const { return vcl::DescribeForm(*this); }
+hostapi::FormView TCustomForm::View() const {
+    return vcl::DescribeForm(*this);
+}
 
 void TCustomForm::SendView() {
     if (!FVisible || Destroying() || (!FShowPending && !FViewSent)) return;
@@ -120,9 +122,13 @@ void TCustomForm::SendHidden() {
     vcl::CurrentPresenter().FormHidden(FSentView);
 }
 
-void TCustomForm::Show() { SetVisible(true); }
+void TCustomForm::Show() {
+    SetVisible(true);
+}
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide() {
+    SetVisible(false);
+}
 
 void TCustomForm::Activate() {
     TScreen* screen = vcl::ScreenInstance();
@@ -295,7 +301,9 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     }
 }
 
-bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
+bool TCustomForm::CanFocus() const {
+    return FVisible && FEnabled;
+}
 
 void TCustomForm::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -419,7 +427,9 @@ void TCustomForm::SendChar(char32_t ch) {
 
 // ---- TDataModule
 
-TDataModule::~TDataModule() { BeginDestroy(); }
+TDataModule::~TDataModule() {
+    BeginDestroy();
+}
 
 void TDataModule::BeforeDestruction() {
     if (FDestroyFired) return;
@@ -484,9 +494,13 @@ void TApplication::ShowException(const Exception& E) {
     vcl::Ask().MessageBox(r);
 }
 
-void TApplication::Post(std::function<void()> call) { FPosted.push_back(std::move(call)); }
+void TApplication::Post(std::function<void()> call) {
+    FPosted.push_back(std::move(call));
+}
 
-void TApplication::QueueRelease(TComponent* form) { FReleased.emplace_back(form); }
+void TApplication::QueueRelease(TComponent* form) {
+    FReleased.emplace_back(form);
+}
 
 void TApplication::ProcessMessages() {
     while (!FPosted.empty()) {
@@ -519,19 +533,41 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     r.text = text;
     r.caption = caption;
     switch (flags & 0xF0) {
-        case MB_ICONERROR: r.kind = mtError; break;
-        case MB_ICONQUESTION: r.kind = mtConfirmation; break;
-        case MB_ICONWARNING: r.kind = mtWarning; break;
-        case MB_ICONINFORMATION: r.kind = mtInformation; break;
-        default: r.kind = mtCustom; break;
+        case MB_ICONERROR:
+            r.kind = mtError;
+            break;
+        case MB_ICONQUESTION:
+            r.kind = mtConfirmation;
+            break;
+        case MB_ICONWARNING:
+            r.kind = mtWarning;
+            break;
+        case MB_ICONINFORMATION:
+            r.kind = mtInformation;
+            break;
+        default:
+            r.kind = mtCustom;
+            break;
     }
     switch (flags & 0x0F) {
-        case MB_OKCANCEL: r.buttons = mbOK | mbCancel; break;
-        case MB_ABORTRETRYIGNORE: r.buttons = mbAbort | mbRetry | mbIgnore; break;
-        case MB_YESNOCANCEL: r.buttons = mbYes | mbNo | mbCancel; break;
-        case MB_YESNO: r.buttons = mbYes | mbNo; break;
-        case MB_RETRYCANCEL: r.buttons = mbRetry | mbCancel; break;
-        default: r.buttons = mbOK; break;
+        case MB_OKCANCEL:
+            r.buttons = mbOK | mbCancel;
+            break;
+        case MB_ABORTRETRYIGNORE:
+            r.buttons = mbAbort | mbRetry | mbIgnore;
+            break;
+        case MB_YESNOCANCEL:
+            r.buttons = mbYes | mbNo | mbCancel;
+            break;
+        case MB_YESNO:
+            r.buttons = mbYes | mbNo;
+            break;
+        case MB_RETRYCANCEL:
+            r.buttons = mbRetry | mbCancel;
+            break;
+        default:
+            r.buttons = mbOK;
+            break;
     }
     // The IDs of the answers equal the modal results of the buttons.
     return vcl::Ask().MessageBox(r);
@@ -544,9 +580,13 @@ void TScreen::SetCursor(TCursor cursor) {
     vcl::CurrentPresenter().CursorChanged(cursor);
 }
 
-TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->FocusedControl() : nullptr; }
+TWinControl* TScreen::ActiveControl() const {
+    return FActiveForm ? FActiveForm->FocusedControl() : nullptr;
+}
 
-void TScreen::AddForm(TCustomForm* f) { FForms.push_back(f); }
+void TScreen::AddForm(TCustomForm* f) {
+    FForms.push_back(f);
+}
 
 void TScreen::RemoveForm(TCustomForm* f) {
     FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());

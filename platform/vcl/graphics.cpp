@@ -15,7 +15,9 @@ void TGraphic::SaveToFile(const std::string& file_name) const {
     out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
 }
 
-void TGraphic::LoadFromBytes(std::vector<std::uint8_t> bytes) { Data = std::move(bytes); }
+void TGraphic::LoadFromBytes(std::vector<std::uint8_t> bytes) {
+    Data = std::move(bytes);
+}
 
 void TPicture::Assign(const TGraphic* graphic) {
     if (!graphic) {

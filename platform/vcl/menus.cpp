@@ -13,9 +13,9 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},  {VK_SPACE, "Space"},
-    {VK_PRIOR, "PgUp"},  {VK_NEXT, "PgDn"},   {VK_END, "End"},      {VK_HOME, "Home"},   {VK_LEFT, "Left"},
-    {VK_UP, "Up"},       {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},    {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},      {VK_HOME, "Home"},  {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},    {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 
 std::string KeyToText(WORD key) {
@@ -118,9 +118,13 @@ void TMenuItem::Remove(TMenuItem* item) {
     if (item->FParent == this) item->FParent = nullptr;
 }
 
-void TMenuItem::SetParent(TMenu* menu) { menu->Items().Add(this); }
+void TMenuItem::SetParent(TMenu* menu) {
+    menu->Items().Add(this);
+}
 
-void TMenuItem::SetParent(TMenuItem* item) { item->Add(this); }
+void TMenuItem::SetParent(TMenuItem* item) {
+    item->Add(this);
+}
 
 TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut) {
     for (TMenuItem* item : FItems) {
@@ -132,9 +136,13 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortcut) {
 
 // ---- TMenu
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) { FItems = new TMenuItem(this); }
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
+    FItems = new TMenuItem(this);
+}
 
-TMenu::~TMenu() { BeginDestroy(); }
+TMenu::~TMenu() {
+    BeginDestroy();
+}
 
 bool TMenu::IsShortCut(TShortCut shortcut) {
     TMenuItem* item = FItems->FindShortCut(shortcut);
@@ -143,4 +151,6 @@ bool TMenu::IsShortCut(TShortCut shortcut) {
     return true;
 }
 
-void TPopupMenu::Popup(int, int) { vcl::Fire(OnPopup, this); }
+void TPopupMenu::Popup(int, int) {
+    vcl::Fire(OnPopup, this);
+}

@@ -12,34 +12,56 @@ namespace vcl {
 
 int ModalResultOfButton(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
-        case mbAbort: return mrAbort;
-        case mbRetry: return mrRetry;
-        case mbIgnore: return mrIgnore;
-        case mbAll: return mrAll;
-        case mbNoToAll: return mrNoToAll;
-        case mbYesToAll: return mrYesToAll;
-        case mbHelp: return mrNone;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        case mbHelp:
+            return mrNone;
     }
     return mrNone;
 }
 
 std::string ButtonName(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return "Yes";
-        case mbNo: return "No";
-        case mbOK: return "OK";
-        case mbCancel: return "Cancel";
-        case mbAbort: return "Abort";
-        case mbRetry: return "Retry";
-        case mbIgnore: return "Ignore";
-        case mbAll: return "All";
-        case mbNoToAll: return "NoToAll";
-        case mbYesToAll: return "YesToAll";
-        case mbHelp: return "Help";
+        case mbYes:
+            return "Yes";
+        case mbNo:
+            return "No";
+        case mbOK:
+            return "OK";
+        case mbCancel:
+            return "Cancel";
+        case mbAbort:
+            return "Abort";
+        case mbRetry:
+            return "Retry";
+        case mbIgnore:
+            return "Ignore";
+        case mbAll:
+            return "All";
+        case mbNoToAll:
+            return "NoToAll";
+        case mbYesToAll:
+            return "YesToAll";
+        case mbHelp:
+            return "Help";
     }
     return "?";
 }
@@ -56,11 +78,16 @@ std::string ButtonsText(TMsgDlgButtons buttons) {
 
 std::string KindName(TMsgDlgType kind) {
     switch (kind) {
-        case mtWarning: return "warning";
-        case mtError: return "error";
-        case mtInformation: return "information";
-        case mtConfirmation: return "confirmation";
-        case mtCustom: return "custom";
+        case mtWarning:
+            return "warning";
+        case mtError:
+            return "error";
+        case mtInformation:
+            return "information";
+        case mtConfirmation:
+            return "confirmation";
+        case mtCustom:
+            return "custom";
     }
     return "custom";
 }
@@ -109,7 +136,9 @@ Presenter* g_presenter = nullptr;
 
 }  // namespace
 
-Presenter& CurrentPresenter() { return g_presenter ? *g_presenter : Refusing(); }
+Presenter& CurrentPresenter() {
+    return g_presenter ? *g_presenter : Refusing();
+}
 
 Presenter* SetPresenter(Presenter* presenter) {
     Presenter* previous = g_presenter;

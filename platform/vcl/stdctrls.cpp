@@ -30,9 +30,13 @@ void TCustomEdit::SetSelStart(int value) {
     FSelLength = 0;
 }
 
-void TCustomEdit::SetSelLength(int value) { FSelLength = std::clamp(value, 0, Length(FText) - FSelStart); }
+void TCustomEdit::SetSelLength(int value) {
+    FSelLength = std::clamp(value, 0, Length(FText) - FSelStart);
+}
 
-std::string TCustomEdit::SelText() const { return Copy(FText, FSelStart + 1, FSelLength); }
+std::string TCustomEdit::SelText() const {
+    return Copy(FText, FSelStart + 1, FSelLength);
+}
 
 void TCustomEdit::SetSelText(std::string_view text) {
     std::string t = FText;
@@ -113,7 +117,9 @@ void TCustomEdit::Change() {
     FInChange = false;
 }
 
-void TCustomEdit::Beep() { vcl::CurrentPresenter().Beep(); }
+void TCustomEdit::Beep() {
+    vcl::CurrentPresenter().Beep();
+}
 
 void TCustomEdit::DoEnter() {
     // Entered by the keyboard (or the program), an auto-select edit selects its text; a click places the
@@ -129,10 +135,18 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TCustomEdit::DefaultKeyDown(WORD key, TShiftState) {
     int len = Length(FText);
     switch (key) {
-        case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1); break;
-        case VK_RIGHT: SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1); break;
-        case VK_HOME: SetSelStart(0); break;
-        case VK_END: SetSelStart(len); break;
+        case VK_LEFT:
+            SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1);
+            break;
+        case VK_RIGHT:
+            SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1);
+            break;
+        case VK_HOME:
+            SetSelStart(0);
+            break;
+        case VK_END:
+            SetSelStart(len);
+            break;
         case VK_DELETE:
             if (ReadOnly) {
                 Beep();
@@ -141,16 +155,25 @@ void TCustomEdit::DefaultKeyDown(WORD key, TShiftState) {
             if (FSelLength == 0 && FSelStart < len) FSelLength = 1;
             SetSelText("");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void TCustomEdit::DefaultKeyPress(char32_t key) {
     switch (key) {
-        case 3: CopyToClipboard(); return;
-        case 24: CutToClipboard(); return;
-        case 22: PasteFromClipboard(); return;
-        case 1: SelectAll(); return;
+        case 3:
+            CopyToClipboard();
+            return;
+        case 24:
+            CutToClipboard();
+            return;
+        case 22:
+            PasteFromClipboard();
+            return;
+        case 1:
+            SelectAll();
+            return;
         case 8:
             if (ReadOnly) {
                 Beep();
@@ -163,7 +186,8 @@ void TCustomEdit::DefaultKeyPress(char32_t key) {
             }
             SetSelText("");
             return;
-        default: break;
+        default:
+            break;
     }
     if (key < 32) return;  // Enter, Esc, Tab and other control characters insert nothing in one line
     if (ReadOnly) {
@@ -185,7 +209,9 @@ namespace vcl {
 void MemoLines::Changing() {
     if (FMemo.FWrapColumns > 0) FBefore = FItems;
 }
-void MemoLines::Changed() { FMemo.LinesChanged(); }
+void MemoLines::Changed() {
+    FMemo.LinesChanged();
+}
 }  // namespace vcl
 
 namespace {
@@ -339,7 +365,9 @@ void TButton::Click() {
     TWinControl::Click();
 }
 
-bool TButton::WantsKey(WORD key, TShiftState shift) const { return key == VK_RETURN && shift == 0; }
+bool TButton::WantsKey(WORD key, TShiftState shift) const {
+    return key == VK_RETURN && shift == 0;
+}
 
 void TButton::DefaultKeyDown(WORD key, TShiftState shift) {
     if ((key == VK_RETURN || key == VK_SPACE) && shift == 0) Click();
@@ -347,9 +375,13 @@ void TButton::DefaultKeyDown(WORD key, TShiftState shift) {
 
 // ---- TCheckBox
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 
-void TCheckBox::SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+void TCheckBox::SetChecked(bool value) {
+    SetState(value ? cbChecked : cbUnchecked);
+}
 
 void TCheckBox::SetState(TCheckBoxState value) {
     if (value == FState) return;
@@ -359,9 +391,15 @@ void TCheckBox::SetState(TCheckBoxState value) {
 
 void TCheckBox::Toggle() {
     switch (FState) {
-        case cbUnchecked: SetState(AllowGrayed ? cbGrayed : cbChecked); break;
-        case cbChecked: SetState(cbUnchecked); break;
-        case cbGrayed: SetState(cbChecked); break;
+        case cbUnchecked:
+            SetState(AllowGrayed ? cbGrayed : cbChecked);
+            break;
+        case cbChecked:
+            SetState(cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbChecked);
+            break;
     }
 }
 
@@ -371,7 +409,9 @@ void TCheckBox::DefaultKeyPress(char32_t key) {
 
 // ---- TRadioButton
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 
 void TRadioButton::SetChecked(bool value) {
     if (value == FChecked) return;
@@ -392,7 +432,9 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     Color = clWindow;
 }
 
-int TCustomComboBox::ItemIndex() const { return FItemIndex < Items.Count() ? FItemIndex : -1; }
+int TCustomComboBox::ItemIndex() const {
+    return FItemIndex < Items.Count() ? FItemIndex : -1;
+}
 
 void TCustomComboBox::SetItemIndex(int index) {
     if (index < -1 || index >= Items.Count()) index = -1;
@@ -411,7 +453,9 @@ void TCustomComboBox::SetText(std::string_view text) {
     if (Style == csDropDownList && FItemIndex < 0) FText.clear();
 }
 
-void TCustomComboBox::Change() { vcl::Fire(OnChange, this); }
+void TCustomComboBox::Change() {
+    vcl::Fire(OnChange, this);
+}
 
 void TCustomComboBox::UserSelect(std::string_view text) {
     int index = Items.IndexOf(text);
@@ -452,9 +496,13 @@ TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
     Color = clWindow;
 }
 
-int TListBox::ItemIndex() const { return FItemIndex < Items.Count() ? FItemIndex : -1; }
+int TListBox::ItemIndex() const {
+    return FItemIndex < Items.Count() ? FItemIndex : -1;
+}
 
-void TListBox::SetItemIndex(int index) { FItemIndex = (index >= 0 && index < Items.Count()) ? index : -1; }
+void TListBox::SetItemIndex(int index) {
+    FItemIndex = (index >= 0 && index < Items.Count()) ? index : -1;
+}
 
 void TListBox::UserSelect(int index) {
     if (index < 0 || index >= Items.Count())

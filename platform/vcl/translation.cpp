@@ -57,7 +57,9 @@ void TsiLang::AddProperty(std::string_view component, std::string_view property,
     FProperties.push_back({std::string(component), std::string(property), std::move(texts)});
 }
 
-void TsiLang::AddString(std::string_view id, Texts texts) { FStrings[std::string(id)] = std::move(texts); }
+void TsiLang::AddString(std::string_view id, Texts texts) {
+    FStrings[std::string(id)] = std::move(texts);
+}
 
 std::string TsiLang::Pick(const Texts& texts, int language) {
     size_t i = static_cast<size_t>(language - 1);

@@ -101,7 +101,9 @@ void UserType(TCustomForm& form, std::string_view name, std::string_view text) {
     w->UserType(text);
 }
 
-void UserKey(TCustomForm& form, WORD key, TShiftState shift) { form.SendKey(key, shift); }
+void UserKey(TCustomForm& form, WORD key, TShiftState shift) {
+    form.SendKey(key, shift);
+}
 
 void UserSelect(TCustomForm& form, std::string_view name, std::string_view item) {
     TControl* control = UsableControl(form, name);
@@ -127,7 +129,8 @@ void UserSelect(TCustomForm& form, std::string_view name, std::string_view item)
             TTabSheet* p = pages->Pages(i);
             if (p->Caption == item || SameText(p->Name(), item)) {
                 if (!p->TabVisible || !p->Enabled())
-                    throw ScriptFailure("the page " + std::string(item) + " of " + Where(form, name) + " is not usable");
+                    throw ScriptFailure("the page " + std::string(item) + " of " + Where(form, name) +
+                                        " is not usable");
                 pages->UserSelectPage(p);
                 return;
             }
@@ -157,7 +160,8 @@ void UserChooseRows(TCustomForm& form, std::string_view name, std::string_view r
     std::vector<int> chosen;
     for (size_t start = 0; start <= rows.size();) {
         size_t comma = rows.find(',', start);
-        std::string part = Trim(rows.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        std::string part =
+            Trim(rows.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
             throw ScriptFailure("the rows of " + Where(form, name) + " are written N,M,... (from 0), not " +
                                 std::string(rows));
@@ -181,7 +185,9 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
     clicker->UserClickTitle(column);
 }
 
-void UserClose(TCustomForm& form) { form.Close(); }
+void UserClose(TCustomForm& form) {
+    form.Close();
+}
 
 void UserScroll(TCustomForm& form, std::string_view name, int vert_position, int horz_position) {
     auto* scroller = dynamic_cast<Scroller*>(UsableControl(form, name));
@@ -199,15 +205,15 @@ void UserResize(TCustomForm& form, std::string_view name, int client_width, int 
 }
 
 void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view page) {
-    if (!dynamic_cast<TPageControl*>(FindInForm(form, name)))
-        throw ScriptFailure(Where(form, name) + " has no pages");
+    if (!dynamic_cast<TPageControl*>(FindInForm(form, name))) throw ScriptFailure(Where(form, name) + " has no pages");
     UserSelect(form, name, page);
 }
 
 int PerformShownFormAct(std::uint64_t form, const UserAct& act) {
     TCustomForm* target = nullptr;
     for (int i = 0; i < Screen->FormCount(); ++i)
-        if (TCustomForm* f = Screen->Forms(i); f->Visible() && !f->Modal() && reinterpret_cast<std::uintptr_t>(f) == form)
+        if (TCustomForm* f = Screen->Forms(i);
+            f->Visible() && !f->Modal() && reinterpret_cast<std::uintptr_t>(f) == form)
             target = f;
     if (target) {
         Ref<TCustomForm> alive(target);
@@ -229,20 +235,34 @@ int PerformShownFormAct(std::uint64_t form, const UserAct& act) {
 
 void PerformAct(TCustomForm& form, const UserAct& act) {
     switch (act.kind) {
-        case ActKind::None: return;
-        case ActKind::Click: return UserClick(form, act.control);
-        case ActKind::DoubleClick: return UserDblClick(form, act.control);
-        case ActKind::Focus: return UserFocus(form, act.control);
-        case ActKind::Type: return UserType(form, act.control, act.text);
-        case ActKind::Key: return UserKey(form, act.key, act.shift);
-        case ActKind::ChooseItem: return UserSelect(form, act.control, act.text);
-        case ActKind::ChooseRow: return UserChooseRow(form, act.control, act.row);
-        case ActKind::ChooseRows: return UserChooseRows(form, act.control, act.text);
-        case ActKind::TitleClick: return UserClickTitle(form, act.control, act.text);
-        case ActKind::Page: return UserChoosePage(form, act.control, act.text);
-        case ActKind::Close: return UserClose(form);
-        case ActKind::Scroll: return UserScroll(form, act.control, act.vert_position, act.horz_position);
-        case ActKind::Resize: return UserResize(form, act.control, act.client_width, act.client_height);
+        case ActKind::None:
+            return;
+        case ActKind::Click:
+            return UserClick(form, act.control);
+        case ActKind::DoubleClick:
+            return UserDblClick(form, act.control);
+        case ActKind::Focus:
+            return UserFocus(form, act.control);
+        case ActKind::Type:
+            return UserType(form, act.control, act.text);
+        case ActKind::Key:
+            return UserKey(form, act.key, act.shift);
+        case ActKind::ChooseItem:
+            return UserSelect(form, act.control, act.text);
+        case ActKind::ChooseRow:
+            return UserChooseRow(form, act.control, act.row);
+        case ActKind::ChooseRows:
+            return UserChooseRows(form, act.control, act.text);
+        case ActKind::TitleClick:
+            return UserClickTitle(form, act.control, act.text);
+        case ActKind::Page:
+            return UserChoosePage(form, act.control, act.text);
+        case ActKind::Close:
+            return UserClose(form);
+        case ActKind::Scroll:
+            return UserScroll(form, act.control, act.vert_position, act.horz_position);
+        case ActKind::Resize:
+            return UserResize(form, act.control, act.client_width, act.client_height);
     }
     throw ScriptFailure("an act the form " + form.Name() + " does not know");
 }

@@ -40,17 +40,29 @@ struct TRodapeFormulario {
     std::vector<TCelulaRodape> (*Compostas)(TDadosImpressaoCertificado& form) = nullptr;
 };
 
-TCelulaRodape Texto(int linha, int coluna, std::string texto) { return C(linha, coluna, F::Texto, std::move(texto)); }
-TCelulaRodape Coluna(int linha, int coluna, const char* nome) { return C(linha, coluna, F::Coluna, nome); }
+TCelulaRodape Texto(int linha, int coluna, std::string texto) {
+    return C(linha, coluna, F::Texto, std::move(texto));
+}
+TCelulaRodape Coluna(int linha, int coluna, const char* nome) {
+    return C(linha, coluna, F::Coluna, nome);
+}
 // The totals of the form: pesoTotal and quantidadeTotal.
-TCelulaRodape PesoTotal(int linha, int coluna) { return C(linha, coluna, F::PesoTotal).Formata(",0.000", 15); }
+TCelulaRodape PesoTotal(int linha, int coluna) {
+    return C(linha, coluna, F::PesoTotal).Formata(",0.000", 15);
+}
 TCelulaRodape QuantidadeTotal(int linha, int coluna, int largura) {
     return C(linha, coluna, F::QuantidadeTotal).Formata(",0.00", largura);
 }
 // The item's city right-aligned in 24, style 16.
-TCelulaRodape Cidade(int linha, int coluna) { return Coluna(linha, coluna, "CIDADE").Alinha(24).ComEstilo(S10cpi); }
-TCelulaRodape Dia(int linha, int coluna) { return C(linha, coluna, F::Dia).ComEstilo(S10cpi); }
-TCelulaRodape Mes(int linha, int coluna) { return C(linha, coluna, F::Mes).ComEstilo(S10cpi); }
+TCelulaRodape Cidade(int linha, int coluna) {
+    return Coluna(linha, coluna, "CIDADE").Alinha(24).ComEstilo(S10cpi);
+}
+TCelulaRodape Dia(int linha, int coluna) {
+    return C(linha, coluna, F::Dia).ComEstilo(S10cpi);
+}
+TCelulaRodape Mes(int linha, int coluna) {
+    return C(linha, coluna, F::Mes).ComEstilo(S10cpi);
+}
 TCelulaRodape Ano(int linha, int coluna, const char* formato) {
     return C(linha, coluna, F::Ano).Formata(formato).ComEstilo(S10cpi);
 }
@@ -100,18 +112,44 @@ TRodapeFormulario Guia(const TPosicoesGuia& p) {
 }
 
 const TRodapeFormulario& GuiaVastrel() {
-    static const TRodapeFormulario k = Guia({.Serie = 55, .Embarque = 24, .Marca = 25, .Origem = 26, .Transporte = 27,
-                                             .Lacre = 28, .Hora = 28, .SifM = 45, .ListaSifM = 50, .ViasM = 29,
-                                             .ViasNaoM = 29, .NotaM = 30, .DataM = 32, .CidadeM = 25, .DiaM = 77,
-                                             .MesM = 95, .AnoM = 126});
+    static const TRodapeFormulario k = Guia({.Serie = 55,
+                                             .Embarque = 24,
+                                             .Marca = 25,
+                                             .Origem = 26,
+                                             .Transporte = 27,
+                                             .Lacre = 28,
+                                             .Hora = 28,
+                                             .SifM = 45,
+                                             .ListaSifM = 50,
+                                             .ViasM = 29,
+                                             .ViasNaoM = 29,
+                                             .NotaM = 30,
+                                             .DataM = 32,
+                                             .CidadeM = 25,
+                                             .DiaM = 77,
+                                             .MesM = 95,
+                                             .AnoM = 126});
     return k;
 }
 
 const TRodapeFormulario& GuiaOrvanto() {
-    static const TRodapeFormulario k = Guia({.Serie = 49, .Embarque = 26, .Marca = 27, .Origem = 28, .Transporte = 29,
-                                             .Lacre = 30, .Hora = 31, .SifM = 52, .ListaSifM = 58, .ViasM = 31,
-                                             .ViasNaoM = 32, .NotaM = 32, .DataM = 34, .CidadeM = 45, .DiaM = 90,
-                                             .MesM = 100, .AnoM = 130});
+    static const TRodapeFormulario k = Guia({.Serie = 49,
+                                             .Embarque = 26,
+                                             .Marca = 27,
+                                             .Origem = 28,
+                                             .Transporte = 29,
+                                             .Lacre = 30,
+                                             .Hora = 31,
+                                             .SifM = 52,
+                                             .ListaSifM = 58,
+                                             .ViasM = 31,
+                                             .ViasNaoM = 32,
+                                             .NotaM = 32,
+                                             .DataM = 34,
+                                             .CidadeM = 45,
+                                             .DiaM = 90,
+                                             .MesM = 100,
+                                             .AnoM = 130});
     return k;
 }
 
@@ -271,15 +309,17 @@ void ImprimeRodapeDoFormulario(TDadosImpressaoCertificado& form, const TRodapeFo
     TImpressaoCompacta p(&variavel, kQuadroRodape);
     auto& itens = form.itens();
     p.Remetente = !form.remetente().empty() ? form.remetente() : itens.AsString("REMETENTE");
-    if (!r.DataDocumento) p.Data = Date();
-    else if (form.dataEmissao() > 0) p.Data = TDateTime(form.dataEmissao());
-    else p.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
+    if (!r.DataDocumento)
+        p.Data = Date();
+    else if (form.dataEmissao() > 0)
+        p.Data = TDateTime(form.dataEmissao());
+    else
+        p.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
     p.ImprimeCelulas(r.Compostas ? Junta(r.Celulas, r.Compostas(form)) : r.Celulas, true, form.colunaInicial());
     for (const auto& s : r.Sifs)
         if (s.MetodoC == metodo_c) ImprimeListaSif(form, s.Linha, s.Coluna, s.Prefixo, form.colunaInicial());
     if (metodo_c)
-        for (const auto& n : r.Notas)
-            ImprimeNotaCertificado(form, n.Linha, n.Linha2, form.colunaInicial() + n.Coluna);
+        for (const auto& n : r.Notas) ImprimeNotaCertificado(form, n.Linha, n.Linha2, form.colunaInicial() + n.Coluna);
 }
 
 }  // namespace
@@ -306,12 +346,18 @@ void ImprimeNotaCertificado(TDadosImpressaoCertificado& form, int linha, int lin
     form.relatorio1().IMPF(linha2, coluna, RemoveQuebraLinha(Trim(Copy(t, 1, 82))), S17cpi, kCorPadrao);
 }
 
-void ImprimeRodapeGuiaVastrel(TDadosImpressaoCertificado& form) { ImprimeRodapeDoFormulario(form, GuiaVastrel()); }
-void ImprimeRodapeGuiaOrvanto(TDadosImpressaoCertificado& form) { ImprimeRodapeDoFormulario(form, GuiaOrvanto()); }
+void ImprimeRodapeGuiaVastrel(TDadosImpressaoCertificado& form) {
+    ImprimeRodapeDoFormulario(form, GuiaVastrel());
+}
+void ImprimeRodapeGuiaOrvanto(TDadosImpressaoCertificado& form) {
+    ImprimeRodapeDoFormulario(form, GuiaOrvanto());
+}
 void ImprimeRodapeGuiaAlternativo(TDadosImpressaoCertificado& form) {
     ImprimeRodapeDoFormulario(form, GuiaAlternativo());
 }
 void ImprimeRodapeCertificadoOrvanto(TDadosImpressaoCertificado& form) {
     ImprimeRodapeDoFormulario(form, CertificadoOrvanto());
 }
-void ImprimeRodapeGuiaGaldrin(TDadosImpressaoCertificado& form) { ImprimeRodapeDoFormulario(form, GuiaGaldrin()); }
+void ImprimeRodapeGuiaGaldrin(TDadosImpressaoCertificado& form) {
+    ImprimeRodapeDoFormulario(form, GuiaGaldrin());
+}

@@ -41,13 +41,15 @@ struct LayoutAvulso {
     int ColunaDescricao = 0, ColunaPeso = 0, ColunaVolume = 0, LarguraVolume = 0, ColunaNatureza = 0;
     int TamanhoSeparador = 0, ColunaSeparador = 0;
     int ColunaObservacao = 0;
-    int AreaObservacao = 0;         // observation lines a page, counted from the base line
-    const char* Rotulo = "";        // put in front of an observation that is not empty
-    bool Marcador = false;          // "CONTINUA..." on a page that goes on
+    int AreaObservacao = 0;   // observation lines a page, counted from the base line
+    const char* Rotulo = "";  // put in front of an observation that is not empty
+    bool Marcador = false;    // "CONTINUA..." on a page that goes on
     std::vector<CelulaAvulso> Rodape;
 };
 
-std::string Peso(double valor) { return AlinhaDireita(FormatFloat(",0.000", valor), 15); }
+std::string Peso(double valor) {
+    return AlinhaDireita(FormatFloat(",0.000", valor), 15);
+}
 std::string Volume(double valor, const LayoutAvulso& l) {
     return AlinhaDireita(FormatFloat(",0.00", valor), l.LarguraVolume);
 }
@@ -56,29 +58,69 @@ using F = TDadosImpressaoCertificadoAvulso;
 using T = TotaisAvulso;
 using L = LayoutAvulso;
 
-std::string Notas(F& f, const T&, const L&) { return f.notas(); }
-std::string Serie(F& f, const T&, const L&) { return f.serie(); }
-std::string PesoPagina(F&, const T& t, const L&) { return Peso(t.Peso); }
-std::string VolumePagina(F&, const T& t, const L& l) { return Volume(t.Volume, l); }
-std::string Temperatura(F& f, const T&, const L&) { return f.temperatura() + " " + f.unidadeTemperatura(); }
-std::string PontoEmbarque(F& f, const T&, const L&) { return f.pontoEmbarque(); }
-std::string Remetente(F& f, const T&, const L&) { return f.remetente(); }
-std::string Carimbo(F&, const T&, const L&) { return "CARIMBO OFICIAL"; }
-std::string Consignatario(F& f, const T&, const L&) { return f.consignatario(); }
-std::string Origem(F& f, const T&, const L&) { return f.estabelecimentoOrigem(); }
-std::string Embarcador(F& f, const T&, const L&) { return f.embarcador(); }
-std::string Transporte(F& f, const T&, const L&) { return f.meioTransporte(); }
-std::string Destino(F& f, const T&, const L&) { return f.destino(); }
-std::string HoraLacre(F& f, const T&, const L&) { return f.horaLacre(); }
-std::string LacreOrigem(F& f, const T&, const L&) { return f.numeroLacre() + " / " + f.estabelecimentoOrigem(); }
-std::string Vias(F& f, const T&, const L&) { return f.vias(); }
-std::string Cidade(F& f, const T&, const L&) { return f.empresa().AsString("DESCRICAO_CIDADE"); }
-std::string Dia(F&, const T&, const L&) { return FormatDateTime("DD", Date()); }
+std::string Notas(F& f, const T&, const L&) {
+    return f.notas();
+}
+std::string Serie(F& f, const T&, const L&) {
+    return f.serie();
+}
+std::string PesoPagina(F&, const T& t, const L&) {
+    return Peso(t.Peso);
+}
+std::string VolumePagina(F&, const T& t, const L& l) {
+    return Volume(t.Volume, l);
+}
+std::string Temperatura(F& f, const T&, const L&) {
+    return f.temperatura() + " " + f.unidadeTemperatura();
+}
+std::string PontoEmbarque(F& f, const T&, const L&) {
+    return f.pontoEmbarque();
+}
+std::string Remetente(F& f, const T&, const L&) {
+    return f.remetente();
+}
+std::string Carimbo(F&, const T&, const L&) {
+    return "CARIMBO OFICIAL";
+}
+std::string Consignatario(F& f, const T&, const L&) {
+    return f.consignatario();
+}
+std::string Origem(F& f, const T&, const L&) {
+    return f.estabelecimentoOrigem();
+}
+std::string Embarcador(F& f, const T&, const L&) {
+    return f.embarcador();
+}
+std::string Transporte(F& f, const T&, const L&) {
+    return f.meioTransporte();
+}
+std::string Destino(F& f, const T&, const L&) {
+    return f.destino();
+}
+std::string HoraLacre(F& f, const T&, const L&) {
+    return f.horaLacre();
+}
+std::string LacreOrigem(F& f, const T&, const L&) {
+    return f.numeroLacre() + " / " + f.estabelecimentoOrigem();
+}
+std::string Vias(F& f, const T&, const L&) {
+    return f.vias();
+}
+std::string Cidade(F& f, const T&, const L&) {
+    return f.empresa().AsString("DESCRICAO_CIDADE");
+}
+std::string Dia(F&, const T&, const L&) {
+    return FormatDateTime("DD", Date());
+}
 std::string Mes(F&, const T&, const L&) {
     return NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Date()).Mes));
 }
-std::string Ano(F&, const T&, const L&) { return FormatDateTime("YYYY", Date()); }
-std::string Ano2(F&, const T&, const L&) { return FormatDateTime("YY", Date()); }
+std::string Ano(F&, const T&, const L&) {
+    return FormatDateTime("YYYY", Date());
+}
+std::string Ano2(F&, const T&, const L&) {
+    return FormatDateTime("YY", Date());
+}
 
 const LayoutAvulso kGuia = {
     .LinhaBase = 12,
@@ -94,13 +136,11 @@ const LayoutAvulso kGuia = {
     .AreaObservacao = 14,
     .Rotulo = "OBS:",
     .Marcador = false,
-    .Rodape = {{27, 18, Notas},         {27, 58, Serie},         {27, 76, PesoPagina},
-               {27, 96, VolumePagina},  {27, 122, Temperatura},  {29, 28, PontoEmbarque},
-               {29, 84, Remetente},     {31, 28, Carimbo},       {31, 84, Consignatario},
-               {32, 35, Origem},        {32, 86, Embarcador},    {34, 33, Transporte},
-               {34, 84, Destino},       {35, 35, HoraLacre},     {35, 84, LacreOrigem},
-               {37, 74, Vias},          {39, 72, Cidade},        {39, 98, Dia, S10cpi},
-               {39, 110, Mes, S10cpi},  {39, 128, Ano, S10cpi}},
+    .Rodape = {{27, 18, Notas},         {27, 58, Serie},         {27, 76, PesoPagina},   {27, 96, VolumePagina},
+               {27, 122, Temperatura},  {29, 28, PontoEmbarque}, {29, 84, Remetente},    {31, 28, Carimbo},
+               {31, 84, Consignatario}, {32, 35, Origem},        {32, 86, Embarcador},   {34, 33, Transporte},
+               {34, 84, Destino},       {35, 35, HoraLacre},     {35, 84, LacreOrigem},  {37, 74, Vias},
+               {39, 72, Cidade},        {39, 98, Dia, S10cpi},   {39, 110, Mes, S10cpi}, {39, 128, Ano, S10cpi}},
 };
 
 const LayoutAvulso kCertificado = {
@@ -117,10 +157,22 @@ const LayoutAvulso kCertificado = {
     .AreaObservacao = 12,
     .Rotulo = "",
     .Marcador = true,
-    .Rodape = {{24, 22, Notas},        {24, 52, Serie},        {24, 76, PesoPagina},  {24, 97, VolumePagina},
-               {24, 116, Temperatura}, {26, 86, Remetente},    {27, 86, Consignatario}, {28, 36, Origem},
-               {28, 86, Embarcador},   {29, 29, Transporte},   {29, 86, Destino},     {30, 30, HoraLacre},
-               {30, 86, LacreOrigem},  {31, 61, Vias},         {34, 76, Dia, S10cpi}, {34, 86, Mes, S10cpi},
+    .Rodape = {{24, 22, Notas},
+               {24, 52, Serie},
+               {24, 76, PesoPagina},
+               {24, 97, VolumePagina},
+               {24, 116, Temperatura},
+               {26, 86, Remetente},
+               {27, 86, Consignatario},
+               {28, 36, Origem},
+               {28, 86, Embarcador},
+               {29, 29, Transporte},
+               {29, 86, Destino},
+               {30, 30, HoraLacre},
+               {30, 86, LacreOrigem},
+               {31, 61, Vias},
+               {34, 76, Dia, S10cpi},
+               {34, 86, Mes, S10cpi},
                {34, 126, Ano2, S10cpi}},
 };
 

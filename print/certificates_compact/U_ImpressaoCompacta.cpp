@@ -15,7 +15,9 @@ namespace {
 // The orders the host selected for the document.
 constexpr const char* kPedidosDaLista = "IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 0)";
 
-bool TemTexto(std::string_view texto) { return !Trim(texto).empty(); }
+bool TemTexto(std::string_view texto) {
+    return !Trim(texto).empty();
+}
 
 std::string DigitadoOuColuna(const std::string& digitado, hostapi::FormDataset& itens, std::string_view coluna) {
     return TemTexto(digitado) ? digitado : itens.AsString(coluna);
@@ -104,11 +106,10 @@ TPaginaCompacta::TPaginaCompacta(std::function<TRDprint&()> relatorio, std::func
       FQuadro(quadro) {}
 
 TImpressaoCompacta::TImpressaoCompacta(TDadosImpressaoCertificado** form, const TQuadroCompacto& quadro)
-    : TPaginaCompacta([form, &quadro]() -> TRDprint& {
-          return quadro.Relatorio2 ? (**form).relatorio2() : (**form).relatorio1();
-      },
-                      [form]() -> hostapi::FormDataset& { return (**form).itens(); },
-                      [form]() -> hostapi::FormMemo& { return (**form).observacaoCorpo(); }, quadro),
+    : TPaginaCompacta(
+          [form, &quadro]() -> TRDprint& { return quadro.Relatorio2 ? (**form).relatorio2() : (**form).relatorio1(); },
+          [form]() -> hostapi::FormDataset& { return (**form).itens(); },
+          [form]() -> hostapi::FormMemo& { return (**form).observacaoCorpo(); }, quadro),
       FForm(form) {}
 
 void TPaginaCompacta::Imprime(int linha, int coluna, std::string_view texto, TFonteEstilo estilo) {
@@ -180,7 +181,8 @@ void TImpressaoCompacta::MarcaLotes(std::string_view etiqueta) {
 void TPaginaCompacta::ImprimeItem(const std::vector<TCelulaItem>& celulas) {
     auto& itens = Itens();
     for (const auto& c : celulas) {
-        std::string texto = c.Formato.empty() ? itens.AsString(c.Campo) : FormatFloat(c.Formato, itens.AsFloat(c.Campo));
+        std::string texto =
+            c.Formato.empty() ? itens.AsString(c.Campo) : FormatFloat(c.Formato, itens.AsFloat(c.Campo));
         if (c.Largura > 0) texto = AlinhaDireita(texto, c.Largura);
         ImprimeCorpo(Linha, c.Coluna, texto);
     }
@@ -232,18 +234,36 @@ void TImpressaoCompacta::ImprimeCelulas(const std::vector<TCelulaRodape>& celula
         if (!vale(c.Condicoes)) continue;
         std::optional<std::string> valor;
         switch (c.Fonte) {
-            case TFonteRodape::Texto: valor = c.Nome; break;
-            case TFonteRodape::Notas: valor = !f.notas().empty() ? f.notas() : itens.AsString("NOTAS"); break;
-            case TFonteRodape::Serie: valor = f.serie(); break;
-            case TFonteRodape::PesoPagina: valor = numero(c, PesoPagina); break;
-            case TFonteRodape::QuantidadePagina: valor = numero(c, QuantidadePagina); break;
-            case TFonteRodape::PesoTotal: valor = numero(c, f.pesoTotal()); break;
-            case TFonteRodape::QuantidadeTotal: valor = numero(c, f.quantidadeTotal()); break;
-            case TFonteRodape::Temperatura: valor = f.temperatura() + " " + f.unidadeTemperatura(); break;
+            case TFonteRodape::Texto:
+                valor = c.Nome;
+                break;
+            case TFonteRodape::Notas:
+                valor = !f.notas().empty() ? f.notas() : itens.AsString("NOTAS");
+                break;
+            case TFonteRodape::Serie:
+                valor = f.serie();
+                break;
+            case TFonteRodape::PesoPagina:
+                valor = numero(c, PesoPagina);
+                break;
+            case TFonteRodape::QuantidadePagina:
+                valor = numero(c, QuantidadePagina);
+                break;
+            case TFonteRodape::PesoTotal:
+                valor = numero(c, f.pesoTotal());
+                break;
+            case TFonteRodape::QuantidadeTotal:
+                valor = numero(c, f.quantidadeTotal());
+                break;
+            case TFonteRodape::Temperatura:
+                valor = f.temperatura() + " " + f.unidadeTemperatura();
+                break;
             case TFonteRodape::PontoEmbarque:
                 valor = Transferencia(f, &T::pontoEmbarqueTransferencia, itens.AsString("PONTO_EMBARQUE"));
                 break;
-            case TFonteRodape::Remetente: valor = Transferencia(f, &T::remetenteTransferencia, Remetente); break;
+            case TFonteRodape::Remetente:
+                valor = Transferencia(f, &T::remetenteTransferencia, Remetente);
+                break;
             case TFonteRodape::RemetenteColuna:
                 valor = Transferencia(f, &T::remetenteTransferencia, itens.AsString("REMETENTE"));
                 break;
@@ -260,26 +280,44 @@ void TImpressaoCompacta::ImprimeCelulas(const std::vector<TCelulaRodape>& celula
                 valor = f.desdobramentoTransferencia() ? f.estabelecimentoOrigemTransferencia() : OrigemDoItem(itens);
                 break;
             case TFonteRodape::OrigemForaMetodoC:
-                if (f.desdobramentoTransferencia()) valor = f.estabelecimentoOrigemTransferencia();
-                else if (!metodo()) valor = OrigemDoItem(itens);
+                if (f.desdobramentoTransferencia())
+                    valor = f.estabelecimentoOrigemTransferencia();
+                else if (!metodo())
+                    valor = OrigemDoItem(itens);
                 break;
-            case TFonteRodape::Embarcador: valor = Transferencia(f, &T::embarcadorTransferencia, Embarcador); break;
+            case TFonteRodape::Embarcador:
+                valor = Transferencia(f, &T::embarcadorTransferencia, Embarcador);
+                break;
             case TFonteRodape::EmbarcadorColuna:
                 valor = Transferencia(f, &T::embarcadorTransferencia, itens.AsString("EMBARCADOR"));
                 break;
-            case TFonteRodape::Destino: valor = digitado_ou_diversos(f.destino(), 0, itens.AsString("DESTINO")); break;
+            case TFonteRodape::Destino:
+                valor = digitado_ou_diversos(f.destino(), 0, itens.AsString("DESTINO"));
+                break;
             case TFonteRodape::HoraLacre:
                 if (f.horaLacre() != 0) valor = TimeToStr(TDateTime(f.horaLacre()));
                 break;
             case TFonteRodape::Vias:
                 if (f.vias() > 0) valor = FormatFloat("00", f.vias());
                 break;
-            case TFonteRodape::ViasSempre: valor = FormatFloat("00", f.vias()); break;
-            case TFonteRodape::Coluna: valor = itens.AsString(c.Nome); break;
-            case TFonteRodape::ColunaEmpresa: valor = f.empresa().AsString(c.Nome); break;
-            case TFonteRodape::Dia: valor = FormatDateTime("DD", Data); break;
-            case TFonteRodape::Mes: valor = NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Data).Mes)); break;
-            case TFonteRodape::Ano: valor = FormatDateTime(c.Formato, Data); break;
+            case TFonteRodape::ViasSempre:
+                valor = FormatFloat("00", f.vias());
+                break;
+            case TFonteRodape::Coluna:
+                valor = itens.AsString(c.Nome);
+                break;
+            case TFonteRodape::ColunaEmpresa:
+                valor = f.empresa().AsString(c.Nome);
+                break;
+            case TFonteRodape::Dia:
+                valor = FormatDateTime("DD", Data);
+                break;
+            case TFonteRodape::Mes:
+                valor = NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Data).Mes));
+                break;
+            case TFonteRodape::Ano:
+                valor = FormatDateTime(c.Formato, Data);
+                break;
         }
         if (!valor) continue;
         std::string texto = c.Prefixo + *valor + c.Sufixo;
@@ -294,9 +332,15 @@ std::string TImpressaoCompacta::ObservacaoEstrelas(const TBlocoEstrelas& bloco) 
     for (size_t i = 0; i < bloco.Fontes.size(); ++i) {
         if (i > 0) texto += bloco.Separador;
         switch (bloco.Fontes[i]) {
-            case TFonteObservacao::ObservacaoGeral: texto += f.observacaoGeral(); break;
-            case TFonteObservacao::ObservacaoCorpo: texto += f.observacaoCorpo().Text(); break;
-            case TFonteObservacao::ObservacaoPedido: texto += f.observacaoPedido(); break;
+            case TFonteObservacao::ObservacaoGeral:
+                texto += f.observacaoGeral();
+                break;
+            case TFonteObservacao::ObservacaoCorpo:
+                texto += f.observacaoCorpo().Text();
+                break;
+            case TFonteObservacao::ObservacaoPedido:
+                texto += f.observacaoPedido();
+                break;
         }
     }
     texto = JuntaLinhas(texto);
@@ -304,7 +348,7 @@ std::string TImpressaoCompacta::ObservacaoEstrelas(const TBlocoEstrelas& bloco) 
 }
 
 void TPaginaCompacta::LinhasPreenchidas(std::string texto, const TBlocoPreenchido& bloco, int area,
-                                           TLinhaMarcador marcador) {
+                                        TLinhaMarcador marcador) {
     while (!texto.empty() || LinhasUsadas() < area) {
         QuebraSeCheia(area, marcador);
         std::string linha = Copy(texto, 1, bloco.Largura);
@@ -317,7 +361,7 @@ void TPaginaCompacta::LinhasPreenchidas(std::string texto, const TBlocoPreenchid
 }
 
 void TPaginaCompacta::Pedacos(std::string_view texto, int comprimento, int tamanho, int maximo, int coluna,
-                                 TFonteEstilo estilo, TLinhaMarcador marcador) {
+                              TFonteEstilo estilo, TLinhaMarcador marcador) {
     for (int k = 0; k < maximo && comprimento > k * tamanho; ++k) {
         QuebraSeCheia(FQuadro.LinhasPagina, marcador);
         ImprimeCorpo(Linha, coluna, RemoveQuebraLinha(Trim(Copy(texto, k * tamanho + 1, tamanho))), estilo);
@@ -326,7 +370,7 @@ void TPaginaCompacta::Pedacos(std::string_view texto, int comprimento, int taman
 }
 
 void TPaginaCompacta::LinhasMemo(std::string_view rotulo, int coluna_rotulo, int coluna_linha, TFonteEstilo estilo,
-                                    bool quebra, TLinhaMarcador marcador) {
+                                 bool quebra, TLinhaMarcador marcador) {
     auto& memo = Observacao();
     for (int i = 0; i < memo.LineCount(); ++i) {
         if (quebra) QuebraSeCheia(FQuadro.LinhasPagina, marcador);
@@ -339,7 +383,9 @@ void TPaginaCompacta::LinhasMemo(std::string_view rotulo, int coluna_rotulo, int
 TGuardaObservacao::TGuardaObservacao(TDadosImpressaoCertificado** form)
     : FForm(form), FTexto((**form).observacaoCorpo().Text()) {}
 
-TGuardaObservacao::~TGuardaObservacao() { (**FForm).observacaoCorpo().SetText(FTexto); }
+TGuardaObservacao::~TGuardaObservacao() {
+    (**FForm).observacaoCorpo().SetText(FTexto);
+}
 
 void ImprimeDoisNiveis(TDadosImpressaoCertificado** form, const TLayoutEstrelas& layout) {
     const int comestivel = layout.EtiquetaComestivel.empty() ? 0 : VerificaComestivel(layout.EtiquetaComestivel);

@@ -46,12 +46,12 @@ struct TCelulaItem {
 // next page's first item at a page break, the last row at the end). "Transfer" cells print the transfer
 // tab's text instead when desdobramentoTransferencia is ticked.
 enum class TFonteRodape {
-    Texto,                  // the cell's Nome
-    Notas,                  // notas when not empty, else column NOTAS
-    Serie,                  // serie
-    PesoPagina,             // the page totals of the running print
+    Texto,       // the cell's Nome
+    Notas,       // notas when not empty, else column NOTAS
+    Serie,       // serie
+    PesoPagina,  // the page totals of the running print
     QuantidadePagina,
-    PesoTotal,              // the form's pesoTotal and quantidadeTotal
+    PesoTotal,  // the form's pesoTotal and quantidadeTotal
     QuantidadeTotal,
     Temperatura,            // temperatura, a blank, unidadeTemperatura, "0" included
     PontoEmbarque,          // transfer, or column PONTO_EMBARQUE
@@ -79,25 +79,25 @@ enum class TFonteRodape {
 // Conditions of a footer cell, added together: the cell prints only when all of them hold.
 enum TCondicaoRodape : unsigned {
     kSempre = 0,
-    kMetodoC = 1u << 0,           // the billing method is "METODO_C"
+    kMetodoC = 1u << 0,  // the billing method is "METODO_C"
     kForaMetodoC = 1u << 1,
-    kImprimeDados = 1u << 2,      // IMPRIME_DADOS_CERTIFICADO of parametrosEmpresa is 1
+    kImprimeDados = 1u << 2,  // IMPRIME_DADOS_CERTIFICADO of parametrosEmpresa is 1
     kSemImprimeDados = 1u << 3,
-    kDesdobramento = 1u << 4,     // desdobramentoTransferencia is ticked
+    kDesdobramento = 1u << 4,  // desdobramentoTransferencia is ticked
     kSemDesdobramento = 1u << 5,
-    kNaQuebra = 1u << 6,          // the footer of a page that another follows
-    kNoFinal = 1u << 7,           // the footer of the last page
+    kNaQuebra = 1u << 6,  // the footer of a page that another follows
+    kNoFinal = 1u << 7,   // the footer of the last page
 };
 
 struct TCelulaRodape {
     int Linha = 0;  // absolute, or from the running line when the frame's footer is relative
     int Coluna = 0;
     TFonteRodape Fonte = TFonteRodape::Texto;
-    std::string Nome;              // the fixed text, or the column a column source reads
-    std::string Prefixo, Sufixo;   // around the value, before the alignment
-    std::string Formato;           // the mask of a number or date source
-    int Largura = 0;               // right-aligned in this many characters; 0: as it is
-    int Corte = 0;                 // a typed consignee is cut to this many characters; 0: whole
+    std::string Nome;             // the fixed text, or the column a column source reads
+    std::string Prefixo, Sufixo;  // around the value, before the alignment
+    std::string Formato;          // the mask of a number or date source
+    int Largura = 0;              // right-aligned in this many characters; 0: as it is
+    int Corte = 0;                // a typed consignee is cut to this many characters; 0: whole
     TFonteEstilo Estilo = S17cpi;
     unsigned Condicoes = kSempre;
 
@@ -207,7 +207,7 @@ public:
     TDadosImpressaoCertificado& Form() const { return **FForm; }
 
     std::string Consignatario, Remetente, Embarcador, Destino;  // the document texts
-    TDateTime Data;                                            // the document date
+    TDateTime Data;                                             // the document date
 
     // Moves itens to its first row and fixes the document texts and destination (column DESTINO).
     void FixaTextos(TTextosDocumento textos, int corte_consignatario = 0);

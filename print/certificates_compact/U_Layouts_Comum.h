@@ -26,7 +26,9 @@ inline std::vector<TCelulaItem> Itens(int descricao, int peso, int quantidade, i
 }
 
 // The page totals of the two-level footers, both with ",0.000": weight right in 15, quantity in 9.
-inline TCelulaRodape Peso(int linha, int coluna) { return C(linha, coluna, F::PesoPagina).Formata(",0.000", 15); }
+inline TCelulaRodape Peso(int linha, int coluna) {
+    return C(linha, coluna, F::PesoPagina).Formata(",0.000", 15);
+}
 inline TCelulaRodape Quantidade(int linha, int coluna) {
     return C(linha, coluna, F::QuantidadePagina).Formata(",0.000", 9);
 }

@@ -27,9 +27,7 @@ TBlocoEstrelas Observacao(int coluna) {
 // ImprimeRodapeCertificadoTrevanne for edible products: body lines 15 to 24, marker line 25.
 const TFormatoEstrelas& FormatoCertificadoTrevanneComestivel() {
     static const TFormatoEstrelas k{
-        Quadro(15, 10, 124, 0),
-        Itens(4, 72, 92, 109),
-        Observacao(4),
+        Quadro(15, 10, 124, 0), Itens(4, 72, 92, 109), Observacao(4),
         Junta({C(25, 22, F::Notas), C(25, 55, F::Serie), Peso(25, 72), Quantidade(25, 92), C(25, 109, F::Temperatura),
                C(27, 33, F::PontoEmbarque), C(27, 89, F::RemetenteColuna), C(28, 33, F::Marca),
                C(28, 89, F::Consignatario), C(29, 33, F::Origem), C(29, 89, F::EmbarcadorColuna), Rodoviario(30, 33),
@@ -43,9 +41,7 @@ const TFormatoEstrelas& FormatoCertificadoTrevanneComestivel() {
 // the running line, which an edible value of 0 first moves one line down.
 TFormatoEstrelas FormatoCertificadoTrevanneOutros(int avanco_rodape) {
     TFormatoEstrelas f{
-        Quadro(12, 12, 124, avanco_rodape),
-        Itens(4, 76, 96, 113),
-        Observacao(4),
+        Quadro(12, 12, 124, avanco_rodape), Itens(4, 76, 96, 113), Observacao(4),
         Junta({C(0, 22, F::Notas), C(0, 55, F::Serie), Peso(0, 76), Quantidade(0, 96), C(0, 113, F::Temperatura),
                C(2, 89, F::RemetenteColuna), C(3, 89, F::Consignatario), C(4, 89, F::EmbarcadorColuna),
                C(5, 89, F::Destino), C(6, 33, F::HoraLacre), C(6, 89, F::Coluna, "NUMERO_LACRE")},
@@ -57,9 +53,7 @@ TFormatoEstrelas FormatoCertificadoTrevanneOutros(int avanco_rodape) {
 // ImprimeRodapeGuiaTrevanne: body lines 15 to 24; the footer first moves the running line, marker line 26.
 const TFormatoEstrelas& FormatoGuiaTrevanne() {
     static const TFormatoEstrelas k{
-        Quadro(15, 10, 125, 1),
-        Itens(5, 77, 97, 114),
-        Observacao(5),
+        Quadro(15, 10, 125, 1), Itens(5, 77, 97, 114), Observacao(5),
         Junta({C(26, 20, F::Notas), C(26, 53, F::Serie), Peso(26, 77), Quantidade(26, 97), C(26, 114, F::Temperatura),
                C(28, 34, F::PontoEmbarque), C(28, 90, F::RemetenteColuna), C(29, 34, F::Marca),
                C(29, 90, F::Consignatario), C(30, 34, F::Origem), C(30, 90, F::EmbarcadorColuna), Rodoviario(31, 34),
@@ -72,13 +66,13 @@ const TFormatoEstrelas& FormatoGuiaTrevanne() {
 // ImprimeRodapeCertificadoPresvane and ImprimeRodapeGuiaPresvane: fixed lines, the running line left as it
 // is; no page quantity.
 std::vector<TCelulaRodape> RodapePresvane() {
-    return Junta({C(38, 20, F::Notas), C(38, 78, F::Serie), Peso(38, 93), C(38, 130, F::Temperatura),
-                  C(41, 29, F::PontoEmbarque), C(41, 96, F::Remetente), C(42, 28, F::Marca),
-                  C(42, 98, F::Consignatario), C(43, 35, F::OrigemForaMetodoC), C(43, 95, F::Embarcador),
-                  C(44, 28, F::Coluna, "MEIO_TRANSPORTE"), C(44, 93, F::Destino), C(45, 43, F::HoraLacre),
-                  C(46, 25, F::Coluna, "NUMERO_LACRE"), C(47, 94, F::Vias),
-                  C(51, 67, F::Coluna, "CIDADE").Alinha(24).ComEstilo(S10cpi)},
-                 Data(51, 115, 124, 152, "YYYY"));
+    return Junta(
+        {C(38, 20, F::Notas), C(38, 78, F::Serie), Peso(38, 93), C(38, 130, F::Temperatura),
+         C(41, 29, F::PontoEmbarque), C(41, 96, F::Remetente), C(42, 28, F::Marca), C(42, 98, F::Consignatario),
+         C(43, 35, F::OrigemForaMetodoC), C(43, 95, F::Embarcador), C(44, 28, F::Coluna, "MEIO_TRANSPORTE"),
+         C(44, 93, F::Destino), C(45, 43, F::HoraLacre), C(46, 25, F::Coluna, "NUMERO_LACRE"), C(47, 94, F::Vias),
+         C(51, 67, F::Coluna, "CIDADE").Alinha(24).ComEstilo(S10cpi)},
+        Data(51, 115, 124, 152, "YYYY"));
 }
 
 // Body lines 15 to 36. The certificate breaks before an item when 22 lines are used and puts the marker

@@ -65,8 +65,10 @@ bool RodapeAlternativo(TDadosImpressaoCertificado& form) {
 
 template <void (*Proprio)(TDadosImpressaoCertificado&)>
 void RodapeGuia(TImpressaoCompacta& p) {
-    if (RodapeAlternativo(p.Form())) ImprimeRodapeGuiaAlternativo(p.Form());
-    else Proprio(p.Form());
+    if (RodapeAlternativo(p.Form()))
+        ImprimeRodapeGuiaAlternativo(p.Form());
+    else
+        Proprio(p.Form());
 }
 
 const TLayoutGuiaMemo kGuiaVastrel{
@@ -159,8 +161,12 @@ const TLayoutGuiaMemo kGuiaVastrelMirvolt{
 
 }  // namespace
 
-void ImprimeGuiaTransitoVastrel(TDadosImpressaoCertificado** form) { ImprimeGuiaMemo(form, kGuiaVastrel); }
-void ImprimeGuiaTransitoOrvanto(TDadosImpressaoCertificado** form) { ImprimeGuiaMemo(form, kGuiaOrvanto); }
+void ImprimeGuiaTransitoVastrel(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaMemo(form, kGuiaVastrel);
+}
+void ImprimeGuiaTransitoOrvanto(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaMemo(form, kGuiaOrvanto);
+}
 void ImprimeGuiaTransitoVastrelMirvolt(TDadosImpressaoCertificado** form) {
     ImprimeGuiaMemo(form, kGuiaVastrelMirvolt);
 }

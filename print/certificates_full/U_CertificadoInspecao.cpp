@@ -13,8 +13,7 @@ void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form) {
     form.destinoAtual() = form.itens().AsString("DESTINO");
     if (form.consignatarioVerificado()) return;
     form.diversosConsignatarios() = form.consignatarioAnterior() != form.consignatarioAtual() &&
-                                    form.destinoAnterior() != form.destinoAtual() &&
-                                    form.quantidadeRegistros() >= 2;
+                                    form.destinoAnterior() != form.destinoAtual() && form.quantidadeRegistros() >= 2;
     form.consignatarioVerificado() = true;
 }
 

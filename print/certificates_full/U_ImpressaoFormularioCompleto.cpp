@@ -24,13 +24,14 @@ std::unique_ptr<TQuery> NovaConsulta() {
     return q;
 }
 
-bool TemNaoBranco(const std::string& texto) { return texto.find_first_not_of(' ') != std::string::npos; }
+bool TemNaoBranco(const std::string& texto) {
+    return texto.find_first_not_of(' ') != std::string::npos;
+}
 
 // One run of the procedure: the chosen set and the working state, all local to the call.
 class Impressao {
 public:
-    Impressao(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout,
-              const TConjuntoCertificado& s)
+    Impressao(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout, const TConjuntoCertificado& s)
         : FForm(form), FLayout(layout), S(s), F(s.PrimeiraLinha), N(s.Capacidade) {}
 
     void Executa() {
@@ -149,18 +150,22 @@ private:
         Imprime(S.PontoEmbarque, desdobramento ? f.pontoEmbarqueTransferencia() : it.AsString("PONTO_EMBARQUE"));
         Imprime(S.Remetente, desdobramento ? f.remetenteTransferencia() : Remetente);
         Imprime(S.Marca, desdobramento ? f.marcaTransferencia() : it.AsString("MARCA"));
-        Imprime(S.Consignatario, !f.consignatario().empty()  ? f.consignatario()
+        Imprime(S.Consignatario, !f.consignatario().empty()   ? f.consignatario()
                                  : f.diversosConsignatarios() ? std::string("DIVERSOS")
                                                               : Consignatario);
         std::string origem;
-        if (desdobramento) origem = f.estabelecimentoOrigemTransferencia();
-        else if (!it.AsString("ESTABELECIMENTO_ORIGEM").empty()) origem = it.AsString("ESTABELECIMENTO_ORIGEM");
-        else if (TemNaoBranco(f.sif())) origem = "SIF - " + f.sif();
-        else origem = "SIF - " + it.AsString("SIF");
+        if (desdobramento)
+            origem = f.estabelecimentoOrigemTransferencia();
+        else if (!it.AsString("ESTABELECIMENTO_ORIGEM").empty())
+            origem = it.AsString("ESTABELECIMENTO_ORIGEM");
+        else if (TemNaoBranco(f.sif()))
+            origem = "SIF - " + f.sif();
+        else
+            origem = "SIF - " + it.AsString("SIF");
         Imprime(S.EstabelecimentoOrigem, origem);
         Imprime(S.Embarcador, desdobramento ? f.embarcadorTransferencia() : Embarcador);
         Imprime(S.Transporte, "ROD: " + it.AsString("PLACAS"));
-        Imprime(S.Destino, !f.destino().empty()           ? f.destino()
+        Imprime(S.Destino, !f.destino().empty()         ? f.destino()
                            : f.diversosConsignatarios() ? std::string("DIVERSOS")
                                                         : it.AsString("DESTINO"));
         if (f.horaLacre() != 0) Imprime(S.HoraLacre, TimeToStr(f.horaLacre()));

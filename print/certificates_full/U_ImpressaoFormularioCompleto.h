@@ -19,9 +19,9 @@ struct TCelulaCertificado {
 
 // One coordinate set of a layout: A for edible products, B for the others.
 struct TConjuntoCertificado {
-    int PrimeiraLinha = 0;  // F: the first item line of every page
-    int Capacidade = 0;     // N: item lines a page, F to F + N - 1
-    int ColunaBase = 0;     // added to every column of the set
+    int PrimeiraLinha = 0;        // F: the first item line of every page
+    int Capacidade = 0;           // N: item lines a page, F to F + N - 1
+    int ColunaBase = 0;           // added to every column of the set
     int LarguraObservacao = 120;  // characters of an observation line and of a fill line; one band
     TCelulaCertificado Notas, Serie, PesoPagina, QuantidadePagina, Temperatura, PontoEmbarque, Remetente, Marca,
         Consignatario, EstabelecimentoOrigem, Embarcador, Transporte, Destino, HoraLacre, NumeroLacre, Vias;

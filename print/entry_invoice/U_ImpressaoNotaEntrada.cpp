@@ -96,34 +96,34 @@ private:
         if (b.Inicio) FContador = b.Inicio;
         FContador += b.AvancoInicial;
         switch (b.Tipo) {
-        case TipoBloco::Celulas:
-            for (const auto& c : b.Celulas) Celula(c, nota, c.Linha);
-            break;
-        case TipoBloco::Linhas: {
-            TQuery& q = Consulta(b.Consulta);
-            int n = 0;
-            for (q.First(); !q.Eof() && (b.Maximo == 0 || n < b.Maximo); q.Next(), ++n) {
-                Linha(b, n, [&](int linha) {
-                    for (const auto& c : b.Celulas) Celula(c, q, linha + c.Linha);
-                });
+            case TipoBloco::Celulas:
+                for (const auto& c : b.Celulas) Celula(c, nota, c.Linha);
+                break;
+            case TipoBloco::Linhas: {
+                TQuery& q = Consulta(b.Consulta);
+                int n = 0;
+                for (q.First(); !q.Eof() && (b.Maximo == 0 || n < b.Maximo); q.Next(), ++n) {
+                    Linha(b, n, [&](int linha) {
+                        for (const auto& c : b.Celulas) Celula(c, q, linha + c.Linha);
+                    });
+                }
+                break;
             }
-            break;
-        }
-        case TipoBloco::Pedacos: {
-            int n = 0;
-            for (const auto& pedaco : CortaTexto(TextoBloco(b, nota), b.Largura, b.Maximo)) {
-                if (pedaco.empty()) continue;
-                const std::string texto = b.RemoveAcentos ? RemoveAcentos(pedaco) : pedaco;
-                Linha(b, n++, [&](int linha) { FReport->IMP(linha, b.Coluna, texto, kCorPadrao); });
+            case TipoBloco::Pedacos: {
+                int n = 0;
+                for (const auto& pedaco : CortaTexto(TextoBloco(b, nota), b.Largura, b.Maximo)) {
+                    if (pedaco.empty()) continue;
+                    const std::string texto = b.RemoveAcentos ? RemoveAcentos(pedaco) : pedaco;
+                    Linha(b, n++, [&](int linha) { FReport->IMP(linha, b.Coluna, texto, kCorPadrao); });
+                }
+                break;
             }
-            break;
-        }
-        case TipoBloco::VerificaArea:
-            if (FArea > b.Limite) {
-                MessageDlg(kMsgMaisItens, mtInformation, TMsgDlgButtons(mbOK));
-                Abort();
-            }
-            break;
+            case TipoBloco::VerificaArea:
+                if (FArea > b.Limite) {
+                    MessageDlg(kMsgMaisItens, mtInformation, TMsgDlgButtons(mbOK));
+                    Abort();
+                }
+                break;
         }
     }
 
@@ -139,15 +139,15 @@ private:
     std::string TextoBloco(const BlocoNota& b, TQuery& nota) {
         TField* f = nota.FieldByName(b.Campo);
         switch (b.Origem) {
-        case OrigemTexto::JuntaLinhas:
-            return JuntaLinhas(f->AsString());
-        case OrigemTexto::Extenso: {
-            auto extenso = std::make_unique<TExtenso>(nullptr);
-            extenso->SetValor(f->AsFloat());
-            return AnsiUpperCase(extenso->Texto());
-        }
-        case OrigemTexto::Campo:
-            break;
+            case OrigemTexto::JuntaLinhas:
+                return JuntaLinhas(f->AsString());
+            case OrigemTexto::Extenso: {
+                auto extenso = std::make_unique<TExtenso>(nullptr);
+                extenso->SetValor(f->AsFloat());
+                return AnsiUpperCase(extenso->Texto());
+            }
+            case OrigemTexto::Campo:
+                break;
         }
         return f->AsString();
     }
@@ -216,10 +216,9 @@ double EmpresaNotaEntrada(double key) {
 }
 
 void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag) {
-    auto q = NovaConsulta(owner, {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ",
-                                  "    SET USO_INTERNO = 'I' ",
-                                  "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ",
-                                  "END; "});
+    auto q = NovaConsulta(
+        owner, {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ", "    SET USO_INTERNO = 'I' ",
+                "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(key);
     q->ExecSQL();
 }
@@ -344,8 +343,7 @@ void ExportaNotaEntrada(hostapi::HostComponent*, TRDprint* report, double key, R
     rotina(&chamada, report, key);
 }
 
-void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key,
-                        RotinaNotaEntradaContexto rotina) {
+void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key, RotinaNotaEntradaContexto rotina) {
     hostapi::HostComponent* dados = owner ? owner->FindComponent("DadosNotaEntrada") : nullptr;
     TDadosNotaEntrada* contexto = dados ? dados->NotaEntrada() : nullptr;
     if (!contexto) {

@@ -46,7 +46,7 @@ void AvisoNotaEntrada(const std::string& mensagem);
 struct CelulaNota {
     int Linha = 0;
     int Coluna = 1;
-    const char* Campo = nullptr;    // the column of the row; nullptr prints Literal
+    const char* Campo = nullptr;  // the column of the row; nullptr prints Literal
     const char* Literal = "";
     const char* Mascara = nullptr;  // FormatFloat mask over the value as a number
     bool Documento = false;         // the document mask over the value as text
@@ -83,15 +83,15 @@ struct BlocoNota {
     const char* Consulta = nullptr;   // Linhas: the query of the rows
     const char* Campo = nullptr;      // Pedacos: the header column
     OrigemTexto Origem = OrigemTexto::Campo;
-    bool RemoveAcentos = false;       // Pedacos: each piece folded
-    int Coluna = 1;                   // Pedacos: the column of the pieces
-    int Largura = 0;                  // Pedacos: characters per piece
-    int Maximo = 0;                   // rows or pieces printed at most; 0 for every row
-    int Inicio = 0;                   // the counter set to this first; 0 keeps it
-    int AvancoInicial = 0;            // the counter advanced by this first
+    bool RemoveAcentos = false;  // Pedacos: each piece folded
+    int Coluna = 1;              // Pedacos: the column of the pieces
+    int Largura = 0;             // Pedacos: characters per piece
+    int Maximo = 0;              // rows or pieces printed at most; 0 for every row
+    int Inicio = 0;              // the counter set to this first; 0 keeps it
+    int AvancoInicial = 0;       // the counter advanced by this first
     AvancoContador Avanco = AvancoContador::Antes;
-    bool ContaArea = false;           // each printed line counts in the item area
-    int Limite = 0;                   // VerificaArea: the most lines the item area holds
+    bool ContaArea = false;  // each printed line counts in the item area
+    int Limite = 0;          // VerificaArea: the most lines the item area holds
 };
 
 // A query of the layout, built line by line on "Data_Base"; the key is bound by name as a float.
@@ -106,9 +106,9 @@ struct LayoutNotaEntrada {
     int Linhas, Colunas;
     TTamanhoLPP Lpp;
     TFonteTamanho Fonte;
-    std::optional<bool> Gerenciador;  // empty keeps the host's setting
-    const char* Tag;                  // the program-number tag of the printed mark
-    const char* ParametroChave;       // the key's parameter name in every query
+    std::optional<bool> Gerenciador;      // empty keeps the host's setting
+    const char* Tag;                      // the program-number tag of the printed mark
+    const char* ParametroChave;           // the key's parameter name in every query
     std::vector<ConsultaNota> Consultas;  // the header query first
     std::vector<BlocoNota> Blocos;
 };
@@ -134,13 +134,11 @@ std::vector<std::string> ConsultaItensNota(std::string_view tag);
 // Layout routines as the exports call them: the owner of the call's queries, the host's report
 // component, the key, and for the layouts that read the host's open invoice, its context.
 using RotinaNotaEntrada = void (*)(TComponent* owner, TRDprint* report, double key);
-using RotinaNotaEntradaContexto = void (*)(TComponent* owner, TRDprint* report, double key,
-                                           TDadosNotaEntrada* dados);
+using RotinaNotaEntradaContexto = void (*)(TComponent* owner, TRDprint* report, double key, TDadosNotaEntrada* dados);
 
 // What every export does: the queries go to a component made for the call and freed on return (not to
 // the host's form); exceptions, the silent abort included, pass to the host. The second form looks up
 // the owner's component DadosNotaEntrada once and, when there is none, shows kMsgNotaNaoAberta and
 // ends with the silent abort before any query.
 void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key, RotinaNotaEntrada rotina);
-void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key,
-                        RotinaNotaEntradaContexto rotina);
+void ExportaNotaEntrada(hostapi::HostComponent* owner, TRDprint* report, double key, RotinaNotaEntradaContexto rotina);

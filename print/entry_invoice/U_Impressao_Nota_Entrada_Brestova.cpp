@@ -57,25 +57,23 @@ LayoutNotaEntrada MontaLayout() {
                         .Inicio = 27,
                         .Avanco = AvancoContador::AntesExcetoPrimeiro});
     // Up to three titles, the first on the last line of the words.
-    l.Blocos.push_back({.Tipo = TipoBloco::Linhas,
-                        .Celulas = {C{.Coluna = 101, .Campo = "NUMERO_TITULO"},
-                                    C{.Coluna = 123, .Campo = "DATA_VENCIMENTO"},
-                                    C{.Coluna = 145, .Campo = "VALOR", .Mascara = kMascaraValor, .Direita = 10}},
-                        .Consulta = kTitulos,
-                        .Maximo = 3,
-                        .Avanco = AvancoContador::AntesExcetoPrimeiro});
+    l.Blocos.push_back(
+        {.Tipo = TipoBloco::Linhas,
+         .Celulas = {C{.Coluna = 101, .Campo = "NUMERO_TITULO"}, C{.Coluna = 123, .Campo = "DATA_VENCIMENTO"},
+                     C{.Coluna = 145, .Campo = "VALOR", .Mascara = kMascaraValor, .Direita = 10}},
+         .Consulta = kTitulos,
+         .Maximo = 3,
+         .Avanco = AvancoContador::AntesExcetoPrimeiro});
     // The items from line 33.
     l.Blocos.push_back(
         {.Tipo = TipoBloco::Linhas,
-         .Celulas = {C{.Coluna = 1, .Campo = "CODIGO_MATERIAL"},
-                     C{.Coluna = 11, .Campo = "DESCRICAO", .Primeiros = 40},
-                     C{.Coluna = 84, .Campo = "UNIDADE_ENTRADA"},
-                     C{.Coluna = 97, .Campo = "QUANTIDADE_UND", .Mascara = kMascaraQuantidade, .SoPositivo = true},
-                     C{.Coluna = 113, .Campo = "VALOR_UNITARIO", .Mascara = kMascaraValor, .Direita = 10,
-                       .SoPositivo = true},
-                     C{.Coluna = 135, .Campo = "VALOR_TOTAL", .Mascara = kMascaraValor, .Direita = 10,
-                       .SoPositivo = true},
-                     C{.Coluna = 149, .Campo = "ALIQUOTA_ICMS", .Mascara = kMascaraAliquota, .SoPositivo = true}},
+         .Celulas =
+             {C{.Coluna = 1, .Campo = "CODIGO_MATERIAL"}, C{.Coluna = 11, .Campo = "DESCRICAO", .Primeiros = 40},
+              C{.Coluna = 84, .Campo = "UNIDADE_ENTRADA"},
+              C{.Coluna = 97, .Campo = "QUANTIDADE_UND", .Mascara = kMascaraQuantidade, .SoPositivo = true},
+              C{.Coluna = 113, .Campo = "VALOR_UNITARIO", .Mascara = kMascaraValor, .Direita = 10, .SoPositivo = true},
+              C{.Coluna = 135, .Campo = "VALOR_TOTAL", .Mascara = kMascaraValor, .Direita = 10, .SoPositivo = true},
+              C{.Coluna = 149, .Campo = "ALIQUOTA_ICMS", .Mascara = kMascaraAliquota, .SoPositivo = true}},
          .Consulta = kItens,
          .Inicio = 32,
          .Avanco = AvancoContador::Antes,

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "products/tests/produtos_fixture.h"
 #include "platform/rtl/exceptions.h"
+#include "products/tests/produtos_fixture.h"
 
 namespace {
 
@@ -75,35 +75,54 @@ public:
     using ProdutosTest::Workflow;
 };
 
-void Set(TQuery& q, const char* field, const Variant& v) { q.FieldByName(field)->SetValue(v); }
+void Set(TQuery& q, const char* field, const Variant& v) {
+    q.FieldByName(field)->SetValue(v);
+}
 
 const PostCase kPostCases[] = {
-    {"first empty required field named", {}, [](TQuery& q) { q.FieldByName("DESCRICAO_PRODUTO")->Clear(); },
-     "Atenção! O Campo Descrição deve ser preenchido. Por favor verifique!", false},
-    {"shelf life of 0", {}, [](TQuery& q) { Set(q, "DIAS_VALIDADE", Variant(0)); },
-     "O Campo Dias Validade deve ser maior que 0 (zero)!", false},
-    {"maximum piece weight below the minimum", {},
+    {"first empty required field named",
+     {},
+     [](TQuery& q) { q.FieldByName("DESCRICAO_PRODUTO")->Clear(); },
+     "Atenção! O Campo Descrição deve ser preenchido. Por favor verifique!",
+     false},
+    {"shelf life of 0",
+     {},
+     [](TQuery& q) { Set(q, "DIAS_VALIDADE", Variant(0)); },
+     "O Campo Dias Validade deve ser maior que 0 (zero)!",
+     false},
+    {"maximum piece weight below the minimum",
+     {},
      [](TQuery& q) {
          Set(q, "PESO_PECA_MINIMO", Variant(2.0));
          Set(q, "PESO_PECA_MAXIMO", Variant(1.5));
      },
-     "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", false},
-    {"equal piece weights pass", {},
+     "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
+     false},
+    {"equal piece weights pass",
+     {},
      [](TQuery& q) {
          Set(q, "PESO_PECA_MINIMO", Variant(2.0));
          Set(q, "PESO_PECA_MAXIMO", Variant(2.0));
      },
-     "", true},
-    {"chamber not in the product's warehouses", {}, [](TQuery& q) { Set(q, "CODIGO_CAMARA", Variant(7)); },
-     "Câmara não localizada para o almoxarifado padrão!", false},
-    {"unknown SIF category warns and saves", {}, [](TQuery& q) { Set(q, "ID_CATEGORIA_SIF", Variant(9)); },
-     "Atenção! Categoria SIF não localizada. Por favor verifique.", true},
+     "",
+     true},
+    {"chamber not in the product's warehouses",
+     {},
+     [](TQuery& q) { Set(q, "CODIGO_CAMARA", Variant(7)); },
+     "Câmara não localizada para o almoxarifado padrão!",
+     false},
+    {"unknown SIF category warns and saves",
+     {},
+     [](TQuery& q) { Set(q, "ID_CATEGORIA_SIF", Variant(9)); },
+     "Atenção! Categoria SIF não localizada. Por favor verifique.",
+     true},
     {"bar code of another product",
      [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).Product(2, "4002", "ALCATRA", "7891000000021"); },
      [](TQuery& q) { Set(q, "CODIGO_BARRA", Variant("7891000000021")); },
      "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ", false},
     {"own bar code passes", {}, [](TQuery& q) { Set(q, "OBSERVACAO", Variant("X")); }, "", true},
-    {"label update needs movement by bar code", {},
+    {"label update needs movement by bar code",
+     {},
      [](TQuery& q) {
          Set(q, "UTILIZA_ATUALIZACAO_ETQ_RECP", Variant(1));
          Set(q, "FORMA_MOVIMENTACAO", Variant("L"));
@@ -111,7 +130,8 @@ const PostCase kPostCases[] = {
      "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com Código de "
      "Barra!",
      false},
-    {"prefix-2 label needs movement by lot", {},
+    {"prefix-2 label needs movement by lot",
+     {},
      [](TQuery& q) { Set(q, "UTILIZA_ETQ_PESO_PREFIXO2", Variant(1)); },
      "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto não "
      "permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
@@ -129,8 +149,9 @@ const PostCase kPostCases[] = {
      [](ProdutosTest& t) {
          auto& b = static_cast<BeforePostTest&>(t);
          b.Workflow(true);
-         b.fresh.Exec("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                      "CODIGO_MATERIAL, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, 'D', 'P')");
+         b.fresh.Exec(
+             "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+             "CODIGO_MATERIAL, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, 'D', 'P')");
      },
      [](TQuery& q) {
          q.FieldByName("DESCRICAO_PRODUTO")->Clear();
@@ -167,8 +188,10 @@ TEST_F(BeforePostTest, Cases) {
         fresh.Exec("DELETE KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL <> 4001");
         fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
         fresh.Exec("DELETE KORVA_VEN.PRODUTO_EAN");
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)");
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN) VALUES (1, 1, 'X')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN) VALUES (1, 1, 'X')");
         Rights(true, true);
         Workflow(false);
         if (c.setup) c.setup(*this);

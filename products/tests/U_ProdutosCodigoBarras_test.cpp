@@ -25,7 +25,8 @@ const GtinCase kGtin[] = {
      "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!"},
     {"GTIN-13 with a letter", "13", "78910000000A4", "Para padrão GTIN-13 é permitido somente números!"},
     {"length counts characters, not bytes", "13", "789100000001é", "Para padrão GTIN-13 é permitido somente números!"},
-    {"GTIN-8 length names GTIN-08", "8", "1234567", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
+    {"GTIN-8 length names GTIN-08", "8", "1234567",
+     "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
     {"GTIN-8 with a backspace character", "8", "1234567\b", "Para padrão GTIN-08 é permitido somente números!"},
     {"GTIN-8 with a carriage return", "8", "1234567\r", "Para padrão GTIN-08 é permitido somente números!"},
     {"GTIN-12 of 12 digits passes", "12", "036000291452", ""},
@@ -48,8 +49,9 @@ protected:
     void SetUp() override {
         ProdutosTest::SetUp();
         fresh.Exec("UPDATE KORVA.CONFIG_KORVA SET VALIDAR_EAN_PRODUTO = 1");
-        fresh.Exec("INSERT INTO KORVA_MAT.EAN_HOMOLOGADO (ID_EAN_HOMOLOGADO, CODIGO_EMPRESA, CONTRATO, "
-                   "FAIXA_PRODUTO_INICIAL, FAIXA_PRODUTO_FINAL) VALUES (1, 1, '789100000', 1, 20000)");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.EAN_HOMOLOGADO (ID_EAN_HOMOLOGADO, CODIGO_EMPRESA, CONTRATO, "
+            "FAIXA_PRODUTO_INICIAL, FAIXA_PRODUTO_FINAL) VALUES (1, 1, '789100000', 1, 20000)");
         fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO MODELO')");
         fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'FILIAL DOIS')");
     }
@@ -63,9 +65,16 @@ TEST_F(CodigosTest, NewProductTakesItsBarCodeFromTheContractEachTimeItsCodeIsLef
     auto look = [&](TCustomForm&) { seen.push_back(BarCode()); };
     user.In("F_Produtos").Click("B_Novo");
     user.In("F_ProdutosDetalhe")
-        .Type("DBEdit1", "7").Key("Tab").Do("after 7", look)
-        .Focus("DBEdit1").Type("DBEdit1", "12345").Key("Tab").Do("after 12345", look)
-        .Focus("DBEdit1").Type("DBEdit1", "50000").Key("Tab");
+        .Type("DBEdit1", "7")
+        .Key("Tab")
+        .Do("after 7", look)
+        .Focus("DBEdit1")
+        .Type("DBEdit1", "12345")
+        .Key("Tab")
+        .Do("after 12345", look)
+        .Focus("DBEdit1")
+        .Type("DBEdit1", "50000")
+        .Key("Tab");
     user.Answer(mrOk);
     user.In("F_ProdutosDetalhe")
         .Do("after a code without a contract",
@@ -133,7 +142,8 @@ TEST_F(CodigosTest, GtinDialogStoresOnlyRowsThatFitTheirStandard) {
         {"GTIN-08 of 8 digits, described as the dialog lists it", "GTIN-08", "12345670", "", "12345670|8|2", "GTIN-08"},
         {"GTIN-13 of 12 digits", "GTIN-13", "789100000002",
          "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!", "", ""},
-        {"GTIN-13 with a letter", "GTIN-13", "78910000000X1", "Para padrão GTIN-13 é permitido somente números!", "", ""},
+        {"GTIN-13 with a letter", "GTIN-13", "78910000000X1", "Para padrão GTIN-13 é permitido somente números!", "",
+         ""},
         {"internal use takes anything", "Uso Interno", "CX-01 A", "", "CX-01 A|UI|2", "Uso Interno"},
     };
     for (const auto& c : cases) {
@@ -144,7 +154,8 @@ TEST_F(CodigosTest, GtinDialogStoresOnlyRowsThatFitTheirStandard) {
         OpenGtinPage(user);
         user.In("F_ProdutosDetalhe").Click("btnAddGtin");
         user.In("F_ProdutosDetalheGuiaEan13")
-            .Type("DBEdit1", "2").Key("Tab")
+            .Type("DBEdit1", "2")
+            .Key("Tab")
             .Type("DBEdit3", c.codigo)
             .Select("cmbPadrao", c.padrao)
             .Click("B_Grava");
@@ -188,10 +199,14 @@ TEST_F(CodigosTest, GtinDialogDefaultsTheCodeAndTakesOnlyDigitsOutsideInternalUs
                 padrao = Detail().Q_EAN13->FieldByName("PADRAO")->AsString();
                 ao_abrir = codigo();
             })
-        .Type("DBEdit3", "78a9-").Do("internal use", [&](TCustomForm&) { livre = F_ProdutosDetalheGuiaEan13->DBEdit3->Text(); })
+        .Type("DBEdit3", "78a9-")
+        .Do("internal use", [&](TCustomForm&) { livre = F_ProdutosDetalheGuiaEan13->DBEdit3->Text(); })
         .Select("cmbPadrao", "GTIN-13")
-        .Type("DBEdit3", "78a9-1").Key("Tab").Do("GTIN-13", [&](TCustomForm&) { digitos = codigo(); })
-        .Type("DBEdit1", "1").Key("Tab")
+        .Type("DBEdit3", "78a9-1")
+        .Key("Tab")
+        .Do("GTIN-13", [&](TCustomForm&) { digitos = codigo(); })
+        .Type("DBEdit1", "1")
+        .Key("Tab")
         .Do("after the company",
             [&](TCustomForm&) {
                 depois_da_empresa = codigo();
@@ -212,10 +227,12 @@ TEST_F(CodigosTest, GtinDialogDefaultsTheCodeAndTakesOnlyDigitsOutsideInternalUs
 }
 
 TEST_F(CodigosTest, ExitBarCodeChooserListsNoInternalUseRows) {
-    fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
-               "VALUES (2, 1, 'CX-01', 'UI')");
-    fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
-               "VALUES (3, 1, 'SEM PADRAO', NULL)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+        "VALUES (2, 1, 'CX-01', 'UI')");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+        "VALUES (3, 1, 'SEM PADRAO', NULL)");
     TF_Produtos* f = ShownList();
     std::vector<std::string> listados, com_outra_regra;
     auto lista = [&] {
@@ -223,7 +240,8 @@ TEST_F(CodigosTest, ExitBarCodeChooserListsNoInternalUseRows) {
         TQuery* q = Detail().Q_PadraoCodBar;
         if (!q->Active()) return out;
         for (q->First(); !q->Eof(); q->Next())
-            out.push_back(q->FieldByName("CODIGO_EAN")->AsString() + " " + q->FieldByName("DESCRICAO_PADRAO")->AsString());
+            out.push_back(q->FieldByName("CODIGO_EAN")->AsString() + " " +
+                          q->FieldByName("DESCRICAO_PADRAO")->AsString());
         return out;
     };
     user.In("F_Produtos").Click("B_Altera");
@@ -232,8 +250,9 @@ TEST_F(CodigosTest, ExitBarCodeChooserListsNoInternalUseRows) {
         Record()->FieldByName("REGRA_SAIDA")->SetAsString("CB");
         d.comboCodigoBarrasPropertiesInitPopup(d.comboCodigoBarras);
         listados = lista();
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
-                   "VALUES (4, 1, '12345670', '8')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+            "VALUES (4, 1, '12345670', '8')");
         Record()->FieldByName("REGRA_SAIDA")->SetAsString("MA");
         d.comboCodigoBarrasPropertiesInitPopup(d.comboCodigoBarras);
         com_outra_regra = lista();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/U_PesquisaGlobal.h"
+#include "platform/rtl/exceptions.h"
 #include "products/U_Familia.h"
 #include "products/U_Familia_Detalhe.h"
 #include "products/tests/produtos_fixture.h"
-#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -23,8 +23,10 @@ protected:
                  "INSERT INTO KORVA_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')",
                  "INSERT INTO KORVA_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (2, 'CARNE IN NATURA')",
                  "INSERT INTO KORVA_MAT.MARCA (CODIGO_MARCA, DESCRICAO) VALUES (2, 'MODELO')",
-                 "INSERT INTO KORVA_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (5, 7, 'CARNES')",
-                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) VALUES (1, 3, 'CENTRAL', 1)",
+                 "INSERT INTO KORVA_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (5, 7, "
+                 "'CARNES')",
+                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) VALUES (1, 3, "
+                 "'CENTRAL', 1)",
                  "INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, "
                  "CODIGO_IDENTIFICACAO, CODIGO_MARCA, ID_TIPO_ITEM_EFD, SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_LINHA, "
                  "ESPECIE_VOLUME) VALUES (30, 'SUINOS', 'CX', 3, 2, 2, 1, 5, 1, 'PC')",
@@ -32,9 +34,11 @@ protected:
                  "CODIGO_IDENTIFICACAO, ID_TIPO_ITEM_EFD, SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_LINHA, ESPECIE_VOLUME) "
                  "VALUES (40, 'AVES', 'CX', 3, 2, 1, 5, 1, 'PC')",
                  "INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME, ATIVO) VALUES (10, 2, 'ANTIGOS', 0)",
-                 "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM, "
+                 "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
+                 "CODIGO_NCM, "
                  "DESCRICAO, CODIGO_TIPO_TRIBUTACAO) VALUES (3, '02013000', '02013000', 'Carnes frescas', 1)",
-                 "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM, "
+                 "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
+                 "CODIGO_NCM, "
                  "DESCRICAO, CODIGO_TIPO_TRIBUTACAO) VALUES (4, '02023000', '02023000', 'Carnes congeladas', 2)",
              })
             fresh.Exec(sql);
@@ -60,12 +64,23 @@ TEST_F(CadastroTest, ANewProductTakesTheFamilysDefaultsWithTheirLookUps) {
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     const std::map<std::string, std::string> expected = {
-        {"FAMILIA", "SUINOS"},          {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"CODIGO_UNIDADE_PESO", "CX"},
-        {"CODIGO_ALMOXARIFADO", "3"},    {"DESCRICAO_IDENTIFICACAO", "CARNE IN NATURA"},
-        {"MARCA", "MODELO"},             {"DESCRICAO_MARCA", "MODELO"},   {"CODIGO_TIPO_EFD", "04"},
-        {"DESC_TIPO_EFD", "ACABADO"},    {"ID_TIPO_ITEM_EFD", "1"},       {"CODIGO_GRUPO_ICMS", "7"},
-        {"DESCRICAO_GRUPO_ICMS", "CARNES"}, {"SEQUENCIAL_GRUPO_ICMS", "5"}, {"CODIGO_LINHA", "01"},
-        {"DESCRICAO_LINHA", "BOVINA"},   {"SEQUENCIAL_LINHA", "1"},       {"ESPECIE_VOLUME", "PC"},
+        {"FAMILIA", "SUINOS"},
+        {"CODIGO_UNIDADE_MEDIDA", "CX"},
+        {"CODIGO_UNIDADE_PESO", "CX"},
+        {"CODIGO_ALMOXARIFADO", "3"},
+        {"DESCRICAO_IDENTIFICACAO", "CARNE IN NATURA"},
+        {"MARCA", "MODELO"},
+        {"DESCRICAO_MARCA", "MODELO"},
+        {"CODIGO_TIPO_EFD", "04"},
+        {"DESC_TIPO_EFD", "ACABADO"},
+        {"ID_TIPO_ITEM_EFD", "1"},
+        {"CODIGO_GRUPO_ICMS", "7"},
+        {"DESCRICAO_GRUPO_ICMS", "CARNES"},
+        {"SEQUENCIAL_GRUPO_ICMS", "5"},
+        {"CODIGO_LINHA", "01"},
+        {"DESCRICAO_LINHA", "BOVINA"},
+        {"SEQUENCIAL_LINHA", "1"},
+        {"ESPECIE_VOLUME", "PC"},
     };
     EXPECT_EQ(seen, expected);
 }
@@ -80,9 +95,7 @@ TEST_F(CadastroTest, AChangedProductKeepsItsValuesAndAnUnknownFamilyWritesNothin
     // Leaving the group's edit for the family's checks the group: family 30 has no group 1.
     user.In("F_ProdutosDetalhe").Type("edtFamilia", "99");
     user.Answer(mrOk);
-    user.In("F_ProdutosDetalhe").Key("Tab").Do("look again", [&](TCustomForm&) {
-        seen.push_back(Field("FAMILIA"));
-    });
+    user.In("F_ProdutosDetalhe").Key("Tab").Do("look again", [&](TCustomForm&) { seen.push_back(Field("FAMILIA")); });
     user.In("F_ProdutosDetalhe").Close();
     user.Answer(mrNo);
     user.ActOn(*f);
@@ -170,28 +183,47 @@ TEST_F(FamiliaTest, ExitsLookTheCodesUp) {
         return [&, campo](TCustomForm&) { seen.push_back(Familia->Q_Familia->FieldByName(campo)->AsString()); };
     };
     user.In("F_Familia_Detalhe")
-        .Type("edtLinha", "77").Key("Tab").Do("unknown line", look("SEQUENCIAL_LINHA"))
-        .Focus("edtLinha").Key("Delete").Key("Tab").Do("no line", look("SEQUENCIAL_LINHA"))
-        .Type("DBEdit5", "8").Key("Tab");
+        .Type("edtLinha", "77")
+        .Key("Tab")
+        .Do("unknown line", look("SEQUENCIAL_LINHA"))
+        .Focus("edtLinha")
+        .Key("Delete")
+        .Key("Tab")
+        .Do("no line", look("SEQUENCIAL_LINHA"))
+        .Type("DBEdit5", "8")
+        .Key("Tab");
     user.Answer(mrOk);
     user.In("F_Familia_Detalhe").Do("unknown storage", look("CODIGO_ALMOXARIFADO")).Type("edtTipoEFD", "99").Key("Tab");
     user.Answer(mrOk);
-    user.In("F_Familia_Detalhe").Do("unknown EFD type", look("ID_TIPO_ITEM_EFD")).Type("edtTipoEFD", "04").Key("Tab")
-        .Do("known EFD type", look("DESCRICAO_TIPO_ITEM_EFD")).Type("DBEdit1", "2").Key("Tab")
-        .Do("brand", look("DESCRICAO_MARCA")).Click("B_Grava");
+    user.In("F_Familia_Detalhe")
+        .Do("unknown EFD type", look("ID_TIPO_ITEM_EFD"))
+        .Type("edtTipoEFD", "04")
+        .Key("Tab")
+        .Do("known EFD type", look("DESCRICAO_TIPO_ITEM_EFD"))
+        .Type("DBEdit1", "2")
+        .Key("Tab")
+        .Do("brand", look("DESCRICAO_MARCA"))
+        .Click("B_Grava");
     Familia->ValidarAbrirModoEdicao(40);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(seen, (std::vector<std::string>{"0", "", "", "", "ACABADO", "MODELO"}));
     EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Almoxarifado não cadastrado ou inativo no Sistema!",
                                                              "Tipo EFD não localizado!"}));
     // The emptied line and storage reach the table.
-    EXPECT_EQ(Scalar("SELECT NVL(SEQUENCIAL_LINHA, -1) || '|' || NVL(CODIGO_ALMOXARIFADO, -1) || '|' || ID_TIPO_ITEM_EFD "
-                     "FROM KORVA_MAT.FAMILIA WHERE CODIGO_FAMILIA = 40"),
-              "-1|-1|1");
+    EXPECT_EQ(
+        Scalar("SELECT NVL(SEQUENCIAL_LINHA, -1) || '|' || NVL(CODIGO_ALMOXARIFADO, -1) || '|' || ID_TIPO_ITEM_EFD "
+               "FROM KORVA_MAT.FAMILIA WHERE CODIGO_FAMILIA = 40"),
+        "-1|-1|1");
 }
 
 TEST_F(CadastroTest, TheGroupMustBeActive) {
-    struct Caso { const char* name; const char* familia; const char* grupo; std::string nome; bool aviso; };
+    struct Caso {
+        const char* name;
+        const char* familia;
+        const char* grupo;
+        std::string nome;
+        bool aviso;
+    };
     const Caso casos[] = {
         {"active", "10", "1", "CORTES", false},
         {"inactive", "10", "2", "ANTIGOS", true},
@@ -273,7 +305,9 @@ TEST_F(CadastroTest, F3SearchesAndTheChosenFamilyIsLookedUp) {
     user.In("F_ProdutosDetalhe").Focus("edtFamilia").Key("F3");
     user.In("F_PesquisaGlobal").ChooseRow("DBGrid1", 1).Key("Enter");
     std::string seen;
-    user.In("F_ProdutosDetalhe").Do("look", [&](TCustomForm&) { seen = Field("CODIGO_FAMILIA") + "|" + Field("FAMILIA"); });
+    user.In("F_ProdutosDetalhe").Do("look", [&](TCustomForm&) {
+        seen = Field("CODIGO_FAMILIA") + "|" + Field("FAMILIA");
+    });
     user.In("F_ProdutosDetalhe").Close();
     user.Answer(mrNo);
     user.ActOn(*f);
@@ -285,7 +319,10 @@ TEST_F(CadastroTest, CertificateSharesSumToAHundredAtMost) {
     TF_Produtos* f = ShownList();
     auto linha = [&](const char* descricao, const char* percentual) {
         user.In("F_ProdutosDetalheComposicaoCertificado")
-            .Type("DBEdit1", descricao).Type("DBEdit2", "1").Type("DBEdit3", percentual).Click("B_Grava");
+            .Type("DBEdit1", descricao)
+            .Type("DBEdit2", "1")
+            .Type("DBEdit3", percentual)
+            .Click("B_Grava");
     };
     user.In("F_Produtos").Click("B_Altera");
     user.In("F_ProdutosDetalhe").ChoosePage("PageControl2", "tabFiscal").ChoosePage("PageControl1", "tabCertificado");

@@ -1,9 +1,9 @@
 // Descriptions per language: the dialog's texts, kept as UTF-16 hexadecimal for a unicode language and
 // written in the save's transaction; and the child-list buttons that save a new product first.
 
-#include "products/U_ProdutosDetalheComposicaoCertificado.h"
-#include "framework/U_PesquisaGlobal.h"
 #include "products/U_ProdutosDetalheDescricao.h"
+#include "framework/U_PesquisaGlobal.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/tests/produtos_fixture.h"
 
 namespace {
@@ -20,13 +20,16 @@ protected:
     // The languages page of product 1's detail form, waiting for the next act.
     void OpenLanguages() {
         user.In("F_Produtos").Click("B_Altera");
-        user.In("F_ProdutosDetalhe").ChoosePage("PageControl2", "Ficha Técnica").ChoosePage("pgFichaTecnica", "Idiomas");
+        user.In("F_ProdutosDetalhe")
+            .ChoosePage("PageControl2", "Ficha Técnica")
+            .ChoosePage("pgFichaTecnica", "Idiomas");
     }
     // Adds a description in the language through the dialog.
     void Add(const std::string& idioma, const std::string& descricao, const std::string& ministerio) {
         user.In("F_ProdutosDetalhe").Click("B_AdicionaDescricao");
         user.In("F_ProdutosDetalheDescricao")
-            .Type("DBEdit2", idioma).Key("Tab")
+            .Type("DBEdit2", idioma)
+            .Key("Tab")
             .Type("TntEdit1", descricao)
             .Type("TntEdit2", ministerio)
             .Click("B_Grava");
@@ -50,7 +53,8 @@ TEST_F(DescricaoTest, UnicodeLanguageKeepsItsTextsAsUtf16HexAndShowsThemDecoded)
         ASSERT_TRUE(q->Locate("ID_PRODUTO_PCP", Variant(101.0)));
         grade_simples = q->FieldByName("DESCRICAO")->AsString();
         ASSERT_TRUE(q->Locate("ID_PRODUTO_PCP", Variant(100.0)));
-        grade_unicode = q->FieldByName("DESCRICAO")->AsString() + "|" + q->FieldByName("DESCRICAO_MINISTERIO")->AsString();
+        grade_unicode =
+            q->FieldByName("DESCRICAO")->AsString() + "|" + q->FieldByName("DESCRICAO_MINISTERIO")->AsString();
     });
     user.In("F_ProdutosDetalhe").Click("B_ModificaDescricao");
     user.In("F_ProdutosDetalheDescricao")
@@ -124,8 +128,9 @@ TEST_F(DescricaoTest, FirstChildButtonSavesANewProductWithoutTheChildListCheck) 
             r->FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
             r->FieldByName("CODIGO_BARRA")->SetAsString("7891000000021");
         });
-        user.In("F_ProdutosDetalhe").ChoosePage("PageControl2", c.pagina).ChoosePage(
-            std::string(c.pagina) == "Comercial" ? "pgProdutosComercial" : "pgFichaTecnica", c.subpagina);
+        user.In("F_ProdutosDetalhe")
+            .ChoosePage("PageControl2", c.pagina)
+            .ChoosePage(std::string(c.pagina) == "Comercial" ? "pgProdutosComercial" : "pgFichaTecnica", c.subpagina);
         user.In("F_ProdutosDetalhe").Click(c.botao);
         user.In(c.dialogo)
             .Do("look at the product",
@@ -157,10 +162,11 @@ TEST_F(DescricaoTest, CertificateCompositionDialogKeepsTheRowsShareAsShown) {
     double ao_alterar = -1, ao_incluir = -1;
     std::string descricao;
     user.In("F_ProdutosDetalheComposicaoCertificado")
-        .Do("read", [&](TCustomForm&) {
-            ao_alterar = F_ProdutosDetalheComposicaoCertificado->porcentagem_anterior;
-            descricao = F_ProdutosDetalheComposicaoCertificado->DBEdit1->Text();
-        })
+        .Do("read",
+            [&](TCustomForm&) {
+                ao_alterar = F_ProdutosDetalheComposicaoCertificado->porcentagem_anterior;
+                descricao = F_ProdutosDetalheComposicaoCertificado->DBEdit1->Text();
+            })
         .Close();
     F_ProdutosDetalheComposicaoCertificado->AlteraRegistro(&q);
     user.In("F_ProdutosDetalheComposicaoCertificado")

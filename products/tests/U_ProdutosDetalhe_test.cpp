@@ -33,8 +33,9 @@ TEST_F(ProdutosTest, DetailLocksItsAreasByRightAndApprovalState) {
         Workflow(c.pending);
         fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
         if (c.pending)
-            fresh.Exec("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                       "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
+            fresh.Exec(
+                "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
         TF_Produtos* f = ShownList();
         f->localizaProdutoInsercao(1, c.pending ? "P" : "A");
         Locks seen{};
@@ -94,9 +95,9 @@ TEST_F(ProdutosTest, GeneratedBarCodeCannotBeTyped) {
     TF_Produtos* f = ShownList();
     bool enabled = true;
     user.In("F_Produtos").Click("B_Altera");
-    user.In("F_ProdutosDetalhe").Do("look at the bar code", [&](TCustomForm&) {
-        enabled = F_ProdutosDetalhe->DBEdit2->Enabled();
-    }).Close();
+    user.In("F_ProdutosDetalhe")
+        .Do("look at the bar code", [&](TCustomForm&) { enabled = F_ProdutosDetalhe->DBEdit2->Enabled(); })
+        .Close();
     user.ActOn(*f);
     EXPECT_FALSE(enabled);
 }
@@ -115,17 +116,78 @@ struct RegraCase {
     std::vector<std::string> entradas_desabilitadas, saidas_desabilitadas;
 };
 const RegraCase kRegras[] = {
-    {"desossa, automatic with bar code", "CSO", "A", "C", "EP", "EP", false, "EI", "CI", false, false, true, {"BA"}, {"BA"}},
-    {"desossa, automatic by lot", "CSO", "A", "L", "EI", "CI", false, "EP", "EP", true, true, false, {"EI", "BA"},
+    {"desossa, automatic with bar code",
+     "CSO",
+     "A",
+     "C",
+     "EP",
+     "EP",
+     false,
+     "EI",
+     "CI",
+     false,
+     false,
+     true,
+     {"BA"},
+     {"BA"}},
+    {"desossa, automatic by lot",
+     "CSO",
+     "A",
+     "L",
+     "EI",
+     "CI",
+     false,
+     "EP",
+     "EP",
+     true,
+     true,
+     false,
+     {"EI", "BA"},
      {"CI", "BA"}},
     {"desossa, manual", "CSO", "M", "C", "EI", "CI", false, "SE", "MA", false, false, false, {"BA"}, {"BA"}},
     {"tendal, automatic with bar code", "CCO", "A", "C", "EI", "CI", false, "BA", "BA", false, false, true, {}, {}},
-    {"tendal, automatic by lot", "CCO", "A", "L", "EI", "CI", false, "EP", "EP", true, true, false, {"EI", "BA"},
+    {"tendal, automatic by lot",
+     "CCO",
+     "A",
+     "L",
+     "EI",
+     "CI",
+     false,
+     "EP",
+     "EP",
+     true,
+     true,
+     false,
+     {"EI", "BA"},
      {"CI", "BA"}},
-    {"desossa, no movement, entry without label", "CSO", "", "C", "SE", "EL", false, "SE", "MA", true, false, false,
-     {"BA"}, {"EL", "EP", "CI", "BA"}},
-    {"opening: desossa by lot, lot labels both ways", "CSO", "A", "L", "EL", "EL", true, "EL", "EL", true, false, true,
-     {"EI", "BA"}, {"CI", "BA"}},
+    {"desossa, no movement, entry without label",
+     "CSO",
+     "",
+     "C",
+     "SE",
+     "EL",
+     false,
+     "SE",
+     "MA",
+     true,
+     false,
+     false,
+     {"BA"},
+     {"EL", "EP", "CI", "BA"}},
+    {"opening: desossa by lot, lot labels both ways",
+     "CSO",
+     "A",
+     "L",
+     "EL",
+     "EL",
+     true,
+     "EL",
+     "EL",
+     true,
+     false,
+     true,
+     {"EI", "BA"},
+     {"CI", "BA"}},
     {"opening: tendal manual", "CCO", "M", "C", "BA", "BA", true, "BA", "BA", false, false, false, {}, {}},
 };
 

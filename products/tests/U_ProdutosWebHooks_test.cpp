@@ -47,16 +47,20 @@ protected:
         ProdutosTest::TearDown();
         db::UnregisterServer("KORVA_PRODUTOS");
         ConexaoConfiguracao() = ConexaoSettings{};
-        if (SenhaRoleAntes) setenv("KORVA_ROLE_PASSWORD", SenhaRoleAntes->c_str(), 1);
-        else unsetenv("KORVA_ROLE_PASSWORD");
+        if (SenhaRoleAntes)
+            setenv("KORVA_ROLE_PASSWORD", SenhaRoleAntes->c_str(), 1);
+        else
+            unsetenv("KORVA_ROLE_PASSWORD");
     }
 
     void Configura() {
-        fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
-                   "VALUES (1, 'BrolvaneWebhooks', :URL, 'erp', 'segredo')",
-                   {{"URL", dbengine::Value::Text(Server.Url() + "/webhooks")}});
-        fresh.Exec("INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
-                   "STORED_PROCEDURE) VALUES (10, 1, 'Produtos', 'produtos')");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
+            "VALUES (1, 'BrolvaneWebhooks', :URL, 'erp', 'segredo')",
+            {{"URL", dbengine::Value::Text(Server.Url() + "/webhooks")}});
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+            "STORED_PROCEDURE) VALUES (10, 1, 'Produtos', 'produtos')");
     }
     std::string Logs() { return Scalar("SELECT COUNT(*) FROM KORVA_MAT.INTEGRACAO_LOG"); }
     std::string Descricao() { return Scalar("SELECT DESCRICAO FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"); }
@@ -186,7 +190,11 @@ TEST_F(WebHooksTest, WithoutTheIntegrationNothingIsSentOrLogged) {
 TEST_F(WebHooksTest, TheSenderReportsWhatKeepsAProductFromBeingSent) {
     Configura();
     fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (7, 'AB-1', 'X')");
-    struct Caso { const char* name; const char* sequencial; std::string resultado; };
+    struct Caso {
+        const char* name;
+        const char* sequencial;
+        std::string resultado;
+    };
     const Caso casos[] = {
         {"a code that is not a number", "7", "Código do produto inválido para a integração: AB-1"},
         {"no such product", "999", "Produto não foi encontrado, Verifique."},

@@ -54,7 +54,10 @@ TEST_F(ProdutosTest, SearchAppendsItsLinesAndUpperCasesTheBoundValue) {
     TF_Produtos* f = ShownList();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.operador) + " " + c.conteudo);
-        user.In("F_Produtos").Select("ComboBox1", c.campo).Select("ComboBox2", c.operador).Type("Word_Search", c.conteudo)
+        user.In("F_Produtos")
+            .Select("ComboBox1", c.campo)
+            .Select("ComboBox2", c.operador)
+            .Type("Word_Search", c.conteudo)
             .Click("btnLocalizar");
         user.ActOn(*f);
         auto lines = Record()->SQL().ToVector();
@@ -81,8 +84,9 @@ TEST_F(ProdutosTest, SearchAppendsItsLinesAndUpperCasesTheBoundValue) {
 TEST_F(ProdutosTest, WorkflowTabsFilterByApprovalState) {
     Workflow(true);
     Product(2, "4002", "ALCATRA", "7891000000021");
-    fresh.Exec("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, "
-               "TIPO, SITUACAO_APROVACAO) VALUES (1, 4002, 'D', 'P')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, "
+        "TIPO, SITUACAO_APROVACAO) VALUES (1, 4002, 'D', 'P')");
     TF_Produtos* f = ShownList();
     ASSERT_EQ(f->TabControl->Tabs.Count(), 3);
     EXPECT_EQ(f->TabControl->Tabs[1], "Aguardando Aprovação");
@@ -137,8 +141,9 @@ TEST_F(ProdutosTest, UsersWithoutTheRightsAreRefused) {
 
 TEST_F(ProdutosTest, BlockedRowsAreRedAndTheSelectedRowWhiteOnDarkBlue) {
     Product(2, "4002", "ALCATRA", "7891000000021");
-    fresh.Exec("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, "
-               "TIPO, SITUACAO_APROVACAO) VALUES (1, 4002, 'B', 'A')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, "
+        "TIPO, SITUACAO_APROVACAO) VALUES (1, 4002, 'B', 'A')");
     TF_Produtos* f = ShownList();
     auto* view = f->grdMaterialDBTableView1;
     auto selected = view->DrawCell(0, 2);

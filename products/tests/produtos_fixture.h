@@ -21,14 +21,20 @@ protected:
         DataModule_Library->Database1->SetHandle(&fresh.Session());
         fresh.Exec("BEGIN KORVA.PKG_KORVA.SET_MODULO(1); END;");
         fresh.Exec("INSERT INTO KORVA.CONFIG_KORVA (ATIVA_CAD_PRODUTO_SUPRIMENTO, VALIDAR_EAN_PRODUTO) VALUES (1, 0)");
-        fresh.Exec("INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                   "VALUES ('TESTE', 1, 0, 0, 0)");
-        fresh.Exec("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 0)");
+        fresh.Exec(
+            "INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
+            "VALUES ('TESTE', 1, 0, 0, 0)");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 0)");
         fresh.Exec("INSERT INTO KORVA_VEN.TIPO_CONSERVACAO (ID_TIPO_CONSERVACAO, DESCRICAO) VALUES (1, 'RESFRIADO')");
-        fresh.Exec("INSERT INTO KORVA_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (1, '01', 'BOVINA')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (1, '01', 'BOVINA')");
         fresh.Exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (10, 'BOVINOS')");
-        fresh.Exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME, ATIVO) VALUES (10, 1, 'CORTES', 1)");
-        fresh.Exec("INSERT INTO KORVA_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO_TIPO_EFD, DESCRICAO) VALUES (1, '04', 'ACABADO')");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME, ATIVO) VALUES (10, 1, 'CORTES', 1)");
+        fresh.Exec(
+            "INSERT INTO KORVA_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO_TIPO_EFD, DESCRICAO) VALUES (1, '04', "
+            "'ACABADO')");
         fresh.Exec("INSERT INTO KORVA_PCP.IDIOMA (ID_IDIOMA, DESCRICAO, UNICODE) VALUES (1, 'PORTUGUÊS', 0)");
         Rights(true, true);
         Product(1, "4001", "PICANHA BOVINA RESFRIADA", "7891000000014");
@@ -42,8 +48,9 @@ protected:
 
     void Rights(bool pd, bool fiscal) {
         fresh.Exec("DELETE KORVA_VEN.PERMISSAO_PRODUTO");
-        fresh.Exec("INSERT INTO KORVA_VEN.PERMISSAO_PRODUTO (USUARIO, PESQUISA_DESENVOLVIMENTO, FISCAL) VALUES ('TESTE', " +
-                   std::to_string(pd) + ", " + std::to_string(fiscal) + ")");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PERMISSAO_PRODUTO (USUARIO, PESQUISA_DESENVOLVIMENTO, FISCAL) VALUES ('TESTE', " +
+            std::to_string(pd) + ", " + std::to_string(fiscal) + ")");
     }
     void Workflow(bool on) {
         fresh.Exec("UPDATE KORVA_MAT.PARAMETRO_MATERIAIS SET UTILIZA_WORKFLOW_PRODUTOS = " + std::to_string(on));
@@ -53,22 +60,27 @@ protected:
         using dbengine::Value;
         fresh.Exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (:C, :D)",
                    {{"C", Value::Text(code)}, {"D", Value::Text(description)}});
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
-                   "CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_IDENTIFICACAO, CODIGO_MARCA, CODIGO_UNIDADE_MEDIDA, "
-                   "SEQUENCIAL_LINHA, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUME, ID_TIPO_CONSERVACAO, DIAS_VALIDADE, "
-                   "CODIGO_BARRA, QUANTIDADE_CAIXA, TIPO, TIPO_CLASSIFICACAO, MOVIMENTACAO_PRODUCAO, "
-                   "FORMA_MOVIMENTACAO, FORMA_RECEBIMENTO, REGRA_SAIDA, PESO_PECA_MINIMO, PESO_PECA_MAXIMO, "
-                   "UTILIZA_ATUALIZACAO_ETQ_RECP, UTILIZA_ETQ_PESO_PREFIXO2, PERMITE_PESO_PADRAO, ID_TIPO_ITEM_EFD) "
-                   "VALUES (:S, :C, :C, :D, 10, 1, 1, 1, 'KG', 1, 1.2, 1, 'CX', 1, 90, :B, 1, 'P', 'CSO', 'A', 'C', "
-                   "'EI', 'CI', 0, 0, 0, 0, 0, 1)",
-                   {{"S", Value::Integer(seq)}, {"C", Value::Text(code)}, {"D", Value::Text(description)},
-                    {"B", Value::Text(barcode)}});
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO) "
-                   "VALUES (:S, 1, :S, :D)",
-                   {{"S", Value::Integer(seq)}, {"D", Value::Text(description)}});
-        fresh.Exec("INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
-                   "VALUES (:S, :S, :B, '13')",
-                   {{"S", Value::Integer(seq)}, {"B", Value::Text(barcode)}});
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
+            "CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_IDENTIFICACAO, CODIGO_MARCA, CODIGO_UNIDADE_MEDIDA, "
+            "SEQUENCIAL_LINHA, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUME, ID_TIPO_CONSERVACAO, DIAS_VALIDADE, "
+            "CODIGO_BARRA, QUANTIDADE_CAIXA, TIPO, TIPO_CLASSIFICACAO, MOVIMENTACAO_PRODUCAO, "
+            "FORMA_MOVIMENTACAO, FORMA_RECEBIMENTO, REGRA_SAIDA, PESO_PECA_MINIMO, PESO_PECA_MAXIMO, "
+            "UTILIZA_ATUALIZACAO_ETQ_RECP, UTILIZA_ETQ_PESO_PREFIXO2, PERMITE_PESO_PADRAO, ID_TIPO_ITEM_EFD) "
+            "VALUES (:S, :C, :C, :D, 10, 1, 1, 1, 'KG', 1, 1.2, 1, 'CX', 1, 90, :B, 1, 'P', 'CSO', 'A', 'C', "
+            "'EI', 'CI', 0, 0, 0, 0, 0, 1)",
+            {{"S", Value::Integer(seq)},
+             {"C", Value::Text(code)},
+             {"D", Value::Text(description)},
+             {"B", Value::Text(barcode)}});
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO) "
+            "VALUES (:S, 1, :S, :D)",
+            {{"S", Value::Integer(seq)}, {"D", Value::Text(description)}});
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+            "VALUES (:S, :S, :B, '13')",
+            {{"S", Value::Integer(seq)}, {"B", Value::Text(barcode)}});
     }
 
     // The list form created as the library creates it, with its detail form; not shown.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-#include "receipt_order/tests/ordem_fixture.h"
 #include "framework/U_Preview.h"
 #include "platform/rtl/sysutils.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
+#include "receipt_order/tests/ordem_fixture.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
@@ -67,8 +67,8 @@ protected:
         user.In(kImportacao).Click("B_Importar");
     }
     std::string DaOrdem(int id, const std::string& expressao) {
-        return Scalar("SELECT " + expressao + " FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
-                      std::to_string(id));
+        return Scalar("SELECT " + expressao +
+                      " FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " + std::to_string(id));
     }
     // The import's forms are gone once the launch is over.
     bool ImportacaoAberta() { return Application->FindComponent("F_OrdemRecebimentoImportarProduto") != nullptr; }
@@ -147,10 +147,12 @@ TEST_F(ImportacaoOrdemTest, ANewOrderIsStoredWithItsImportAtOnceAndAnImportLeftU
 }
 
 TEST_F(ImportacaoOrdemTest, TheOrdersImportOpensForChangeAndItsSingleFileKeepsTheOrdersLayout) {
-    fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
-               "STATUS, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM) VALUES (40, 1, 100, 'P', 6, 'R')");
-    fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, "
-               "NOME_ARQUIVO) VALUES (41, 40, 'remessa.txt')");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
+        "STATUS, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM) VALUES (40, 1, 100, 'P', 6, 'R')");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, "
+        "NOME_ARQUIVO) VALUES (41, 40, 'remessa.txt')");
     int id = OrdemComChave({{"ID_IMPORTACAO_PRODUTO", "40"}, {"ID_LAYOUT_ARQUIVO_EXP_REC", "6"}});
     std::string aberta;
     NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
@@ -160,7 +162,7 @@ TEST_F(ImportacaoOrdemTest, TheOrdersImportOpensForChangeAndItsSingleFileKeepsTh
                     auto* lista = static_cast<TF_OrdemRecebimentoImportarProduto*>(
                         Application->FindComponent("F_OrdemRecebimentoImportarProduto"));
                     aberta = lista->MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->AsString() + "/" +
-                              FloatToStr(lista->DadosImportacao.id_layout_arquivo_exp_rec);
+                             FloatToStr(lista->DadosImportacao.id_layout_arquivo_exp_rec);
                 })
             .Click("B_Sair");
         d.btn_importar->Click();
@@ -178,14 +180,22 @@ TEST_F(ImportacaoOrdemTest, GuardsStopTheLaunchBeforeAnythingIsWritten) {
         const char* mensagem;
     };
     const Caso kCasos[] = {
-        {"no access key", {{"CHAVE_ACESSO_NFE", "NULL"}}, nullptr,
+        {"no access key",
+         {{"CHAVE_ACESSO_NFE", "NULL"}},
+         nullptr,
          "Para Prosseguir a importação é necessário informar a Chave de Acesso NFe"},
-        {"blank access key", {{"CHAVE_ACESSO_NFE", "' '"}}, nullptr,
+        {"blank access key",
+         {{"CHAVE_ACESSO_NFE", "' '"}},
+         nullptr,
          "Para Prosseguir a importação é necessário informar a Chave de Acesso NFe"},
-        {"no warehouse", {{"CODIGO_ALMOXARIFADO", "NULL"}}, nullptr,
+        {"no warehouse",
+         {{"CODIGO_ALMOXARIFADO", "NULL"}},
+         nullptr,
          "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
          "a aba \"Itens a Receber\"."},
-        {"no file layout for the supplier", {}, "UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = NULL",
+        {"no file layout for the supplier",
+         {},
+         "UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = NULL",
          "É Necessário configurar um layout de arquivo no cadastro do fornecedor!"},
     };
     for (const auto& c : kCasos) {
@@ -205,8 +215,9 @@ TEST_F(ImportacaoOrdemTest, GuardsStopTheLaunchBeforeAnythingIsWritten) {
 }
 
 TEST_F(ImportacaoOrdemTest, TheLayoutButtonPreviewsTheSuppliersLayoutOrStopsWithoutOne) {
-    fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
-               "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+        "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
     int id = OrdemComChave();
     std::vector<std::string> textos;
     user.Messages.clear();
@@ -229,8 +240,9 @@ TEST_F(ImportacaoOrdemTest, TheLayoutButtonPreviewsTheSuppliersLayoutOrStopsWith
     });
     for (const char* texto : {"TXT - 218 Posições", "Número da Caixa"})
         EXPECT_NE(std::find(textos.begin(), textos.end(), texto), textos.end()) << texto;
-    EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{"É Necessário configurar um layout de arquivo no cadastro do "
-                                                            "fornecedor!"});
+    EXPECT_EQ(user.MessageTexts(),
+              std::vector<std::string>{"É Necessário configurar um layout de arquivo no cadastro do "
+                                       "fornecedor!"});
 }
 
 }  // namespace

@@ -35,16 +35,21 @@ TEST_F(DetalheTest, TheAccessKeyFillsDocumentSeriesAndEntity) {
         {"closed entry invoice", "C", Chave(kCnpj, "001", "000004567"),
          [](testkit::FreshDatabase& db) {
              db.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')");
-             db.Exec("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, 1)");
-             db.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
-                     "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO) VALUES (1, 1, 4567, '1', 100, 1, 'F')");
+             db.Exec(
+                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, "
+                 "1)");
+             db.Exec(
+                 "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
+                 "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO) VALUES (1, 1, 4567, '1', 100, 1, 'F')");
          },
          "Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", "", "", ""},
         {"cancelled invoice of the plant", "N", Chave(kCnpj, "001", "000004567"),
          [](testkit::FreshDatabase& db) {
              db.Exec("UPDATE KORVA_FIS.EMPRESA SET CGC = '11.222.333/0001-81'");
-             db.Exec("INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, SITUACAO) "
-                     "VALUES (9, 1, 4567, '1', 'C')");
+             db.Exec(
+                 "INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+                 "SITUACAO) "
+                 "VALUES (9, 1, 4567, '1', 'C')");
          },
          "", "4567", "1", "100"},
         {"no cancelled invoice", "N", Chave(kCnpj, "001", "000004567"), nullptr,
@@ -119,9 +124,8 @@ TEST_F(DetalheTest, HabilitaEdicaoFollowsTheOrdersState) {
         SCOPED_TRACE(c.name);
         int id = Ordem(c.colunas);
         NoDetalhe(id, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
-            for (TControl* control : std::initializer_list<TControl*>{d.DBLookupComboBox1, d.DBEdt_DataRecepcao,
-                                                                        d.B_Grava, d.DBEdt_Transportadora,
-                                                                        d.btn_importar})
+            for (TControl* control : std::initializer_list<TControl*>{
+                     d.DBLookupComboBox1, d.DBEdt_DataRecepcao, d.B_Grava, d.DBEdt_Transportadora, d.btn_importar})
                 EXPECT_EQ(control->Enabled(), c.editavel) << control->Name();
             EXPECT_EQ(d.DBEdt_Transportadora->Color, c.editavel ? clWindow : clBtnFace);
             EXPECT_EQ(d.B_LiberarRecepcao->Caption, c.liberar);
@@ -141,8 +145,9 @@ TEST_F(DetalheTest, ReleaseNeedsItemsAndConfirmationAndTakingBackUndoesIt) {
             erro = e.Message;
         }
     });
-    EXPECT_EQ(erro, "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar ao menos um item programado ou um item não "
-                    "programado.");
+    EXPECT_EQ(erro,
+              "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar ao menos um item programado ou um item não "
+              "programado.");
 
     int id = Ordem();
     ItemProgramado(id, 1, "B");
@@ -159,13 +164,15 @@ TEST_F(DetalheTest, ReleaseNeedsItemsAndConfirmationAndTakingBackUndoesIt) {
         EXPECT_EQ(f.MainTable->FieldByName("LIBERADA_RECEPCAO")->AsInteger(), 1);
         EXPECT_EQ(Scalar("SELECT LIBERADA_RECEPCAO || '/' || USUARIO_LIBERACAO_RECEPCAO || '/' || "
                          "NVL2(DATA_LIBERACAO_RECEPCAO, 'data', '-') FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE "
-                         "ID_RECEPCAO_PRODUTO = " + std::to_string(id)),
+                         "ID_RECEPCAO_PRODUTO = " +
+                         std::to_string(id)),
                   "1/TESTE/data");
         user.Answer(mrYes);
         d.B_LiberarRecepcao->Click();
         EXPECT_EQ(d.B_LiberarRecepcao->Caption, "&Liberar Recepção");
         EXPECT_EQ(Scalar("SELECT LIBERADA_RECEPCAO || '/' || NVL(USUARIO_LIBERACAO_RECEPCAO, '-') FROM "
-                         "KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " + std::to_string(id)),
+                         "KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                         std::to_string(id)),
                   "0/-");
     });
 
@@ -181,9 +188,10 @@ TEST_F(DetalheTest, ReleaseNeedsItemsAndConfirmationAndTakingBackUndoesIt) {
         }
     });
     ASSERT_EQ(user.Messages.size(), 2u);
-    EXPECT_EQ(user.Messages[1].text,
-              "OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com forma de "
-              "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!");
+    EXPECT_EQ(
+        user.Messages[1].text,
+        "OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com forma de "
+        "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!");
     EXPECT_EQ(Scalar("SELECT LIBERADA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
                      std::to_string(leitor)),
               "0");
@@ -215,19 +223,22 @@ protected:
         Fornecedor(3, 300, -1);
         Produto(1, "00123");
         Produto(2, "00124");
-        fresh.Exec("INSERT INTO KORVA_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, DESCRICAO) "
-                   "VALUES (70, 'Câmara 1')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, DESCRICAO) "
+            "VALUES (70, 'Câmara 1')");
         ordem = Ordem({{"ID_ENTIDADE", "2"}});
-        fresh.Exec("INSERT INTO KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
-                   "SEQUENCIAL_PRODUTO, FORMA_ENTRADA, ID_DESTINO_RECEPCAO_PRODUTO) VALUES (1, " + std::to_string(ordem) +
-                   ", 1, 'L', 70)");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, FORMA_ENTRADA, ID_DESTINO_RECEPCAO_PRODUTO) VALUES (1, " +
+            std::to_string(ordem) + ", 1, 'L', 70)");
         Caixa(1, "CX1", 1, 10.5);
         Caixa(2, "CX2", 2, 20);
         Caixa(3, "CX3", 1, 30, 300);  // another supplier's invoice of the same number and series
     }
     std::string Itens() {
-        return Rows("SELECT NUMERO_CAIXA || '/' || SEQUENCIAL_PRODUTO || '/' || PESO || '/' || ID_DESTINO_RECEPCAO_PRODUTO "
-                    "|| '/' || SIF || '/' || USUARIO FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO ORDER BY NUMERO_CAIXA");
+        return Rows(
+            "SELECT NUMERO_CAIXA || '/' || SEQUENCIAL_PRODUTO || '/' || PESO || '/' || ID_DESTINO_RECEPCAO_PRODUTO "
+            "|| '/' || SIF || '/' || USUARIO FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO ORDER BY NUMERO_CAIXA");
     }
     void Clica(const std::vector<int>& respostas) {
         NoDetalhe(ordem, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
@@ -256,16 +267,18 @@ TEST_F(EncerramentoTest, CloseReceivesTheSuppliersBoxesAndUndoReversesThem) {
               "-|ligada|ligada");
     EXPECT_EQ(Rows("SELECT CODBAR || '/' || PROCESSO || '/' || CHAVE FROM KORVA.LOG_LEITURA_ETIQUETA ORDER BY CODBAR"),
               "CX1/RECEPCAO/" + std::to_string(ordem) + "|CX2/RECEPCAO/" + std::to_string(ordem));
-    EXPECT_EQ(Scalar("SELECT LIBERADA_RECEPCAO || '/' || USUARIO_ENCERRAMENTO || '/' || NVL2(DATA_ENCERRAMENTO, 'data', "
-                     "'-') FROM KORVA_VEN.RECEPCAO_PRODUTO"),
-              "1/TESTE/data");
+    EXPECT_EQ(
+        Scalar("SELECT LIBERADA_RECEPCAO || '/' || USUARIO_ENCERRAMENTO || '/' || NVL2(DATA_ENCERRAMENTO, 'data', "
+               "'-') FROM KORVA_VEN.RECEPCAO_PRODUTO"),
+        "1/TESTE/data");
     EXPECT_EQ(caption, "&Desfazer Encerramento");
     EXPECT_EQ(liberar, "&Desativar Recepção");
     EXPECT_EQ(situacao, "Encerrada") << "the controls show the reopened list";
 
     // The batches the terminals made of the items switch the button to the undo.
-    fresh.Exec("INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_RECEPCAO_PRODUTO) "
-               "SELECT ID_ITEM_RECEPCAO_PRODUTO, ID_ITEM_RECEPCAO_PRODUTO FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO");
+    fresh.Exec(
+        "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_RECEPCAO_PRODUTO) "
+        "SELECT ID_ITEM_RECEPCAO_PRODUTO, ID_ITEM_RECEPCAO_PRODUTO FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO");
     Clica({mrYes});
     EXPECT_EQ(erro, "");
     EXPECT_EQ(Itens(), "");
@@ -280,7 +293,8 @@ TEST_F(EncerramentoTest, CloseReceivesTheSuppliersBoxesAndUndoReversesThem) {
 
 TEST_F(EncerramentoTest, AFailureAtTheSecondBoxLeavesNothing) {
     // The second box's item key is taken already.
-    int proximo = static_cast<int>(fresh.Value("SELECT KORVA_VEN.SQ_ITEM_RECEPCAO_PRODUTO.NEXTVAL FROM DUAL").AsInteger());
+    int proximo =
+        static_cast<int>(fresh.Value("SELECT KORVA_VEN.SQ_ITEM_RECEPCAO_PRODUTO.NEXTVAL FROM DUAL").AsInteger());
     fresh.Exec("INSERT INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, NUMERO_CAIXA) VALUES (" +
                std::to_string(proximo + 2) + ", 'OUTRA')");
     Clica({mrYes});
@@ -380,22 +394,51 @@ TEST_F(PesquisaTest, EachSearchButtonListsItsRowsAndWritesTheChosenCodeThroughTh
         TSpeedButton* TF_OrdemRecebimentoDetalhe::*botao;
         const char* coluna_listada;
         std::string listados;
-        const char* coluna, *operador;  // the search offered first
+        const char *coluna, *operador;  // the search offered first
         const char* escolhido;
         std::vector<std::pair<const char*, std::string>> campos;  // the order's fields afterwards
     };
     const Caso kCasos[] = {
-        {"entities of the supplier and client types", &TF_OrdemRecebimentoDetalhe::Btn_Entidade, "Código", "100|400",
-         "CPF/CNPJ", "Contendo", "400", {{"CODIGO_ENTIDADE", "400"}, {"NOME_ENTIDADE", "Cliente Quatro"}}},
-        {"approved open purchase orders of the supplier and its branches", &TF_OrdemRecebimentoDetalhe::Btn_OrdemCompra,
-         "Ordem Compra", "OC-10|OC-7", "Ordem Compra", "Iniciado", "OC-10",
+        {"entities of the supplier and client types",
+         &TF_OrdemRecebimentoDetalhe::Btn_Entidade,
+         "Código",
+         "100|400",
+         "CPF/CNPJ",
+         "Contendo",
+         "400",
+         {{"CODIGO_ENTIDADE", "400"}, {"NOME_ENTIDADE", "Cliente Quatro"}}},
+        {"approved open purchase orders of the supplier and its branches",
+         &TF_OrdemRecebimentoDetalhe::Btn_OrdemCompra,
+         "Ordem Compra",
+         "OC-10|OC-7",
+         "Ordem Compra",
+         "Iniciado",
+         "OC-10",
          {{"ANO_ORDEM_COMPRA", "2025"}, {"NUMERO_ORDEM_COMPRA", "10"}}},
-        {"active warehouses of the list's company", &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadrao, "Código",
-         "1|2", "Nome", "Iniciado", "2", {{"CODIGO_ALMOXARIFADO", "2"}, {"NOME_ALMOXARIFADO", "Câmara Fria"}}},
-        {"carriers that are entities", &TF_OrdemRecebimentoDetalhe::Btn_Transportadora, "Código", "1|3", "Razão Social",
-         "Iniciado", "1", {{"SEQUENCIAL_TRANSPORTADORA", "1"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Rodovia"}}},
-        {"active product authorisations", &TF_OrdemRecebimentoDetalhe::Btn_Habilitacao, "Código", "1", "Descrição",
-         "Iniciado", "1", {{"ID_DESTINO_ABATE", "1"}, {"PROCEDENCIA", "Habilitação China"}}},
+        {"active warehouses of the list's company",
+         &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadrao,
+         "Código",
+         "1|2",
+         "Nome",
+         "Iniciado",
+         "2",
+         {{"CODIGO_ALMOXARIFADO", "2"}, {"NOME_ALMOXARIFADO", "Câmara Fria"}}},
+        {"carriers that are entities",
+         &TF_OrdemRecebimentoDetalhe::Btn_Transportadora,
+         "Código",
+         "1|3",
+         "Razão Social",
+         "Iniciado",
+         "1",
+         {{"SEQUENCIAL_TRANSPORTADORA", "1"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Rodovia"}}},
+        {"active product authorisations",
+         &TF_OrdemRecebimentoDetalhe::Btn_Habilitacao,
+         "Código",
+         "1",
+         "Descrição",
+         "Iniciado",
+         "1",
+         {{"ID_DESTINO_ABATE", "1"}, {"PROCEDENCIA", "Habilitação China"}}},
     };
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.nome);
@@ -423,7 +466,9 @@ TEST_F(PesquisaTest, EachSearchButtonListsItsRowsAndWritesTheChosenCodeThroughTh
 
 TEST_F(PesquisaTest, F3InACodeEditPressesItsSearchButtonOnlyWhenItIsEnabled) {
     NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-        user.In("F_PesquisaGlobal5").Do("picks carrier 1", [](TCustomForm&) { Listados("Código", "1"); }).DblClick("DBGrid1");
+        user.In("F_PesquisaGlobal5")
+            .Do("picks carrier 1", [](TCustomForm&) { Listados("Código", "1"); })
+            .DblClick("DBGrid1");
         WORD f3 = 114;
         d.DBEdt_Transportadora->OnKeyDown(d.DBEdt_Transportadora, f3, 0);
         EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
@@ -458,8 +503,8 @@ TEST_F(PesquisaTest, ExitChecksOfWarehouseCarrierAndAuthorisation) {
          "SEQUENCIAL_TRANSPORTADORA", "3",
          "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ", "3",
          "RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Parados"},
-        {"unknown carrier", &TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora, "SEQUENCIAL_TRANSPORTADORA", "9", "", "9",
-         "RAZAO_SOCIAL_TRANSPORTADORA", ""},
+        {"unknown carrier", &TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora, "SEQUENCIAL_TRANSPORTADORA", "9", "",
+         "9", "RAZAO_SOCIAL_TRANSPORTADORA", ""},
         {"active authorisation", &TF_OrdemRecebimentoDetalhe::DBEdt_Habilitacao, "ID_DESTINO_ABATE", "1", "", "1",
          "PROCEDENCIA", "Habilitação China"},
         {"inactive authorisation", &TF_OrdemRecebimentoDetalhe::DBEdt_Habilitacao, "ID_DESTINO_ABATE", "3",

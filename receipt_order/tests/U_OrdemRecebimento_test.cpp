@@ -18,9 +18,10 @@ struct SituacaoCase {
 };
 
 TEST_F(OrdemTest, TheListDerivesTheSituationAndListsOnlyCompleteOrders) {
-    fresh.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
-               "ESPECIE, CODIGO_FORNECEDOR, DATA_FECHAMENTO, USUARIO_FECHAMENTO) "
-               "VALUES (1, 1, 777, '1', 'nfe', 1, TRUNC(SYSDATE), 'FISCAL')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
+        "ESPECIE, CODIGO_FORNECEDOR, DATA_FECHAMENTO, USUARIO_FECHAMENTO) "
+        "VALUES (1, 1, 777, '1', 'nfe', 1, TRUNC(SYSDATE), 'FISCAL')");
     const SituacaoCase kCases[] = {
         {"open", {}, "Aberta"},
         {"open with an empty release flag", {{"LIBERADA_RECEPCAO", "NULL"}}, "Aberta"},
@@ -28,9 +29,7 @@ TEST_F(OrdemTest, TheListDerivesTheSituationAndListsOnlyCompleteOrders) {
         {"closed", {{"LIBERADA_RECEPCAO", "1"}, {"DATA_ENCERRAMENTO", "SYSDATE"}}, "Encerrada"},
         {"closed and printed", {{"DATA_ENCERRAMENTO", "SYSDATE"}, {"IMPRESSO", "1"}}, "Finalizada"},
         {"closed, process ended", {{"DATA_ENCERRAMENTO", "SYSDATE"}, {"DATA_FIM_PROCESSO", "SYSDATE"}}, "Finalizada"},
-        {"closed, invoice closed",
-         {{"DATA_ENCERRAMENTO", "SYSDATE"}, {"NUMERO_NOTA_ENTRADA", "777"}},
-         "Finalizada"},
+        {"closed, invoice closed", {{"DATA_ENCERRAMENTO", "SYSDATE"}, {"NUMERO_NOTA_ENTRADA", "777"}}, "Finalizada"},
         {"release flag 2 without closing", {{"LIBERADA_RECEPCAO", "2"}}, "Finalizada"},
         {"no entry form", {{"FORMA_ENTRADA", "NULL"}}, ""},
         {"unknown type", {{"TIPO_RECEPCAO", "'Z'"}}, ""},
@@ -96,8 +95,9 @@ TEST_F(OrdemTest, ThePeriodIsCheckedBeforeASearch) {
 }
 
 TEST_F(OrdemTest, MasksFollowTheCountryFromTheFirstListing) {
-    fresh.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, MASCARA_NUMERO_DOCUMENTO) "
-               "VALUES (1, '000-000000')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, MASCARA_NUMERO_DOCUMENTO) "
+        "VALUES (1, '000-000000')");
     Ordem();
     auto* f = Lista();
     EXPECT_EQ(Campo(f, "CHAVE_ACESSO_NFE")->EditMask, "99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_");
@@ -147,7 +147,7 @@ struct CheckCase {
     std::map<std::string, std::string> valores;  // field -> text typed into the new order ("" clears)
     const char* mensagem;
     TMsgDlgType tipo;
-    const char* pagina;  // the detail's tab in front afterwards, "" when not checked
+    const char* pagina;                         // the detail's tab in front afterwards, "" when not checked
     std::map<std::string, std::string> depois;  // fields as the row keeps them
 };
 
@@ -172,77 +172,171 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
         return v;
     };
     const CheckCase kCases[] = {
-        {"3 no reception date", nullptr, com({{"DATA_RECEPCAO", ""}}),
-         "O campo Data Recepção é obrigatório. Por favor, verifique!", mtError, "", {}},
-        {"4 no entity", nullptr, com({{"CODIGO_ENTIDADE", ""}}),
-         "O campo entidade é obrigatório. Por favor, verifique!", mtError, "", {}},
-        {"5 no invoice number", nullptr, com({{"NUMERO_NOTA_ENTRADA", ""}}),
-         "É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!", mtError, "", {}},
+        {"3 no reception date",
+         nullptr,
+         com({{"DATA_RECEPCAO", ""}}),
+         "O campo Data Recepção é obrigatório. Por favor, verifique!",
+         mtError,
+         "",
+         {}},
+        {"4 no entity",
+         nullptr,
+         com({{"CODIGO_ENTIDADE", ""}}),
+         "O campo entidade é obrigatório. Por favor, verifique!",
+         mtError,
+         "",
+         {}},
+        {"5 no invoice number",
+         nullptr,
+         com({{"NUMERO_NOTA_ENTRADA", ""}}),
+         "É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!",
+         mtError,
+         "",
+         {}},
         {"5 closed entry invoice",
          [](testkit::FreshDatabase& t) {
              t.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')");
-             t.Exec("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, 1)");
-             t.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
-                          "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO, DATA_ENTRADA) VALUES (1, 1, 55, '1', 100, 1, 'F', TRUNC(SYSDATE))");
+             t.Exec(
+                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, "
+                 "1)");
+             t.Exec(
+                 "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
+                 "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO, DATA_ENTRADA) VALUES (1, 1, 55, '1', 100, 1, 'F', "
+                 "TRUNC(SYSDATE))");
          },
-         ok, "Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", mtWarning, "", {}},
-        {"5 keyless release skips the invoice", param("PERMIT_LIBERAR_OR_SEM_CHAVE_NF", 1),
+         ok,
+         "Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!",
+         mtWarning,
+         "",
+         {}},
+        {"5 keyless release skips the invoice",
+         param("PERMIT_LIBERAR_OR_SEM_CHAVE_NF", 1),
          com({{"NUMERO_NOTA_ENTRADA", ""}, {"CODIGO_ALMOXARIFADO", ""}}),
-         "O campo Almoxarifado é obrigatório. Por favor, verifique!", mtError, "TbS_ItensReceber", {}},
-        {"6 purchase order required", param("OBRIGATORIO_ORDEM_COMPRA", 1), ok,
-         "A ordem de compra é campo obrigatório. Por favor, verifique!", mtError, "", {}},
-        {"7 warehouse required", nullptr, com({{"CODIGO_ALMOXARIFADO", ""}}),
-         "O campo Almoxarifado é obrigatório. Por favor, verifique!", mtError, "TbS_ItensReceber", {}},
-        {"9 carrier required", param("OBRIG_INF_TRANSP_RECEPCAO", 1), ok,
-         "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!", mtWarning,
-         "TbSOutrasInformacoes", {}},
-        {"9 unknown carrier", param("OBRIG_INF_TRANSP_RECEPCAO", 1), com({{"SEQUENCIAL_TRANSPORTADORA", "9"}}),
-         "ATENÇÃO! Transportadora inválida. Por favor, verifique!", mtWarning, "TbSOutrasInformacoes", {}},
-        {"10 plate required", param("SOLICITA_PLACA_RECEPCAO", 1), ok,
-         "É necessário informar a Placa Veículo. Por favor, verifique!", mtError, "TbSOutrasInformacoes", {}},
-        {"11 entity naming no entity", nullptr, com({{"CODIGO_ENTIDADE", "555"}}),
-         "Atenção! Entidade não cadastrada no Sistema. Verificar o Cadastro de Entidades! ", mtError, "", {}},
-        {"11 inactive entity", [](testkit::FreshDatabase& t) { t.Exec("UPDATE KORVA_VEN.ENTIDADE SET ATIVA = 0"); }, ok,
-         "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ", mtError, "", {}},
+         "O campo Almoxarifado é obrigatório. Por favor, verifique!",
+         mtError,
+         "TbS_ItensReceber",
+         {}},
+        {"6 purchase order required",
+         param("OBRIGATORIO_ORDEM_COMPRA", 1),
+         ok,
+         "A ordem de compra é campo obrigatório. Por favor, verifique!",
+         mtError,
+         "",
+         {}},
+        {"7 warehouse required",
+         nullptr,
+         com({{"CODIGO_ALMOXARIFADO", ""}}),
+         "O campo Almoxarifado é obrigatório. Por favor, verifique!",
+         mtError,
+         "TbS_ItensReceber",
+         {}},
+        {"9 carrier required",
+         param("OBRIG_INF_TRANSP_RECEPCAO", 1),
+         ok,
+         "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!",
+         mtWarning,
+         "TbSOutrasInformacoes",
+         {}},
+        {"9 unknown carrier",
+         param("OBRIG_INF_TRANSP_RECEPCAO", 1),
+         com({{"SEQUENCIAL_TRANSPORTADORA", "9"}}),
+         "ATENÇÃO! Transportadora inválida. Por favor, verifique!",
+         mtWarning,
+         "TbSOutrasInformacoes",
+         {}},
+        {"10 plate required",
+         param("SOLICITA_PLACA_RECEPCAO", 1),
+         ok,
+         "É necessário informar a Placa Veículo. Por favor, verifique!",
+         mtError,
+         "TbSOutrasInformacoes",
+         {}},
+        {"11 entity naming no entity",
+         nullptr,
+         com({{"CODIGO_ENTIDADE", "555"}}),
+         "Atenção! Entidade não cadastrada no Sistema. Verificar o Cadastro de Entidades! ",
+         mtError,
+         "",
+         {}},
+        {"11 inactive entity",
+         [](testkit::FreshDatabase& t) { t.Exec("UPDATE KORVA_VEN.ENTIDADE SET ATIVA = 0"); },
+         ok,
+         "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
+         mtError,
+         "",
+         {}},
         {"12 inactive carrier",
          [](testkit::FreshDatabase& t) {
-             t.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (3, 300, 'T', 0)");
-             t.Exec("INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
-                          "VALUES (1, 'Transportes', 3)");
+             t.Exec(
+                 "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (3, 300, 'T', 0)");
+             t.Exec(
+                 "INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
+                 "VALUES (1, 'Transportes', 3)");
          },
          com({{"SEQUENCIAL_TRANSPORTADORA", "1"}}),
          "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
-         mtError, "", {}},
-        {"13 entry without expected boxes", nullptr, com({{"TIPO_RECEPCAO", "E"}}),
+         mtError,
+         "",
+         {}},
+        {"13 entry without expected boxes",
+         nullptr,
+         com({{"TIPO_RECEPCAO", "E"}}),
          "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade Informada. "
          "Por favor, verifique!",
-         mtWarning, "", {}},
-        {"14 traceability without SIF", nullptr, com({{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"SIF", ""}}),
+         mtWarning,
+         "",
+         {}},
+        {"14 traceability without SIF",
+         nullptr,
+         com({{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"SIF", ""}}),
          "Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo "
          "número (Ex. SIF)!",
-         mtError, "TbSRastreabilidade", {}},
-        {"14 slaughter without authorisation", nullptr,
+         mtError,
+         "TbSRastreabilidade",
+         {}},
+        {"14 slaughter without authorisation",
+         nullptr,
          com({{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"SIF", "1234"}, {"TIPO_RASTREABILIDADE", "A"}}),
-         "O campo Habilitação é obrigatório. Por favor, verifique!", mtError, "TbSRastreabilidade", {}},
-        {"16 BRC without the materials parameter", nullptr, com({{"TIPO_RECEPCAO", "I"}}),
+         "O campo Habilitação é obrigatório. Por favor, verifique!",
+         mtError,
+         "TbSRastreabilidade",
+         {}},
+        {"16 BRC without the materials parameter",
+         nullptr,
+         com({{"TIPO_RECEPCAO", "I"}}),
          "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza Normativa "
          "BRC!",
-         mtError, "", {}},
+         mtError,
+         "",
+         {}},
         {"17 BRC supplier not homologated",
          [](testkit::FreshDatabase& t) {
              t.Exec("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 1)");
          },
-         com({{"TIPO_RECEPCAO", "I"}}), "Fornecedor não Homologado nas Normativas BRC!", mtWarning, "",
+         com({{"TIPO_RECEPCAO", "I"}}),
+         "Fornecedor não Homologado nas Normativas BRC!",
+         mtWarning,
+         "",
          {{"FORMA_ENTRADA", "M"}}},
         {"17 BRC without purchase order",
          [](testkit::FreshDatabase& t) {
              t.Exec("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 1)");
-             t.Exec("INSERT INTO KORVA_MAT.BRC_HOMOLOG_FORNECEDOR (ID_BRC_HOMOLOG_FORNECEDOR, CODIGO_FORNECEDOR, "
-                          "DATA_INICIAL, DATA_FINAL) VALUES (1, 100, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1)");
+             t.Exec(
+                 "INSERT INTO KORVA_MAT.BRC_HOMOLOG_FORNECEDOR (ID_BRC_HOMOLOG_FORNECEDOR, CODIGO_FORNECEDOR, "
+                 "DATA_INICIAL, DATA_FINAL) VALUES (1, 100, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1)");
          },
-         com({{"TIPO_RECEPCAO", "I"}}), "É Necessário informar a Ordem de Compra!", mtWarning, "", {}},
-        {"18 model pallet without model", nullptr, com({{"PALETIZAR", "1"}, {"TIPO_PALLET", "M"}}),
-         "É necessário informar o Modelo do Pallet!", mtError, "", {}},
+         com({{"TIPO_RECEPCAO", "I"}}),
+         "É Necessário informar a Ordem de Compra!",
+         mtWarning,
+         "",
+         {}},
+        {"18 model pallet without model",
+         nullptr,
+         com({{"PALETIZAR", "1"}, {"TIPO_PALLET", "M"}}),
+         "É necessário informar o Modelo do Pallet!",
+         mtError,
+         "",
+         {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -308,10 +402,13 @@ TEST_F(OrdemTest, AValidOrderIsSavedAndPalletDataGoWithoutPalletising) {
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{});
-    EXPECT_EQ(Rows("SELECT ID_ENTIDADE || '/' || NVL(TIPO_PALLET, '-') || '/' || NVL(TO_CHAR(ID_MODELO_PALLET), '-') || "
-                   "'/' || IMPRESSO || '/' || USUARIO_INICIO FROM KORVA_VEN.RECEPCAO_PRODUTO"),
-              "1/-/-/0/TESTE");
-    EXPECT_EQ(Listado(f, static_cast<int>(fresh.Value("SELECT MAX(ID_RECEPCAO_PRODUTO) FROM KORVA_VEN.RECEPCAO_PRODUTO").AsInteger()),
+    EXPECT_EQ(
+        Rows("SELECT ID_ENTIDADE || '/' || NVL(TIPO_PALLET, '-') || '/' || NVL(TO_CHAR(ID_MODELO_PALLET), '-') || "
+             "'/' || IMPRESSO || '/' || USUARIO_INICIO FROM KORVA_VEN.RECEPCAO_PRODUTO"),
+        "1/-/-/0/TESTE");
+    EXPECT_EQ(Listado(f,
+                      static_cast<int>(
+                          fresh.Value("SELECT MAX(ID_RECEPCAO_PRODUTO) FROM KORVA_VEN.RECEPCAO_PRODUTO").AsInteger()),
                       "SITUACAO"),
               "Aberta");
 }

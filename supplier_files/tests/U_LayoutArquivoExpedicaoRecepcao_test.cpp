@@ -23,31 +23,36 @@ protected:
     void SetUp() override {
         ImportacaoTest::SetUp();
         fresh.Exec("DELETE FROM KORVA_VEN.EXP_EXPEDICAO_CAMPOS");
-        for (const char* valores : {"'BRANCOS', 'Brancos', 'XXXXXXXXXX', 'S'",
-                                    "'CODIGO_PRODUTO', 'Código do Produto', 'XXXXXX', 'N'",
-                                    "'PESO', 'Peso Líquido', '999999,999', 'S'", "'ZEROS', 'Zeros', '0000000000', 'S'"})
+        for (const char* valores :
+             {"'BRANCOS', 'Brancos', 'XXXXXXXXXX', 'S'", "'CODIGO_PRODUTO', 'Código do Produto', 'XXXXXX', 'N'",
+              "'PESO', 'Peso Líquido', '999999,999', 'S'", "'ZEROS', 'Zeros', '0000000000', 'S'"})
             fresh.Exec(std::string("INSERT INTO KORVA_VEN.EXP_EXPEDICAO_CAMPOS (CAMPO, DESCRICAO, FORMATO_PADRAO, "
-                                   "PERMITE_EDICAO) VALUES (") + valores + ")");
+                                   "PERMITE_EDICAO) VALUES (") +
+                       valores + ")");
         Layout(20, "Remessa CSV", "T", 0, 1, 1);
         Layout(21, "Antigo", "P", 1, 1, 0);
     }
     void Layout(int id, const std::string& descricao, const std::string& formato, int expedicao, int recepcao,
                 int ativo, int interno = 0) {
-        fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
-                   "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (" +
-                   std::to_string(id) + ", '" + descricao + "', " + std::to_string(expedicao) + ", " +
-                   std::to_string(recepcao) + ", '" + formato + "', " + std::to_string(ativo) + ", " +
-                   std::to_string(interno) + ")");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
+            "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (" +
+            std::to_string(id) + ", '" + descricao + "', " + std::to_string(expedicao) + ", " +
+            std::to_string(recepcao) + ", '" + formato + "', " + std::to_string(ativo) + ", " +
+            std::to_string(interno) + ")");
     }
     void Campo(int layout, const std::string& campo, const std::string& formato, int ordem) {
-        fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
-                   "CAMPO, FORMATO, ORDEM) VALUES (KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, " +
-                   std::to_string(layout) + ", '" + campo + "', '" + formato + "', " + std::to_string(ordem) + ")");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
+            "CAMPO, FORMATO, ORDEM) VALUES (KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, " +
+            std::to_string(layout) + ", '" + campo + "', '" + formato + "', " + std::to_string(ordem) + ")");
     }
     // The layout's fields as "CODE:mask:order", in file order.
     std::string Campos(int layout) {
-        return Rows("SELECT CAMPO || ':' || FORMATO || ':' || ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS "
-                    "WHERE ID_LAYOUT_ARQUIVO_EXP_REC = " + std::to_string(layout) + " ORDER BY ORDEM");
+        return Rows(
+            "SELECT CAMPO || ':' || FORMATO || ':' || ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS "
+            "WHERE ID_LAYOUT_ARQUIVO_EXP_REC = " +
+            std::to_string(layout) + " ORDER BY ORDEM");
     }
     TF_LayoutArquivoExpedicaoRecepcao* Lista() {
         auto* lista = vcl::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(Application);
@@ -92,8 +97,9 @@ TEST_F(LayoutTest, ANewLayoutNeedsADirectionAndADescriptionAndStartsAsAnActiveCo
     user.Answer(mrOk);
     user.In(kDetalhe).Type("DBEdtDescricao", "Novo").Click("B_Grava");
     lista->B_NovoClick(lista);
-    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Por Favor Informe a Expedição, Recepção ou Ambas Informações",
-                                                             "Por Favor Informe a Descrição"}));
+    EXPECT_EQ(user.MessageTexts(),
+              (std::vector<std::string>{"Por Favor Informe a Expedição, Recepção ou Ambas Informações",
+                                        "Por Favor Informe a Descrição"}));
     EXPECT_EQ(Rows("SELECT ID_LAYOUT_ARQUIVO_EXP_REC || '/' || DESCRICAO || '/' || EXPEDICAO || RECEPCAO || '/' || "
                    "FORMATO || '/' || ATIVO || USO_INTERNO FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC "
                    "WHERE DESCRICAO = 'Novo'"),
@@ -125,7 +131,8 @@ TEST_F(LayoutTest, FieldsMoveInAndOutKeepingTheirOrderWithoutGaps) {
     anota("> in the order chosen");
     user.In(kDetalhe).ChooseRow("cxGridDisponiveis", 0).DblClick("cxGridDisponiveis");
     anota("double click adds the current field again");
-    user.In(kDetalhe).Do("format box", [&](TCustomForm& f) { formato_aberto_com_campos = Detalhe(f).DBCbxFormato->Enabled(); });
+    user.In(kDetalhe).Do("format box",
+                         [&](TCustomForm& f) { formato_aberto_com_campos = Detalhe(f).DBCbxFormato->Enabled(); });
     user.In(kDetalhe).Click("btnAdicionaTodos");
     anota(">> adds only the lacking fields");
     user.In(kDetalhe).Click("btnAdicionaTodos");
@@ -134,20 +141,22 @@ TEST_F(LayoutTest, FieldsMoveInAndOutKeepingTheirOrderWithoutGaps) {
     anota("< renumbers what is left");
     user.In(kDetalhe).Click("btnRemoveTodos");
     anota("<< empties the layout");
-    user.In(kDetalhe).Do("format box", [&](TCustomForm& f) { formato_aberto_sem_campos = Detalhe(f).DBCbxFormato->Enabled(); });
+    user.In(kDetalhe).Do("format box",
+                         [&](TCustomForm& f) { formato_aberto_sem_campos = Detalhe(f).DBCbxFormato->Enabled(); });
     user.In(kDetalhe).Click("B_Sair");
     Altera(lista, 20);
-    EXPECT_EQ(passos, (std::vector<std::string>{
-                          "> in the order chosen: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2",
-                          "double click adds the current field again: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|"
-                          "BRANCOS:XXXXXXXXXX:3",
-                          ">> adds only the lacking fields: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|BRANCOS:XXXXXXXXXX:3|"
-                          "CODIGO_PRODUTO:XXXXXX:4|ZEROS:0000000000:5",
-                          ">> again adds nothing: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|BRANCOS:XXXXXXXXXX:3|"
-                          "CODIGO_PRODUTO:XXXXXX:4|ZEROS:0000000000:5",
-                          "< renumbers what is left: BRANCOS:XXXXXXXXXX:1|CODIGO_PRODUTO:XXXXXX:2|ZEROS:0000000000:3",
-                          "<< empties the layout: ",
-                      }));
+    EXPECT_EQ(passos,
+              (std::vector<std::string>{
+                  "> in the order chosen: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2",
+                  "double click adds the current field again: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|"
+                  "BRANCOS:XXXXXXXXXX:3",
+                  ">> adds only the lacking fields: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|BRANCOS:XXXXXXXXXX:3|"
+                  "CODIGO_PRODUTO:XXXXXX:4|ZEROS:0000000000:5",
+                  ">> again adds nothing: PESO:999999,999:1|BRANCOS:XXXXXXXXXX:2|BRANCOS:XXXXXXXXXX:3|"
+                  "CODIGO_PRODUTO:XXXXXX:4|ZEROS:0000000000:5",
+                  "< renumbers what is left: BRANCOS:XXXXXXXXXX:1|CODIGO_PRODUTO:XXXXXX:2|ZEROS:0000000000:3",
+                  "<< empties the layout: ",
+              }));
     EXPECT_FALSE(formato_aberto_com_campos);
     EXPECT_TRUE(formato_aberto_sem_campos);
     lista->Free();
@@ -167,7 +176,8 @@ TEST_F(LayoutTest, MovesSwapNeighboursChangeNothingAtTheEndsAndKeepAHiddenMask) 
                              Detalhe(f).Q_CamposSelecionados->FieldByName("CAMPO")->AsString());
         });
     };
-    user.In(kDetalhe).Do("masks shown", [&](TCustomForm& f) { mostrado = Coluna(Detalhe(f).Q_CamposSelecionados, "FORMATO"); });
+    user.In(kDetalhe).Do("masks shown",
+                         [&](TCustomForm& f) { mostrado = Coluna(Detalhe(f).Q_CamposSelecionados, "FORMATO"); });
     move(0, "btnMoverAcima");
     move(2, "btnMoverAbaixo");
     move(0, "btnMoverAbaixo");
@@ -191,9 +201,9 @@ struct MascaraCaso {
     bool aceita;
 };
 const MascaraCaso kMascaras[] = {
-    {"BRANCOS", "X0X", false}, {"BRANCOS", "999", true}, {"BRANCOS", "XXXX", true}, {"BRANCOS", "0", false},
-    {"ZEROS", "0X", false},    {"ZEROS", "000", true},   {"ZEROS", "X", false},     {"ZEROS", "999", true},
-    {"PESO", "X0X", true},
+    {"BRANCOS", "X0X", false}, {"BRANCOS", "999", true}, {"BRANCOS", "XXXX", true},
+    {"BRANCOS", "0", false},   {"ZEROS", "0X", false},   {"ZEROS", "000", true},
+    {"ZEROS", "X", false},     {"ZEROS", "999", true},   {"PESO", "X0X", true},
 };
 
 TEST(LayoutArquivo, BlanksAndZerosMasksRefuseTheOtherCharacter) {
@@ -211,8 +221,9 @@ TEST_F(LayoutTest, AMaskIsEditedWhereTheFormatAndTheViewAllowAndIsCheckedBeforeI
     Campo(20, "CODIGO_PRODUTO", "XXXXXX", 2);
     auto* lista = Lista();
     auto edita = [&](int linha, const char* mascara) {
-        user.In(kDetalhe).Do(std::string("type ") + mascara,
-                             [=](TCustomForm& f) { Detalhe(f).cxGridSelecionados->UserEditCell(linha, "Formato", mascara); });
+        user.In(kDetalhe).Do(std::string("type ") + mascara, [=](TCustomForm& f) {
+            Detalhe(f).cxGridSelecionados->UserEditCell(linha, "Formato", mascara);
+        });
     };
     edita(0, "X0X");
     user.Answer(mrOk);
@@ -250,9 +261,9 @@ TEST_F(LayoutTest, AnInternalLayoutIsLockedFormatBoxIncluded) {
     std::vector<bool> habilitados;
     user.In(kDetalhe).Do("read the controls", [&](TCustomForm& f) {
         auto& d = Detalhe(f);
-        for (TControl* c : std::initializer_list<TControl*>{d.B_Grava, d.DBEdtDescricao, d.DBChkExpedicao, d.DBChkRecepcao,
-                                                           d.DBChkAtivo, d.DBChkUsoInterno, d.DBCbxFormato, d.pnlTransfere,
-                                                           d.pnlOrdem})
+        for (TControl* c : std::initializer_list<TControl*>{d.B_Grava, d.DBEdtDescricao, d.DBChkExpedicao,
+                                                            d.DBChkRecepcao, d.DBChkAtivo, d.DBChkUsoInterno,
+                                                            d.DBCbxFormato, d.pnlTransfere, d.pnlOrdem})
             habilitados.push_back(c->Enabled());
     });
     user.In(kDetalhe).Click("B_Sair");
@@ -273,7 +284,8 @@ TEST_F(LayoutTest, DeletingALayoutTakesItsFieldsAlongOnlyWhenConfirmed) {
     ASSERT_TRUE(lista->MainTable->Locate("ID_LAYOUT_ARQUIVO_EXP_REC", Variant(20)));
     user.Answer(mrYes);
     lista->B_ExcluiClick(lista);
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 20"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 20"),
+              "0");
     EXPECT_EQ(Campos(20), "");
     EXPECT_EQ(Campos(21), "PESO:999:1");
     EXPECT_EQ(Coluna(lista->MainTable, "ID_LAYOUT_ARQUIVO_EXP_REC"), "5");
@@ -298,7 +310,10 @@ TEST_F(LayoutTest, ACopyIsRefusedWithoutASourceOrADestinationAndCallsNothing) {
     for (const auto& c : kCopiasRecusadas) {
         SCOPED_TRACE(c.nome);
         user.Messages.clear();
-        user.In(kCopiar).Type("edtDescricaoLayoutDestino", c.destino).Type("edtLayoutOrigem", c.origem).Click("B_Grava");
+        user.In(kCopiar)
+            .Type("edtDescricaoLayoutDestino", c.destino)
+            .Type("edtLayoutOrigem", c.origem)
+            .Click("B_Grava");
         user.Answer(mrOk);
         user.In(kCopiar).Click("B_Sair");
         lista->B_Pesquisa_PrincipalClick(lista);
@@ -325,11 +340,13 @@ TEST_F(LayoutTest, ACopyStartsFromTheListedLayoutAndGivesANewLayoutWithItsFields
     user.Answer(mrOk);
     lista->B_Pesquisa_PrincipalClick(lista);
     EXPECT_EQ(inicio, "20/Remessa CSV/Remessa CSV/Texto delimitado por vírgula");
-    EXPECT_EQ(user.MessageTexts(),
-              (std::vector<std::string>{"Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº 20, Concluído com "
-                                        "sucesso!"}));
-    const std::string nova = Scalar("SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC "
-                                    "WHERE DESCRICAO = 'Cópia' AND FORMATO = 'F'");
+    EXPECT_EQ(
+        user.MessageTexts(),
+        (std::vector<std::string>{"Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº 20, Concluído com "
+                                  "sucesso!"}));
+    const std::string nova = Scalar(
+        "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC "
+        "WHERE DESCRICAO = 'Cópia' AND FORMATO = 'F'");
     ASSERT_FALSE(nova.empty());
     EXPECT_EQ(Campos(std::stoi(nova)), "PESO:999:1|BRANCOS:XX:2");
     EXPECT_NE(Coluna(lista->MainTable, "DESCRICAO").find("Cópia"), std::string::npos);

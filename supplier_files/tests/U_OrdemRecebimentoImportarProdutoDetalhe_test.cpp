@@ -47,9 +47,9 @@ class DetalheTest : public ImportacaoTest {
 protected:
     void SetUp() override {
         ImportacaoTest::SetUp();
-        pasta = std::filesystem::temp_directory_path() /
-                ("importacao_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        pasta =
+            std::filesystem::temp_directory_path() / ("importacao_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(pasta);
         demo218 = ReadFileBytes(Amostra("fornecedor_218.txt"));
         RegistraOrdemRecebimentoAberta(&ordem);
@@ -147,28 +147,30 @@ TEST_F(DetalheTest, ACleanFileIsStoredAndImportedIntoTheOrderAndUndone) {
 
     EXPECT_EQ(Rows("SELECT NOME_ARQUIVO || '/' || ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"),
               "remessa.txt/5");
-    EXPECT_EQ(Scalar("SELECT ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"),
-              [&] {
-                  std::string t;
-                  for (const auto& l : SplitWin1252Lines(demo218)) t += l + "\r\n";
-                  return t;
-              }());
-    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA || '/' || SEQUENCIAL_PRODUTO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY 1"),
-              "0000000101/10|0000000102/11");
+    EXPECT_EQ(Scalar("SELECT ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), [&] {
+        std::string t;
+        for (const auto& l : SplitWin1252Lines(demo218)) t += l + "\r\n";
+        return t;
+    }());
+    EXPECT_EQ(
+        Rows("SELECT NUMERO_CAIXA || '/' || SEQUENCIAL_PRODUTO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY 1"),
+        "0000000101/10|0000000102/11");
     // Imported, undone and imported again: one dispatch list, the order's document and series.
     EXPECT_EQ(Status(), "I");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO"), "1");
-    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA || '/' || NUMERO_DOCUMENTO || '/' || NUMERO_NOTA_SAIDA || '/' || SERIE || '/' || "
-                   "SEQUENCIAL_ROMANEIO || '/' || TIPO_MOVIMENTO || '/' || ESPECIE_MOVIMENTO || '/' || "
-                   "NVL(TO_CHAR(ID_PALLET), '-') || NVL(DESTINO_PALLET, '-') || NVL(TIPO_PALLET, '-') "
-                   "FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY 1"),
-              "0000000101/4321/4321/2/1/77/ENT/---|0000000102/4321/4321/2/1/77/ENT/---");
+    EXPECT_EQ(
+        Rows("SELECT NUMERO_CAIXA || '/' || NUMERO_DOCUMENTO || '/' || NUMERO_NOTA_SAIDA || '/' || SERIE || '/' || "
+             "SEQUENCIAL_ROMANEIO || '/' || TIPO_MOVIMENTO || '/' || ESPECIE_MOVIMENTO || '/' || "
+             "NVL(TO_CHAR(ID_PALLET), '-') || NVL(DESTINO_PALLET, '-') || NVL(TIPO_PALLET, '-') "
+             "FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY 1"),
+        "0000000101/4321/4321/2/1/77/ENT/---|0000000102/4321/4321/2/1/77/ENT/---");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I, KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO C "
                      "WHERE C.ID_CONSISTENCIA_ITEM_RECEPCAO = I.ID_CONSISTENCIA_ITEM_RECEPCAO"),
               "2");
-    EXPECT_EQ(Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || USUARIO_PROCESSAMENTO || '/' || NVL2(DATA_IMPORTACAO, 'd', '-') "
-                   "|| '/' || USUARIO_CRIACAO FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
-              "1/TESTE/d/TESTE");
+    EXPECT_EQ(
+        Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || USUARIO_PROCESSAMENTO || '/' || NVL2(DATA_IMPORTACAO, 'd', '-') "
+             "|| '/' || USUARIO_CRIACAO FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
+        "1/TESTE/d/TESTE");
     EXPECT_EQ(ordem.Reaberturas, 3);
     lista->Free();
 }
@@ -176,11 +178,13 @@ TEST_F(DetalheTest, ACleanFileIsStoredAndImportedIntoTheOrderAndUndone) {
 TEST_F(DetalheTest, UndoIsRefusedWhileAReceiptUsesTheDispatchListAndClearsTheLinksOtherwise) {
     Importacao(1, 1, "I", "9");
     Arquivo(1, 1, "a.txt", {{"C1", 10, 2.5}});
-    fresh.Exec("INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, SEQUENCIAL_ROMANEIO) "
-               "VALUES (70, 9)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, SEQUENCIAL_ROMANEIO) "
+        "VALUES (70, 9)");
     fresh.Exec("UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = 70");
-    fresh.Exec("INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO, NUMERO_ROMANEIO) "
-               "VALUES (31, TO_DATE('05/03/2026', 'DD/MM/YYYY'), 9)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO, NUMERO_ROMANEIO) "
+        "VALUES (31, TO_DATE('05/03/2026', 'DD/MM/YYYY'), 9)");
     auto* lista = Lista(1);
     user.In(kDetalhe).Click("B_Importar");
     user.Answer(mrOk);
@@ -195,8 +199,9 @@ TEST_F(DetalheTest, UndoIsRefusedWhileAReceiptUsesTheDispatchListAndClearsTheLin
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"), "0");
     EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_CONSISTENCIA_ITEM_RECEPCAO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"),
               "-");
-    EXPECT_EQ(Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || NVL(USUARIO_PROCESSAMENTO, '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
-              "9/-");
+    EXPECT_EQ(
+        Rows("SELECT SEQUENCIAL_ROMANEIO || '/' || NVL(USUARIO_PROCESSAMENTO, '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO"),
+        "9/-");
     lista->Free();
 }
 
@@ -336,8 +341,9 @@ TEST_F(DetalheTest, TheLayoutKindFollowsTheInternalNamesThenTheFormat) {
 }
 
 TEST_F(DetalheTest, TheLayoutButtonPreviewsTheSuppliersLayoutAndFreesTheLayoutList) {
-    fresh.Exec("INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
-               "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+        "FORMATO, ORDEM) VALUES (1, 5, 'NUMERO_CAIXA', 'XXXXXXXXXX', 1)");
     Importacao(1, 1, "P");
     auto* lista = Lista(1);
     std::vector<std::string> textos;

@@ -75,8 +75,9 @@ TEST_F(ImportacaoTest, ANewImportStartsPendingAndTheOrderLearnsItsIdEvenUnsaved)
 }
 
 TEST_F(ListaTest, ARowSavedWithAnotherOriginGetsLayout206AndTheOrdersLayout) {
-    fresh.Exec("UPDATE KORVA_VEN.IMPORTACAO_PRODUTO SET ORIGEM = NULL, ID_LAYOUT_ARQUIVO_EXP_REC = 3 "
-               "WHERE ID_IMPORTACAO_PRODUTO = 1");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.IMPORTACAO_PRODUTO SET ORIGEM = NULL, ID_LAYOUT_ARQUIVO_EXP_REC = 3 "
+        "WHERE ID_IMPORTACAO_PRODUTO = 1");
     auto* lista = Lista(1);
     user.In("F_OrdemRecebimentoImportarProdutoDetalhe").Click("B_Grava");
     lista->Altera1Click(lista);
@@ -130,22 +131,26 @@ TEST_F(ListaTest, CancelFreesTheDispatchListOfPendingAndDivergentImports) {
         user.Answer(mrYes);
         if (!c.permitido) user.Answer(mrOk);
         lista->B_FiltroClick(lista);
-        EXPECT_EQ(Rows("SELECT STATUS || '/' || NVL(TO_CHAR(SEQUENCIAL_ROMANEIO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO "
-                       "WHERE ID_IMPORTACAO_PRODUTO = 4"),
-                  c.permitido ? "C/-" : std::string(c.status) + "/9");
+        EXPECT_EQ(
+            Rows("SELECT STATUS || '/' || NVL(TO_CHAR(SEQUENCIAL_ROMANEIO), '-') FROM KORVA_VEN.IMPORTACAO_PRODUTO "
+                 "WHERE ID_IMPORTACAO_PRODUTO = 4"),
+            c.permitido ? "C/-" : std::string(c.status) + "/9");
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO"), c.permitido ? "0" : "1");
         lista->Free();
-        if (c.permitido) fresh.Exec("INSERT INTO KORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
+        if (c.permitido)
+            fresh.Exec("INSERT INTO KORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
     }
 }
 
 TEST_F(ListaTest, CancelIsRefusedWhileAReceiptUsesTheDispatchListAndDeletesNothingWithoutOne) {
     fresh.Exec("INSERT INTO KORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
     fresh.Exec("INSERT INTO KORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (8, 1)");
-    fresh.Exec("UPDATE KORVA_VEN.IMPORTACAO_PRODUTO SET SEQUENCIAL_ROMANEIO = 9, STATUS = 'D' "
-               "WHERE ID_IMPORTACAO_PRODUTO = 4");
-    fresh.Exec("INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO, NUMERO_ROMANEIO) "
-               "VALUES (31, TO_DATE('05/03/2026', 'DD/MM/YYYY'), 9)");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.IMPORTACAO_PRODUTO SET SEQUENCIAL_ROMANEIO = 9, STATUS = 'D' "
+        "WHERE ID_IMPORTACAO_PRODUTO = 4");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, DATA_RECEPCAO, NUMERO_ROMANEIO) "
+        "VALUES (31, TO_DATE('05/03/2026', 'DD/MM/YYYY'), 9)");
     auto* lista = Lista(4);
     lista->Show();
     user.Answer(mrYes).Answer(mrOk);

@@ -64,23 +64,26 @@ protected:
     // An import row as the list would have stored it.
     void Importacao(int id, int empresa, const std::string& status, const std::string& romaneio = "NULL",
                     int fornecedor = 100) {
-        fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
-                   "STATUS, SEQUENCIAL_ROMANEIO, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM, USUARIO_CRIACAO) VALUES (" +
-                   std::to_string(id) + ", " + std::to_string(empresa) + ", " + std::to_string(fornecedor) + ", '" +
-                   status + "', " + romaneio + ", 5, 'R', 'TESTE')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
+            "STATUS, SEQUENCIAL_ROMANEIO, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM, USUARIO_CRIACAO) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(empresa) + ", " + std::to_string(fornecedor) + ", '" + status +
+            "', " + romaneio + ", 5, 'R', 'TESTE')");
     }
     // A stored file of an import with boxes (number, supplier code, net weight).
     void Arquivo(int id_arquivo, int id_importacao, const std::string& nome,
                  std::initializer_list<std::tuple<std::string, int, double>> caixas, int documento = 555) {
-        fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, "
-                   "ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (" +
-                   std::to_string(id_arquivo) + ", " + std::to_string(id_importacao) + ", '" + nome + "', 5)");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+            "ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (" +
+            std::to_string(id_arquivo) + ", " + std::to_string(id_importacao) + ", '" + nome + "', 5)");
         for (const auto& [numero, produto, peso] : caixas)
-            fresh.Exec("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, "
-                       "ID_IMPORTACAO_PRODUTO_ARQUIVO, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, QUANTIDADE, "
-                       "NUMERO_DOCUMENTO, SERIE) VALUES (KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ITEM.NEXTVAL, " +
-                       std::to_string(id_arquivo) + ", '" + numero + "', " + std::to_string(produto) + ", " +
-                       std::to_string(peso) + ", 1, " + std::to_string(documento) + ", 1)");
+            fresh.Exec(
+                "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, "
+                "ID_IMPORTACAO_PRODUTO_ARQUIVO, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, QUANTIDADE, "
+                "NUMERO_DOCUMENTO, SERIE) VALUES (KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ITEM.NEXTVAL, " +
+                std::to_string(id_arquivo) + ", '" + numero + "', " + std::to_string(produto) + ", " +
+                std::to_string(peso) + ", 1, " + std::to_string(documento) + ", 1)");
     }
 
     // The list as the receipt order prepares it for the order's import (0: a new one).

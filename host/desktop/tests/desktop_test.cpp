@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ bool WaitFor(const std::function<bool()>& done) {
 
 // Saves a picture of the window beside the test's output, to look at.
 void Screenshot(QWidget& window, const std::string& name) {
-    window.grab().save(QString::fromStdString((std::filesystem::current_path() / ("desktop-" + name + ".png")).string()));
+    window.grab().save(
+        QString::fromStdString((std::filesystem::current_path() / ("desktop-" + name + ".png")).string()));
 }
 
 class TF_Cadastro : public TForm {
@@ -189,7 +190,8 @@ protected:
         });
         search = WindowOf("F_PesquisaGlobal5");
         ASSERT_NE(search, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return (search_grid = Widget<QTableWidget>(search, "DBGrid1")) && search_grid->rowCount() >= 3; }));
+        ASSERT_TRUE(WaitFor(
+            [&] { return (search_grid = Widget<QTableWidget>(search, "DBGrid1")) && search_grid->rowCount() >= 3; }));
     }
 
     std::unique_ptr<DesktopPresenter> presenter;
@@ -333,7 +335,8 @@ struct Entities {
     Entities() {
         db.SetDatabaseName("Data_Base");
         db.SetHandle(&fresh.Session());
-        for (const auto& [id, nome] : std::vector<std::pair<int, const char*>>{{1, "Abacate Ltda"}, {2, "Cabana Carnes"}, {3, "Frigorífico Sul"}})
+        for (const auto& [id, nome] : std::vector<std::pair<int, const char*>>{
+                 {1, "Abacate Ltda"}, {2, "Cabana Carnes"}, {3, "Frigorífico Sul"}})
             fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (:1, :2, 1)",
                        {{"1", dbengine::Value::Integer(id)}, {"2", dbengine::Value::Text(nome)}});
     }
@@ -512,7 +515,8 @@ TEST_F(DesktopTest, GridRowsShowTheFormsColoursAndSeveralRowsAreChosenTogether) 
     EXPECT_EQ(grid->item(2, 1)->data(Qt::ForegroundRole), QVariant()) << "a row in the desktop's own colours";
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualItemRect(grid->item(2, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualItemRect(grid->item(2, 1)).center());
     ASSERT_TRUE(WaitFor([&] {
         return grid->selectionModel()->isRowSelected(0) && grid->selectionModel()->isRowSelected(2) &&
                !grid->selectionModel()->isRowSelected(1);
@@ -639,7 +643,9 @@ TEST_F(DesktopTest, ABandedGridShowsItsBandsOverTheirColumns) {
     ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "Bandas")) && grid->rowCount() == 3; }));
     auto* bands = w->findChild<QHeaderView*>("Bandas_bands");
     ASSERT_NE(bands, nullptr);
-    auto caption = [&](int section) { return bands->model()->headerData(section, Qt::Horizontal).toString().toStdString(); };
+    auto caption = [&](int section) {
+        return bands->model()->headerData(section, Qt::Horizontal).toString().toStdString();
+    };
     ASSERT_EQ(bands->count(), 2) << "the band never shown has no section";
     EXPECT_EQ(caption(0), "Entidade");
     EXPECT_EQ(caption(1), "Situação");

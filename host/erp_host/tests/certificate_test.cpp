@@ -203,9 +203,10 @@ TEST(CertificateCommand, RefusedCellsAreReportedByReport) {
 // The batches' marks as the database keeps them: id and kind, "-" for none.
 std::string Marks(const std::string& folder) {
     const std::string sql = std::filesystem::path(kHost).parent_path() / "erp-sql";
-    const std::string command = "echo \"SELECT ID_LOTE_ENTRADA || NVL(TIPO_DOCUMENTO, '-') FROM KORVA_PCP.LOTE_ENTRADA "
-                                "ORDER BY 1;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + sql +
-                                " --db " + folder + " --user DEMO 2>&1";
+    const std::string command =
+        "echo \"SELECT ID_LOTE_ENTRADA || NVL(TIPO_DOCUMENTO, '-') FROM KORVA_PCP.LOTE_ENTRADA "
+        "ORDER BY 1;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " +
+        sql + " --db " + folder + " --user DEMO 2>&1";
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -261,8 +262,9 @@ TEST(CertificateDocument, ErrorsNameTheLine) {
 
 TEST(CertificateDocument, ValuesKeepTheirBlanksAndBreaks) {
     const auto doc = host::ParseCertificateDocument(
-        "d", "form = avulso\r\nnotas =  12 \nobservacaoCorpo = um\\ndois \\\\ tres\ncolunas = DESCRICAO | PESO | NATUREZA\n"
-             "item = A | | CX\n");
+        "d",
+        "form = avulso\r\nnotas =  12 \nobservacaoCorpo = um\\ndois \\\\ tres\ncolunas = DESCRICAO | PESO | NATUREZA\n"
+        "item = A | | CX\n");
     EXPECT_EQ(doc.form, "avulso");
     ASSERT_EQ(doc.fields.size(), 2u);
     EXPECT_EQ(doc.fields[0].value, " 12 ");
@@ -279,7 +281,8 @@ TEST(CertificateDocument, FieldErrorsNameTheLine) {
     };
     const Case kCases[] = {
         {"an unknown field", "notas = 1\nnada = 2\n", "3", "the certificado form has no field nada"},
-        {"a check box not 0 or 1", "imprimeDataValidade = sim\n", "2", "imprimeDataValidade expects 0 or 1, not \"sim\""},
+        {"a check box not 0 or 1", "imprimeDataValidade = sim\n", "2",
+         "imprimeDataValidade expects 0 or 1, not \"sim\""},
         {"a bad date", "dataEmissao = 31/02/2026\n", "2", "dataEmissao expects a date as DD/MM/YYYY"},
         {"a column the rows lack", "colunas = NADA\nitem = 1\n", "2", "the document rows have no column NADA"},
     };
@@ -302,7 +305,7 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
         std::string args;
         int coluna;  // of the page: a line reaching it may have been cut
         int linha;
-        std::string texto;  // the line, from its first non-blank character
+        std::string texto;       // the line, from its first non-blank character
         std::string saida = "";  // found in the output besides
     };
     const Case kCases[] = {
@@ -310,10 +313,14 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
          157, 14, "OBS : CARGA LACRADA NA EXPEDICAO.", "ORVANTO - S.I.F 1234"},
         {"Orvanto guide", "ex_impressao_guia_transito_orvanto vastrel-guia", 157, 17,
          "TRANSPORTE EM VEICULO FRIGORIFICO."},
-        {"Orvanto certificate of 11 items: finished on page 2", "ex_impressao_certificado_sanitario_orvanto "
-         "orvanto-certificado", 157, 12, "CARNE BOVINA CONGELADA LOTE 01", "FINALIZADO"},
-        {"Galdrin guide: the order's note beside the memo, the memo given back", "ex_impressao_guia_transito_galdrin "
-         "galdrin-guia", 157, 19, "TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 GRAUS",
+        {"Orvanto certificate of 11 items: finished on page 2",
+         "ex_impressao_certificado_sanitario_orvanto "
+         "orvanto-certificado",
+         157, 12, "CARNE BOVINA CONGELADA LOTE 01", "FINALIZADO"},
+        {"Galdrin guide: the order's note beside the memo, the memo given back",
+         "ex_impressao_guia_transito_galdrin "
+         "galdrin-guia",
+         157, 19, "TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 GRAUS",
          "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
         {"Vastrel Mirvolt guide", "ex_impressao_guia_transito_vastrel_mirvolt mirvolt-guia", 157, 14,
          "OBS : TRANSPORTE EM VEICULO FRIGORIFICO.", "FRIGORIFICO DEMO LTDA - MIRVOLT"},

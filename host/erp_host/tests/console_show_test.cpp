@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "host/erp_host/console_presenter.h"
-#include "platform/vcl/presenter.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace {
@@ -94,7 +94,8 @@ TEST(ConsolePresenter, ABandedGridShowsItsBandsAboveTheTitles) {
     hostapi::ControlView grid;
     grid.kind = hostapi::ControlKind::Grid;
     grid.name = "Grade";
-    grid.columns = {{"ID", "Número", 50, 0}, {"NOME", "Origem", 80, 0}, {"DATA", "Data", 60, 1}, {"OBS", "Obs", 40, -1}};
+    grid.columns = {
+        {"ID", "Número", 50, 0}, {"NOME", "Origem", 80, 0}, {"DATA", "Data", 60, 1}, {"OBS", "Obs", 40, -1}};
     grid.bands = {{"Ordem de Recebimento", 130}, {"Encerramento", 60}};
     grid.rows = {{"7", "Fornecedor", "01/02/2027", ""}};
     grid.current_row = 0;

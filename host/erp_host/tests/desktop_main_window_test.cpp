@@ -101,7 +101,8 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
             if (w->objectName().isEmpty() || w->windowTitle().isEmpty()) continue;
             if (form_title.empty()) {
                 form_title = w->windowTitle().toStdString();
-                w->grab().save(QString::fromStdString((std::filesystem::current_path() / "desktop-main-window-form.png").string()));
+                w->grab().save(QString::fromStdString(
+                    (std::filesystem::current_path() / "desktop-main-window-form.png").string()));
             }
             w->close();  // the form's own close: its list goes away
             return;
@@ -113,7 +114,8 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
                 form_closed = true;
                 status_text = said;
                 if (auto* text = main->findChild<QPlainTextEdit*>()) log = text->toPlainText().toStdString();
-                main->grab().save(QString::fromStdString((std::filesystem::current_path() / "desktop-main-window.png").string()));
+                main->grab().save(
+                    QString::fromStdString((std::filesystem::current_path() / "desktop-main-window.png").string()));
                 main->close();
                 driver->stop();
             }
@@ -141,8 +143,8 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
 
 // Runs erp-host with the arguments on the desktop and takes the steps one after the other from a timer
 // inside its loop, each once it returns true; steps_taken tells how far it came.
-int RunSteps(const std::vector<std::string>& args, const std::vector<std::function<bool()>>& steps,
-             size_t& steps_taken, std::string& err_text) {
+int RunSteps(const std::vector<std::string>& args, const std::vector<std::function<bool()>>& steps, size_t& steps_taken,
+             std::string& err_text) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "erp_host_tests";
@@ -201,7 +203,8 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
             if (!grid || grid->rowCount() < 2) return false;
             rows_before = rows_of(grid);
             for (int r = 0; r < grid->rowCount(); ++r)
-                if (grid->item(r, 0) && grid->item(r, 0)->text() == "Bloqueado" && !grid->selectionModel()->isRowSelected(r))
+                if (grid->item(r, 0) && grid->item(r, 0)->text() == "Bloqueado" &&
+                    !grid->selectionModel()->isRowSelected(r))
                     blocked_in_red = grid->item(r, 0)->foreground().color() == QColor(Qt::red);
             Screenshot(*list, "F_Produtos");
             if (!list->findChild<QLineEdit*>("Word_Search")) return false;
@@ -217,7 +220,8 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
         // The page fitted to the width of the area the window gives it, once the viewer has heard of it.
         [&] {
             QLabel* page = page_label();
-            area = FormWindowOf("F_Preview") ? FormWindowOf("F_Preview")->findChild<QScrollArea*>("ppViewer1_area") : nullptr;
+            area = FormWindowOf("F_Preview") ? FormWindowOf("F_Preview")->findChild<QScrollArea*>("ppViewer1_area")
+                                             : nullptr;
             if (!page || !area || page->width() != area->viewport()->width()) return false;
             fitted = page->pixmap().width();
             area_width = area->viewport()->width();
@@ -278,7 +282,8 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
     EXPECT_GE(rows_before.size(), 2u);
     EXPECT_EQ(rows_after, (std::vector<std::string>{"ALCATRA BOVINA CONGELADA"}));
     EXPECT_TRUE(blocked_in_red) << "a blocked product's row as the list draws it";
-    EXPECT_GT(page_width.width(), half_size.width()) << "the page at half its size is narrower than at the page's width";
+    EXPECT_GT(page_width.width(), half_size.width())
+        << "the page at half its size is narrower than at the page's width";
     EXPECT_NEAR(fitted, area_width - 2 * 30, 1) << "the page's width and the dead space fill the area";
     EXPECT_EQ(across, 0) << "nothing to scroll across at the page's width";
     EXPECT_EQ(after_page_down, 80) << "ten scroll steps";

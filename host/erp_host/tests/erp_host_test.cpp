@@ -26,13 +26,17 @@ const std::string kHost = ERP_HOST_PATH;
 
 // What each library says it received at DBSync, read back from it.
 std::string Received(const std::string& server, const std::string& language) {
-    std::string rows = "SERVER NAME=" + server + "\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=" + language +
-                       "\nDEFAULT COMPANY=1\n";
+    std::string rows =
+        "SERVER NAME=" + server + "\nUSER NAME=DEMO\nPASSWORD=***\nLANGUAGE=" + language + "\nDEFAULT COMPANY=1\n";
     return "libprodpatch.so received:\n" + rows + "librecvpatch.so received:\n" + rows;
 }
 
 TEST(ErpHost, SyncShowsWhatEachLibraryReceivedWithThePasswordHidden) {
-    struct Case { const char* name; std::string args; std::string language; };
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string language;
+    };
     const Case kCases[] = {
         {"English", " --language 3 sync", "3"},
         {"default language", " sync", "1"},
@@ -70,8 +74,8 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
     EXPECT_EQ(sync.output, Received(folder.string(), "2") + "rows left: 0\nhost connection: open\n");
     EXPECT_EQ(sync.output.find("user-secret"), std::string::npos);
 
-    Outcome wrong = ErpHost("KORVA_ROLE_PASSWORD=role-secret KORVA_PASSWORD=wrong " + kHost + " --db " + folder.string() +
-                        " sync");
+    Outcome wrong =
+        ErpHost("KORVA_ROLE_PASSWORD=role-secret KORVA_PASSWORD=wrong " + kHost + " --db " + folder.string() + " sync");
     EXPECT_EQ(wrong.status, 1);
     EXPECT_NE(wrong.output.find("ORA-01017"), std::string::npos) << wrong.output;
 

@@ -13,8 +13,9 @@ namespace {
 class NotaEntradaForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        fresh.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_CLIENTE, "
-                   "SEQUENCIAL_TRANSPORTADORA, ID_PROPRIEDADE_RURAL) VALUES (1, 10, 20, 30)");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_CLIENTE, "
+            "SEQUENCIAL_TRANSPORTADORA, ID_PROPRIEDADE_RURAL) VALUES (1, 10, 20, 30)");
         fresh.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA) VALUES (2)");
     }
     testkit::FreshDatabase fresh;
@@ -24,7 +25,8 @@ TEST_F(NotaEntradaForm, ComponentsAndTheInvoiceContext) {
     host::TF_Nota_Entrada form(fresh.Session(), true);
     EXPECT_EQ(form.Name(), "F_Nota_Entrada");
     EXPECT_EQ(form.ClassName(), "TF_Nota_Entrada");
-    for (const char* name : {"RDprint", "nota", "dadosnotaentrada"}) EXPECT_NE(form.FindComponent(name), nullptr) << name;
+    for (const char* name : {"RDprint", "nota", "dadosnotaentrada"})
+        EXPECT_NE(form.FindComponent(name), nullptr) << name;
     EXPECT_EQ(form.FindComponent("Q_Outra"), nullptr);
     EXPECT_EQ(form.FindComponent("RDprint")->NotaEntrada(), nullptr);
     TDadosNotaEntrada* dados = form.FindComponent("DadosNotaEntrada")->NotaEntrada();
@@ -39,9 +41,9 @@ TEST_F(NotaEntradaForm, ComponentsAndTheInvoiceContext) {
     EXPECT_EQ(nota.FieldAsFloat("CODIGO_CLIENTE"), 11);
     EXPECT_EQ(nota.FieldAsFloat("SEQUENCIAL_TRANSPORTADORA"), 20) << "as loaded";
     EXPECT_TRUE(nota.UpdatesPending());
-    EXPECT_EQ(fresh.Value("SELECT CODIGO_CLIENTE FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1")
-                  .AsNumber(),
-              10)
+    EXPECT_EQ(
+        fresh.Value("SELECT CODIGO_CLIENTE FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsNumber(),
+        10)
         << "typed, not saved";
     nota.Edit();
     nota.SetFieldAsFloat("NOTA_ENTRADA", 555);

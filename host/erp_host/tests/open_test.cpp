@@ -22,23 +22,26 @@ host_test::Outcome Open(const std::string& args, const std::string& script, cons
     return r;
 }
 
-bool Has(const std::string& output, const std::string& line) { return output.find(line + "\n") != std::string::npos; }
+bool Has(const std::string& output, const std::string& line) {
+    return output.find(line + "\n") != std::string::npos;
+}
 
 TEST(ErpHostOpen, ProductsListSearchesAndShowsItsControls) {
     host_test::Outcome r = Open(" open produtos",
-                     "show b_bloquear\n"
-                     "select ComboBox2   Iniciado  \n"
-                     "type Word_Search alcatra\n"
-                     "click btnLocalizar\n"
-                     "show grdMaterial\n"
-                     "show ckbFiltrosDinamicos\n"
-                     "close\n");
+                                "show b_bloquear\n"
+                                "select ComboBox2   Iniciado  \n"
+                                "type Word_Search alcatra\n"
+                                "click btnLocalizar\n"
+                                "show grdMaterial\n"
+                                "show ckbFiltrosDinamicos\n"
+                                "close\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r.output, "control b_bloquear: &Bloquear")) << r.output;
     EXPECT_TRUE(Has(r.output, "control ckbFiltrosDinamicos: unchecked")) << r.output;
-    const std::string grid = "grid grdMaterial: Situação | Código | Descrição | Und. | Identificação | Família | Grupo | "
-                             "NCM | Depósito | Almoxarifado | Data Criação | Usuário Criação | Data Alteração | "
-                             "Usuário Alteração [read-only]\nrow 0: Bloqueado | 4002 | ALCATRA BOVINA CONGELADA | KG";
+    const std::string grid =
+        "grid grdMaterial: Situação | Código | Descrição | Und. | Identificação | Família | Grupo | "
+        "NCM | Depósito | Almoxarifado | Data Criação | Usuário Criação | Data Alteração | "
+        "Usuário Alteração [read-only]\nrow 0: Bloqueado | 4002 | ALCATRA BOVINA CONGELADA | KG";
     EXPECT_NE(r.output.find(grid), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("row 1:"), std::string::npos) << r.output;
 }
@@ -99,7 +102,8 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
                                 "close\n",
                                 env);
     EXPECT_EQ(r.status, 0) << r.output;
-    const std::string created = "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | CARNE IN NATURA | BOVINOS | CORTES |";
+    const std::string created =
+        "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | CARNE IN NATURA | BOVINOS | CORTES |";
     const size_t row = r.output.find(created);
     ASSERT_NE(row, std::string::npos) << r.output;
     const std::string line = r.output.substr(row, r.output.find('\n', row) - row);
@@ -109,9 +113,10 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
     auto s = db->ConnectOwner();
     auto value = [&](const std::string& sql) { return s->QueryValue(sql).ToString(); };
     EXPECT_EQ(value("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '4003'"), "0");
-    EXPECT_EQ(value("SELECT DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || USUARIO_CRIACAO "
-                    "|| '|' || NVL2(DATA_CRIACAO, 'dated', '-') FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 4003"),
-              "COXAO MOLE BOVINO|KG|10|DEMO|dated")
+    EXPECT_EQ(
+        value("SELECT DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || USUARIO_CRIACAO "
+              "|| '|' || NVL2(DATA_CRIACAO, 'dated', '-') FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 4003"),
+        "COXAO MOLE BOVINO|KG|10|DEMO|dated")
         << "the new product's material stays with its creation stamp";
     EXPECT_EQ(value("SELECT DESCRICAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-') "
                     "FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '4001'"),

@@ -62,13 +62,13 @@ std::string LineOf(const std::string& text, int n) {
 }
 
 TEST_F(PrintInvoice, TheReferenceLayoutToTextFilesByNameAndOrdinal) {
-    const Outcome r = Run("print-invoice ex_imprime_nota_entrada_brestova 1 5 1 --out " + File("nota.txt"),
-                          "setup ok\n");
+    const Outcome r =
+        Run("print-invoice ex_imprime_nota_entrada_brestova 1 5 1 --out " + File("nota.txt"), "setup ok\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     // The set-up comes on the first print through the form's component only.
-    EXPECT_EQ(r.out, "printer set-up: " + File("nota.txt") + "\nprinted: " + File("nota.txt") + ", pages: 1\nprinted: " + File("nota-2.txt") +
-                         ", pages: 1\n");
+    EXPECT_EQ(r.out, "printer set-up: " + File("nota.txt") + "\nprinted: " + File("nota.txt") +
+                         ", pages: 1\nprinted: " + File("nota-2.txt") + ", pages: 1\n");
     for (const char* name : {"nota.txt", "nota-2.txt"}) {
         SCOPED_TRACE(name);
         const std::string text = Read(dir / name);
@@ -107,7 +107,8 @@ TEST_F(PrintInvoice, PrintersByName) {
     EXPECT_EQ(path.out, "printer set-up: " + File("lp0") + "\nprinted: " + File("lp0") + ", pages: 1\n");
     // The same stream but for the time of printing, which the header takes from the server's clock.
     const std::regex time("[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    EXPECT_EQ(std::regex_replace(Read(dir / "lp0"), time, "hh:mm:ss"), std::regex_replace(jobs[0].Data, time, "hh:mm:ss"));
+    EXPECT_EQ(std::regex_replace(Read(dir / "lp0"), time, "hh:mm:ss"),
+              std::regex_replace(jobs[0].Data, time, "hh:mm:ss"));
 }
 
 TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
@@ -116,10 +117,14 @@ TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
     // layout is not there: the error ends the run and the print after it is skipped.
     const Outcome r = Run("print-invoice 5 5 5 99 5 1 5 2 5 1 --out " + File("nota.txt"), "setup cancel\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "message information: A nota possui mais itens que o permitido! [OK]\n"
-                     "message warning: Nota Fiscal não encontrada para impressão. [OK]\n"
-                     "printer set-up: " + File("nota.txt") + "\n"
-                     "printed: " + File("nota.txt") + ", pages: 1\n");
+    EXPECT_EQ(r.out,
+              "message information: A nota possui mais itens que o permitido! [OK]\n"
+              "message warning: Nota Fiscal não encontrada para impressão. [OK]\n"
+              "printer set-up: " +
+                  File("nota.txt") +
+                  "\n"
+                  "printed: " +
+                  File("nota.txt") + ", pages: 1\n");
     EXPECT_EQ(r.err, "erp-host: ImprimeNotaEntradaBrestovaTremanta: layout ainda não disponível.\n");
     EXPECT_FALSE(fs::exists(dir / "nota-2.txt"));
 }

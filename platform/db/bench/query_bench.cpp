@@ -20,8 +20,9 @@ struct Data {
     std::unique_ptr<dbengine::Database> Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
     std::unique_ptr<dbengine::Session> Host = Engine->ConnectOwner();
     Data() {
-        Host->Execute("create table korva.bench (id number(9,0) primary key, nome varchar2(30), "
-                      "preco number(12,2), qtd number(4,0), cadastro date)");
+        Host->Execute(
+            "create table korva.bench (id number(9,0) primary key, nome varchar2(30), "
+            "preco number(12,2), qtd number(4,0), cadastro date)");
         Host->StartTransaction();
         auto insert = Host->Prepare("insert into korva.bench values (:id, :nome, :preco, :qtd, :cadastro)");
         for (int i = 1; i <= kRows; ++i) {

@@ -37,7 +37,8 @@ protected:
         TBookmark here = Q->GetBookmark();
         Q->DisableControls();
         for (Q->First(); !Q->Eof(); Q->Next())
-            out += (out.empty() ? "" : " ") + Q->FieldByName("ID")->AsString() + "=" + Q->FieldByName("NOME")->AsString();
+            out +=
+                (out.empty() ? "" : " ") + Q->FieldByName("ID")->AsString() + "=" + Q->FieldByName("NOME")->AsString();
         if (here) Q->GotoBookmark(here);
         Q->EnableControls();
         return out;
@@ -79,10 +80,18 @@ TEST_F(CachedUpdates, OneLogEntryPerRecordWithItsOriginalValues) {
     };
     const LogCase cases[] = {
         {"insert then edit stays one insert",
-         [&] { Insert(4, "Ovinos"); Rename(4, "Caprinos"); },
+         [&] {
+             Insert(4, "Ovinos");
+             Rename(4, "Caprinos");
+         },
          {"insert into korva.fam (id, nome) values (:id, :nome)\r\n"},
          "1=Bovinos 2=Suinos 3=Aves 4=Caprinos"},
-        {"insert then delete sends nothing", [&] { Insert(4, "Ovinos"); Remove(4); }, {},
+        {"insert then delete sends nothing",
+         [&] {
+             Insert(4, "Ovinos");
+             Remove(4);
+         },
+         {},
          "1=Bovinos 2=Suinos 3=Aves"},
         {"edit then delete deletes by the original key",
          [&] {
@@ -92,9 +101,13 @@ TEST_F(CachedUpdates, OneLogEntryPerRecordWithItsOriginalValues) {
              Q->Post();
              Remove(20);
          },
-         {"delete korva.fam where id = :OLD_ID\r\n"}, "1=Bovinos 3=Aves"},
+         {"delete korva.fam where id = :OLD_ID\r\n"},
+         "1=Bovinos 3=Aves"},
         {"two edits of one record are one update",
-         [&] { Rename(1, "Bois"); Rename(1, "Bovinos de corte"); },
+         [&] {
+             Rename(1, "Bois");
+             Rename(1, "Bovinos de corte");
+         },
          {"update korva.fam set id = :id, nome = :nome where id = :old_id\r\n"},
          "1=Bovinos de corte 2=Suinos 3=Aves"},
     };

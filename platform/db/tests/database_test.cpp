@@ -13,8 +13,9 @@ protected:
         EngineFixture::SetUp();
         Exec("create table korva.t (id number(9,0))");
         Exec("insert into korva.t values (1)");
-        Exec("create table korva.usuario (usuario varchar2(30) primary key, senha_hash varchar2(200), "
-             "senha_sal varchar2(100))");
+        Exec(
+            "create table korva.usuario (usuario varchar2(30) primary key, senha_hash varchar2(200), "
+            "senha_sal varchar2(100))");
         Engine->CreateUser("APP", "segredo");
         db::RegisterServer("ERP_TESTE", Engine.get());
     }

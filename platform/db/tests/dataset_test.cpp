@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/datasource.h"
-#include "testkit/engine_fixture.h"
 #include "platform/rtl/sysutils.h"
+#include "testkit/engine_fixture.h"
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;
@@ -13,10 +13,12 @@ class DataSetTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Exec("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
-             "preco number(12,2), qtd number(4,0), cadastro date, grande number(15,0), foto blob, obs clob)");
-        Exec("insert into korva.prod (id, nome, preco, qtd, cadastro) values (1, 'Alcatra', 35.9, 3, "
-             "to_date('09/03/2024', 'DD/MM/YYYY'))");
+        Exec(
+            "create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
+            "preco number(12,2), qtd number(4,0), cadastro date, grande number(15,0), foto blob, obs clob)");
+        Exec(
+            "insert into korva.prod (id, nome, preco, qtd, cadastro) values (1, 'Alcatra', 35.9, 3, "
+            "to_date('09/03/2024', 'DD/MM/YYYY'))");
         Exec("insert into korva.prod (id, nome, preco) values (2, 'Picanha', 0.35)");
         Exec("insert into korva.prod (id, nome) values (3, 'Maminha')");
         Q = NewQuery("select * from korva.prod order by id", "Q_Prod");
@@ -50,12 +52,21 @@ protected:
 
 TEST_F(DataSetTest, FieldKindsComeFromColumnTypes) {
     Q->Open();
-    struct KindCase { const char* field; const char* class_name; TFieldType type; int size; };
+    struct KindCase {
+        const char* field;
+        const char* class_name;
+        TFieldType type;
+        int size;
+    };
     const KindCase cases[] = {
-        {"ID", "TIntegerField", ftInteger, 0},       {"NOME", "TStringField", ftString, 20},
-        {"PRECO", "TFloatField", ftFloat, 0},        {"QTD", "TSmallintField", ftSmallint, 0},
-        {"CADASTRO", "TDateTimeField", ftDateTime, 0}, {"GRANDE", "TLargeintField", ftLargeint, 0},
-        {"FOTO", "TBlobField", ftBlob, 0},           {"OBS", "TMemoField", ftMemo, 0},
+        {"ID", "TIntegerField", ftInteger, 0},
+        {"NOME", "TStringField", ftString, 20},
+        {"PRECO", "TFloatField", ftFloat, 0},
+        {"QTD", "TSmallintField", ftSmallint, 0},
+        {"CADASTRO", "TDateTimeField", ftDateTime, 0},
+        {"GRANDE", "TLargeintField", ftLargeint, 0},
+        {"FOTO", "TBlobField", ftBlob, 0},
+        {"OBS", "TMemoField", ftMemo, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -138,10 +149,19 @@ TEST_F(DataSetTest, LocateAndBookmarks) {
 }
 
 TEST_F(DataSetTest, WrongStateErrorsAreTheClassLibrarys) {
-    struct StateCase { const char* name; std::function<void()> act; std::string error; };
+    struct StateCase {
+        const char* name;
+        std::function<void()> act;
+        std::string error;
+    };
     const StateCase cases[] = {
         {"edit of a closed dataset", [&] { Q->Edit(); }, "Q_Prod: Cannot perform this operation on a closed dataset"},
-        {"post while browsing", [&] { Q->Open(); Q->Post(); }, "Q_Prod: Dataset not in edit or insert mode"},
+        {"post while browsing",
+         [&] {
+             Q->Open();
+             Q->Post();
+         },
+         "Q_Prod: Dataset not in edit or insert mode"},
         {"writing a field while browsing", [&] { Q->FieldByName("NOME")->SetAsString("x"); },
          "Q_Prod: Dataset not in edit or insert mode"},
         {"unknown field", [&] { Q->FieldByName("NADA"); }, "Q_Prod: Field 'NADA' not found"},

@@ -51,8 +51,8 @@ TEST_F(DataSourceTest, EveryLinkHearsStateRecordFieldAndDataSetChanges) {
     Q->Edit();
     Q->FieldByName("NOME")->SetAsString("DOIS");
     Q->Post();
-    const std::vector<std::string> expected = {"active", "dataset", "scroll", "editing", "record",
-                                               "field NOME", "update", "browsing", "dataset"};
+    const std::vector<std::string> expected = {"active",     "dataset", "scroll",   "editing", "record",
+                                               "field NOME", "update",  "browsing", "dataset"};
     EXPECT_EQ(a.Heard, expected);
     EXPECT_EQ(b.Heard, expected);
     EXPECT_EQ(states, (std::vector<std::string>{"1", "2", "1"}));

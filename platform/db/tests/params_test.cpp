@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/params.h"
-#include "testkit/engine_fixture.h"
 #include "platform/rtl/sysutils.h"
+#include "testkit/engine_fixture.h"
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;
@@ -16,7 +16,9 @@ const ParseCase kParseCases[] = {
     {"names and numbers", "select * from t where a = :codigo and b = :1", {"codigo", "1"}},
     {"a doubled colon is a literal colon", "select 'x' from t where a = ::codigo and b = :b", {"b"}},
     {"literals are skipped", "select ':nao' || \":nem\" from t where a = :sim", {"sim"}},
-    {"parameters inside comments count", "select 1 /* :bloco */ from t -- :linha\nwhere a = :a", {"bloco", "linha", "a"}},
+    {"parameters inside comments count",
+     "select 1 /* :bloco */ from t -- :linha\nwhere a = :a",
+     {"bloco", "linha", "a"}},
     {"a quote inside a comment opens no literal", "select 1 /* it's */ from t where a = :a", {"a"}},
     {"an assignment is no parameter", "begin :x := f(:y); end;", {"x", "y"}},
     {"a name used twice is one parameter", "where a = :A or b = :a or c = :b", {"A", "b"}},

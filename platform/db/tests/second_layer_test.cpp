@@ -13,13 +13,15 @@ class SecondLayer : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Exec("create table korva.usuario (usuario varchar2(30) primary key, senha_hash varchar2(200), "
-             "senha_sal varchar2(100))");
+        Exec(
+            "create table korva.usuario (usuario varchar2(30) primary key, senha_hash varchar2(200), "
+            "senha_sal varchar2(100))");
         Engine->CreateUser("APP", "segredo");
         db::RegisterServer("ERP_TESTE", Engine.get());
         Exec("create table korva.produto (id number(9,0), nome varchar2(20))");
-        Exec("create table korva_mat.integracao_log (id_integracao_log number(9,0) primary key, chave "
-             "varchar2(20), situacao varchar2(60), resolve_integracao number(1,0))");
+        Exec(
+            "create table korva_mat.integracao_log (id_integracao_log number(9,0) primary key, chave "
+            "varchar2(20), situacao varchar2(60), resolve_integracao number(1,0))");
         Exec("insert into korva_mat.integracao_log values (1, 'P1', 'Integração Pendente (Cliente)', 1)");
         Conexao = Form->Own<TFDConnection>("Conexao");
         Conexao->LoginPrompt = false;

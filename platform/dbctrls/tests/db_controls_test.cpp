@@ -108,8 +108,9 @@ struct DbControlsTest : ::testing::Test {
         Host->Execute("create table korva.unid (id number(9,0) not null primary key, sigla varchar2(5))");
         Host->Execute("insert into korva.unid values (1, 'KG')");
         Host->Execute("insert into korva.unid values (2, 'CX')");
-        Host->Execute("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
-                      "ativo varchar2(1), obs varchar2(200), id_unidade number(9,0))");
+        Host->Execute(
+            "create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
+            "ativo varchar2(1), obs varchar2(200), id_unidade number(9,0))");
         Host->Execute("insert into korva.prod values (10, 'Picanha', 'S', 'linha 1', 1)");
         Host->Execute("insert into korva.prod values (20, 'Alcatra', 'N', null, 2)");
         Owner = std::make_unique<TComponent>(nullptr);
@@ -150,7 +151,7 @@ TEST_F(DbControlsTest, TheViewShowsFieldsTheGridsRowsAndTheLookupList) {
     for (const auto& c : grid.columns) names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ID", "NOME", "ATIVO", "OBS", "ID_UNIDADE"}));
     EXPECT_EQ(grid.rows, (std::vector<std::vector<std::string>>{{"10", "Picanha", "S", "linha 1", "1"},
-                                                                 {"20", "Alcatra", "N", "", "2"}}));
+                                                                {"20", "Alcatra", "N", "", "2"}}));
     EXPECT_EQ(grid.current_row, 0);
     const hostapi::ControlView& lookup = ControlOf(user.View("F_Prod"), "DBLookupComboBox1");
     EXPECT_EQ(lookup.kind, hostapi::ControlKind::ComboBox);
@@ -429,8 +430,9 @@ struct TimeCase {
     int minutes;  // of the day; 0: the time is 0
 };
 const TimeCase kTimeCases[] = {
-    {"hours and minutes", "14:30", 870}, {"empty", "", 0},       {"blanks around", " 08:05 ", 485},
-    {"no colon", "1430", 0},              {"minutes past 59", "10:75", 0}, {"letters", "1a:30", 0},
+    {"hours and minutes", "14:30", 870}, {"empty", "", 0},
+    {"blanks around", " 08:05 ", 485},   {"no colon", "1430", 0},
+    {"minutes past 59", "10:75", 0},     {"letters", "1a:30", 0},
 };
 
 TEST(TcxTimeEdit, TimeOfTheText) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/datasource.h"
-#include "testkit/engine_fixture.h"
 #include "platform/report/ppreport.h"
+#include "testkit/engine_fixture.h"
 
 using namespace report;
 
@@ -14,10 +14,12 @@ class DBPipelineTest : public testkit::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Exec("create table korva_fis.inconsistencia (codigo_empresa number(4,0), data date, valor number(12,2), "
-             "descricao_erro clob, logo blob)");
-        Exec("insert into korva_fis.inconsistencia values (1, to_date('15/12/2026', 'DD/MM/YYYY'), 1234.5, "
-             "'Conta contábil não encontrada', null)");
+        Exec(
+            "create table korva_fis.inconsistencia (codigo_empresa number(4,0), data date, valor number(12,2), "
+            "descricao_erro clob, logo blob)");
+        Exec(
+            "insert into korva_fis.inconsistencia values (1, to_date('15/12/2026', 'DD/MM/YYYY'), 1234.5, "
+            "'Conta contábil não encontrada', null)");
         Exec("insert into korva_fis.inconsistencia (codigo_empresa) values (2)");
         Q = NewQuery("select * from korva_fis.inconsistencia order by codigo_empresa", "Q_Inconsistencia");
         DS = Form->Own<TDataSource>("DS_Inconsistencia");
@@ -32,7 +34,11 @@ protected:
 TEST_F(DBPipelineTest, ReadsTheDatasetFieldsByKind) {
     Q->Open();
     ASSERT_EQ(Pipe.FieldCount(), 5);
-    struct KindCase { int index; const char* name; FieldKind kind; };
+    struct KindCase {
+        int index;
+        const char* name;
+        FieldKind kind;
+    };
     const KindCase kinds[] = {
         {0, "CODIGO_EMPRESA", FieldKind::SmallInt}, {1, "DATA", FieldKind::DateTime}, {2, "VALOR", FieldKind::Float},
         {3, "DESCRICAO_ERRO", FieldKind::Memo},     {4, "LOGO", FieldKind::Blob},

@@ -84,8 +84,9 @@ struct GridPackTest : ::testing::Test {
     void SetUp() override {
         Engine = dbengine::Database::OpenMemory(host::ProjectDatabaseConfig());
         Host = Engine->ConnectOwner();
-        Host->Execute("create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
-                      "peso number(10,2), ativo varchar2(1), validade date)");
+        Host->Execute(
+            "create table korva.prod (id number(9,0) not null primary key, nome varchar2(20), "
+            "peso number(10,2), ativo varchar2(1), validade date)");
         Host->Execute("insert into korva.prod values (1, 'Picanha', 1.5, 'D', null)");
         Host->Execute("insert into korva.prod values (2, 'Alcatra', 2.25, 'B', null)");
         Host->Execute("insert into korva.prod values (3, 'Cupim', null, 'D', null)");
@@ -139,8 +140,7 @@ TEST_F(GridPackTest, TheViewShowsTheShownColumnsAndTheRowsInView) {
     ASSERT_EQ(grid->columns.size(), 2u);  // the hidden column and the hidden band's are left out
     EXPECT_EQ(grid->columns[0].name, "ID");
     EXPECT_EQ(grid->columns[1].caption, "Descrição");
-    EXPECT_EQ(grid->rows,
-              (std::vector<std::vector<std::string>>{{"1", "Picanha"}, {"2", "Alcatra"}, {"3", "Cupim"}}));
+    EXPECT_EQ(grid->rows, (std::vector<std::vector<std::string>>{{"1", "Picanha"}, {"2", "Alcatra"}, {"3", "Cupim"}}));
     EXPECT_EQ(grid->current_row, 2);
 }
 
@@ -168,12 +168,21 @@ TEST_F(GridPackTest, TheViewCarriesTheShownBandsOverTheirColumns) {
         std::vector<int> column_bands;
     };
     const Case cases[] = {
-        {"every band shown", [] {}, {{"Produto", 200}, {"Aprovação", 70}},
-         {"ID", "NOME", "ATIVO", "PESO", "NOME"}, {0, 0, 0, 1, -1}},
-        {"a hidden band takes its columns and the next band takes its place", [&] { v->Bands[0].Visible = false; },
-         {{"Aprovação", 70}}, {"PESO", "NOME"}, {0, -1}},
-        {"no band row: the columns keep their places under no band", [&] { v->OptionsView.BandHeaders = false; },
-         {}, {"ID", "NOME", "ATIVO", "PESO", "NOME"}, {-1, -1, -1, -1, -1}},
+        {"every band shown",
+         [] {},
+         {{"Produto", 200}, {"Aprovação", 70}},
+         {"ID", "NOME", "ATIVO", "PESO", "NOME"},
+         {0, 0, 0, 1, -1}},
+        {"a hidden band takes its columns and the next band takes its place",
+         [&] { v->Bands[0].Visible = false; },
+         {{"Aprovação", 70}},
+         {"PESO", "NOME"},
+         {0, -1}},
+        {"no band row: the columns keep their places under no band",
+         [&] { v->OptionsView.BandHeaders = false; },
+         {},
+         {"ID", "NOME", "ATIVO", "PESO", "NOME"},
+         {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +210,8 @@ TEST_F(GridPackTest, TheViewCarriesTheShownBandsOverTheirColumns) {
     hostapi::ControlView view;
     Form->grdMaterial->Describe(view);
     std::vector<std::vector<int>> spans;
-    for (const auto& span : hostapi::BandSpans(view)) spans.push_back({span.band, span.first_column, span.column_count});
+    for (const auto& span : hostapi::BandSpans(view))
+        spans.push_back({span.band, span.first_column, span.column_count});
     EXPECT_EQ(spans, (std::vector<std::vector<int>>{{0, 0, 3}, {1, 3, 1}, {-1, 4, 1}}));
 
     // A plain table view has no bands.
@@ -242,7 +252,8 @@ TEST_F(GridPackTest, CellsAreDrawnThroughTheCustomDrawHandler) {
     // The grid's view carries each row's colours as the handler draws them.
     hostapi::ControlView view;
     Form->grdMaterial->Describe(view);
-    EXPECT_EQ(view.row_colors, (std::vector<hostapi::Colors>{{6956042, clWhite}, {clWindow, clRed}, {clWindow, clBlack}}));
+    EXPECT_EQ(view.row_colors,
+              (std::vector<hostapi::Colors>{{6956042, clWhite}, {clWindow, clRed}, {clWindow, clBlack}}));
     EXPECT_FALSE(view.multi_select);
 
     // A handler that fails leaves the rows in the presenter's own colours.

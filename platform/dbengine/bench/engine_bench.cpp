@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <stdlib.h>
 #include <chrono>
 #include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -18,7 +18,9 @@ using dbengine::Value;
 
 constexpr int kRows = 10000;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // The native side keeps its table in the same kind of storage as the engine's in-memory databases (a
 // file in a private temporary folder, journal in memory, nothing synced), so the ratio measures the
@@ -38,7 +40,8 @@ sqlite3* NativeWithRows(int rows) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO PRODUTO VALUES (?1, ?2, ?3)", -1, &ins, nullptr);
@@ -142,7 +145,8 @@ void BM_Insert100k(benchmark::State& state) {
         }
         s->Commit();
         auto t3 = Clock::now();
-        if (s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.PRODUTO").AsInteger() != 100000) state.SkipWithError("rows missing");
+        if (s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.PRODUTO").AsInteger() != 100000)
+            state.SkipWithError("rows missing");
         native_s += Seconds(t0, t1);
         engine_s += Seconds(t2, t3);
     }
@@ -157,7 +161,8 @@ void BM_CachedTranslation(benchmark::State& state) {
     auto s = EngineWithRows(*db, 1);
     sqlite3* native = NativeWithRows(1);
     const std::string oracle =
-        "SELECT P.CODIGO, NVL(P.NOME, 'x') NOME, TO_CHAR(P.PRECO, '999G990D00') PRECO, DECODE(P.CODIGO, 1, 'um', 'outro') D "
+        "SELECT P.CODIGO, NVL(P.NOME, 'x') NOME, TO_CHAR(P.PRECO, '999G990D00') PRECO, DECODE(P.CODIGO, 1, 'um', "
+        "'outro') D "
         "FROM KORVA_MAT.PRODUTO P WHERE P.CODIGO = :CODIGO AND ROWNUM <= 1 ORDER BY P.NOME";
     const char* sqlite_text = "SELECT CODIGO, NOME, PRECO FROM PRODUTO WHERE CODIGO = ?1";
     double native_s = 0, engine_s = 0;
@@ -183,8 +188,9 @@ BENCHMARK(BM_CachedTranslation)->Iterations(100000);
 void BM_WrongPasswordCost(benchmark::State& state) {
     constexpr int kTries = 40;
     auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
-    db->ConnectOwner()->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
-                                "SENHA_SAL VARCHAR2(64), ATIVO NUMBER(1))");
+    db->ConnectOwner()->Execute(
+        "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
+        "SENHA_SAL VARCHAR2(64), ATIVO NUMBER(1))");
     db->CreateUser("OPERADOR", "Senha-certa1");
     auto refused = [&](const char* user) {
         auto t0 = Clock::now();

@@ -7,19 +7,21 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <stdlib.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 std::string Insert(int i, const char* table) {
     return std::string("INSERT INTO ") + table + " (CODIGO, NOME, PRECO) VALUES (" + std::to_string(i) + ", 'Produto " +
@@ -51,9 +53,11 @@ void BM_DistinctInsertScript(benchmark::State& state) {
     for (auto _ : state) {
         Folder folder;
         sqlite3* native = nullptr;
-        sqlite3_open_v2((folder.Path + "/native.db").c_str(), &native, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2((folder.Path + "/native.db").c_str(), &native, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr);
         sqlite3_exec(native, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-        sqlite3_exec(native, "CREATE TABLE PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))",
+        sqlite3_exec(native,
+                     "CREATE TABLE PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))",
                      nullptr, nullptr, nullptr);
         auto t0 = Clock::now();
         sqlite3_exec(native, "BEGIN", nullptr, nullptr, nullptr);
@@ -70,13 +74,15 @@ void BM_DistinctInsertScript(benchmark::State& state) {
 
         auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
         auto s = db->ConnectOwner();
-        s->Execute("CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
+        s->Execute(
+            "CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
         auto t2 = Clock::now();
         s->StartTransaction();
         for (int i = 1; i <= kStatements; ++i) s->Execute(Insert(i, "KORVA_MAT.PRODUTO"));
         s->Commit();
         auto t3 = Clock::now();
-        if (s->QueryValue("SELECT SUM(PRECO) FROM KORVA_MAT.PRODUTO").AsNumber() != kStatements * (kStatements + 1) / 2.0 + kStatements * 0.25)
+        if (s->QueryValue("SELECT SUM(PRECO) FROM KORVA_MAT.PRODUTO").AsNumber() !=
+            kStatements * (kStatements + 1) / 2.0 + kStatements * 0.25)
             state.SkipWithError("rows differ");
         native_s += Seconds(t0, t1);
         engine_s += Seconds(t2, t3);
@@ -93,19 +99,26 @@ void BM_MemoryAgainstStatementCount(benchmark::State& state) {
     for (auto _ : state) {
         auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
         auto s = db->ConnectOwner();
-        s->Execute("CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
+        s->Execute(
+            "CREATE TABLE KORVA_MAT.PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), PRECO NUMBER(12,2))");
         double before = MemoryMb("VmRSS:");
         s->StartTransaction();
         for (int i = 1; i <= statements; ++i) s->Execute(Insert(i, "KORVA_MAT.PRODUTO"));
         s->Commit();
         growth = MemoryMb("VmRSS:") - before;
-        if (s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.PRODUTO").AsInteger() != statements) state.SkipWithError("rows missing");
+        if (s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.PRODUTO").AsInteger() != statements)
+            state.SkipWithError("rows missing");
     }
     state.counters["statements"] = statements;
     state.counters["rss_growth_mb"] = growth;
     state.counters["peak_rss_mb"] = MemoryMb("VmHWM:");
 }
-BENCHMARK(BM_MemoryAgainstStatementCount)->Arg(10000)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAgainstStatementCount)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

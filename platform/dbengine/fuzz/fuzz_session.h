@@ -13,10 +13,12 @@ namespace dbengine::fuzz {
 
 inline std::unique_ptr<Database> NewDatabase() {
     auto db = Database::OpenMemory(dbengine::testing::Config());
-    db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {ArgMode::In},
-                         [](Session&, std::vector<Value>& a) { return Value::Number(a[0].AsNumber() * 2); }});
+    db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {ArgMode::In}, [](Session&, std::vector<Value>& a) {
+                             return Value::Number(a[0].AsNumber() * 2);
+                         }});
     auto s = db->ConnectOwner();
-    s->Execute("CREATE TABLE KORVA_MAT.LOTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20), DATA DATE, QTD NUMBER(12,2))");
+    s->Execute(
+        "CREATE TABLE KORVA_MAT.LOTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20), DATA DATE, QTD NUMBER(12,2))");
     s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (1, 'A', DATE '2024-01-31', 2.5)");
     s->Execute("CREATE SEQUENCE KORVA_MAT.SEQ_LOTE");
     return db;

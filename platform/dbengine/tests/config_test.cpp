@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,9 +42,11 @@ struct TempFolder {
 };
 
 void CreateShopLogins(dbengine::Session& owner) {
-    owner.Execute("CREATE TABLE LOJA.CONTAS (LOGIN VARCHAR2(30) PRIMARY KEY, NOME VARCHAR2(60), SEGREDO VARCHAR2(128), "
-                  "SAL VARCHAR2(64), LIGADA NUMBER(1))");
-    owner.Execute("CREATE TABLE LOJA.PERFIS (PERFIL VARCHAR2(30) PRIMARY KEY, SEGREDO VARCHAR2(128), SAL VARCHAR2(64))");
+    owner.Execute(
+        "CREATE TABLE LOJA.CONTAS (LOGIN VARCHAR2(30) PRIMARY KEY, NOME VARCHAR2(60), SEGREDO VARCHAR2(128), "
+        "SAL VARCHAR2(64), LIGADA NUMBER(1))");
+    owner.Execute(
+        "CREATE TABLE LOJA.PERFIS (PERFIL VARCHAR2(30) PRIMARY KEY, SEGREDO VARCHAR2(128), SAL VARCHAR2(64))");
     owner.Execute("CREATE TABLE LOJA.CONTA_PERFIL (LOGIN VARCHAR2(30), PERFIL VARCHAR2(30))");
 }
 
@@ -90,7 +92,11 @@ TEST(Config, SchemasSharingAFileKeepTheirTablesApart) {
         s->Execute("INSERT INTO RH.FUNCIONARIO VALUES (1, 'Ana')");
         s->Execute("INSERT INTO GER.HISTORICO VALUES (1, 'criado')");
         EXPECT_EQ(dir.DataFiles(), (std::set<std::string>{"LOJA", "ESTOQUE", "MIUDOS"}));
-        struct Case { const char* name; const char* sql; int code; };
+        struct Case {
+            const char* name;
+            const char* sql;
+            int code;
+        };
         const Case cases[] = {
             {"another schema's table is not read", "SELECT COUNT(*) FROM GER.FUNCIONARIO", 942},
             {"nor dropped", "DROP TABLE GER.FUNCIONARIO", 942},
@@ -125,21 +131,25 @@ TEST(Config, SharedFilesLeaveRoomForTablespaces) {
     auto db = Database::OpenMemory(config);
     auto s = db->ConnectOwner();
     int n = 0;
-    for (const auto& sf : config.Schemas) s->Execute("CREATE TABLE " + sf.Schema + ".T" + std::to_string(++n) + " (ID NUMBER)");
+    for (const auto& sf : config.Schemas)
+        s->Execute("CREATE TABLE " + sf.Schema + ".T" + std::to_string(++n) + " (ID NUMBER)");
     s->Execute("CREATE TABLE LOJA.T0 (ID NUMBER)");
-    for (int i = 1; i <= 5; ++i) s->Execute("CREATE TABLE LOJA.E" + std::to_string(i) + " (ID NUMBER) TABLESPACE TS" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        s->Execute("CREATE TABLE LOJA.E" + std::to_string(i) + " (ID NUMBER) TABLESPACE TS" + std::to_string(i));
     EXPECT_EQ(CodeOf([&] { s->Execute("CREATE TABLE LOJA.E6 (ID NUMBER) TABLESPACE TS6"); }), 3001);
     auto other = db->ConnectOwner();
     other->Execute("INSERT INTO A6.T9 VALUES (1)");
     other->Execute("INSERT INTO LOJA.E5 VALUES (1)");
-    EXPECT_EQ(s->QueryValue("SELECT (SELECT COUNT(*) FROM A6.T9) + (SELECT COUNT(*) FROM LOJA.E5) FROM DUAL").AsInteger(), 2);
+    EXPECT_EQ(
+        s->QueryValue("SELECT (SELECT COUNT(*) FROM A6.T9) + (SELECT COUNT(*) FROM LOJA.E5) FROM DUAL").AsInteger(), 2);
 }
 
 // Deletes what the catalog keeps of the configuration, as in a folder written before it kept any.
 void ForgetConfiguration(const std::filesystem::path& dir) {
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "_catalog.db").string().c_str(), &h), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(h, "DELETE FROM ORA_CATALOG WHERE KIND IN ('config', 'schema')", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, "DELETE FROM ORA_CATALOG WHERE KIND IN ('config', 'schema')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(h);
 }
 
@@ -168,11 +178,16 @@ TEST(Config, FoldersOfOldKeepTheirSchemasFiles) {
     auto db = Database::OpenFolder(dir.Path.string());
     auto s = db->ConnectOwner();
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM RH.FUNCIONARIO").AsInteger(), 1);
-    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM RH.CARGO").AsInteger() + s->QueryValue("SELECT COUNT(*) FROM GER.HISTORICO").AsInteger(), 0);
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM RH.CARGO").AsInteger() +
+                  s->QueryValue("SELECT COUNT(*) FROM GER.HISTORICO").AsInteger(),
+              0);
 }
 
 TEST(Config, ConfigurationsTheEngineCannotKeepAreRefused) {
-    struct Case { const char* name; std::function<void(DatabaseConfig&)> change; };
+    struct Case {
+        const char* name;
+        std::function<void(DatabaseConfig&)> change;
+    };
     const Case cases[] = {
         {"a file named as another schema", [](DatabaseConfig& c) { c.Schemas[1].File = "ESTOQUE"; }},
         {"a file named as the main schema", [](DatabaseConfig& c) { c.Schemas[1].File = "LOJA"; }},
@@ -192,7 +207,8 @@ TEST(Config, ConfigurationsTheEngineCannotKeepAreRefused) {
     DatabaseConfig other = ShopConfig();
     other.MainSchema = "ESTOQUE";
     other.Schemas[0].Schema = "LOJA";
-    EXPECT_EQ(CodeOf([&] { Database::OpenFolder(dir.Path.string(), other); }), 1034) << "the main file keeps its schema";
+    EXPECT_EQ(CodeOf([&] { Database::OpenFolder(dir.Path.string(), other); }), 1034)
+        << "the main file keeps its schema";
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The engine's C++ interface: binds, column types, logins and roles, the recorder, the clock, blocks
 // with bind variables and databases kept in a folder.
 #include "platform/dbengine/engine.h"
-#include "platform/dbengine/tests/test_config.h"
 #include "platform/dbengine/tests/error_code.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -32,7 +32,10 @@ const ParamCase kParamCases[] = {
     {"a double colon is a literal colon", "SELECT 'a' FROM DUAL WHERE 'x::y' = :c", {"C"}, {"C"}},
     {"comments still count", "SELECT 1 /* :e */ FROM DUAL -- :f\nWHERE 1 = :g", {"E", "F", "G"}, {"E", "F", "G"}},
     {"a quote inside a block comment opens no literal", "SELECT 1 FROM DUAL /* it's */ WHERE 1 = :P", {"P"}, {"P"}},
-    {"a quote inside a line comment opens no literal", "SELECT 1 FROM DUAL -- it's\nWHERE 1 = :P AND 'a' = :Q", {"P", "Q"}, {"P", "Q"}},
+    {"a quote inside a line comment opens no literal",
+     "SELECT 1 FROM DUAL -- it's\nWHERE 1 = :P AND 'a' = :Q",
+     {"P", "Q"},
+     {"P", "Q"}},
     {"an unterminated comment ends the text", "SELECT :A FROM DUAL /* :B it's", {"A", "B"}, {"A", "B"}},
     {"numbered parameters", "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {"1"}, {"1"}},
 };
@@ -40,7 +43,8 @@ const ParamCase kParamCases[] = {
 TEST(Statement, FindsParametersAsTheClientLibraryDoes) {
     auto db = Database::OpenMemory(dbengine::testing::Config());
     auto s = db->ConnectOwner();
-    db->RegisterRoutine({"KORVA.PKG_ERRO.MENSAGEM_ERRO", true, {}, [](Session&, std::vector<Value>& a) { return a[0]; }});
+    db->RegisterRoutine(
+        {"KORVA.PKG_ERRO.MENSAGEM_ERRO", true, {}, [](Session&, std::vector<Value>& a) { return a[0]; }});
     for (const auto& c : kParamCases) {
         SCOPED_TRACE(c.name);
         auto st = s->Prepare(c.sql);
@@ -55,9 +59,10 @@ protected:
         db = Database::OpenMemory(dbengine::testing::Config());
         db->SetBusyTimeout(50);
         s = db->ConnectOwner();
-        s->Execute("CREATE TABLE KORVA_MAT.ITEM (ID NUMBER(10) NOT NULL, PRECO NUMBER(12,2), PESO NUMBER, "
-                   "NOME VARCHAR2(60) NOT NULL, ATIVO CHAR(1), CADASTRO DATE, FOTO BLOB, OBS CLOB, "
-                   "CONSTRAINT PK_ITEM PRIMARY KEY (ID))");
+        s->Execute(
+            "CREATE TABLE KORVA_MAT.ITEM (ID NUMBER(10) NOT NULL, PRECO NUMBER(12,2), PESO NUMBER, "
+            "NOME VARCHAR2(60) NOT NULL, ATIVO CHAR(1), CADASTRO DATE, FOTO BLOB, OBS CLOB, "
+            "CONSTRAINT PK_ITEM PRIMARY KEY (ID))");
     }
     std::unique_ptr<Database> db;
     std::unique_ptr<Session> s;
@@ -65,7 +70,9 @@ protected:
 
 TEST_F(EngineTest, BoundValuesKeepTheirTypes) {
     double when = 45366.5;  // 2024-03-15 12:00
-    auto ins = s->Prepare("INSERT INTO KORVA_MAT.ITEM (ID, PRECO, PESO, NOME, ATIVO, CADASTRO, FOTO) VALUES (:ID, :PRECO, :PESO, :NOME, :ATIVO, :CAD, :FOTO)");
+    auto ins = s->Prepare(
+        "INSERT INTO KORVA_MAT.ITEM (ID, PRECO, PESO, NOME, ATIVO, CADASTRO, FOTO) VALUES (:ID, :PRECO, :PESO, :NOME, "
+        ":ATIVO, :CAD, :FOTO)");
     ins->Bind("ID", Value::Integer(1));
     ins->Bind(2, Value::Number(10.25));
     ins->Bind("peso", Value::Number(1.0 / 3));
@@ -94,17 +101,23 @@ TEST_F(EngineTest, BoundValuesKeepTheirTypes) {
 }
 
 TEST_F(EngineTest, ColumnsDescribeTheirOracleTypes) {
-    auto q = s->Prepare("SELECT i.id, i.preco, i.peso, i.nome, i.ativo, i.cadastro, i.foto, i.obs, "
-                        "TO_CHAR(i.id) txt, SYSDATE + 1 amanha, COUNT(*) OVER () total, i.nome \"Nome\" "
-                        "FROM KORVA_MAT.ITEM i");
-    struct Expect { const char* name; ColumnKind kind; int precision, scale, length; bool nullable; };
+    auto q = s->Prepare(
+        "SELECT i.id, i.preco, i.peso, i.nome, i.ativo, i.cadastro, i.foto, i.obs, "
+        "TO_CHAR(i.id) txt, SYSDATE + 1 amanha, COUNT(*) OVER () total, i.nome \"Nome\" "
+        "FROM KORVA_MAT.ITEM i");
+    struct Expect {
+        const char* name;
+        ColumnKind kind;
+        int precision, scale, length;
+        bool nullable;
+    };
     const Expect expected[] = {
-        {"ID", ColumnKind::Number, 10, 0, 0, false},      {"PRECO", ColumnKind::Number, 12, 2, 0, true},
-        {"PESO", ColumnKind::Number, 0, -1, 0, true},     {"NOME", ColumnKind::Varchar, 0, -1, 60, false},
-        {"ATIVO", ColumnKind::Char, 0, -1, 1, true},      {"CADASTRO", ColumnKind::Date, 0, -1, 0, true},
-        {"FOTO", ColumnKind::Blob, 0, -1, 0, true},       {"OBS", ColumnKind::Clob, 0, -1, 0, true},
-        {"TXT", ColumnKind::Varchar, 0, -1, 0, true},     {"AMANHA", ColumnKind::Date, 0, -1, 0, true},
-        {"TOTAL", ColumnKind::Number, 0, -1, 0, true},    {"Nome", ColumnKind::Varchar, 0, -1, 60, false},
+        {"ID", ColumnKind::Number, 10, 0, 0, false},   {"PRECO", ColumnKind::Number, 12, 2, 0, true},
+        {"PESO", ColumnKind::Number, 0, -1, 0, true},  {"NOME", ColumnKind::Varchar, 0, -1, 60, false},
+        {"ATIVO", ColumnKind::Char, 0, -1, 1, true},   {"CADASTRO", ColumnKind::Date, 0, -1, 0, true},
+        {"FOTO", ColumnKind::Blob, 0, -1, 0, true},    {"OBS", ColumnKind::Clob, 0, -1, 0, true},
+        {"TXT", ColumnKind::Varchar, 0, -1, 0, true},  {"AMANHA", ColumnKind::Date, 0, -1, 0, true},
+        {"TOTAL", ColumnKind::Number, 0, -1, 0, true}, {"Nome", ColumnKind::Varchar, 0, -1, 60, false},
     };
     ASSERT_EQ(q->ColumnCount(), int(std::size(expected)));
     for (int i = 0; i < q->ColumnCount(); ++i) {
@@ -128,24 +141,29 @@ TEST_F(EngineTest, BoundTextIsConvertedInTheSessionFormats) {
     EXPECT_EQ(s->QueryValue("SELECT PRECO * 2 FROM KORVA_MAT.ITEM").ToString(), "5");
     EXPECT_EQ(s->QueryValue("SELECT CADASTRO FROM KORVA_MAT.ITEM").ToString(), "2024-03-16 10:30:00");
     // and where it is compared with a column
-    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM I WHERE I.CADASTRO BETWEEN :A AND :B AND PRECO = :P",
-                            {{"A", Value::Text("16/03/2024")}, {"B", Value::Text("17/03/2024")}, {"P", Value::Text("2,5")}})
-                  .AsInteger(),
-              1);
+    EXPECT_EQ(
+        s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM I WHERE I.CADASTRO BETWEEN :A AND :B AND PRECO = :P",
+                      {{"A", Value::Text("16/03/2024")}, {"B", Value::Text("17/03/2024")}, {"P", Value::Text("2,5")}})
+            .AsInteger(),
+        1);
     EXPECT_EQ(s->Execute("DELETE KORVA_MAT.ITEM WHERE CADASTRO < :D", {{"D", Value::Text("16/03/2024")}}), 0);
     EXPECT_EQ(CodeOf([&] {
-                  s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, CADASTRO) VALUES (2, 'b', :D)", {{"D", Value::Text("31/02/2024")}});
+                  s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, CADASTRO) VALUES (2, 'b', :D)",
+                             {{"D", Value::Text("31/02/2024")}});
               }),
               1839);
-    EXPECT_EQ(CodeOf([&] {
-                  s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, PRECO) VALUES (2, 'b', :P)", {{"P", Value::Text("dez")}});
-              }),
-              1722);
+    EXPECT_EQ(
+        CodeOf([&] {
+            s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME, PRECO) VALUES (2, 'b', :P)", {{"P", Value::Text("dez")}});
+        }),
+        1722);
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM").AsInteger(), 1) << "a refused value writes nothing";
     // a bound number keeps the column's decimals, rounded half away from zero
     s->Execute("UPDATE KORVA_MAT.ITEM SET PRECO = :P", {{"P", Value::Number(2.345)}});
     EXPECT_EQ(s->QueryValue("SELECT PRECO FROM KORVA_MAT.ITEM").ToString(), "2.35");
-    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE PRECO = :P", {{"P", Value::Number(2.345)}}).AsInteger(), 0)
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE PRECO = :P", {{"P", Value::Number(2.345)}})
+                  .AsInteger(),
+              0)
         << "a compared value is not rounded";
 }
 
@@ -153,7 +171,8 @@ TEST_F(EngineTest, CharColumnsArePaddedAndCompareWithoutBlanks) {
     s->Execute("CREATE TABLE KORVA_MAT.UF (SIGLA CHAR(4), NOME VARCHAR2(20))");
     s->Execute("INSERT INTO KORVA_MAT.UF VALUES (:S, 'Rio Grande do Sul')", {{"S", Value::Text("RS")}});
     EXPECT_EQ(s->QueryValue("SELECT SIGLA || '|' FROM KORVA_MAT.UF").AsText(), "RS  |");
-    EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.UF WHERE SIGLA = :S", {{"S", Value::Text("RS")}}).AsText(), "Rio Grande do Sul");
+    EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.UF WHERE SIGLA = :S", {{"S", Value::Text("RS")}}).AsText(),
+              "Rio Grande do Sul");
 }
 
 TEST_F(EngineTest, NumbersBoundIntoTextColumnsAreWrittenAsTheServerWritesThem) {
@@ -175,8 +194,10 @@ TEST_F(EngineTest, NumbersBoundIntoTextColumnsAreWrittenAsTheServerWritesThem) {
     for (const auto& c : cases) {
         for (const char* sql : statements) {
             SCOPED_TRACE(std::string(c.name) + ": " + sql);
-            if (std::string(sql).rfind("INSERT", 0) == 0) s->Execute("DELETE KORVA_MAT.ITEM");
-            else s->Execute("UPDATE KORVA_MAT.ITEM SET NOME = 'x'");
+            if (std::string(sql).rfind("INSERT", 0) == 0)
+                s->Execute("DELETE KORVA_MAT.ITEM");
+            else
+                s->Execute("UPDATE KORVA_MAT.ITEM SET NOME = 'x'");
             s->Execute(sql, {{"V", c.bound}});
             EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_MAT.ITEM WHERE ID = 1"), Value::Text(c.stored));
         }
@@ -211,8 +232,11 @@ TEST_F(EngineTest, BlocksAssignBindVariables) {
 }
 
 TEST_F(EngineTest, LoginAndRolesCheckHashedPasswords) {
-    s->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
-    s->Execute("CREATE TABLE KORVA.PAPEL (PAPEL VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
+    s->Execute(
+        "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL "
+        "VARCHAR2(64))");
+    s->Execute(
+        "CREATE TABLE KORVA.PAPEL (PAPEL VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
     s->Execute("CREATE TABLE KORVA.USUARIO_PAPEL (USUARIO VARCHAR2(30), PAPEL VARCHAR2(30))");
     db->CreateUser("joao", "segredo");
     db->CreateRole("KORVA_USER", "papel-secreto");
@@ -237,7 +261,8 @@ TEST_F(EngineTest, LoginAndRolesCheckHashedPasswords) {
 
 TEST_F(EngineTest, RecorderKeepsTextAndBinds) {
     s->StatementRecorder().Start();
-    s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)", {{"ID", Value::Integer(7)}, {"NOME", Value::Text("x")}});
+    s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:ID, :NOME)",
+               {{"ID", Value::Integer(7)}, {"NOME", Value::Text("x")}});
     s->QueryValue("SELECT NOME FROM KORVA_MAT.ITEM WHERE ID = :ID", {{"ID", Value::Number(7)}});
     s->Prepare("SELECT COUNT(*) FROM KORVA_MAT.ITEM")->Execute();
     const auto& e = s->StatementRecorder().Entries();
@@ -292,7 +317,8 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 3);
         // a second program on the same folder never receives a number already handed out
         auto second_program = Database::OpenFolder(dir.string());
-        EXPECT_EQ(second_program->ConnectOwner()->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 4);
+        EXPECT_EQ(
+            second_program->ConnectOwner()->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 4);
         EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 5);
         EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA.LISTA").AsInteger(), 0);
         // A second connection writes another schema while the first keeps its transaction open.
@@ -313,7 +339,10 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
 TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_ts_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    struct Case { const char* name; std::function<std::unique_ptr<Database>()> open; };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Database>()> open;
+    };
     const Case cases[] = {
         {"folder", [&] { return Database::CreateFolder(dir.string(), dbengine::testing::Config()); }},
         {"memory", [] { return Database::OpenMemory(dbengine::testing::Config()); }},
@@ -324,8 +353,9 @@ TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
         db->SetBusyTimeout(50);
         auto owner = db->ConnectOwner();
         owner->Execute("CREATE TABLE KORVA_MAT.FAMILIA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30))");
-        owner->Execute("CREATE TABLE KORVA_MAT.LOG (ID NUMBER(10) NOT NULL, TEXTO VARCHAR2(30), "
-                       "CONSTRAINT PK_LOG PRIMARY KEY (ID)) TABLESPACE KORVA_LOG");
+        owner->Execute(
+            "CREATE TABLE KORVA_MAT.LOG (ID NUMBER(10) NOT NULL, TEXTO VARCHAR2(30), "
+            "CONSTRAINT PK_LOG PRIMARY KEY (ID)) TABLESPACE KORVA_LOG");
         owner->Execute("CREATE INDEX KORVA_MAT.IX_LOG_TEXTO ON KORVA_MAT.LOG (TEXTO)");
         owner->Execute("INSERT INTO KORVA_MAT.LOG (ID, TEXTO) VALUES (1, 'antes')");
 
@@ -349,8 +379,9 @@ TEST(Storage, SecondSessionWritesATablespaceBesideAnOpenTransaction) {
             << "the schema's own file still has one writer";
         EXPECT_EQ(CodeOf([&] { webhook->Execute("INSERT INTO KORVA_MAT.LOG VALUES (3, 'x')"); }), 1);
         host->Rollback();
-        EXPECT_EQ(owner->QueryValue("SELECT COUNT(*) || '/' || MIN(TEXTO) || '/' || MAX(TEXTO) FROM KORVA_MAT.LOG").AsText(),
-                  "2/depois/enviado");
+        EXPECT_EQ(
+            owner->QueryValue("SELECT COUNT(*) || '/' || MIN(TEXTO) || '/' || MAX(TEXTO) FROM KORVA_MAT.LOG").AsText(),
+            "2/depois/enviado");
         EXPECT_EQ(CodeOf([&] { owner->Execute("CREATE TABLE KORVA_MAT.LOG (ID NUMBER)"); }), 955);
         EXPECT_EQ(CodeOf([&] { owner->Execute("CREATE TABLE KORVA_MAT.X (ID NUMBER) TABLESPACE KORVA_VEN"); }), 959);
     }

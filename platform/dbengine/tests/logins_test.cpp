@@ -1,7 +1,7 @@
 // Logins against the user table: active users only, passwords as given, ALTER USER changing the secret only.
 #include "platform/dbengine/engine.h"
-#include "platform/dbengine/tests/test_config.h"
 #include "platform/dbengine/tests/error_code.h"
+#include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,9 @@ protected:
     void SetUp() override {
         db = Database::OpenMemory(dbengine::testing::Config());
         owner = db->ConnectOwner();
-        owner->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) NOT NULL PRIMARY KEY, NOME VARCHAR2(100), "
-                       "SENHA_HASH VARCHAR2(128) NOT NULL, SENHA_SAL VARCHAR2(64) NOT NULL, ATIVO NUMBER(1) DEFAULT 1)");
+        owner->Execute(
+            "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) NOT NULL PRIMARY KEY, NOME VARCHAR2(100), "
+            "SENHA_HASH VARCHAR2(128) NOT NULL, SENHA_SAL VARCHAR2(64) NOT NULL, ATIVO NUMBER(1) DEFAULT 1)");
     }
     int Login(const std::string& user, const std::string& password) {
         return CodeOf([&] { db->Connect(user, password); });
@@ -33,7 +34,12 @@ protected:
 TEST_F(Logins, PasswordsKeepTheirCaseAndMustBeGiven) {
     owner->Execute("CREATE USER joao IDENTIFIED BY Secret9");
     owner->Execute("CREATE USER maria IDENTIFIED BY \"Duas Palavras\"");
-    struct Case { const char* name; const char* user; const char* password; int code; };
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* password;
+        int code;
+    };
     const Case cases[] = {
         {"unquoted keeps its case", "joao", "Secret9", 0},
         {"the upper-cased text is another password", "joao", "SECRET9", 1017},
@@ -64,7 +70,8 @@ TEST_F(Logins, AlterUserChangesTheSecretOnly) {
     owner->Execute("CREATE USER joao IDENTIFIED BY Secret9");
     owner->Execute("UPDATE KORVA.USUARIO SET NOME = 'João da Silva', ATIVO = 0 WHERE USUARIO = 'JOAO'");
     owner->Execute("ALTER USER joao IDENTIFIED BY Novo7");
-    EXPECT_EQ(owner->QueryValue("SELECT NOME || '/' || ATIVO FROM KORVA.USUARIO WHERE USUARIO = 'JOAO'").AsText(), "João da Silva/0");
+    EXPECT_EQ(owner->QueryValue("SELECT NOME || '/' || ATIVO FROM KORVA.USUARIO WHERE USUARIO = 'JOAO'").AsText(),
+              "João da Silva/0");
     owner->Execute("UPDATE KORVA.USUARIO SET ATIVO = 1");
     EXPECT_EQ(Login("joao", "Secret9"), 1017);
     EXPECT_EQ(Login("joao", "Novo7"), 0);

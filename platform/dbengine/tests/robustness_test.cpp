@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,14 +32,16 @@ struct NestCase {
 TEST(Nesting, DeepTextIsRefusedInsteadOfExhaustingTheStack) {
     const NestCase cases[] = {
         {"parentheses within the limit", "SELECT " + Repeat("(", 50) + "1" + Repeat(")", 50) + " FROM DUAL", 0},
-        {"parentheses beyond what SQLite reads", "SELECT " + Repeat("(", 200) + "1" + Repeat(")", 200) + " FROM DUAL", 3001},
+        {"parentheses beyond what SQLite reads", "SELECT " + Repeat("(", 200) + "1" + Repeat(")", 200) + " FROM DUAL",
+         3001},
         {"parentheses", "SELECT " + Repeat("(", 2500) + "1" + Repeat(")", 2500) + " FROM DUAL", 3001},
         {"subqueries", Repeat("SELECT * FROM (", 2500) + "SELECT 1 FROM DUAL" + Repeat(")", 2500), 3001},
         {"signs", "SELECT " + Repeat("- ", 5000) + "1 FROM DUAL", 3001},
         {"negations", "SELECT 1 FROM DUAL WHERE " + Repeat("NOT ", 5000) + "1 = 1", 3001},
         {"blocks within the limit", Repeat("BEGIN ", 100) + "NULL;" + Repeat(" END;", 100), 0},
         {"blocks", Repeat("BEGIN ", 7000) + "NULL;" + Repeat(" END;", 7000), 6550},
-        {"IF statements", "BEGIN " + Repeat("IF 1 = 1 THEN ", 7000) + "NULL;" + Repeat(" END IF;", 7000) + " END;", 6550},
+        {"IF statements", "BEGIN " + Repeat("IF 1 = 1 THEN ", 7000) + "NULL;" + Repeat(" END IF;", 7000) + " END;",
+         6550},
     };
     auto db = Database::OpenMemory(dbengine::testing::Config());
     auto s = db->ConnectOwner();
@@ -89,7 +91,8 @@ void SetCatalogPayload(const std::filesystem::path& dir, const char* name, const
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "_catalog.db").c_str(), &h), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "UPDATE ORA_CATALOG SET PAYLOAD = ?2 WHERE KIND = 'sequence' AND NAME = ?1", -1, &st, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE ORA_CATALOG SET PAYLOAD = ?2 WHERE KIND = 'sequence' AND NAME = ?1", -1, &st,
+                       nullptr);
     sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
     if (payload) sqlite3_bind_text(st, 2, payload, -1, SQLITE_STATIC);
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
@@ -158,7 +161,8 @@ TEST(Caches, StayBoundedWithoutLosingWhatIsInUse) {
     cursor->Open();
     ASSERT_TRUE(cursor->Next());
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(s->QueryValue("SELECT N + " + std::to_string(i) + " FROM KORVA_MAT.NUMERO WHERE N = 1").AsInteger(), 1 + i);
+        EXPECT_EQ(s->QueryValue("SELECT N + " + std::to_string(i) + " FROM KORVA_MAT.NUMERO WHERE N = 1").AsInteger(),
+                  1 + i);
     std::vector<int64_t> rest{cursor->Get(0).AsInteger()};
     while (cursor->Next()) rest.push_back(cursor->Get(0).AsInteger());
     EXPECT_EQ(rest, (std::vector<int64_t>{1, 2, 3, 4, 5}));
@@ -180,7 +184,9 @@ fs::path NewFolder(const std::string& tag) {
 void MakeDatabase(const fs::path& dir) {
     auto db = Database::CreateFolder(dir.string(), dbengine::testing::Config());
     auto s = db->ConnectOwner();
-    s->Execute("CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL VARCHAR2(64))");
+    s->Execute(
+        "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), SENHA_SAL "
+        "VARCHAR2(64))");
     s->Execute("CREATE TABLE KORVA_MAT.LOTE (ID NUMBER PRIMARY KEY)");
     s->Execute("CREATE TABLE KORVA_MAT.LOG (TEXTO VARCHAR2(30)) TABLESPACE KORVA_LOG");
     s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_LOTE");
@@ -200,27 +206,32 @@ int OpenCode(const fs::path& dir, std::string* message = nullptr) {
 // A file that is missing or not a database is reported by name when the folder opens, and nothing is
 // created in its place; erp-host check's routine lists every problem with its file.
 TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
-    struct Case { const char* name; const char* file; bool remove; };
+    struct Case {
+        const char* name;
+        const char* file;
+        bool remove;
+    };
     const Case cases[] = {
-        {"missing schema file", "KORVA_MAT.db", true},
-        {"empty schema file", "KORVA_MAT.db", false},
-        {"missing tablespace file", "KORVA_LOG.db", true},
-        {"empty KORVA file", "KORVA.db", false},
-        {"missing KORVA file", "KORVA.db", true},
-        {"empty catalog", "_catalog.db", false},
+        {"missing schema file", "KORVA_MAT.db", true},     {"empty schema file", "KORVA_MAT.db", false},
+        {"missing tablespace file", "KORVA_LOG.db", true}, {"empty KORVA file", "KORVA.db", false},
+        {"missing KORVA file", "KORVA.db", true},          {"empty catalog", "_catalog.db", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto dir = NewFolder("damaged");
         MakeDatabase(dir);
         EXPECT_TRUE(Database::CheckFolder(dir.string(), dbengine::testing::Config()).empty());
-        if (c.remove) fs::remove(dir / c.file);
-        else std::ofstream(dir / c.file, std::ios::trunc);
+        if (c.remove)
+            fs::remove(dir / c.file);
+        else
+            std::ofstream(dir / c.file, std::ios::trunc);
         std::string message;
         EXPECT_EQ(OpenCode(dir, &message), 1157);
         EXPECT_NE(message.find(c.file), std::string::npos) << message;
-        if (c.remove) EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
-        else EXPECT_EQ(fs::file_size(dir / c.file), 0u);
+        if (c.remove)
+            EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
+        else
+            EXPECT_EQ(fs::file_size(dir / c.file), 0u);
         auto problems = Database::CheckFolder(dir.string(), dbengine::testing::Config());
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.file), std::string::npos) << problems[0];

@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using dbengine::Value;
 
-fs::path ScriptDir() { return DBENGINE_SQL_DIR; }
+fs::path ScriptDir() {
+    return DBENGINE_SQL_DIR;
+}
 
 std::vector<std::string> ScriptFiles() {
     std::vector<std::string> out;
@@ -37,17 +39,18 @@ std::vector<std::string> ScriptFiles() {
 
 // Routines the scripts call: a function, a procedure with an OUT argument and one that fails.
 void RegisterTestRoutines(dbengine::Database& db) {
-    db.RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {dbengine::ArgMode::In},
-                        [](dbengine::Session&, std::vector<Value>& a) {
-                            return a[0].IsNull() ? Value() : Value::Number(a[0].AsNumber() * 2);
-                        }});
-    db.RegisterRoutine({"KORVA.PKG_TESTE.QUADRADO", false, {dbengine::ArgMode::In, dbengine::ArgMode::Out},
+    db.RegisterRoutine(
+        {"KORVA.PKG_TESTE.DOBRO", true, {dbengine::ArgMode::In}, [](dbengine::Session&, std::vector<Value>& a) {
+             return a[0].IsNull() ? Value() : Value::Number(a[0].AsNumber() * 2);
+         }});
+    db.RegisterRoutine({"KORVA.PKG_TESTE.QUADRADO",
+                        false,
+                        {dbengine::ArgMode::In, dbengine::ArgMode::Out},
                         [](dbengine::Session&, std::vector<Value>& a) {
                             a[1] = Value::Number(a[0].AsNumber() * a[0].AsNumber());
                             return Value();
                         }});
-    db.RegisterRoutine({"KORVA.PKG_TESTE.FALHA", false, {},
-                        [](dbengine::Session&, std::vector<Value>&) -> Value {
+    db.RegisterRoutine({"KORVA.PKG_TESTE.FALHA", false, {}, [](dbengine::Session&, std::vector<Value>&) -> Value {
                             throw dbengine::Error(20001, "falha pedida");
                         }});
 }
@@ -96,8 +99,10 @@ std::vector<Record> Parse(const std::string& path) {
             in_rows = true;
             continue;
         }
-        if (in_rows) cur.Expected.push_back(line);
-        else cur.Sql += (cur.Sql.empty() ? "" : "\n") + line;
+        if (in_rows)
+            cur.Expected.push_back(line);
+        else
+            cur.Sql += (cur.Sql.empty() ? "" : "\n") + line;
     }
     flush();
     return out;
@@ -126,8 +131,10 @@ TEST_P(SqlScript, Runs) {
                 s->Execute(r.Sql);
                 EXPECT_EQ(r.Arg, "ok") << "the statement succeeded";
             } catch (const dbengine::Error& e) {
-                if (r.Arg == "ok") ADD_FAILURE() << e.what();
-                else EXPECT_EQ(std::string(e.what()).substr(0, r.Arg.size() - 6), r.Arg.substr(6)) << e.what();
+                if (r.Arg == "ok")
+                    ADD_FAILURE() << e.what();
+                else
+                    EXPECT_EQ(std::string(e.what()).substr(0, r.Arg.size() - 6), r.Arg.substr(6)) << e.what();
             }
         } else if (r.Kind == "query") {
             std::vector<std::string> rows;

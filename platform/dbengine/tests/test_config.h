@@ -6,11 +6,15 @@
 namespace dbengine::testing {
 
 inline const DatabaseConfig& Config() {
-    static const DatabaseConfig config{
-        "KORVA",
-        {{"KORVA_MAT", ""}, {"KORVA_VEN", ""}, {"KORVA_FIS", ""}, {"KORVA_FIN", ""}, {"KORVA_RH", "PEQUENOS"},
-         {"KORVA_GER", "PEQUENOS"}},
-        {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO", "PAPEL", "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
+    static const DatabaseConfig config{"KORVA",
+                                       {{"KORVA_MAT", ""},
+                                        {"KORVA_VEN", ""},
+                                        {"KORVA_FIS", ""},
+                                        {"KORVA_FIN", ""},
+                                        {"KORVA_RH", "PEQUENOS"},
+                                        {"KORVA_GER", "PEQUENOS"}},
+                                       {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO", "PAPEL",
+                                        "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
     return config;
 }
 

@@ -37,7 +37,11 @@ protected:
 };
 std::unique_ptr<TestPki> HttpClientTest::Pki;
 
-struct MethodCase { const char* name; std::string method; std::string body; };
+struct MethodCase {
+    const char* name;
+    std::string method;
+    std::string body;
+};
 const MethodCase kMethodCases[] = {
     {"POST carries its body byte for byte", "POST", R"({"nome":"Ação","peso":1.5})"},
     {"PUT carries its body", "PUT", R"({"id":"7"})"},
@@ -84,7 +88,12 @@ TEST_F(HttpClientTest, BasicAuthenticationIsSentWhenAsked) {
     EXPECT_EQ(Server.Requests().back().Header("Authorization"), "");
 }
 
-struct StatusCase { const char* name; int status; std::string body; std::string status_line; };
+struct StatusCase {
+    const char* name;
+    int status;
+    std::string body;
+    std::string status_line;
+};
 const StatusCase kErrorStatusCases[] = {
     {"404 keeps its body", 404, R"({"status":"Erro","message":"rota inexistente"})", "HTTP/1.1 404 Not Found"},
     {"403 with an empty body", 403, "", "HTTP/1.1 403 Forbidden"},
@@ -109,7 +118,13 @@ TEST_F(HttpClientTest, StatusesOutsideSuccessRaiseProtocolErrorWithStatusAndBody
 
 TEST_F(HttpClientTest, ARepliesBodyOverTheLimitIsAFailureWhetherDeclaredOrNot) {
     Client.MaxBodyBytes = 1000;
-    struct LimitCase { const char* name; int status; std::size_t size; bool declared; bool fits; };
+    struct LimitCase {
+        const char* name;
+        int status;
+        std::size_t size;
+        bool declared;
+        bool fits;
+    };
     const LimitCase cases[] = {
         {"at the limit", 200, 1000, true, true},
         {"at the limit, undeclared", 200, 1000, false, true},
@@ -134,7 +149,11 @@ TEST_F(HttpClientTest, ARepliesBodyOverTheLimitIsAFailureWhetherDeclaredOrNot) {
 
 TEST_F(HttpClientTest, UnverifiableServersAreRefusedBeforeAnythingIsSent) {
     HttpsTestServer wrong_name(Pki->WrongNameCertFile(), Pki->ServerKeyFile());
-    struct TlsCase { const char* name; std::string ca_file; std::string url; };
+    struct TlsCase {
+        const char* name;
+        std::string ca_file;
+        std::string url;
+    };
     const TlsCase cases[] = {
         {"signed by an authority the client does not trust", Pki->OtherCaFile(), Server.Url()},
         {"the system store does not know the test authority", "", Server.Url()},
@@ -164,7 +183,11 @@ TEST_F(HttpClientTest, UnverifiableServersAreRefusedBeforeAnythingIsSent) {
 TEST(HttpClientTransport, RefusedAndTimedOutAreToldApartByKind) {
     testkit::RefusingPort refusing;
     testkit::SilentPort silent;
-    struct TransportCase { const char* name; std::string url; TransportErrorKind kind; };
+    struct TransportCase {
+        const char* name;
+        std::string url;
+        TransportErrorKind kind;
+    };
     const TransportCase cases[] = {
         {"nothing listens", refusing.Url() + "/x", TransportErrorKind::Refused},
         {"the server never answers", silent.Url() + "/x", TransportErrorKind::TimedOut},
@@ -188,7 +211,10 @@ TEST(HttpClientTransport, RefusedAndTimedOutAreToldApartByKind) {
 }
 
 TEST_F(HttpClientTest, MalformedRequestsAreRejectedWithoutSending) {
-    struct BadCase { const char* name; HttpRequest request; };
+    struct BadCase {
+        const char* name;
+        HttpRequest request;
+    };
     HttpRequest injected = Request("POST", "/x", "{}");
     injected.Headers = {{"X-Chave", "1\r\nX-Outro: 2"}};
     HttpRequest bad_name = Request("POST", "/x", "{}");
@@ -200,10 +226,8 @@ TEST_F(HttpClientTest, MalformedRequestsAreRejectedWithoutSending) {
     colon_user.BasicAuthentication = true;
     colon_user.Username = "a:b";
     const BadCase cases[] = {
-        {"line break in a header value", injected},
-        {"space in a header name", bad_name},
-        {"space in the method", bad_method},
-        {"not an http address", bad_scheme},
+        {"line break in a header value", injected}, {"space in a header name", bad_name},
+        {"space in the method", bad_method},        {"not an http address", bad_scheme},
         {"colon in the user name", colon_user},
     };
     for (const auto& c : cases) {

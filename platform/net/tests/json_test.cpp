@@ -24,7 +24,11 @@ TEST(TJSONObject, ToleratesTextThatIsNotUtf8) {
     EXPECT_EQ(o.ToString(), "{\"message\":\"falha \xEF\xBF\xBD\"}");
 }
 
-struct ParseCase { const char* name; std::string text; bool is_object; };
+struct ParseCase {
+    const char* name;
+    std::string text;
+    bool is_object;
+};
 const ParseCase kParseCases[] = {
     {"an object", R"({"status":"OK","message":"x"})", true},
     {"an array is not an object", R"([{"status":"OK"}])", false},

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "testkit/xlsx_reader.h"
 #include "platform/rtl/datetime.h"
+#include "testkit/xlsx_reader.h"
 
 using testkit::ReadXlsx;
 
@@ -63,7 +63,12 @@ TEST(Spreadsheet, ExportReadsBackWithTheSameCells) {
     EXPECT_EQ(sheets[1].Name, "Plan2");
     const auto& cells = sheets[0].Cells;
     ASSERT_EQ(cells.size(), 10u);
-    struct Expect { int row, col; const char* type; std::string value; const char* format; };
+    struct Expect {
+        int row, col;
+        const char* type;
+        std::string value;
+        const char* format;
+    };
     const Expect expected[] = {
         {0, 0, "s", "Código", ""},
         {0, 1, "s", "Descrição", ""},
@@ -86,7 +91,10 @@ TEST(Spreadsheet, AFailedWriteLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.Path("existente.xlsx");
     std::ofstream(path) << "conteúdo anterior";
-    struct Bad { const char* name; std::string sheet; };
+    struct Bad {
+        const char* name;
+        std::string sheet;
+    };
     const Bad bad[] = {{"forbidden character", "Relatório/2026"}, {"too long", std::string(32, 'x')}};
     for (const auto& c : bad) {
         SCOPED_TRACE(c.name);
@@ -137,8 +145,8 @@ protected:
 
     void Fake(const std::string& program, int exit_code = 0) {
         const std::string path = Dir.Path("bin/" + program);
-        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << Dir.Path(program + ".log")
-                            << "'\nexit " << exit_code << "\n";
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                            << Dir.Path(program + ".log") << "'\nexit " << exit_code << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
     std::string Log(const std::string& program) {

@@ -78,7 +78,8 @@ TEST(RunProgram, PassesArgumentsAndInputUntouched) {
 TEST(RunProgram, ProgramSeesNoOtherFileOfThisProcess) {
     int fd = ::open("/dev/null", O_RDONLY);  // opened without close-on-exec, like a library's file might be
     ASSERT_GE(fd, 3);
-    auto r = os::RunProgram({"sh", "-c", "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi"});
+    auto r = os::RunProgram(
+        {"sh", "-c", "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi"});
     ::close(fd);
     EXPECT_EQ(r.Output, "closed\n");
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/render.h"
-#include "testkit/pdf_reader.h"
 #include "platform/rtl/datetime.h"
+#include "testkit/pdf_reader.h"
 
 using namespace report;
 using testkit::ReadPdf;
@@ -358,7 +358,8 @@ TEST_F(EngineTest, PageImageShowsThePage) {
     auto pixel = [&](double x_in, double y_in) {
         const int x = static_cast<int>(x_in * 96), y = static_cast<int>(y_in * 96);
         return *reinterpret_cast<const std::uint32_t*>(bmp.Pixels.data() + static_cast<size_t>(y) * bmp.Stride +
-                                                       static_cast<size_t>(x) * 4) & 0xFFFFFF;
+                                                       static_cast<size_t>(x) * 4) &
+               0xFFFFFF;
     };
     EXPECT_EQ(pixel(0.1, 0.1), 0xFFFFFFu);
     const double margin = 6.35 / 25.4;

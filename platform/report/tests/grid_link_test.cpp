@@ -44,7 +44,8 @@ TEST(GridReportLink, PrintsTheShownColumnsRowsAndFooterOnTheLinksPaper) {
         EXPECT_NEAR(d.Pages[0].Width, c.largura_mm / 25.4 * 72, 0.5);
         EXPECT_NEAR(d.Pages[0].Height, c.altura_mm / 25.4 * 72, 0.5);
         auto textos = Textos(d);
-        for (const char* t : {"Caixa", "Peso", "0101", "12,500", "0102", "3,000", "15,500"}) EXPECT_TRUE(Tem(textos, t)) << t;
+        for (const char* t : {"Caixa", "Peso", "0101", "12,500", "0102", "3,000", "15,500"})
+            EXPECT_TRUE(Tem(textos, t)) << t;
     }
 }
 

@@ -4,9 +4,9 @@
 #include "platform/report/ppreport.h"
 #include "platform/report/quickrep.h"
 #include "platform/report/render.h"
-#include "testkit/pdf_reader.h"
 #include "platform/report/viewer.h"
 #include "platform/vcl/presenter.h"
+#include "testkit/pdf_reader.h"
 
 using namespace report;
 using testkit::ReadPdf;

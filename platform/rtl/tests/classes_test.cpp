@@ -8,7 +8,9 @@
 
 namespace {
 
-std::vector<std::string> Lines(const TStrings& s) { return s.ToVector(); }
+std::vector<std::string> Lines(const TStrings& s) {
+    return s.ToVector();
+}
 
 TEST(TStrings, TextSplitsAtEveryLineBreak) {
     const struct {

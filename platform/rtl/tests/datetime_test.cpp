@@ -13,12 +13,8 @@ struct EncodeCase {
 };
 
 const EncodeCase kEncodeCases[] = {
-    {"epoch", 1899, 12, 30, 0},
-    {"day after the epoch", 1899, 12, 31, 1},
-    {"before the epoch", 1899, 12, 29, -1},
-    {"first of 1900", 1900, 1, 1, 2},
-    {"leap day", 2024, 2, 29, 45351},
-    {"millennium", 2000, 1, 1, 36526},
+    {"epoch", 1899, 12, 30, 0},       {"day after the epoch", 1899, 12, 31, 1}, {"before the epoch", 1899, 12, 29, -1},
+    {"first of 1900", 1900, 1, 1, 2}, {"leap day", 2024, 2, 29, 45351},         {"millennium", 2000, 1, 1, 36526},
     {"first year", 1, 1, 1, -693593},
 };
 

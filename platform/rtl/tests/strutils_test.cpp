@@ -4,12 +4,15 @@
 
 namespace {
 
-struct CopyCase { const char* name; std::string text; int index, count; std::string expected; };
+struct CopyCase {
+    const char* name;
+    std::string text;
+    int index, count;
+    std::string expected;
+};
 const CopyCase kCopyCases[] = {
-    {"counts characters, not bytes", "ação", 2, 2, "çã"},
-    {"index past the end gives empty", "abc", 9, 1, ""},
-    {"index below one starts at one", "abc", 0, 2, "ab"},
-    {"count past the end stops at the end", "pão", 2, 10, "ão"},
+    {"counts characters, not bytes", "ação", 2, 2, "çã"}, {"index past the end gives empty", "abc", 9, 1, ""},
+    {"index below one starts at one", "abc", 0, 2, "ab"}, {"count past the end stops at the end", "pão", 2, 10, "ão"},
     {"zero count gives empty", "abc", 1, 0, ""},
 };
 

@@ -21,8 +21,8 @@ TEST(Describe, ListsPortsClassesInfosAndItemNamesInRegistrationOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "port IPedidos {00000000-0000-0000-0000-000000000001} ns=" + kPortNs +
                             " encoding=utf-8 style=document action=" + kPortNs + "IPedidos/%operationName%");
-    EXPECT_EQ(lines[1], "operation IPedidos.Enviar flags=5 action=" + kPortNs +
-                            "IPedidos/Enviar [ReturnName=\"EnviarResult\"]");
+    EXPECT_EQ(lines[1],
+              "operation IPedidos.Enviar flags=5 action=" + kPortNs + "IPedidos/Enviar [ReturnName=\"EnviarResult\"]");
     EXPECT_EQ(lines[2], "param IPedidos.Enviar.pedido flags=4 [Namespace=\"" + kFixtureNs + "\"]");
     EXPECT_EQ(lines[3], "param IPedidos.Enviar.ids flags=4 [Namespace=\"" + kArraysNs + "\", ArrayItemName=\"int\"]");
     // A parameter registered without a namespace has no options, and the line ends after its flags.

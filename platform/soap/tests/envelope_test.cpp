@@ -92,9 +92,8 @@ std::unique_ptr<Pedido2> FullPedido() {
     p->SetSituacao(Situacao2::Pendente);
     p->SetTexto("");
     p->SetTotal(-9007199254740993LL);
-    p->SetValores(
-        {Variant("x"), Variant(5), Variant(true), Variant(), Variant::MakeInt64(-9007199254740993LL), Variant(0.25),
-         Variant(EncodeDateTime(2024, 3, 10, 8, 15, 30, 500))});
+    p->SetValores({Variant("x"), Variant(5), Variant(true), Variant(), Variant::MakeInt64(-9007199254740993LL),
+                   Variant(0.25), Variant(EncodeDateTime(2024, 3, 10, 8, 15, 30, 500))});
     p->SetDocumento(std::make_shared<TXMLDocument>("<nota numero=\"1\">texto</nota>"));
     p->SetCurto(-32768);
     p->SetOcteto(255);
@@ -267,7 +266,11 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
          "element Quantidade"},
         {"a name outside the enumeration", Answer(ok_head + "<Cor>Azul</Cor>" + ok_tail), "enumeration Cor"},
         {"text that is not the UTF-8 it declares",
-         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Answer(ok_head + "<Texto>Poupan\xE7" "a</Texto>" + ok_tail).substr(21),
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Answer(ok_head +
+                                                               "<Texto>Poupan\xE7"
+                                                               "a</Texto>" +
+                                                               ok_tail)
+                                                            .substr(21),
          "not valid UTF-8"},
         {"a name of another enumeration's spelling", Answer(ok_head + "<Situacao>todos</Situacao>" + ok_tail),
          "enumeration Situacao2"},

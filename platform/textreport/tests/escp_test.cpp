@@ -9,7 +9,9 @@ namespace {
 using namespace std::string_literals;
 using textreport::Acentuacao;
 
-std::string Esc(std::string s) { return "\x1b"s + s; }
+std::string Esc(std::string s) {
+    return "\x1b"s + s;
+}
 
 TEST(EscP, SmallDocumentByteForByte) {
     textreport::TextReport rd;
@@ -30,19 +32,14 @@ TEST(EscP, SmallDocumentByteForByte) {
     const std::string page_setup = Esc("0") + Esc("C\x04");
     const std::string pitch20 = "\x12"s + Esc("M") + "\x0f";
     const std::string pitch10 = "\x12"s + Esc("P");
-    const std::string expected =
-        Esc("@") +
-        // page 1
-        page_setup +
-        Esc("$\x00\x00"s) + pitch20 + "N\xBA" +
-        Esc("$\x1e\x00"s) + Esc("E") + "\xE7\xE3o" + Esc("F") + "\r\n" +
-        "\r\n" +
-        Esc("$\x0c\x00"s) + pitch10 + Esc("W\x01") + "X" + Esc("W\x00"s) + "\r" +
-        "\f" +
-        // page 2: the pitch changes back; the empty page after it is not sent
-        page_setup + "\r\n" +
-        Esc("$\x03\x00"s) + pitch20 + Esc("4") + Esc("-\x01") + "fim" + Esc("-\x00"s) + Esc("5") + "\r" +
-        "\f";
+    const std::string expected = Esc("@") +
+                                 // page 1
+                                 page_setup + Esc("$\x00\x00"s) + pitch20 + "N\xBA" + Esc("$\x1e\x00"s) + Esc("E") +
+                                 "\xE7\xE3o" + Esc("F") + "\r\n" + "\r\n" + Esc("$\x0c\x00"s) + pitch10 + Esc("W\x01") +
+                                 "X" + Esc("W\x00"s) + "\r" + "\f" +
+                                 // page 2: the pitch changes back; the empty page after it is not sent
+                                 page_setup + "\r\n" + Esc("$\x03\x00"s) + pitch20 + Esc("4") + Esc("-\x01") + "fim" +
+                                 Esc("-\x00"s) + Esc("5") + "\r" + "\f";
     EXPECT_EQ(textreport::EscPStream(rd.Documento(), Acentuacao::Normal), expected);
 
     // Transliterated, the accented letters fold and the other Windows-1252 characters stay.
@@ -78,7 +75,8 @@ TEST(EscP, LineSpacingFormLengthAndColumnPositions) {
         doc.Paginas[0].Celulas.push_back({1, 11, U"a", S10cpi, kCorPadrao});
         std::string out = textreport::EscPStream(doc, Acentuacao::Normal);
         EXPECT_EQ(out.substr(2, c.page_setup.size()), c.page_setup);
-        std::string position = Esc("$") + static_cast<char>(c.column_11_at & 0xFF) + static_cast<char>(c.column_11_at >> 8);
+        std::string position =
+            Esc("$") + static_cast<char>(c.column_11_at & 0xFF) + static_cast<char>(c.column_11_at >> 8);
         EXPECT_EQ(out.substr(2 + c.page_setup.size(), 4), position);
     }
 }

@@ -98,11 +98,11 @@ TEST_F(Component, PrintsCellByCellIntoExactTextPages) {
 TEST_F(Component, CellsOverlapColumnsAndControls) {
     rd.ABRIR();
     rd.IMP(1, 1, "abcdefghij", kCorPadrao);
-    rd.IMP(1, 4, "XY", kCorPadrao);       // written later: covers what it meets
-    rd.IMP(1, 8, "  ", kCorPadrao);       // blanks cover too
-    rd.IMP(2, 3, "pão", kCorPadrao);      // columns count characters, not bytes
+    rd.IMP(1, 4, "XY", kCorPadrao);   // written later: covers what it meets
+    rd.IMP(1, 8, "  ", kCorPadrao);   // blanks cover too
+    rd.IMP(2, 3, "pão", kCorPadrao);  // columns count characters, not bytes
     rd.IMP(2, 7, "|", kCorPadrao);
-    rd.IMP(3, 1, "a\r\nb\tc", kCorPadrao);  // line breaks and tabs print as blanks in their columns
+    rd.IMP(3, 1, "a\r\nb\tc", kCorPadrao);    // line breaks and tabs print as blanks in their columns
     rd.IMP(4, 15, "0123456789", kCorPadrao);  // runs past column 20: cut there
     rd.IMP(5, 20, "last", kCorPadrao);
     rd.IMP(6, 5, "", kCorPadrao);  // an empty text still reaches its line

@@ -289,10 +289,16 @@ TEST_F(FormsTest, ShortcutsFireAlongTheParentChainUnlessDisabled) {
         {"the control's own menu comes before the form's", "Edit2", "Ctrl+S", nullptr, {"Localizar1"}},
         {"the form's menu when the control has none", "Edit1", "Ctrl+S", nullptr, {"Grava1"}},
         {"a hidden item still fires", "Edit1", "Ctrl+Tab", nullptr, {"Oculto1"}},
-        {"a disabled item passes the key on", "Edit1", "Ins", [](TF_Keys& f) { f.Novo1->SetEnabled(false); },
+        {"a disabled item passes the key on",
+         "Edit1",
+         "Ins",
+         [](TF_Keys& f) { f.Novo1->SetEnabled(false); },
          {"down 45"}},
-        {"a disabled item of the control's menu lets the form's fire", "Edit2", "Ctrl+S",
-         [](TF_Keys& f) { f.Localizar1->SetEnabled(false); }, {"Grava1"}},
+        {"a disabled item of the control's menu lets the form's fire",
+         "Edit2",
+         "Ctrl+S",
+         [](TF_Keys& f) { f.Localizar1->SetEnabled(false); },
+         {"Grava1"}},
         {"no shortcut: key-down with its shift state", "Edit1", "Ctrl+Q", nullptr, {"down 81 ctrl"}},
     };
     for (const auto& c : cases) {
@@ -314,10 +320,14 @@ TEST(ShortCutText, RoundTrips) {
         const char* text;
         TShortCut sc;
     };
-    const Case cases[] = {{"Ins", VK_INSERT},           {"Alt+Enter", static_cast<TShortCut>(scAlt | VK_RETURN)},
-                          {"Ctrl+Del", scCtrl | VK_DELETE}, {"Ctrl+F", scCtrl | 'F'},
-                          {"Alt+F4", scAlt | VK_F4},     {"Esc", VK_ESCAPE},
-                          {"F3", VK_F3},                 {"Enter", VK_RETURN}};
+    const Case cases[] = {{"Ins", VK_INSERT},
+                          {"Alt+Enter", static_cast<TShortCut>(scAlt | VK_RETURN)},
+                          {"Ctrl+Del", scCtrl | VK_DELETE},
+                          {"Ctrl+F", scCtrl | 'F'},
+                          {"Alt+F4", scAlt | VK_F4},
+                          {"Esc", VK_ESCAPE},
+                          {"F3", VK_F3},
+                          {"Enter", VK_RETURN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextToShortCut(c.text), c.sc);
@@ -443,10 +453,13 @@ TEST(FormLifecycle, TheFormUnderAClosedModalOneIsActiveAgain) {
     list->OnActivate = [&](TObject*) { ++activations; };
     list->Show();
     EXPECT_EQ(Screen->ActiveForm(), list.get());
-    user.In("F_Detalhe").Do("check the active form", [&](TCustomForm& f) {
-        EXPECT_EQ(Screen->ActiveForm(), &f);
-        EXPECT_FALSE(list->Active());
-    }).Close();
+    user.In("F_Detalhe")
+        .Do("check the active form",
+            [&](TCustomForm& f) {
+                EXPECT_EQ(Screen->ActiveForm(), &f);
+                EXPECT_FALSE(list->Active());
+            })
+        .Close();
     editor->ShowModal();
     EXPECT_EQ(Screen->ActiveForm(), list.get());
     EXPECT_TRUE(list->Active());

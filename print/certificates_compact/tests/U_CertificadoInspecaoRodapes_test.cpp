@@ -140,7 +140,8 @@ TEST_F(RodapesTest, OrvantoGuideUnderMetodoC) {
 TEST_F(RodapesTest, TypedTextsSeveralConsigneesAndTransfer) {
     form.Consignatario = "TIPO";
     form.Diversos = true;
-    ConfereLinhas(Imprime(ImprimeRodapeGuiaVastrel), {{25, {{28, "MAR"}, {98, "TIPO"}}}, {27, {{30, "MEIO"}, {92, "DIVERSOS"}}}});
+    ConfereLinhas(Imprime(ImprimeRodapeGuiaVastrel),
+                  {{25, {{28, "MAR"}, {98, "TIPO"}}}, {27, {{30, "MEIO"}, {92, "DIVERSOS"}}}});
     form.Consignatario = "";
     form.Destino = "DTIPO";
     form.Desdobramento = true;
@@ -149,11 +150,10 @@ TEST_F(RodapesTest, TypedTextsSeveralConsigneesAndTransfer) {
     form.MarcaT = "TMAR";
     form.OrigemT = "TORI";
     form.EmbarcadorT = "TEMBC";
-    ConfereLinhas(Imprime(ImprimeRodapeGuiaVastrel),
-                  {{24, {{31, "TEMB"}, {95, "TREM"}}},
-                   {25, {{28, "TMAR"}, {98, "DIVERSOS"}}},
-                   {26, {{39, "TORI"}, {52, ",11"}, {57, ",22"}, {97, "TEMBC"}}},
-                   {27, {{30, "MEIO"}, {92, "DTIPO"}}}});
+    ConfereLinhas(Imprime(ImprimeRodapeGuiaVastrel), {{24, {{31, "TEMB"}, {95, "TREM"}}},
+                                                      {25, {{28, "TMAR"}, {98, "DIVERSOS"}}},
+                                                      {26, {{39, "TORI"}, {52, ",11"}, {57, ",22"}, {97, "TEMBC"}}},
+                                                      {27, {{30, "MEIO"}, {92, "DTIPO"}}}});
 }
 
 TEST_F(RodapesTest, SifListGivesTheColumnBack) {

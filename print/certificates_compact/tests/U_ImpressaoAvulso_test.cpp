@@ -83,11 +83,11 @@ std::string Forma(const std::vector<std::string>& paginas, int base, int linhas,
         if (!out.empty()) out += "|";
         for (int l = base; l < base + linhas; ++l) {
             const std::string t = Desde(Linha(p, l), coluna);
-            out += t.empty()                               ? '.'
-                   : t[0] == 'P'                            ? '#'
-                   : t[0] == '*'                            ? '*'
+            out += t.empty()                                       ? '.'
+                   : t[0] == 'P'                                   ? '#'
+                   : t[0] == '*'                                   ? '*'
                    : t.find_first_not_of('X') == std::string::npos ? 'x'
-                                                            : 'o';
+                                                                   : 'o';
         }
     }
     return out;
@@ -115,13 +115,11 @@ const FormaCase kGuiaCases[] = {
     {"no items, no observation: the area is all X lines", 0, 0, "xxxxxxxxxxxxxx."},
     {"no items: the text, then X lines", 0, 300, "oooxxxxxxxxxxx."},
     {"12 items: the separator, then the area's last line", 12, 10, "############*o."},
-    {"13 items: the area is used up, the observation goes to the next page", 13, 10,
-     "#############*.|oxxxxxxxxxxxxx."},
+    {"13 items: the area is used up, the observation goes to the next page", 13, 10, "#############*.|oxxxxxxxxxxxxx."},
     {"14 items: likewise", 14, 10, "##############*|oxxxxxxxxxxxxx."},
     {"13 items without observation: the separator and one page", 13, 0, "#############*."},
     {"a full page without observation: one page, no separator", 15, 0, "###############"},
-    {"a full page with observation: the next page's area, no separator", 15, 10,
-     "###############|oxxxxxxxxxxxxx."},
+    {"a full page with observation: the next page's area, no separator", 15, 10, "###############|oxxxxxxxxxxxxx."},
     {"a text past the area goes on on the next page", 0, 15 * 126 - 4, "oooooooooooooo.|oxxxxxxxxxxxxx."},
     {"16 items: one on the second page", 16, 0, "###############|#*xxxxxxxxxxxx."},
 };
@@ -130,9 +128,9 @@ TEST(ImpressaoAvulso, GuideBodyLinesPerPage) {
     for (const auto& c : kGuiaCases) {
         SCOPED_TRACE(c.name);
         FormAvulso form;
-        EXPECT_EQ(Forma(Imprime(form, ImprimeGuiaTransitoAvulsoHollvard, c.itens, std::string(c.observacao, 'a')), 12,
-                        15, 5),
-                  c.forma);
+        EXPECT_EQ(
+            Forma(Imprime(form, ImprimeGuiaTransitoAvulsoHollvard, c.itens, std::string(c.observacao, 'a')), 12, 15, 5),
+            c.forma);
     }
 }
 
@@ -149,10 +147,10 @@ TEST(ImpressaoAvulso, CertificateBodyLinesPerPage) {
     for (const auto& c : kCertificadoCases) {
         SCOPED_TRACE(c.name);
         FormAvulso form;
-        EXPECT_EQ(Forma(Imprime(form, ImprimeCertificadoSanitarioAvulsoHollvard, c.itens,
-                                std::string(c.observacao, 'a')),
-                        11, 12, 9),
-                  c.forma);
+        EXPECT_EQ(
+            Forma(Imprime(form, ImprimeCertificadoSanitarioAvulsoHollvard, c.itens, std::string(c.observacao, 'a')), 11,
+                  12, 9),
+            c.forma);
     }
 }
 
@@ -214,11 +212,13 @@ TEST(ImpressaoAvulso, ItemLinesAndFootersWithPageTotals) {
     auto guia = Imprime(form, ImprimeGuiaTransitoAvulsoHollvard, 16, "");
     ASSERT_EQ(guia.size(), 2u);
     EXPECT_EQ(Linha(guia[0], 12), Celulas({{5, "P1"}, {76, "          1,000"}, {96, "     1,00"}, {115, "CX"}}));
-    const std::pair<const char*, const char*> totais[] = {{"        120,000", "    15,00"}, {"         16,000", "     1,00"}};
+    const std::pair<const char*, const char*> totais[] = {{"        120,000", "    15,00"},
+                                                          {"         16,000", "     1,00"}};
     for (int p = 0; p < 2; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(Linha(guia[p], 27),
-                  Celulas({{18, "4501"}, {58, "1"}, {76, totais[p].first}, {96, totais[p].second}, {122, "-18 GRAUS"}}));
+        EXPECT_EQ(
+            Linha(guia[p], 27),
+            Celulas({{18, "4501"}, {58, "1"}, {76, totais[p].first}, {96, totais[p].second}, {122, "-18 GRAUS"}}));
         EXPECT_EQ(Linha(guia[p], 29), Celulas({{28, "CHAPECO"}, {84, "REMETENTE"}}));
         EXPECT_EQ(Linha(guia[p], 31), Celulas({{28, "CARIMBO OFICIAL"}, {84, "CONSIGNATARIO"}}));
         EXPECT_EQ(Linha(guia[p], 32), Celulas({{35, "SIF 1234"}, {86, "EMBARCADOR"}}));

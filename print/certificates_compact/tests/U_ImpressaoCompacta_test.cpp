@@ -118,12 +118,25 @@ struct EstrelasCase {
     std::vector<std::string> linhas;  // body lines 2 to 4
 };
 const EstrelasCase kEstrelasCases[] = {
-    {"exactly W with the prefix: one line without stars", "", "abcde", "", "", {"OBS: abcde", "**********", "**********"}},
-    {"W + 1: the second line one character and W - 1 stars", "", "abcdef", "", "",
+    {"exactly W with the prefix: one line without stars",
+     "",
+     "abcde",
+     "",
+     "",
+     {"OBS: abcde", "**********", "**********"}},
+    {"W + 1: the second line one character and W - 1 stars",
+     "",
+     "abcdef",
+     "",
+     "",
      {"OBS: abcde", "f*********", "**********"}},
     {"empty: no OBS line", "", "", "", " ", {"**********", "**********", "**********"}},
     {"blanks only count as empty", " ", "  ", "", " ", {"**********", "**********", "**********"}},
-    {"an empty first source and the separator: one blank between the lines", "", "a\r\nb", "c", " ",
+    {"an empty first source and the separator: one blank between the lines",
+     "",
+     "a\r\nb",
+     "c",
+     " ",
      {"OBS: a b c", "**********", "**********"}},
     {"without separator the sources touch", "x", "y", "z", "", {"OBS: xyz**", "**********", "**********"}},
 };

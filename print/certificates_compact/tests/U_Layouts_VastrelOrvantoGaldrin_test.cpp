@@ -43,11 +43,11 @@ std::string Forma(const std::vector<std::string>& paginas, int base, int linhas,
         if (!out.empty()) out += "|";
         for (int l = base; l < base + linhas; ++l) {
             const std::string t = Linha(p, l);
-            out += Em(p, l, coluna_item, 1) == "P" ? '#'
+            out += Em(p, l, coluna_item, 1) == "P"       ? '#'
                    : t.find("****") != std::string::npos ? '*'
-                   : Em(p, l, 6, 6) == "OBS :" ? 'L'
-                   : Em(p, l, 12, 1) != "" ? 'o'
-                                           : '.';
+                   : Em(p, l, 6, 6) == "OBS :"           ? 'L'
+                   : Em(p, l, 12, 1) != ""               ? 'o'
+                                                         : '.';
         }
     }
     return out;
@@ -63,18 +63,48 @@ struct FormaCase {
 };
 
 const FormaCase kFormaCases[] = {
-    {"Vastrel, no items, empty memo: no separator, the footer on page 1", ImprimeGuiaTransitoVastrel, 11, 12, 10, 0, {},
+    {"Vastrel, no items, empty memo: no separator, the footer on page 1",
+     ImprimeGuiaTransitoVastrel,
+     11,
+     12,
+     10,
+     0,
+     {},
      "............"},
-    {"Vastrel, a full page, empty memo: no separator, no further page", ImprimeGuiaTransitoVastrel, 11, 12, 10, 12, {},
+    {"Vastrel, a full page, empty memo: no separator, no further page",
+     ImprimeGuiaTransitoVastrel,
+     11,
+     12,
+     10,
+     12,
+     {},
      "############"},
-    {"Vastrel, a full page with memo: memo lines and the last footer on a new page", ImprimeGuiaTransitoVastrel, 11,
-     12, 10, 12, {"um", "dois"}, "############|Lo.........."},
-    {"Vastrel, memo past the page: the label again on the page's first line", ImprimeGuiaTransitoVastrel, 11, 12, 10,
-     10, {"um", "dois", "tres"}, "##########*L|Lo.........."},
+    {"Vastrel, a full page with memo: memo lines and the last footer on a new page",
+     ImprimeGuiaTransitoVastrel,
+     11,
+     12,
+     10,
+     12,
+     {"um", "dois"},
+     "############|Lo.........."},
+    {"Vastrel, memo past the page: the label again on the page's first line",
+     ImprimeGuiaTransitoVastrel,
+     11,
+     12,
+     10,
+     10,
+     {"um", "dois", "tres"},
+     "##########*L|Lo.........."},
     {"Orvanto guide: 9 a page", ImprimeGuiaTransitoOrvanto, 13, 9, 10, 10, {"um"}, "#########|#*L......"},
     {"Mirvolt: 12 a page", ImprimeGuiaTransitoVastrelMirvolt, 11, 12, 2, 13, {}, "############|#*.........."},
-    {"Galdrin: 13 items on one page, the last on the footer's first line", ImprimeGuiaTransitoGaldrin, 15, 14, 7, 13,
-     {"um"}, "#############*"},
+    {"Galdrin: 13 items on one page, the last on the footer's first line",
+     ImprimeGuiaTransitoGaldrin,
+     15,
+     14,
+     7,
+     13,
+     {"um"},
+     "#############*"},
 };
 
 TEST_F(LayoutsMemoTest, BodyLinesPerPage) {
@@ -128,7 +158,7 @@ TEST_F(LayoutsMemoTest, TypedConsigneeInTheFooterOnly) {
 
 TEST_F(LayoutsMemoTest, GuideFooterChosenByTheCompanyParameters) {
     struct Case {
-        const char* imprime, *soma;
+        const char *imprime, *soma;
         bool alternativo;
     };
     for (Rotina rotina : {ImprimeGuiaTransitoVastrel, ImprimeGuiaTransitoOrvanto})
@@ -147,9 +177,9 @@ TEST_F(LayoutsMemoTest, OrvantoCertificateMarkersAndPieces) {
         const char* name;
         bool metodo_c;
         int itens;
-        int observacao;  // characters of the memo's one line
+        int observacao;                                         // characters of the memo's one line
         std::vector<std::pair<int, int>> continua, finalizado;  // page (from 0) and line
-        int pedacos;  // observation lines on the last page
+        int pedacos;                                            // observation lines on the last page
     };
     const Case cases[] = {
         {"10 items: finished on the tenth's line", false, 10, 0, {}, {{0, 21}}, 0},
@@ -172,9 +202,12 @@ TEST_F(LayoutsMemoTest, OrvantoCertificateMarkersAndPieces) {
                 const std::string marca = Em(paginas[p], l, o + 140, 13);
                 const std::pair<int, int> aqui{static_cast<int>(p), l};
                 const auto tem = [&](const auto& v) { return std::find(v.begin(), v.end(), aqui) != v.end(); };
-                if (tem(c.continua)) EXPECT_EQ(marca, "CONTINUA...") << "page " << p << " line " << l;
-                else if (tem(c.finalizado)) EXPECT_EQ(marca, "FINALIZADO") << "page " << p << " line " << l;
-                else EXPECT_TRUE(marca != "CONTINUA..." && marca != "FINALIZADO") << "page " << p << " line " << l;
+                if (tem(c.continua))
+                    EXPECT_EQ(marca, "CONTINUA...") << "page " << p << " line " << l;
+                else if (tem(c.finalizado))
+                    EXPECT_EQ(marca, "FINALIZADO") << "page " << p << " line " << l;
+                else
+                    EXPECT_TRUE(marca != "CONTINUA..." && marca != "FINALIZADO") << "page " << p << " line " << l;
             }
         int pedacos = 0;
         for (int l = 12; l <= 21; ++l) pedacos += Em(paginas.back(), l, o + 15, 1) == "a";

@@ -155,8 +155,10 @@ TEST_F(Layouts, LumarisCertificateJoinsTheObservationWithoutADoubledBlank) {
     form.ObservacaoPedido = "PEDIDO";
     const auto paginas = Imprime(ImprimeCertificadoSanitarioLumaris);
     const std::string obs = "OBS: PRODUTO INSPECIONADO PEDIDO";
-    Confere(paginas, {{0, 14, 5, "P1"}, {0, 15, 5, obs + std::string(132 - obs.size(), '*')},
-                      {0, 23, 5, std::string(132, '*')}, {0, 24, 20, "N1"}});
+    Confere(paginas, {{0, 14, 5, "P1"},
+                      {0, 15, 5, obs + std::string(132 - obs.size(), '*')},
+                      {0, 23, 5, std::string(132, '*')},
+                      {0, 24, 20, "N1"}});
 }
 
 TEST_F(Layouts, TrevanneCertificateFrameByEdibleValue) {
@@ -198,7 +200,9 @@ TEST_F(Layouts, TrevanneCertificateWithAnotherValueStartsTheFooterOnTheRunningLi
     Linhas(13);
     const auto paginas = Imprime(ImprimeCertificadoSanitarioTrevanne);
     ASSERT_EQ(paginas.size(), 2u);
-    Confere(paginas, {{0, 24, 22, "N13"}, {0, 24, 124, "CONTINUA..."}, {0, 34, 75, FormatDateTime("DD", Date())},
+    Confere(paginas, {{0, 24, 22, "N13"},
+                      {0, 24, 124, "CONTINUA..."},
+                      {0, 34, 75, FormatDateTime("DD", Date())},
                       {1, 12, 4, "P13"}});
 }
 
@@ -206,7 +210,7 @@ TEST_F(Layouts, TrevanneGuideAlwaysPrintsCopiesAndTodaysDate) {
     Linhas(1);
     form.Vias = 0;
     form.DataEmissao = EncodeDate(2020, 1, 5);  // never read
-    form.Consignatario = "TYPED";                // the typed consignee only in the footer
+    form.Consignatario = "TYPED";               // the typed consignee only in the footer
     const auto paginas = Imprime(ImprimeGuiaTransitoTrevanne);
     Confere(paginas, {{0, 15, 5, "P1"},
                       {0, 26, 20, "N1"},

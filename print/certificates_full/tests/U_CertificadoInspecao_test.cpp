@@ -43,10 +43,8 @@ const VerificaCase kVerificaCases[] = {
     {"one record", "METODO_A", "X", "Y", "", "", 1, false, "X"},
     {"no records", "METODO_A", "X", "Y", "", "", 0, false, "X"},
     {"negative count", "METODO_A", "X", "Y", "", "", -1, false, "X"},
-    {"METODO_C compares the document's last consignee", "METODO_C", "CLIENTE A", "SAO PAULO - SP", "", "", 2,
-     true, ""},
-    {"METODO_C with the same last values", "METODO_C", "X", "Y", "CLIENTE A", "SAO PAULO - SP", 2, false,
-     "CLIENTE A"},
+    {"METODO_C compares the document's last consignee", "METODO_C", "CLIENTE A", "SAO PAULO - SP", "", "", 2, true, ""},
+    {"METODO_C with the same last values", "METODO_C", "X", "Y", "CLIENTE A", "SAO PAULO - SP", 2, false, "CLIENTE A"},
     {"the method is case-sensitive", "metodo_c", "CLIENTE A", "SAO PAULO - SP", "", "", 2, false, "CLIENTE A"},
     {"no settings row leaves the previous values", nullptr, "X", "Y", "", "", 2, true, "X"},
 };

@@ -89,8 +89,9 @@ protected:
                                        {"PLACAS", "ABC1234"},
                                        {"NUMERO_LACRE", "L1"},
                                        {"DATA_EMISSAO", "46000"},
-                                       {"OBSERVACAO_CERTIFICADO",
-                                        i == 1 ? observacao_primeira : i == n ? observacao_ultima : ""}});
+                                       {"OBSERVACAO_CERTIFICADO", i == 1   ? observacao_primeira
+                                                                  : i == n ? observacao_ultima
+                                                                           : ""}});
         form.Itens.First();
     }
 
@@ -211,18 +212,40 @@ const RodapeCase kRodapeCases[] = {
     {"sender from the first row", [](certtest::Form&) {}, 1, 40, "REMETENTE"},
     {"sender typed", [](certtest::Form& f) { f.Remetente = "OUTRO"; }, 1, 40, "OUTRO"},
     {"transfer replaces boarding point, even when empty",
-     [](certtest::Form& f) { f.Desdobramento = true; f.RemetenteT = "R2"; }, 1, 1, ""},
-    {"transfer sender", [](certtest::Form& f) { f.Desdobramento = true; f.RemetenteT = "R2"; }, 1, 40, "R2"},
-    {"consignee of blanks prints the blanks", [](certtest::Form& f) { f.Consignatario = "   "; f.Diversos = true; },
+     [](certtest::Form& f) {
+         f.Desdobramento = true;
+         f.RemetenteT = "R2";
+     },
+     1, 1, ""},
+    {"transfer sender",
+     [](certtest::Form& f) {
+         f.Desdobramento = true;
+         f.RemetenteT = "R2";
+     },
+     1, 40, "R2"},
+    {"consignee of blanks prints the blanks",
+     [](certtest::Form& f) {
+         f.Consignatario = "   ";
+         f.Diversos = true;
+     },
      2, 40, "   "},
-    {"several consignees", [](certtest::Form& f) { f.Diversos = true; f.Verificado = true; }, 2, 40, "DIVERSOS"},
+    {"several consignees",
+     [](certtest::Form& f) {
+         f.Diversos = true;
+         f.Verificado = true;
+     },
+     2, 40, "DIVERSOS"},
     {"consignee of the first row", [](certtest::Form&) {}, 2, 40, "CLIENTE"},
     {"origin from the typed SIF", [](certtest::Form& f) { f.Sif = "555"; }, 3, 1, "SIF - 555"},
     {"origin from the row's SIF", [](certtest::Form& f) { f.Sif = "  "; }, 3, 1, "SIF - 1234"},
     {"transport", [](certtest::Form&) {}, 4, 1, "ROD: ABC1234"},
     {"destination of the last row", [](certtest::Form&) {}, 4, 40, "DESTINO2"},
-    {"destination of several consignees", [](certtest::Form& f) { f.Diversos = true; f.Verificado = true; }, 4,
-     40, "DIVERSOS"},
+    {"destination of several consignees",
+     [](certtest::Form& f) {
+         f.Diversos = true;
+         f.Verificado = true;
+     },
+     4, 40, "DIVERSOS"},
     {"seal time 0 prints nothing", [](certtest::Form&) {}, 5, 1, ""},
     {"seal time in the long time format", [](certtest::Form& f) { f.HoraLacre = (14 * 60 + 30) / 1440.0; }, 5, 1,
      "14:30:00"},
@@ -234,7 +257,10 @@ const RodapeCase kRodapeCases[] = {
     {"year", [](certtest::Form&) {}, 7, 70, "2025"},
     {"the typed date", [](certtest::Form& f) { f.DataEmissao = 46023; }, 7, 50, "Janeiro"},
     {"no date anywhere leaves the date empty",
-     [](certtest::Form& f) { for (auto& r : f.Itens.Data) r["DATA_EMISSAO"] = ""; }, 7, 40, ""},
+     [](certtest::Form& f) {
+         for (auto& r : f.Itens.Data) r["DATA_EMISSAO"] = "";
+     },
+     7, 40, ""},
 };
 
 TEST_F(ImprimeFormularioCompletoTest, FooterCells) {

@@ -21,10 +21,15 @@ public:
     int Current = 0;
     bool AtEnd = false;
 
-    void First() override { Current = 0; AtEnd = Data.empty(); }
+    void First() override {
+        Current = 0;
+        AtEnd = Data.empty();
+    }
     void Next() override {
-        if (Current + 1 < static_cast<int>(Data.size())) ++Current;
-        else AtEnd = true;
+        if (Current + 1 < static_cast<int>(Data.size()))
+            ++Current;
+        else
+            AtEnd = true;
     }
     bool Eof() const override { return AtEnd || Data.empty(); }
     bool IsEmpty() const override { return Data.empty(); }
@@ -100,8 +105,10 @@ inline void InsereRemessa(dbengine::Session& s) {
              "INSERT INTO KORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
              "VALUES (100, 10, 1)",
              "INSERT INTO KORVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (200, 100)",
-             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (301, 200, '1234')",
-             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (302, 200, '9999')",
+             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (301, 200, "
+             "'1234')",
+             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (302, 200, "
+             "'9999')",
          })
         s.Execute(sql);
 }

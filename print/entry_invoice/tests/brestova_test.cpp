@@ -81,67 +81,67 @@ TEST_F(Brestova, ReferenceInvoiceThroughItsExport) {
     const std::string hora = Hora();
     EXPECT_EQ(hora.size(), 8u);
     ASSERT_EQ(Pages().size(), 1u);
-    EXPECT_EQ(Pages()[0],
-              PageOf({
-                  {4, 117, "000123"},
-                  {6, 116, "XX"},
-                  {12, 1, "Compra para industrialização"},
-                  {12, 51, "1101"},
-                  {16, 1, " 00000042 - Fazendeiro José"},
-                  {16, 96, "123.456.789-01"},
-                  {16, 140, "14/12/2026"},
-                  {19, 1, "Rua A 10"},
-                  {19, 112, "77000-000"},
-                  {19, 140, "15/12/2026"},
-                  {21, 1, "Palmas"},
-                  {21, 61, "3333-4444"},
-                  {21, 89, "TO"},
-                  {21, 96, "RG-55"},
-                  {21, 140, hora},
-                  {27, 14, "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
-                  {27, 101, "T1"},
-                  {27, 123, "14/01/2027"},
-                  {27, 145, "  1.234,56"},
-                  {28, 101, "T2"},
-                  {28, 123, "14/01/2027"},
-                  {28, 145, "  1.234,56"},
-                  {33, 1, "101"},
-                  {33, 11, "Boi gordo"},
-                  {33, 84, "CB"},
-                  {33, 97, "012,5"},
-                  {33, 113, "      4,25"},
-                  {33, 135, "     53,13"},
-                  {33, 149, "12,0"},
-                  {34, 11, "Primeira linha Segunda linha"},
-                  {56, 19, "53,13"},
-                  {56, 50, "6,38"},
-                  {56, 85, "0,00"},
-                  {56, 115, "0,00"},
-                  {56, 145, "  1.234,56"},
-                  {59, 19, "10,00"},
-                  {59, 50, "0,00"},
-                  {59, 85, "0,00"},
-                  {59, 115, "0,00"},
-                  {59, 145, "  1.234,56"},
-                  {63, 2, "Transportes Rápidos Ltda"},
-                  {63, 95, "2"},
-                  {63, 100, "ABC1D23"},
-                  {63, 126, "45.678.912/0001-33"},
-                  {65, 2, "Av. Brasil 1500"},
-                  {65, 90, "Goiânia"},
-                  {65, 120, "GO"},
-                  {65, 126, "IE-1"},
-                  {68, 11, "12,5"},
-                  {68, 20, "CX"},
-                  {68, 120, "  1.234,50"},
-                  {68, 146, "  1.200,00"},
-              }));
+    EXPECT_EQ(Pages()[0], PageOf({
+                              {4, 117, "000123"},
+                              {6, 116, "XX"},
+                              {12, 1, "Compra para industrialização"},
+                              {12, 51, "1101"},
+                              {16, 1, " 00000042 - Fazendeiro José"},
+                              {16, 96, "123.456.789-01"},
+                              {16, 140, "14/12/2026"},
+                              {19, 1, "Rua A 10"},
+                              {19, 112, "77000-000"},
+                              {19, 140, "15/12/2026"},
+                              {21, 1, "Palmas"},
+                              {21, 61, "3333-4444"},
+                              {21, 89, "TO"},
+                              {21, 96, "RG-55"},
+                              {21, 140, hora},
+                              {27, 14, "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
+                              {27, 101, "T1"},
+                              {27, 123, "14/01/2027"},
+                              {27, 145, "  1.234,56"},
+                              {28, 101, "T2"},
+                              {28, 123, "14/01/2027"},
+                              {28, 145, "  1.234,56"},
+                              {33, 1, "101"},
+                              {33, 11, "Boi gordo"},
+                              {33, 84, "CB"},
+                              {33, 97, "012,5"},
+                              {33, 113, "      4,25"},
+                              {33, 135, "     53,13"},
+                              {33, 149, "12,0"},
+                              {34, 11, "Primeira linha Segunda linha"},
+                              {56, 19, "53,13"},
+                              {56, 50, "6,38"},
+                              {56, 85, "0,00"},
+                              {56, 115, "0,00"},
+                              {56, 145, "  1.234,56"},
+                              {59, 19, "10,00"},
+                              {59, 50, "0,00"},
+                              {59, 85, "0,00"},
+                              {59, 115, "0,00"},
+                              {59, 145, "  1.234,56"},
+                              {63, 2, "Transportes Rápidos Ltda"},
+                              {63, 95, "2"},
+                              {63, 100, "ABC1D23"},
+                              {63, 126, "45.678.912/0001-33"},
+                              {65, 2, "Av. Brasil 1500"},
+                              {65, 90, "Goiânia"},
+                              {65, 120, "GO"},
+                              {65, 126, "IE-1"},
+                              {68, 11, "12,5"},
+                              {68, 20, "CX"},
+                              {68, 120, "  1.234,50"},
+                              {68, 146, "  1.200,00"},
+                          }));
 
     // The invoice number prints expanded and the plate in 12 cpi; every other cell in the default 20 cpi.
     for (const auto& c : rd.Documento().Paginas[0].Celulas) {
         SCOPED_TRACE(std::to_string(c.Linha) + "," + std::to_string(c.Coluna));
-        const TFonteEstilo expected = c.Linha == 4 ? (Sexpandido | S20cpi) : c.Linha == 63 && c.Coluna == 100 ? S12cpi
-                                                                                                             : S20cpi;
+        const TFonteEstilo expected = c.Linha == 4                       ? (Sexpandido | S20cpi)
+                                      : c.Linha == 63 && c.Coluna == 100 ? S12cpi
+                                                                         : S20cpi;
         EXPECT_EQ(c.Estilo, expected);
         EXPECT_EQ(c.Cor, kCorPadrao);
     }
@@ -170,8 +170,9 @@ TEST_F(Brestova, ReferenceInvoiceThroughItsExport) {
         EXPECT_EQ(layout[i].Binds[0].Val.Type(), dbengine::ValueType::Number);
         EXPECT_EQ(layout[i].Binds[0].Val.AsNumber(), 1.0);
     }
-    EXPECT_EQ(layout[4].Text, "BEGIN\r\n UPDATE /*PRG#7783*/ KORVA_MAT.NOTA_ENTRADA \r\n    SET USO_INTERNO = 'I' \r\n"
-                              "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; \r\n COMMIT; \r\nEND; \r\n");
+    EXPECT_EQ(layout[4].Text,
+              "BEGIN\r\n UPDATE /*PRG#7783*/ KORVA_MAT.NOTA_ENTRADA \r\n    SET USO_INTERNO = 'I' \r\n"
+              "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; \r\n COMMIT; \r\nEND; \r\n");
 }
 
 // Items plus observation lines fill at most 20 lines of the item area.
@@ -206,7 +207,7 @@ TEST_F(Brestova, ItemArea) {
             ASSERT_EQ(spooled.size(), 1u);
             EXPECT_EQ(UsoInterno(key), "I");
             EXPECT_EQ(Line(32 + c.items), "101       Boi gordo" + std::string(64, ' ') + "CB           012,5" +
-                                             std::string(17, ' ') + "4,25" + std::string(17, ' ') + "53,13    12,0");
+                                              std::string(17, ' ') + "4,25" + std::string(17, ' ') + "53,13    12,0");
             EXPECT_EQ(Trim(Line(33 + c.items)), c.observacoes.empty() ? "" : "Linha um Linha dois");
         } else {
             user.Answer(mrOk);
@@ -298,7 +299,8 @@ TEST_F(Brestova, CarrierAndIssuerAddress) {
     const Case cases[] = {
         {"no carrier: the same, freight 2, the invoice's plate", sem,
          " O Mesmo" + std::string(86, ' ') + "2    NOT1234                   ..-"},
-        {"no carrier nor plate: DVS", sem_placa, " O Mesmo" + std::string(86, ' ') + "2    DVS                       ..-"},
+        {"no carrier nor plate: DVS", sem_placa,
+         " O Mesmo" + std::string(86, ' ') + "2    DVS                       ..-"},
         {"a carrier named PROPRIO is freight 1", proprio,
          " PROPRIO" + std::string(86, ' ') + "1    ABC1D23                   45.678.912/0001-33"},
     };
@@ -317,7 +319,8 @@ TEST_F(Brestova, CarrierAndIssuerAddress) {
     Insere(fazenda);
     Print(4);
     EXPECT_EQ(Line(19), "Fazenda Boa Vista" + std::string(94, ' ') + "77800-000" + std::string(19, ' ') + "15/12/2026");
-    EXPECT_EQ(Copy(Line(21), 1, 99), "Araguaína" + std::string(51, ' ') + "3333-4444" + std::string(19, ' ') + "PA     PR-9");
+    EXPECT_EQ(Copy(Line(21), 1, 99),
+              "Araguaína" + std::string(51, ' ') + "3333-4444" + std::string(19, ' ') + "PA     PR-9");
 }
 
 TEST_F(Brestova, NoHeaderRow) {

@@ -74,8 +74,8 @@ TEST_F(ExportContext, TheLayoutGetsTheOwnersInvoiceContext) {
 TEST_F(ExportContext, WithoutAnOpenInvoiceNothingRuns) {
     Form form(nullptr);
     g_calls = 0;
-    for (hostapi::HostComponent* owner : {static_cast<hostapi::HostComponent*>(&form),
-                                          static_cast<hostapi::HostComponent*>(nullptr)}) {
+    for (hostapi::HostComponent* owner :
+         {static_cast<hostapi::HostComponent*>(&form), static_cast<hostapi::HostComponent*>(nullptr)}) {
         user.Answer(mrOk);
         const auto statements = Recorded([&] { EXPECT_THROW(ExportaNotaEntrada(owner, &rd, 42, &Layout), EAbort); });
         EXPECT_TRUE(statements.empty());

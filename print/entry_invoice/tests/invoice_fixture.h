@@ -38,68 +38,81 @@ protected:
         testkit::HostDatabaseTest::SetUp();
         rd.SpoolHook = [this](const std::string&, const std::string& bytes) { spooled.push_back(bytes); };
         fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Modelo')");
-        fresh.Exec("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CODIGO_ENTIDADE, CPF_CNPJ, "
-                   "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, FONE) VALUES (7, 'Fazendeiro José', 'F', "
-                   "42, '123.456.789-01', 'RG-55', 'Rua A', '10', 'Centro', 'Palmas', 'TO', '77000-000', '3333-4444')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CODIGO_ENTIDADE, CPF_CNPJ, "
+            "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, FONE) VALUES (7, 'Fazendeiro José', 'F', "
+            "42, '123.456.789-01', 'RG-55', 'Rua A', '10', 'Centro', 'Palmas', 'TO', '77000-000', '3333-4444')");
         fresh.Exec("INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 7)");
         fresh.Exec("INSERT INTO KORVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9, 'Araguaína', 'PA')");
         fresh.Exec("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('77800-000', 9)");
-        fresh.Exec("INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, INSCRICAO_PRODUTOR, "
-                   "BAIRRO, CEP) VALUES (3, 'Fazenda Boa Vista', 'PR-9', 'Gleba', '77800-000')");
-        fresh.Exec("INSERT INTO KORVA_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES ('1101', "
-                   "'Compra para industrialização')");
-        fresh.Exec("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
-                   "DESCRICAO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, 'Compra', '1101')");
-        fresh.Exec("INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (1, '0102')");
-        fresh.Exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ID_CLASSIFICACAO_FISCAL) VALUES (101, "
-                   "'Boi gordo', 1)");
-        fresh.Exec("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (1, 'TIT')");
-        fresh.Exec("INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (2, 'DUP')");
+        fresh.Exec(
+            "INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, INSCRICAO_PRODUTOR, "
+            "BAIRRO, CEP) VALUES (3, 'Fazenda Boa Vista', 'PR-9', 'Gleba', '77800-000')");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES ('1101', "
+            "'Compra para industrialização')");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
+            "DESCRICAO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, 'Compra', '1101')");
+        fresh.Exec(
+            "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (1, '0102')");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ID_CLASSIFICACAO_FISCAL) VALUES (101, "
+            "'Boi gordo', 1)");
+        fresh.Exec(
+            "INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (1, 'TIT')");
+        fresh.Exec(
+            "INSERT INTO KORVA_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (2, 'DUP')");
     }
 
     void Insere(const Nota& n) {
         if (n.transportadora)
-            fresh.Exec("INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
-                       "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, CIDADE, UF, PLACA_VEICULO) VALUES (:K, :R, "
-                       "'45.678.912/0001-33', 'IE-1', 'Av. Brasil', '1500', 'Goiânia', 'GO', :P)",
-                       {{"K", Value::Integer(n.key)},
-                        {"R", Value::Text(n.razao_transportadora)},
-                        {"P", Value::Text(n.placa_transportadora)}});
-        fresh.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
-                   "CODIGO_CLIENTE, ID_PROPRIEDADE_RURAL, SEQUENCIAL_CATEGORIA_ENTRADA, SEQUENCIAL_TRANSPORTADORA, "
-                   "DATA_EMISSAO, DATA_ENTRADA, TOTAL_PRODUTOS, VALOR_TOTAL, FRETE, OBSERVACOES, PLACA_VEICULO, "
-                   "ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO) VALUES (:K, 123, :E, 1, :PR, 1, :T, "
-                   "TO_DATE('14/12/2026','DD/MM/YYYY'), TO_DATE('15/12/2026','DD/MM/YYYY'), :V, :V, 10, :O, :PL, "
-                   "'CX', 1234.5, 1200)",
-                   {{"K", Value::Integer(n.key)},
-                    {"E", Value::Integer(n.empresa)},
-                    {"PR", n.propriedade ? Value::Integer(3) : Value()},
-                    {"T", n.transportadora ? Value::Integer(n.key) : Value()},
-                    {"V", Value::Number(n.valor_total)},
-                    {"O", Value::Text(n.observacoes)},
-                    {"PL", Value::Text(n.placa_nota)}});
+            fresh.Exec(
+                "INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, "
+                "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, CIDADE, UF, PLACA_VEICULO) VALUES (:K, :R, "
+                "'45.678.912/0001-33', 'IE-1', 'Av. Brasil', '1500', 'Goiânia', 'GO', :P)",
+                {{"K", Value::Integer(n.key)},
+                 {"R", Value::Text(n.razao_transportadora)},
+                 {"P", Value::Text(n.placa_transportadora)}});
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
+            "CODIGO_CLIENTE, ID_PROPRIEDADE_RURAL, SEQUENCIAL_CATEGORIA_ENTRADA, SEQUENCIAL_TRANSPORTADORA, "
+            "DATA_EMISSAO, DATA_ENTRADA, TOTAL_PRODUTOS, VALOR_TOTAL, FRETE, OBSERVACOES, PLACA_VEICULO, "
+            "ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO) VALUES (:K, 123, :E, 1, :PR, 1, :T, "
+            "TO_DATE('14/12/2026','DD/MM/YYYY'), TO_DATE('15/12/2026','DD/MM/YYYY'), :V, :V, 10, :O, :PL, "
+            "'CX', 1234.5, 1200)",
+            {{"K", Value::Integer(n.key)},
+             {"E", Value::Integer(n.empresa)},
+             {"PR", n.propriedade ? Value::Integer(3) : Value()},
+             {"T", n.transportadora ? Value::Integer(n.key) : Value()},
+             {"V", Value::Number(n.valor_total)},
+             {"O", Value::Text(n.observacoes)},
+             {"PL", Value::Text(n.placa_nota)}});
         for (int i = 0; i < n.itens; ++i)
-            fresh.Exec("INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-                       "CODIGO_MATERIAL, UNIDADE_ENTRADA, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, VALOR_TOTAL, ICMS) "
-                       "VALUES (:I, :K, 101, 'CB', :Q, :U, :T, :C)",
-                       {{"I", Value::Integer(n.key * 1000 + i)},
-                        {"K", Value::Integer(n.key)},
-                        {"Q", Value::Number(n.quantidade)},
-                        {"U", Value::Number(n.unitario)},
-                        {"T", Value::Number(n.total_item)},
-                        {"C", Value::Number(n.icms)}});
+            fresh.Exec(
+                "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+                "CODIGO_MATERIAL, UNIDADE_ENTRADA, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, VALOR_TOTAL, ICMS) "
+                "VALUES (:I, :K, 101, 'CB', :Q, :U, :T, :C)",
+                {{"I", Value::Integer(n.key * 1000 + i)},
+                 {"K", Value::Integer(n.key)},
+                 {"Q", Value::Number(n.quantidade)},
+                 {"U", Value::Number(n.unitario)},
+                 {"T", Value::Number(n.total_item)},
+                 {"C", Value::Number(n.icms)}});
         // Titles of the kind 'TIT', and one of another kind that no layout prints.
         for (int i = 0; i < n.titulos; ++i)
-            fresh.Exec("INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, "
-                       "SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, DATA_VENCIMENTO, VALOR) VALUES (:I, :K, 1, :N, "
-                       "TO_DATE('14/01/2027','DD/MM/YYYY'), 1234.56)",
-                       {{"I", Value::Integer(n.key * 1000 + i)},
-                        {"K", Value::Integer(n.key)},
-                        {"N", Value::Text("T" + std::to_string(i + 1))}});
+            fresh.Exec(
+                "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, "
+                "SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, DATA_VENCIMENTO, VALOR) VALUES (:I, :K, 1, :N, "
+                "TO_DATE('14/01/2027','DD/MM/YYYY'), 1234.56)",
+                {{"I", Value::Integer(n.key * 1000 + i)},
+                 {"K", Value::Integer(n.key)},
+                 {"N", Value::Text("T" + std::to_string(i + 1))}});
         if (n.titulos)
-            fresh.Exec("INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, "
-                       "SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, VALOR) VALUES (:I, :K, 2, 'DUPLICATA', 1)",
-                       {{"I", Value::Integer(n.key * 1000 + 999)}, {"K", Value::Integer(n.key)}});
+            fresh.Exec(
+                "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, "
+                "SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, VALOR) VALUES (:I, :K, 2, 'DUPLICATA', 1)",
+                {{"I", Value::Integer(n.key * 1000 + 999)}, {"K", Value::Integer(n.key)}});
     }
 
     std::vector<std::string> Pages() const { return textreport::TextPages(rd.Documento()); }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "platform/soap/describe.h"
@@ -59,8 +59,8 @@ protected:
     void SetUp() override {
         RegisterWSCargas(interfaces, types);
         for (ClassInfoFn fn : kTypeClasses) methods.push_back({fn().class_name, {soap::Kind::Contract, fn}, {}});
-        port = std::make_unique<soap::PortInfo>(soap::PortInfo{"IContratos", "{00000000-0000-0000-0000-000000000023}",
-                                                               methods});
+        port = std::make_unique<soap::PortInfo>(
+            soap::PortInfo{"IContratos", "{00000000-0000-0000-0000-000000000023}", methods});
         interfaces.RegisterInterface(*port, kTmsServiceNs, "utf-8");
         interfaces.RegisterInvokeOptions(*port, ioDocument);
         for (const auto& m : port->methods) {
@@ -93,9 +93,7 @@ protected:
         return response.substr(start, end - start);
     }
 
-    const soap::MethodDecl& Method(const soap::ClassInfo& info) const {
-        return *port->FindMethod(info.class_name);
-    }
+    const soap::MethodDecl& Method(const soap::ClassInfo& info) const { return *port->FindMethod(info.class_name); }
 
     // Sets every element: nested contracts one level deep, arrays of two items; contracts of types not
     // registered yet stay absent and their arrays empty.
@@ -107,20 +105,41 @@ protected:
     }
     void SetValue(const soap::ValueType& type, void* field, int depth, const std::string& name) const {
         switch (type.kind) {
-            case soap::Kind::String: *static_cast<std::string*>(field) = "texto <&> " + name; break;
-            case soap::Kind::Short: *static_cast<std::int16_t*>(field) = -3; break;
-            case soap::Kind::Int: *static_cast<std::int32_t*>(field) = -7; break;
-            case soap::Kind::Long: *static_cast<std::int64_t*>(field) = 5000000000LL; break;
-            case soap::Kind::UnsignedByte: *static_cast<std::uint8_t*>(field) = 200; break;
-            case soap::Kind::Double: *static_cast<double*>(field) = 0.1; break;
-            case soap::Kind::Boolean: *static_cast<bool*>(field) = true; break;
-            case soap::Kind::Decimal: *static_cast<TXSDecimal**>(field) = new TXSDecimal("-12.50"); break;
+            case soap::Kind::String:
+                *static_cast<std::string*>(field) = "texto <&> " + name;
+                break;
+            case soap::Kind::Short:
+                *static_cast<std::int16_t*>(field) = -3;
+                break;
+            case soap::Kind::Int:
+                *static_cast<std::int32_t*>(field) = -7;
+                break;
+            case soap::Kind::Long:
+                *static_cast<std::int64_t*>(field) = 5000000000LL;
+                break;
+            case soap::Kind::UnsignedByte:
+                *static_cast<std::uint8_t*>(field) = 200;
+                break;
+            case soap::Kind::Double:
+                *static_cast<double*>(field) = 0.1;
+                break;
+            case soap::Kind::Boolean:
+                *static_cast<bool*>(field) = true;
+                break;
+            case soap::Kind::Decimal:
+                *static_cast<TXSDecimal**>(field) = new TXSDecimal("-12.50");
+                break;
             case soap::Kind::DateTime:
                 *static_cast<TXSDateTime**>(field) = new TXSDateTime("2024-05-06T07:08:09.5-03:00");
                 break;
-            case soap::Kind::AnyType: *static_cast<soap::AnyValue*>(field) = soap::AnyValue(42); break;
-            case soap::Kind::ByteArray: *static_cast<TByteDynArray*>(field) = {0, 1, 255}; break;
-            case soap::Kind::XmlDocument: break;
+            case soap::Kind::AnyType:
+                *static_cast<soap::AnyValue*>(field) = soap::AnyValue(42);
+                break;
+            case soap::Kind::ByteArray:
+                *static_cast<TByteDynArray*>(field) = {0, 1, 255};
+                break;
+            case soap::Kind::XmlDocument:
+                break;
             case soap::Kind::Enumeration: {
                 const soap::EnumInfo& info = type.enumeration();
                 info.store(field, static_cast<int>(info.names.size()) - 1);
@@ -205,7 +224,8 @@ const NamedType kPortTypes[] = {
     {"BookingPortage", "Dominio.ObjetosDeValor.WebService.Carga", "BookingPortage2"},
     {"BookingPortageCargoDetails", "Dominio.ObjetosDeValor.WebService.Carga", "BookingPortageCargoDetails2"},
     {"BookingPortageFreight", "Dominio.ObjetosDeValor.WebService.Carga", "BookingPortageFreight2"},
-    {"BookingPortageRoutingInformation", "Dominio.ObjetosDeValor.WebService.Carga", "BookingPortageRoutingInformation2"},
+    {"BookingPortageRoutingInformation", "Dominio.ObjetosDeValor.WebService.Carga",
+     "BookingPortageRoutingInformation2"},
     {"BookingStatus", "Dominio.ObjetosDeValor.WebService.Carga", "BookingStatus2"},
     {"BookingStatusAir", "Dominio.ObjetosDeValor.WebService.Carga", "BookingStatusAir2"},
     {"BookingStatusMaritme", "Dominio.ObjetosDeValor.WebService.Carga", "BookingStatusMaritme2"},
@@ -213,7 +233,8 @@ const NamedType kPortTypes[] = {
     {"CanalVenda", "Dominio.ObjetosDeValor.Embarcador.Pedido", "CanalVenda2"},
     {"Carga", "Dominio.ObjetosDeValor.WebService.Carga", "Carga4"},
     {"Carga", "Dominio.ObjetosDeValor.WebService.Carga.Resumo", "Carga3"},
-    {"CargaAgrupadaAguardandoIntegracao", "Dominio.ObjetosDeValor.WebService.Carga", "CargaAgrupadaAguardandoIntegracao2"},
+    {"CargaAgrupadaAguardandoIntegracao", "Dominio.ObjetosDeValor.WebService.Carga",
+     "CargaAgrupadaAguardandoIntegracao2"},
     {"CargaAtualizacaoRolagem", "Dominio.ObjetosDeValor.WebService.Carga", "CargaAtualizacaoRolagem2"},
     {"CargaCancelamento", "Dominio.ObjetosDeValor.WebService.Carga", "CargaCancelamento4"},
     {"CargaCancelamento", "Dominio.ObjetosDeValor.WebService.CargaCancelamento", "CargaCancelamento3"},
@@ -237,7 +258,8 @@ const NamedType kPortTypes[] = {
     {"DocumentoTransporte", "Dominio.ObjetosDeValor.WebService.Rest", "DocumentoTransporte2"},
     {"EmbarqueContainer", "Dominio.ObjetosDeValor.WebService.Carga", "EmbarqueContainer2"},
     {"EmpresaResponsavel", "Dominio.ObjetosDeValor.Embarcador.Carga", "EmpresaResponsavel2"},
-    {"EnvioCancelamentoAverbacaoCTe", "Dominio.ObjetosDeValor.WebService.CargaCancelamento", "EnvioCancelamentoAverbacaoCTe2"},
+    {"EnvioCancelamentoAverbacaoCTe", "Dominio.ObjetosDeValor.WebService.CargaCancelamento",
+     "EnvioCancelamentoAverbacaoCTe2"},
     {"EnvioCancelamentoCarga", "Dominio.ObjetosDeValor.WebService.CargaCancelamento", "EnvioCancelamentoCarga2"},
     {"EnvioCancelamentoCTe", "Dominio.ObjetosDeValor.WebService.CargaCancelamento", "EnvioCancelamentoCTe2"},
     {"Especie", "Dominio.ObjetosDeValor.WebService.Carga", "Especie2"},
@@ -266,7 +288,8 @@ const NamedType kPortTypes[] = {
     {"RetornoAlteracaoPedido", "Dominio.ObjetosDeValor.WebService.Pedido", "RetornoAlteracaoPedido2"},
     {"RetornoBooking", "Dominio.ObjetosDeValor.WebService.Carga", "RetornoBooking2"},
     {"RetornoOfAgrupamentoCargaYCIsJlsP", "RUZ.WebService", "RetornoOfAgrupamentoCargaYCIsJlsP2"},
-    {"RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl", "RUZ.WebService", "RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2"},
+    {"RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl", "RUZ.WebService",
+     "RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2"},
     {"RetornoOfArrayOfCargaCancelamentog6I2ue_Sm", "RUZ.WebService", "RetornoOfArrayOfCargaCancelamentog6I2ue_Sm2"},
     {"RetornoOfArrayOfCargaIntegracaoVQbIXuKl", "RUZ.WebService", "RetornoOfArrayOfCargaIntegracaoVQbIXuKl2"},
     {"RetornoOfArrayOfCargaSituacaoVQbIXuKl", "RUZ.WebService", "RetornoOfArrayOfCargaSituacaoVQbIXuKl2"},
@@ -278,13 +301,20 @@ const NamedType kPortTypes[] = {
     {"RetornoOfCargapqvO6z3K", "RUZ.WebService", "RetornoOfCargapqvO6z3K2"},
     {"RetornoOfCargaVQbIXuKl", "RUZ.WebService", "RetornoOfCargaVQbIXuKl2"},
     {"RetornoOfCarregamentoPreCargaYCIsJlsP", "RUZ.WebService", "RetornoOfCarregamentoPreCargaYCIsJlsP2"},
-    {"RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2"},
-    {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2"},
-    {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2"},
-    {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2"},
-    {"RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2"},
-    {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2"},
-    {"RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU", "RUZ.WebService", "RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2"},
+    {"RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2"},
+    {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2"},
+    {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2"},
+    {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2"},
+    {"RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2"},
+    {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2"},
+    {"RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU", "RUZ.WebService",
+     "RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2"},
     {"RetornoOfProtocolosVQbIXuKl", "RUZ.WebService", "RetornoOfProtocolosVQbIXuKl2"},
     {"Roteirizacao", "Dominio.ObjetosDeValor.WebService.Carga.Agrupamento", "Roteirizacao2"},
     {"Stage", "Dominio.ObjetosDeValor.WebService.Rest.Unilever", "Stage2"},
@@ -410,8 +440,10 @@ TEST_F(ContractsTest, CensusOfTheGroups) {
         const char* path;
     };
     const ElementClass element_classes[] = {
-        {Veiculo2::StaticClassInfo(), Veiculo4::StaticClassInfo(), "Veiculo", "Dominio.ObjetosDeValor.Embarcador.Frota"},
-        {Pedido2::StaticClassInfo(), Pedido6::StaticClassInfo(), "Pedido", "Dominio.ObjetosDeValor.WebService.Carga.Resumo"},
+        {Veiculo2::StaticClassInfo(), Veiculo4::StaticClassInfo(), "Veiculo",
+         "Dominio.ObjetosDeValor.Embarcador.Frota"},
+        {Pedido2::StaticClassInfo(), Pedido6::StaticClassInfo(), "Pedido",
+         "Dominio.ObjetosDeValor.WebService.Carga.Resumo"},
         {Carga2::StaticClassInfo(), Carga4::StaticClassInfo(), "Carga", "Dominio.ObjetosDeValor.WebService.Carga"},
         {Filial2::StaticClassInfo(), Filial4::StaticClassInfo(), "Filial", "Dominio.ObjetosDeValor.Embarcador.Filial"},
         {Motorista2::StaticClassInfo(), Motorista5::StaticClassInfo(), "Motorista", "Dominio.ObjetosDeValor"},
@@ -470,7 +502,8 @@ TEST_F(ContractsTest, WireFormOfTheParticularCases) {
              p->SetRazaoSocial("Frigorífico Ávila");
              return p;
          },
-         "<ns1:Pessoa2Result><ns2:RazaoSocial>Frigorífico Ávila</ns2:RazaoSocial><ns2:TipoPessoa>Juridica</ns2:TipoPessoa>"
+         "<ns1:Pessoa2Result><ns2:RazaoSocial>Frigorífico "
+         "Ávila</ns2:RazaoSocial><ns2:TipoPessoa>Juridica</ns2:TipoPessoa>"
          "</ns1:Pessoa2Result>"},
         {"a value name with a non-ASCII letter",
          [] {
@@ -574,8 +607,8 @@ TEST_F(DestructionTest, TrailersOfTrailersGoWithTheirTractor) {
     tractor->SetReboques({trailer, New<Veiculo4>("trailer 2")});
     tractor->SetCapacidadeMaximaTanque(new TXSDecimal("600"));
     tractor.reset();
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"trailer 1", "trailer 1.1", "trailer 1.2", "model of trailer 1",
-                                                   "trailer 2"}));
+    EXPECT_EQ(destroyed,
+              (std::vector<std::string>{"trailer 1", "trailer 1.1", "trailer 1.2", "model of trailer 1", "trailer 2"}));
 }
 
 TEST_F(DestructionTest, AnOrderFreesItsArraysThenItsObjectsInElementOrder) {
@@ -612,14 +645,36 @@ TEST_F(DestructionTest, AnOrderFreesItsArraysThenItsObjectsInElementOrder) {
     pedido->SetNotasFiscais({New<NotaFiscal4>("NotasFiscais[0]")});
     pedido->SetPesoBruto(new TXSDecimal("10"));
     pedido.reset();
-    EXPECT_EQ(destroyed,
-              (std::vector<std::string>{
-                  "NotasFiscais[0]", "Produtos[0]", "Produtos[1]", "ProdutosPedido[0]", "Transbordo[0]",
-                  "CentroCusto", "Container", "Destinatario", "Destino", "Embarcador", "EmpresaResponsavel",
-                  "Expedidor", "Origem", "PortoDestino", "PortoOrigem", "PropostaComercial", "ProvedorOS",
-                  "Recebedor", "Remetente", "TerminalPortoDestino", "TerminalPortoOrigem", "TipoCargaEmbarcador",
-                  "TipoContainerReserva", "TipoOperacao", "Tomador", "TransportadoraEmitente",
-                  "TransportadoraEmitentePedido", "ValorFrete", "Viagem", "ViagemLongoCurso"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"NotasFiscais[0]",
+                                                   "Produtos[0]",
+                                                   "Produtos[1]",
+                                                   "ProdutosPedido[0]",
+                                                   "Transbordo[0]",
+                                                   "CentroCusto",
+                                                   "Container",
+                                                   "Destinatario",
+                                                   "Destino",
+                                                   "Embarcador",
+                                                   "EmpresaResponsavel",
+                                                   "Expedidor",
+                                                   "Origem",
+                                                   "PortoDestino",
+                                                   "PortoOrigem",
+                                                   "PropostaComercial",
+                                                   "ProvedorOS",
+                                                   "Recebedor",
+                                                   "Remetente",
+                                                   "TerminalPortoDestino",
+                                                   "TerminalPortoOrigem",
+                                                   "TipoCargaEmbarcador",
+                                                   "TipoContainerReserva",
+                                                   "TipoOperacao",
+                                                   "Tomador",
+                                                   "TransportadoraEmitente",
+                                                   "TransportadoraEmitentePedido",
+                                                   "ValorFrete",
+                                                   "Viagem",
+                                                   "ViagemLongoCurso"}));
 }
 
 TEST_F(DestructionTest, ACancellationFreesItsSixObjectsOnce) {
