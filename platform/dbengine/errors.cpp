@@ -98,6 +98,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
         throw Error(913, "too many values");
     if (m.rfind("no such function: ", 0) == 0)
         throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
+    if (m.find("too many SQL variables") != std::string::npos || m.find("variable number must be") != std::string::npos)
+        throw Error(1036, "illegal variable name/number");
     if (m.rfind("no such index", 0) == 0) throw Error(1418, "specified index does not exist");
     if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
     if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");

@@ -346,6 +346,16 @@ ORA_FN(OraToChar) {
     ResultText(ctx, Text(argv[0]));
     GUARD_END
 }
+// The subject of LIKE: a date or a number as text in the session's formats, text as it stands.
+ORA_FN(OraLikeText) {
+    (void)argc;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        double d;
+        if (!AsDate(argv[0], d)) return sqlite3_result_value(ctx, argv[0]);
+    }
+    GUARD_BEGIN ResultText(ctx, ValueText(ctx, argv[0]));
+    GUARD_END
+}
 ORA_FN(OraToDate) {
     ANY_NULL_RETURNS GUARD_BEGIN double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
@@ -896,6 +906,7 @@ const FnDef kFunctions[] = {
     {"ora_call", 1, -1, OraCall, false},
     {"ora_to_char", 1, 3, OraToChar, false},
     {"ora_to_date", 1, 3, OraToDate, false},
+    {"ora_like_text", 1, 1, OraLikeText, false},
     {"ora_cast_date", 1, 1, OraCastDate, false},
     {"ora_as", 2, 2, OraAs, false},
     {"ora_fit", 2, 2, OraFit, true},

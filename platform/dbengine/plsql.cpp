@@ -764,9 +764,9 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
         // Column names as this session's connection sees the tables, so a column hides a variable.
         auto columns = [this, &d](const std::string& table, const std::string& column) {
             size_t dot = table.find('.');
-            std::string schema = dot == std::string::npos ? "" : table.substr(0, dot);
+            std::string schema = dot == std::string::npos ? d.Main : table.substr(0, dot);
             std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
-            std::string db = schema.empty() ? "" : d.StorageOf(schema, name);
+            std::string db = d.StorageOf(schema, name);
             if (const SessionObject* o = d.FindSessionObject(table)) {
                 EnsureObjects({o->Name});
                 db = "temp";

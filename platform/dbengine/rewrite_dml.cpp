@@ -42,11 +42,9 @@ std::string Parser::Insert() {
             Ex e = Expr();
             Hide(e);
             is_param = is_param && e.Param;
-            if (is_param && i < cols.size())
-                Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
+            if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + cols[i]);
             // Without a column list the values go to the table's columns in order.
-            if (is_param && cols.empty())
-                Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
+            if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(e.Param, qualified + ".#" + std::to_string(i));
             std::string value =
                 is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
             s += (i ? ", " : "") + value;
@@ -109,7 +107,7 @@ std::string Parser::Update() {
         Ex e = Expr();
         Hide(e);
         is_param = is_param && e.Param;
-        if (is_param) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + c);
+        if (is_param) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + c);
         s += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
     } while (AcceptOp(","));
     if (AcceptKw("WHERE")) {

@@ -76,7 +76,11 @@ Ex Parser::Comparison() {
         }
         if (AcceptKw("LIKE")) {
             Ex r = Additive();
-            std::string s = l.S + (neg ? " NOT LIKE " : " LIKE ") + r.S;
+            // A date or number is matched as TO_CHAR shows it in the session's formats, as the server converts
+            // it; text is matched as it stands, so a text column keeps SQLite's LIKE optimization.
+            std::string subject =
+                l.K == ColumnKind::Varchar || l.K == ColumnKind::Char ? l.S : "ora_like_text(" + l.S + ")";
+            std::string s = subject + (neg ? " NOT LIKE " : " LIKE ") + r.S;
             if (AcceptKw("ESCAPE")) s += " ESCAPE " + Additive().S;
             l = {s, ColumnKind::Number};
             continue;
@@ -193,12 +197,14 @@ Ex Parser::Primary() {
             if (t.Text.empty()) return {"NULL"};
             Ex e{SqlString(t.Text), ColumnKind::Varchar};
             e.Literal = &t.Text;
+            e.LiteralToken = P - 1;
             return e;
         }
         case Tok::Param: {
             ++P;
-            Ex e{Param(t.Text)};
-            e.Param = std::stoi(e.S.substr(1));
+            Ex e;
+            e.Param = ParamIndex(t.Text);
+            e.S = "?" + std::to_string(e.Param);
             return e;
         }
         case Tok::Op:

@@ -32,7 +32,13 @@ std::string Parser::TableRef(std::string* own_name) {
         return "temp." + Quote(so->TempName);
     }
     if (parts.size() == 2) return Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]);
-    return NamePart(*parts[0]);
+    // A name of a WITH clause in scope is the query's own; any other unqualified name is an object of the
+    // schema of unqualified names, never a table of that name that SQLite finds in another attached file.
+    if (std::find(Ctes.begin(), Ctes.end(), parts[0]->Text) != Ctes.end()) return NamePart(*parts[0]);
+    Token schema;
+    schema.Kind = Tok::Ident;
+    schema.Text = Cat.MainSchema();
+    return Storage(schema, *parts[0]) + "." + NamePart(*parts[0]);
 }
 
 // The file that holds SCHEMA.TABLE: the main schema's is each connection's main database, a table

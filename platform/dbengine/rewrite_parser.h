@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dbengine::rewrite {
@@ -23,6 +24,7 @@ struct Ex {
     std::string Qualifier;                 // the table or alias it names, if any
     int Param = 0;                         // a lone bind parameter ?N
     const std::string* Literal = nullptr;  // a lone text literal
+    size_t LiteralToken = 0;               // ... and its token
 };
 
 // A bound parameter compared with a column: its text is read in the column's type.
@@ -58,6 +60,7 @@ public:
     std::set<std::string>* Marks = nullptr;
     std::set<std::string>* Refs = nullptr;
     Token EndTok;
+    std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
 
     const Token& Peek(size_t k = 0) const {
         if (P + k >= E) return EndTok;
@@ -111,12 +114,21 @@ public:
         Fail(3001, "unimplemented feature: " + what + " is not understood by this database");
     }
 
-    std::string Param(const std::string& name) {
-        for (size_t i = 0; i < Names.size(); ++i)
-            if (Names[i] == name) return "?" + std::to_string(i + 1);
-        Names.push_back(name);
-        return "?" + std::to_string(Names.size());
+    // The SQLite parameter number of a bind name, the first one's for a name met again. Names may have been
+    // numbered before this reader started (the statements of a block continue their block's numbering).
+    int ParamIndex(const std::string& name) {
+        for (; Indexed < Names.size(); ++Indexed) NameIndex.emplace(Names[Indexed], Indexed);
+        auto [it, added] = NameIndex.emplace(name, Names.size());
+        if (added) {
+            if (Names.size() >= size_t(INT32_MAX)) Fail(1036, "illegal variable name/number");
+            Names.push_back(name);
+            ++Indexed;
+        }
+        return int(it->second + 1);
     }
+    std::string Param(const std::string& name) { return "?" + std::to_string(ParamIndex(name)); }
+    std::unordered_map<std::string, size_t> NameIndex;
+    size_t Indexed = 0;
 
     static std::string Quote(const std::string& name) { return "\"" + name + "\""; }
     // Every text pasted into the SQLite text travels as a string literal, quotes doubled.

@@ -44,9 +44,16 @@ std::string Parser::OrderBy() {
 std::string Parser::Query() {
     Nested n(*this);
     std::string s;
+    const size_t ctes_before = Ctes.size();
+    struct CtesGuard {
+        std::vector<std::string>& Names;
+        size_t Size;
+        ~CtesGuard() { Names.resize(Size); }
+    } ctes_guard{Ctes, ctes_before};
     if (AcceptKw("WITH")) {
         s = "WITH ";
         do {
+            Ctes.push_back(Peek().Text);
             std::string name = NamePart(Peek());
             ++P;
             ExpectKw("AS");

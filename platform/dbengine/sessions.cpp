@@ -170,6 +170,8 @@ void SessionImpl::ClearOnCommit() {
 }
 
 void SessionImpl::CommitNow() {
+    // A trigger's work belongs to the statement that fired it, which must be able to undo it.
+    if (Capture.Depth > 0) throw Error(4092, "cannot COMMIT in a trigger");
     if (!InTx) return;
     Exec("COMMIT");
     InTx = false;
@@ -183,6 +185,7 @@ void SessionImpl::CommitNow() {
 }
 
 void SessionImpl::RollbackNow() {
+    if (Capture.Depth > 0) throw Error(4092, "cannot ROLLBACK in a trigger");
     if (!InTx) return;
     Exec("ROLLBACK");
     InTx = false;
