@@ -50,8 +50,7 @@ ORA_FN(OraLikeText) {
 ORA_FN(OraToDate) {
     ANY_NULL_RETURNS GUARD_BEGIN double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && argc == 1)
-        throw Error(932, "inconsistent datatypes: expected DATE got NUMBER");
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && argc == 1) throw OraError(ora::kExpectedDateGotNumber);
     std::string fmt = argc > 1 ? Text(argv[1]) : SessionDateFormat(ctx);
     ResultDate(ctx, CharToDate(ValueText(ctx, argv[0]), fmt));
     GUARD_END
@@ -134,7 +133,7 @@ ORA_FN(OraCastDate) {
 ORA_FN(OraToNumber) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     GUARD_BEGIN double d;
-    if (AsDate(argv[0], d)) throw Error(1722, "invalid number");
+    if (AsDate(argv[0], d)) throw OraError(ora::kInvalidNumber);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     std::string t = Text(argv[0]);
     if (argc > 1 && !IsNull(argv[1])) {

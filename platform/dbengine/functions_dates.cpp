@@ -9,7 +9,7 @@ double NeedDate(sqlite3_context* ctx, sqlite3_value* v) {
     double d;
     if (AsDate(v, d)) return d;
     if (sqlite3_value_type(v) == SQLITE_TEXT) return CharToDate(Text(v), SessionDateFormat(ctx));
-    throw Error(932, "inconsistent datatypes: expected DATE got NUMBER");
+    throw OraError(ora::kExpectedDateGotNumber);
 }
 int DaysIn(int y, int m) {
     static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -59,7 +59,7 @@ ORA_FN(OraNextDay) {
     int target = -1;
     for (int i = 0; i < 7; ++i)
         if (day.rfind(k[i], 0) == 0) target = i;
-    if (target < 0) throw Error(1846, "not a valid day of the week");
+    if (target < 0) throw OraError(ora::kNotAValidDayOfTheWeek);
     int wd = int(((int64_t(std::floor(d)) % 7) + 7 + 6) % 7);
     int add = (target - wd + 7) % 7;
     ResultDate(ctx, d + (add == 0 ? 7 : add));
@@ -79,7 +79,7 @@ ORA_FN(OraExtract) {
                 : f == "MINUTE" ? mi
                 : f == "SECOND" ? ss
                                 : -1;
-    if (r < 0) throw Error(907, "missing right parenthesis");
+    if (r < 0) throw OraError(ora::kMissingRightParenthesis);
     sqlite3_result_int64(ctx, r);
     GUARD_END
 }

@@ -22,7 +22,7 @@ double TruncDate(double d, const std::string& fmt_in) {
         int wd = int(((int64_t(std::floor(base)) % 7) + 7 + 6) % 7);
         return base - wd;
     }
-    throw Error(1898, "too many precision specifiers");
+    throw OraError(ora::kTooManyPrecisionSpecifiers);
 }
 
 // Decimal rounding, half away from zero, on the value's decimal digits rather than its binary form.
@@ -88,7 +88,7 @@ ORA_FN(OraMod) {
 ORA_FN(OraRemainder) {
     ANY_NULL_RETURNS(void) argc;
     GUARD_BEGIN double a = Num(ctx, argv[0]), b = Num(ctx, argv[1]);
-    if (b == 0) throw Error(1476, "divisor is equal to zero");
+    if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     ResultNumber(ctx, a - b * std::nearbyint(Round15(a / b)));
     GUARD_END
 }
@@ -103,9 +103,9 @@ NUM1(OraAbs, std::fabs(x))
 NUM1(OraSign, double(x > 0) - double(x < 0))
 NUM1(OraFloor, std::floor(Round15(x)))
 NUM1(OraCeil, std::ceil(Round15(x)))
-NUM1(OraSqrt, x < 0 ? throw Error(1428, "argument '" + FormatNumber(x) + "' is out of range") : std::sqrt(x))
+NUM1(OraSqrt, x < 0 ? throw OraError(ora::kArgumentIsOutOfRange, {FormatNumber(x)}) : std::sqrt(x))
 NUM1(OraExp, std::exp(x))
-NUM1(OraLn, x <= 0 ? throw Error(1428, "argument '" + FormatNumber(x) + "' is out of range") : std::log(x))
+NUM1(OraLn, x <= 0 ? throw OraError(ora::kArgumentIsOutOfRange, {FormatNumber(x)}) : std::log(x))
 ORA_FN(OraPower) {
     ANY_NULL_RETURNS(void) argc;
     GUARD_BEGIN ResultNumber(ctx, std::pow(Num(ctx, argv[0]), Num(ctx, argv[1])));

@@ -25,7 +25,7 @@ ORA_FN(OraSub) {
         if (AsDate(argv[1], b)) return ResultNumber(ctx, a - b);
         return ResultDate(ctx, a - Num(ctx, argv[1]));
     }
-    if (AsDate(argv[1], b)) throw Error(932, "inconsistent datatypes: expected NUMBER got DATE");
+    if (AsDate(argv[1], b)) throw OraError(ora::kExpectedNumberGotDate);
     if (IsInt(argv[0]) && IsInt(argv[1])) {
         int64_t r;
         if (!__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
@@ -45,11 +45,11 @@ ORA_FN(OraMul) {
 }
 ORA_FN(OraDiv) {
     ANY_NULL_RETURNS GUARD_BEGIN double b = Num(ctx, argv[1]);
-    if (b == 0) throw Error(1476, "divisor is equal to zero");
+    if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     // A quotient keeps every binary digit, so 10/3*3 comes back as 10; results are rounded when read.
     double q = Num(ctx, argv[0]) / b;
     if (q == std::trunc(q) && std::fabs(q) < 9e15) return sqlite3_result_int64(ctx, int64_t(q));
-    if (!std::isfinite(q)) throw Error(1426, "numeric overflow");
+    if (!std::isfinite(q)) throw OraError(ora::kNumericOverflow);
     sqlite3_result_double(ctx, q);
     GUARD_END
 }
@@ -94,7 +94,7 @@ ORA_FN(OraCurrval) {
     GUARD_BEGIN SessionImpl* s = Sess(ctx);
     std::string name = s->Db->Impl().ResolveSequence(Text(argv[0]));
     auto it = s->CurrVal.find(name);
-    if (it == s->CurrVal.end()) throw Error(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+    if (it == s->CurrVal.end()) throw OraError(ora::kCurrvalNotYetDefined, {name});
     sqlite3_result_int64(ctx, it->second);
     GUARD_END
 }
@@ -144,16 +144,15 @@ void ResultValue(sqlite3_context* ctx, const Value& v) {
 
 ORA_FN(OraCall) {
     GUARD_BEGIN SessionImpl* s = Sess(ctx);
-    if (argc < 1) throw Error(909, "invalid number of arguments");
+    if (argc < 1) throw OraError(ora::kInvalidNumberOfArguments);
     std::string name = Text(argv[0]);
     const Routine* r = s->Db->FindRoutine(name);
-    if (!r) throw Error(904, "\"" + name + "\": invalid identifier");
-    if (!r->IsFunction) throw Error(904, "\"" + name + "\": invalid identifier");
+    if (!r) throw OraError(ora::kInvalidIdentifierName, {name});
+    if (!r->IsFunction) throw OraError(ora::kInvalidIdentifierName, {name});
     std::vector<Value> args;
     for (int i = 1; i < argc; ++i) args.push_back(FromSqlite(argv[i]));
     if (!r->Modes.empty() && r->Modes.size() != args.size())
-        throw Error(
-            6553, "PLS-306: wrong number or types of arguments in call to '" + name.substr(name.rfind('.') + 1) + "'");
+        throw OraError(ora::kPlsWrongArgumentsInSqlCall, {name.substr(name.rfind('.') + 1)});
     ResultValue(ctx, r->Body(*s->Self, args));
     GUARD_END
 }

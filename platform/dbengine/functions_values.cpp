@@ -55,7 +55,7 @@ bool IsInt(sqlite3_value* v) {
 
 void ResultNumber(sqlite3_context* ctx, double v) {
     if (!std::isfinite(v)) {
-        Fail(ctx, Error(1426, "numeric overflow"));
+        Fail(ctx, OraError(ora::kNumericOverflow));
         return;
     }
     v = Round15(v);

@@ -64,7 +64,7 @@ public:
                 ++col;
             }
         }
-        throw Error(6550, "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
+        throw OraError(ora::kPlsqlCompilationError, {std::to_string(line), std::to_string(col), what});
     }
     void Expect(const char* w) {
         if (IsKw(w) || IsOp(w)) {

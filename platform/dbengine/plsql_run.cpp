@@ -39,7 +39,7 @@ public:
             return Value();
         }
         auto it = Binds.find(key);
-        if (it == Binds.end()) throw Error(1008, "not all variables bound");
+        if (it == Binds.end()) throw OraError(ora::kNotAllVariablesBound);
         return it->second;
     }
     void Set(const std::string& target, const Value& v) {
@@ -51,7 +51,7 @@ public:
             *slot = v;
             return;
         }
-        throw Error(6550, "PLS-00201: identifier '" + target + "' must be declared");
+        throw OraError(ora::kPlsIdentifierMustBeDeclared, {target});
     }
 
     sqlite3_stmt* Bound(const Piece& p) {
@@ -91,7 +91,7 @@ public:
             if (rc != SQLITE_ROW) {
                 sqlite3_reset(st);
                 S.Release(p.Sql, st);
-                if (rc == SQLITE_DONE) throw Error(1403, "no data found");
+                if (rc == SQLITE_DONE) throw OraError(ora::kNoDataFound);
                 ThrowSqlite(S, rc, p.Sql);
             }
             std::vector<Value> row;
@@ -99,9 +99,8 @@ public:
             rc = sqlite3_step(st);
             sqlite3_reset(st);
             S.Release(p.Sql, st);
-            if (rc == SQLITE_ROW) throw Error(1422, "exact fetch returns more than requested number of rows");
-            if (row.size() != p.Into.size())
-                throw Error(6550, "PLS-00394: wrong number of values in the INTO list of a FETCH statement");
+            if (rc == SQLITE_ROW) throw OraError(ora::kExactFetchReturnsMoreRows);
+            if (row.size() != p.Into.size()) throw OraError(ora::kPlsWrongNumberOfIntoValues);
             for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
             return;
         }
@@ -122,12 +121,10 @@ public:
     void Call(const Node& n) {
         std::string name = UpperAscii(n.Name);
         if (name == "RAISE_APPLICATION_ERROR") {
-            if (n.Exprs.size() < 2)
-                throw Error(6550, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+            if (n.Exprs.size() < 2) throw OraError(ora::kPlsWrongArgumentsToRaiseApplicationError);
             int64_t code = Eval(n.Exprs[0]).AsInteger();
             if (code > -20000 || code < -20999)
-                throw Error(21000, "error number argument to raise_application_error of " + std::to_string(code) +
-                                       " is out of range");
+                throw OraError(ora::kRaiseApplicationErrorNumberOutOfRange, {std::to_string(code)});
             throw Error(int(-code), Eval(n.Exprs[1]).AsText());
         }
         if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
@@ -139,27 +136,25 @@ public:
         }
         if (name == "DBMS_OUTPUT.ENABLE" || name == "DBMS_OUTPUT.DISABLE") return;
         const Routine* r = S.Db->FindRoutine(name);
-        if (!r) throw Error(6550, "PLS-00201: identifier '" + name + "' must be declared");
+        if (!r) throw OraError(ora::kPlsIdentifierMustBeDeclared, {name});
         std::vector<Value> args;
         for (const Piece& p : n.Exprs) {
             size_t i = args.size();
             bool out = i < r->Modes.size() && r->Modes[i] == ArgMode::Out;
             args.push_back(out ? Value() : Eval(p));
         }
-        if (!r->Modes.empty() && r->Modes.size() != args.size())
-            throw Error(6550, "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        if (!r->Modes.empty() && r->Modes.size() != args.size()) throw OraError(ora::kPlsWrongArgumentsInCall, {name});
         r->Body(*S.Self, args);
         for (size_t i = 0; i < r->Modes.size() && i < args.size(); ++i)
             if (r->Modes[i] != ArgMode::In) {
-                if (n.Exprs[i].Target.empty())
-                    throw Error(6550, "PLS-00363: expression cannot be used as an assignment target");
+                if (n.Exprs[i].Target.empty()) throw OraError(ora::kPlsNotAnAssignmentTarget);
                 Set(n.Exprs[i].Target, args[i]);
             }
     }
 
     static int64_t LoopBound(const Value& v) {
         double d = v.AsNumber();
-        if (!(d >= -2147483648.0 && d <= 2147483647.0)) throw Error(1426, "numeric overflow");
+        if (!(d >= -2147483648.0 && d <= 2147483647.0)) throw OraError(ora::kNumericOverflow);
         return int64_t(std::llround(d));
     }
 
@@ -301,18 +296,14 @@ public:
                 return;
             case Node::Raise:
                 if (n.Name.empty()) {
-                    if (Active.empty())
-                        throw Error(
-                            6550,
-                            "PLS-00367: a RAISE statement with no exception name must be inside an exception handler");
+                    if (Active.empty()) throw OraError(ora::kPlsRaiseOutsideHandler);
                     throw Active.back();
                 }
-                if (n.Name == "NO_DATA_FOUND") throw Error(1403, "no data found");
-                if (n.Name == "TOO_MANY_ROWS")
-                    throw Error(1422, "exact fetch returns more than requested number of rows");
-                if (n.Name == "ZERO_DIVIDE") throw Error(1476, "divisor is equal to zero");
-                if (n.Name == "DUP_VAL_ON_INDEX") throw Error(1, "unique constraint violated");
-                throw Error(6510, "PL/SQL: unhandled user-defined exception");
+                if (n.Name == "NO_DATA_FOUND") throw OraError(ora::kNoDataFound);
+                if (n.Name == "TOO_MANY_ROWS") throw OraError(ora::kExactFetchReturnsMoreRows);
+                if (n.Name == "ZERO_DIVIDE") throw OraError(ora::kDivisorIsEqualToZero);
+                if (n.Name == "DUP_VAL_ON_INDEX") throw OraError(ora::kUniqueConstraintViolatedUnnamed);
+                throw OraError(ora::kUnhandledUserDefinedException);
             case Node::Return:
                 throw ReturnBlock{};
         }

@@ -30,7 +30,7 @@ std::string Parser::OverClause() {
 // (listagg.cpp) with the directions and the keys after the value and the separator.
 Ex Parser::Listagg() {
     std::vector<Ex> a = Args();
-    if (a.empty() || a.size() > 2) Fail(909, "invalid number of arguments");
+    if (a.empty() || a.size() > 2) Fail(ora::kInvalidNumberOfArguments);
     ExpectKw("WITHIN");
     ExpectKw("GROUP");
     ExpectOp("(");
@@ -101,7 +101,7 @@ Ex Parser::Call(const std::string& name) {
         ++P;
         if (AcceptOp("(")) {
             while (!AcceptOp(")")) {
-                if (AtEnd()) Fail(907, "missing right parenthesis");
+                if (AtEnd()) Fail(ora::kMissingRightParenthesis);
                 ++P;
             }
         }
@@ -117,7 +117,7 @@ Ex Parser::Call(const std::string& name) {
         ExpectOp("(");
         static const std::set<std::string> kFields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
         std::string field = Peek().Text;
-        if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(907, "missing right parenthesis near " + Near());
+        if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(ora::kMissingRightParenthesisNear, {Near()});
         ++P;
         ExpectKw("FROM");
         Ex a = Expr();
@@ -151,8 +151,8 @@ Ex Parser::Call(const std::string& name) {
         return {Quote(name) + "(" + Join(a) + ")"};
     }
     if (int(a.size()) < f->MinArgs || (f->MaxArgs >= 0 && int(a.size()) > f->MaxArgs)) {
-        if (f->MaxArgs < 0) Fail(938, "not enough arguments for function");
-        Fail(909, "invalid number of arguments");
+        if (f->MaxArgs < 0) Fail(ora::kNotEnoughArgumentsForFunction);
+        Fail(ora::kInvalidNumberOfArguments);
     }
     if (name == "NVL")
         return {"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K};

@@ -20,7 +20,7 @@ std::string Parser::Insert() {
         s += " (";
         do {
             std::string c = Peek().Text;
-            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(928, "missing SELECT keyword");
+            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kMissingSELECTKeyword);
             ++P;
             while (AcceptOp(".")) {
                 c = Peek().Text;
@@ -95,13 +95,13 @@ std::string Parser::Update() {
             continue;
         }
         std::string c = Peek().Text;
-        if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(927, "missing equal sign");
+        if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kMissingEqualSign);
         ++P;
         while (AcceptOp(".")) {
             c = Peek().Text;
             ++P;
         }
-        if (!AcceptOp("=")) Fail(927, "missing equal sign");
+        if (!AcceptOp("=")) Fail(ora::kMissingEqualSign);
         bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
                         (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
         Ex e = Expr();

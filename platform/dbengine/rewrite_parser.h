@@ -96,23 +96,23 @@ public:
         if (t.Kind == Tok::Param) return ":" + t.Text;
         return "\"" + t.Text + "\"";
     }
-    [[noreturn]] void Fail(int code, const std::string& msg) const { throw Error(code, msg); }
+    [[noreturn]] void Fail(const OraErrorRow& row, std::initializer_list<std::string> args = {}) const {
+        throw OraError(row, args);
+    }
     void ExpectKw(const char* w) {
         if (!AcceptKw(w)) {
-            if (std::string(w) == "FROM") Fail(923, "FROM keyword not found where expected");
-            Fail(905, std::string("missing keyword ") + w + " near " + Near());
+            if (std::string(w) == "FROM") Fail(ora::kFromKeywordNotFound);
+            Fail(ora::kMissingKeywordNear, {w, Near()});
         }
     }
     void ExpectOp(const char* o) {
         if (!AcceptOp(o)) {
-            if (std::string(o) == ")") Fail(907, "missing right parenthesis");
-            if (std::string(o) == "(") Fail(906, "missing left parenthesis");
-            Fail(936, std::string("missing expression: expected ") + o + " near " + Near());
+            if (std::string(o) == ")") Fail(ora::kMissingRightParenthesis);
+            if (std::string(o) == "(") Fail(ora::kMissingLeftParenthesis);
+            Fail(ora::kMissingExpressionExpectedNear, {o, Near()});
         }
     }
-    [[noreturn]] void Unsupported(const std::string& what) const {
-        Fail(3001, "unimplemented feature: " + what + " is not understood by this database");
-    }
+    [[noreturn]] void Unsupported(const std::string& what) const { Fail(ora::kUnimplementedFeature, {what}); }
 
     // The SQLite parameter number of a bind name, the first one's for a name met again. Names may have been
     // numbered before this reader started (the statements of a block continue their block's numbering).
@@ -120,7 +120,7 @@ public:
         for (; Indexed < Names.size(); ++Indexed) NameIndex.emplace(Names[Indexed], Indexed);
         auto [it, added] = NameIndex.emplace(name, Names.size());
         if (added) {
-            if (Names.size() >= size_t(INT32_MAX)) Fail(1036, "illegal variable name/number");
+            if (Names.size() >= size_t(INT32_MAX)) Fail(ora::kIllegalVariableNameNumber);
             Names.push_back(name);
             ++Indexed;
         }
@@ -164,8 +164,7 @@ public:
         explicit Nested(Parser& p) : D(p.Depth) {
             if (++D > kMaxNesting) {
                 --D;
-                p.Fail(3001, "unimplemented feature: expressions or queries nested deeper than " +
-                                 std::to_string(kMaxNesting) + " levels");
+                p.Fail(ora::kNestedDeeperThan, {std::to_string(kMaxNesting)});
             }
         }
         ~Nested() { --D; }
