@@ -1,11 +1,10 @@
 #include "print/certificates_full/U_CertificadoInspecao.h"
 
-#include "framework/U_KORVA.h"
 #include "platform/rtl/strutils.h"
+#include "print/certificates_common/U_CelulasCertificado.h"
 
 void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form) {
-    const Variant metodo = RetornaConfiguracao("calculo_faturamento");
-    if (!metodo.IsNull() && metodo.AsString() == "METODO_C") {
+    if (MetodoC()) {
         form.consignatarioAnterior() = form.ultimoConsignatario();
         form.destinoAnterior() = form.ultimoDestino();
     }
