@@ -315,8 +315,9 @@ void ImprimeRodapeDoFormulario(TDadosImpressaoCertificado& form, const RodapeFor
         p.Data = Date();
     else if (form.dataEmissao() > 0)
         p.Data = TDateTime(form.dataEmissao());
-    else
+    else if (!itens.AsString("DATA_EMISSAO").empty())
         p.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
+    // Without a date anywhere the date cells stay empty rather than print 30 Dezembro 1899.
     p.ImprimeCelulas(r.Compostas ? Junta(r.Celulas, r.Compostas(form)) : r.Celulas, true, form.colunaInicial());
     for (const auto& s : r.Sifs)
         if (s.MetodoC == metodo_c) ImprimeListaSif(form, s.Linha, s.Coluna, s.Prefixo, form.colunaInicial());

@@ -179,13 +179,13 @@ std::string ImpressaoCompacta::ObservacaoEstrelas(const BlocoEstrelas& bloco) {
         if (i > 0) texto += bloco.Separador;
         switch (bloco.Fontes[i]) {
             case FonteObservacao::ObservacaoGeral:
-                texto += f.observacaoGeral();
+                texto += Trim(f.observacaoGeral());
                 break;
             case FonteObservacao::ObservacaoCorpo:
-                texto += f.observacaoCorpo().Text();
+                texto += Trim(f.observacaoCorpo().Text());
                 break;
             case FonteObservacao::ObservacaoPedido:
-                texto += f.observacaoPedido();
+                texto += Trim(f.observacaoPedido());
                 break;
         }
     }

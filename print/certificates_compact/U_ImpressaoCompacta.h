@@ -65,8 +65,8 @@ struct BlocoPreenchido {
     bool Apara = false;  // each line trimmed and its line breaks made blanks (RemoveQuebraLinha)
 };
 
-// The star-padded observation block: its sources joined by the separator, made one line (JuntaLinhas),
-// "OBS: " in front when not empty.
+// The star-padded observation block: its sources, each trimmed, joined by the separator, made one line
+// (JuntaLinhas), "OBS: " in front when not empty.
 struct BlocoEstrelas {
     std::vector<FonteObservacao> Fontes = {FonteObservacao::ObservacaoGeral, FonteObservacao::ObservacaoCorpo,
                                            FonteObservacao::ObservacaoPedido};

@@ -72,7 +72,9 @@ public:
             FReport->SetTag(1);
         }
         aberto = false;
-        FReport->FECHAR();
+        // A report the printer or the file refused was not delivered: the component has shown why, and
+        // the invoice stays unmarked so it can be printed again.
+        if (!FReport->FECHAR()) Abort();
         MarcaNotaImpressa(FOwner, FKey, FLayout.Tag);
     }
 

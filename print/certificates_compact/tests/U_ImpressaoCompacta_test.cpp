@@ -139,6 +139,7 @@ const EstrelasCase kEstrelasCases[] = {
      " ",
      {"OBS: a b c", "**********", "**********"}},
     {"without separator the sources touch", "x", "y", "z", "", {"OBS: xyz**", "**********", "**********"}},
+    {"each source is trimmed before the join", " x ", " y\r\n", "  z", "", {"OBS: xyz**", "**********", "**********"}},
 };
 
 TEST_F(Engine, StarPaddedObservation) {

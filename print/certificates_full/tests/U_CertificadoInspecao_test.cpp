@@ -16,8 +16,8 @@ const QuebraCase kQuebraCases[] = {
     {"empty text", "", ""},
     {"lone breaks each become a blank", "a\nb\rc", "a b c"},
     {"counts characters, not bytes", "ação\nfim", "ação fim"},
-    {"a break past the trimmed length stays", "ab\n", "ab\n"},
-    {"the scan covers as many leading positions as the trimmed text is long", " a\nb ", " a b "},
+    {"a break at the end becomes a blank too", "ab\n", "ab "},
+    {"breaks around the text become blanks, the length kept", "\r\n a\nb \n", "   a b  "},
 };
 
 TEST(RemoveQuebraLinha, Cases) {
