@@ -2,6 +2,7 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/fields.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -11,6 +12,88 @@
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
 using ordem_detalhe::Vazio;
+
+// The look-up lists of the header and the pages.
+void TF_OrdemRecebimentoDetalhe::CriaListas() {
+    Q_Tipo_Ordem_Recebimento =
+        kit::Query(*this, "Q_Tipo_Ordem_Recebimento",
+                   {"SELECT CODIGO, DESCRICAO FROM KORVA_VEN.V_TIPO_ORDEM_RECEBIMENTO ORDER BY DESCRICAO"});
+    DS_Tipo_Ordem_Recebimento = kit::Source(*this, "DS_Tipo_Ordem_Recebimento", Q_Tipo_Ordem_Recebimento);
+    Q_TipoPallet = kit::Query(*this, "Q_TipoPallet",
+                              {"SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL\n"
+                               "UNION ALL\n"
+                               "SELECT 'E', 'Exigir Leitura de Etiqueta Pallet' FROM DUAL"});
+    DS_TipoPallet = kit::Source(*this, "DS_TipoPallet", Q_TipoPallet);
+    Q_ModeloPallet = kit::Query(*this, "Q_ModeloPallet",
+                                {"SELECT ID_MODELO_PALLET, DESCRICAO FROM KORVA_PCP.MODELO_PALLET ORDER BY DESCRICAO"});
+    DS_ModeloPallet = kit::Source(*this, "DS_ModeloPallet", Q_ModeloPallet);
+    Q_TipoRastreabilidade = kit::Query(*this, "Q_TipoRastreabilidade",
+                                       {"SELECT 'A' CODIGO, 'Abate' DESCRICAO FROM DUAL\n"
+                                        "UNION ALL\n"
+                                        "SELECT 'P', 'Produto Acabado' FROM DUAL"});
+    DS_TipoRastreabilidade = kit::Source(*this, "DS_TipoRastreabilidade", Q_TipoRastreabilidade);
+}
+
+// The order, its kind and situation; the entity and the purchase order.
+void TF_OrdemRecebimentoDetalhe::CriaCabecalho() {
+    using kit::Make, kit::On, kit::Field;
+    TDataSource* ds = FLista->DS_MainTable;
+    Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alTop, .Height = 41});
+    Label1 = kit::Label(*this, "Label1", Panel1, "Ordem Recebimento", nullptr);
+    DBText6 = Field<TDBText>(*this, "DBText6", Panel1, ds, "ID_RECEPCAO_PRODUTO");
+    Label2 = kit::Label(*this, "Label2", Panel1, "Tipo", nullptr);
+    DBLookupComboBox1 =
+        kit::LookUp<TDBLookupComboBox>(*this, "DBLookupComboBox1", Panel1, ds, "TIPO_RECEPCAO",
+                                       DS_Tipo_Ordem_Recebimento, "CODIGO", "DESCRICAO", {.Width = 200});
+    DBLookupComboBox1->OnCloseUp = On(this, &TF_OrdemRecebimentoDetalhe::DBLookupComboBox1CloseUp);
+    PnSituacaoOrdemRecebimento = Make<TPanel>(*this, "PnSituacaoOrdemRecebimento", Panel1);
+    DBText_SituacaoRecebimento =
+        Field<TDBText>(*this, "DBText_SituacaoRecebimento", PnSituacaoOrdemRecebimento, ds, "SITUACAO");
+
+    pnlFormaEntrada = Make<TPanel>(*this, "pnlFormaEntrada", this, {.Align = alClient});
+    pgFormaRecepcao = Make<TPageControl>(*this, "pgFormaRecepcao", pnlFormaEntrada, {.Align = alClient});
+    tbRecepcao = kit::Sheet(*this, "tbRecepcao", pgFormaRecepcao, "Componentes Recepção");
+    pnlRecepcao = Make<TPanel>(*this, "pnlRecepcao", tbRecepcao, {.Align = alClient});
+
+    Panel2 = Make<TPanel>(*this, "Panel2", pnlRecepcao, {.Align = alTop, .Height = 90});
+    Label3 = kit::Label(*this, "Label3", Panel2, "Entidade", nullptr);
+    DBEdt_Entidade = Field<TDBEdit>(*this, "DBEdt_Entidade", Panel2, ds, "CODIGO_ENTIDADE",
+                                    {.Width = 80, .OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit)});
+    Btn_Entidade = Make<TSpeedButton>(*this, "Btn_Entidade", Panel2,
+                                      {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick)});
+    BotaoPorF3(DBEdt_Entidade, Btn_Entidade);
+    DBText1 = Field<TDBText>(*this, "DBText1", Panel2, ds, "NOME_ENTIDADE");
+    Label4 = kit::Label(*this, "Label4", Panel2, "Ordem de Compra", nullptr);
+    DBEdt_OrdemCompraAno = Field<TDBEdit>(*this, "DBEdt_OrdemCompraAno", Panel2, ds, "ANO_ORDEM_COMPRA", {.Width = 40});
+    DBEdt_OrdemCompra = Field<TDBEdit>(*this, "DBEdt_OrdemCompra", Panel2, ds, "NUMERO_ORDEM_COMPRA", {.Width = 70});
+    Btn_OrdemCompra = Make<TSpeedButton>(*this, "Btn_OrdemCompra", Panel2,
+                                         {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick)});
+    BotaoPorF3(DBEdt_OrdemCompraAno, Btn_OrdemCompra);
+    BotaoPorF3(DBEdt_OrdemCompra, Btn_OrdemCompra);
+}
+
+// The carrier, the vehicle and the notes.
+void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
+    using kit::Make, kit::On, kit::Field;
+    TDataSource* ds = FLista->DS_MainTable;
+    TbSOutrasInformacoes = kit::Sheet(*this, "TbSOutrasInformacoes", PageControl1, "Outras Informações");
+    Label10 = kit::Label(*this, "Label10", TbSOutrasInformacoes, "Transportadora", nullptr);
+    DBEdt_Transportadora =
+        Field<TDBEdit>(*this, "DBEdt_Transportadora", TbSOutrasInformacoes, ds, "SEQUENCIAL_TRANSPORTADORA",
+                       {.Width = 60, .OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit)});
+    Btn_Transportadora =
+        Make<TSpeedButton>(*this, "Btn_Transportadora", TbSOutrasInformacoes,
+                           {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick)});
+    BotaoPorF3(DBEdt_Transportadora, Btn_Transportadora);
+    DBText3 = Field<TDBText>(*this, "DBText3", TbSOutrasInformacoes, ds, "RAZAO_SOCIAL_TRANSPORTADORA");
+    Label11 = kit::Label(*this, "Label11", TbSOutrasInformacoes, "Placa Veículo", nullptr);
+    DBEdt_PlacaVeiculo =
+        Field<TDBEdit>(*this, "DBEdt_PlacaVeiculo", TbSOutrasInformacoes, ds, "PLACA_VEICULO", {.Width = 80});
+    DBEdt_PlacaVeiculo->CharCase = ecUpperCase;
+    Label12 = kit::Label(*this, "Label12", TbSOutrasInformacoes, "Observações", nullptr);
+    DBEdt_Observacoes = Field<TDBMemo>(*this, "DBEdt_Observacoes", TbSOutrasInformacoes, ds, "OBSERVACAO",
+                                       {.Width = 500, .Height = 80});
+}
 
 void TF_OrdemRecebimentoDetalhe::BotaoPorF3(TDBEdit* edit, TSpeedButton* botao) {
     edit->OnKeyDown = [botao](TObject*, WORD& Key, TShiftState) {

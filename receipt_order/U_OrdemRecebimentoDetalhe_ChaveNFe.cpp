@@ -1,6 +1,7 @@
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/fields.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -21,6 +22,23 @@ std::string Trecho(const std::string& chave, size_t inicio, size_t fim) {
 }
 
 }  // namespace
+
+// The access key and the document, series and date it gives.
+void TF_OrdemRecebimentoDetalhe::CriaChaveNFe() {
+    using kit::On, kit::Field;
+    TDataSource* ds = FLista->DS_MainTable;
+    Label5 = kit::Label(*this, "Label5", Panel2, "Chave de Acesso NFe", nullptr);
+    DBEdt_ChaveAcessoNFe =
+        Field<TDBEdit>(*this, "DBEdt_ChaveAcessoNFe", Panel2, ds, "CHAVE_ACESSO_NFE",
+                       {.Width = 330, .OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit)});
+    Label6 = kit::Label(*this, "Label6", Panel2, "Documento", nullptr);
+    DBEdt_Documento =
+        Field<TDBEdit>(*this, "DBEdt_Documento", Panel2, ds, "NUMERO_NOTA_ENTRADA", {.Width = 80, .Enabled = false});
+    Label7 = kit::Label(*this, "Label7", Panel2, "Série", nullptr);
+    DBEdt_Serie = Field<TDBEdit>(*this, "DBEdt_Serie", Panel2, ds, "SERIE", {.Width = 40, .Enabled = false});
+    Label8 = kit::Label(*this, "Label8", Panel2, "Data Recepção", nullptr);
+    DBEdt_DataRecepcao = Field<TDBEdit>(*this, "DBEdt_DataRecepcao", Panel2, ds, "DATA_RECEPCAO", {.Width = 80});
+}
 
 void TF_OrdemRecebimentoDetalhe::HabilitaChaveEntidade() {
     TQuery* o = Ordem();

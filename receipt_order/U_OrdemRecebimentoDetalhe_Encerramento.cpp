@@ -1,6 +1,7 @@
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/fields.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -13,6 +14,84 @@ using ordem_detalhe::kDesativar;
 using ordem_detalhe::kDesfazer;
 using ordem_detalhe::kEncerrar;
 using ordem_detalhe::kLiberar;
+
+// The tool bar's pre-receipt print, release and close.
+void TF_OrdemRecebimentoDetalhe::CriaBotoesRecepcao() {
+    using kit::Make, kit::On;
+    B_PreRecebimento =
+        Make<TSpeedButton>(*this, "B_PreRecebimento", ToolBar1,
+                           {.Caption = "&Pré-Recebimento", .Hint = "Imprimir Relatório de Pré-Recebimento"});
+    B_LiberarRecepcao = Make<TSpeedButton>(
+        *this, "B_LiberarRecepcao", ToolBar1,
+        {.Caption = kLiberar, .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick)});
+    B_EncerrarRecepcao = Make<TSpeedButton>(
+        *this, "B_EncerrarRecepcao", ToolBar1,
+        {.Caption = kEncerrar, .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick)});
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaConferenciaFechamento() {
+    TbSConsultaFechamento = kit::Sheet(*this, "TbSConsultaFechamento", PageControl1, "Fechamento");
+}
+
+// What the close checks and takes: the programmed weights, the document's boxes and their destinations.
+void TF_OrdemRecebimentoDetalhe::CriaConsultasEncerramento() {
+    Q_ConferenciaFechamento =
+        kit::Query(*this, "Q_ConferenciaFechamento",
+                   {"SELECT /*PRG#7814*/ G.SEQUENCIAL_PRODUTO, SUM(NVL(G.PESO, 0)) PESO_PROGRAMADO,\n"
+                    "       (SELECT SUM(NVL(I.PESO, 0)) FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+                    "         WHERE I.ID_RECEPCAO_PRODUTO = G.ID_RECEPCAO_PRODUTO AND I.SEQUENCIAL_PRODUTO = "
+                    "G.SEQUENCIAL_PRODUTO) PESO_RECEBIDO\n"
+                    "  FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
+                    " WHERE G.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+                    " GROUP BY G.ID_RECEPCAO_PRODUTO, G.SEQUENCIAL_PRODUTO"});
+    Q_Item_Recepcao = kit::Query(
+        *this, "Q_Item_Recepcao",
+        {"SELECT /*PRG#7815*/ P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+         "       IR.ID_CONSISTENCIA_ITEM_RECEPCAO, IR.NUMERO_CAIXA, IR.QUANTIDADE, IR.PESO, IR.DATA_PRODUCAO,\n"
+         "       IR.TARA_TOTAL, IR.TARA_EMBALAGEM, IR.TARA_CAIXA, IR.DATA_ABATE, IR.DATA_VALIDADE, IR.CODIGO_SIF,\n"
+         "       IR.ID_ITEM_RECEPCAO_PRODUTO, IR.NUMERO_DOCUMENTO, IR.SERIE,\n"
+         "       I.QUANTIDADE QUANTIDADE_RECEBIDA, I.PESO PESO_RECEBIDO, I.NUMERO_LOTE, I.INCOMPLETO,\n"
+         "       I.ID_RECEPCAO_ITEM_RASTREADO, I.ID_ITEM_RECEPCAO_PRODUTO ID_ITEM_RECEBIDO\n"
+         "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
+         "  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IR.SEQUENCIAL_PRODUTO\n"
+         "  LEFT JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.NUMERO_CAIXA = IR.NUMERO_CAIXA\n"
+         "       AND I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+         " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
+         "   AND IR.SERIE = :serie\n"
+         "   AND EXISTS (SELECT 1\n"
+         "                 FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM II\n"
+         "                 JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA\n"
+         "                   ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+         "                 JOIN KORVA_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = "
+         "IA.ID_IMPORTACAO_PRODUTO\n"
+         "                WHERE II.ID_CONSISTENCIA_ITEM_RECEPCAO = IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+         "                  AND IP.CODIGO_FORNECEDOR = :codigo_entidade)\n"
+         " ORDER BY P.SEQUENCIAL_PRODUTO, IR.NUMERO_CAIXA"});
+    Q_DestinoRecepcao = kit::Query(
+        *this, "Q_DestinoRecepcao",
+        {"SELECT /*PRG#7816*/ DISTINCT X.ID_DESTINO_RECEPCAO_PRODUTO,\n"
+         "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || D.ID_TABELA_PCP ELSE NVL(C.DESCRICAO, D.DESCRICAO) END "
+         "DESCRICAO_ESTOQUE,\n"
+         "       D.TIPO_ESTOQUE, D.ID_TABELA_PCP, D.GANCHEIRA, D.QUANTIDADE_GANCHEIRA, D.IMPRIME_ETIQUETA,\n"
+         "       D.ENDERECO_ESTOCAGEM, D.CODIGO_CAMARA, D.ATUALIZA_ESTOQUE\n"
+         "  FROM (SELECT G.ID_DESTINO_RECEPCAO_PRODUTO\n"
+         "          FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
+         "          JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = G.ID_RECEPCAO_PRODUTO\n"
+         "         WHERE G.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+         "           AND G.FORMA_ENTRADA = :forma_entrada\n"
+         "           AND NVL(G.DATA_RECEPCAO, R.DATA_RECEPCAO) = :data_recepcao\n"
+         "           AND (G.SEQUENCIAL_PRODUTO = :sequencial_produto OR :sequencial_produto = 0)\n"
+         "        UNION\n"
+         "        SELECT F.ID_DESTINO_RECEPCAO_PRODUTO\n"
+         "          FROM KORVA_VEN.RECEPCAO_FORMA_ENTRADA F\n"
+         "         WHERE F.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+         "           AND F.FORMA_ENTRADA = :forma_entrada\n"
+         "           AND F.DATA_RECEPCAO = :data_recepcao) X\n"
+         "  JOIN KORVA_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = "
+         "X.ID_DESTINO_RECEPCAO_PRODUTO\n"
+         "  LEFT JOIN KORVA_MAT.CAMARA C ON C.CODIGO_CAMARA = D.CODIGO_CAMARA\n"
+         " ORDER BY 2"});
+}
 
 std::string TF_OrdemRecebimentoDetalhe::SituacaoEncerramento(const Variant& IdRecepcaoProduto) {
     auto q = NovaConsultaRecepcao(

@@ -1,6 +1,7 @@
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/fields.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -13,6 +14,46 @@
 using ordem_detalhe::kDesfazer;
 using ordem_detalhe::kEncerrar;
 using ordem_detalhe::Vazio;
+
+// The reading consistency page with the import and the layout buttons.
+void TF_OrdemRecebimentoDetalhe::CriaConsistenciaLeitura() {
+    using kit::Make, kit::On;
+    TbSConsistenciaLeitura = kit::Sheet(*this, "TbSConsistenciaLeitura", PageControl1, "Consistência Leitura");
+    btn_importar = Make<TSpeedButton>(*this, "btn_importar", TbSConsistenciaLeitura,
+                                      {.Caption = "Importar",
+                                       .Hint = "Importar dados do arquivo",
+                                       .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_importarClick)});
+    btn_layoutExp = Make<TSpeedButton>(*this, "btn_layoutExp", TbSConsistenciaLeitura,
+                                       {.Caption = "Layout",
+                                        .Hint = "Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor",
+                                        .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_layoutExpClick)});
+}
+
+// The boxes read against the boxes received.
+void TF_OrdemRecebimentoDetalhe::CriaConsultaLeitura() {
+    Q_ConsistenciaLeitura = kit::Query(
+        *this, "Q_ConsistenciaLeitura",
+        {"SELECT /*PRG#7813*/ X.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+         "       SUM(X.PESO_CONS) PESO_CONS, SUM(X.QUANTIDADE_CONS) QUANTIDADE_CONS,\n"
+         "       SUM(X.PESO_REC) PESO_REC, SUM(X.QUANTIDADE_REC) QUANTIDADE_REC\n"
+         "  FROM (SELECT IR.SEQUENCIAL_PRODUTO, NVL(IR.PESO, 0) PESO_CONS, NVL(IR.QUANTIDADE, 1) QUANTIDADE_CONS,\n"
+         "               0 PESO_REC, 0 QUANTIDADE_REC\n"
+         "          FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
+         "         WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
+         "           AND IR.SERIE = :serie\n"
+         "        UNION ALL\n"
+         "        SELECT I.SEQUENCIAL_PRODUTO, 0, 0, NVL(I.PESO, 0), NVL(I.QUANTIDADE, 1)\n"
+         "          FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+         "          JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = I.ID_RECEPCAO_PRODUTO\n"
+         "          JOIN KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G ON G.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO\n"
+         "               AND G.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND G.FORMA_ENTRADA = 'L'\n"
+         "         WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+         "           AND R.TIPO_RECEPCAO <> 'D') X\n"
+         "  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO\n"
+         " GROUP BY X.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO\n"
+         " ORDER BY P.DESCRICAO_FATURAMENTO"});
+    DS_ConsistenciaLeitura = kit::Source(*this, "DS_ConsistenciaLeitura", Q_ConsistenciaLeitura);
+}
 
 void TF_OrdemRecebimentoDetalhe::ReabreConsistenciaLeitura() {
     ReabreDaOrdem(Q_ConsistenciaLeitura);
