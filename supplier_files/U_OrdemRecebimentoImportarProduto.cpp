@@ -8,6 +8,7 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -89,8 +90,7 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
     edtConteudo = Make<TEdit>(*this, "edtConteudo", pnlFiltro, {});
 
     cxGridPrincipal = Make<TcxGrid>(*this, "cxGridPrincipal", this, {.Align = alClient});
-    cxGridPrincipalDBTableView = Own<TcxGridDBTableView>("cxGridPrincipalDBTableView");
-    cxGridPrincipalDBTableView->SetParent(cxGridPrincipal);
+    cxGridPrincipalDBTableView = kit::Make<TcxGridDBTableView>(*this, "cxGridPrincipalDBTableView", cxGridPrincipal);
     cxGridPrincipalDBTableView->DataController.DataSource = DS_MainTable;
     cxGridPrincipalDBTableView->OptionsData.Editing = false;
     cxGridPrincipalDBTableView->OptionsData.Inserting = false;
@@ -141,12 +141,10 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
     UPD_MainTable->DeleteSQL().SetText(
         "DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :OLD_ID_IMPORTACAO_PRODUTO");
 
-    Q_Empresa = Own<TQuery>("Q_Empresa");
-    Q_Empresa->SetDatabaseName("Data_Base");
-    Q_Empresa->SQL().SetText(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL\n"
-        "  FROM KORVA_FIS.EMPRESA\n"
-        " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1");
+    Q_Empresa = kit::Query(*this, "Q_Empresa",
+                           {"SELECT CODIGO_EMPRESA, RAZAO_SOCIAL\n"
+                            "  FROM KORVA_FIS.EMPRESA\n"
+                            " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"});
 
     OnCreate = On(this, &TF_OrdemRecebimentoImportarProduto::FormCreate);
 }

@@ -11,6 +11,7 @@
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/cursor.h"
+#include "framework/kit/fields.h"
 #include "framework/kit/report_parts.h"
 #include "platform/dbctrls/grid_link_contents.h"
 #include "platform/rtl/ansi_file.h"
@@ -72,20 +73,17 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
                                      {.Caption = "I&mprimir", .OnClick = On(this, &Self::btnImprimirClick)});
 
     pnlCabecalho = Make<TPanel>(*this, "pnlCabecalho", this, {.Align = alTop, .Height = 90});
-    auto rotulo = [&](const char* nome, const char* titulo) {
-        return Make<TLabel>(*this, nome, pnlCabecalho, {.Caption = titulo});
-    };
-    lblEmpresa = rotulo("lblEmpresa", "Empresa");
-    TXT_EMPRESA = rotulo("TXT_EMPRESA", "");
-    lblLayout = rotulo("lblLayout", "Layout Arquivo");
-    TXT_LAYOUT = rotulo("TXT_LAYOUT", "");
-    lblFornecedor = rotulo("lblFornecedor", "Fornecedor");
-    TXT_FORNECEDOR = rotulo("TXT_FORNECEDOR", "");
-    lblDocumento = rotulo("lblDocumento", "Documento");
-    TXT_DOCUMENTO = rotulo("TXT_DOCUMENTO", "");
-    lblSerie = rotulo("lblSerie", "Série");
-    TXT_SERIE = rotulo("TXT_SERIE", "");
-    lblArquivo = rotulo("lblArquivo", "Arquivo");
+    lblEmpresa = kit::Label(*this, "lblEmpresa", pnlCabecalho, "Empresa", nullptr);
+    TXT_EMPRESA = kit::Label(*this, "TXT_EMPRESA", pnlCabecalho, "", nullptr);
+    lblLayout = kit::Label(*this, "lblLayout", pnlCabecalho, "Layout Arquivo", nullptr);
+    TXT_LAYOUT = kit::Label(*this, "TXT_LAYOUT", pnlCabecalho, "", nullptr);
+    lblFornecedor = kit::Label(*this, "lblFornecedor", pnlCabecalho, "Fornecedor", nullptr);
+    TXT_FORNECEDOR = kit::Label(*this, "TXT_FORNECEDOR", pnlCabecalho, "", nullptr);
+    lblDocumento = kit::Label(*this, "lblDocumento", pnlCabecalho, "Documento", nullptr);
+    TXT_DOCUMENTO = kit::Label(*this, "TXT_DOCUMENTO", pnlCabecalho, "", nullptr);
+    lblSerie = kit::Label(*this, "lblSerie", pnlCabecalho, "Série", nullptr);
+    TXT_SERIE = kit::Label(*this, "TXT_SERIE", pnlCabecalho, "", nullptr);
+    lblArquivo = kit::Label(*this, "lblArquivo", pnlCabecalho, "Arquivo", nullptr);
     edtCaminhoArquivo = Make<TEdit>(*this, "edtCaminhoArquivo", pnlCabecalho, {.TabOrder = 0});
     btnAdicionaArquivo =
         Make<TSpeedButton>(*this, "btnAdicionaArquivo", pnlCabecalho,
@@ -94,24 +92,20 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         Make<TSpeedButton>(*this, "btnRemoveArquivo", pnlCabecalho,
                            {.Hint = "Remove Arquivo", .OnClick = On(this, &Self::btnRemoveArquivoClick)});
 
-    Q_ItensImportados = Own<TQuery>("Q_ItensImportados");
-    Q_ItensImportados->SetDatabaseName("Data_Base");
-    Q_ItensImportados->SQL().SetText(
-        "SELECT I.*, A.NOME_ARQUIVO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
-        "  FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I,\n"
-        "       KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO A,\n"
-        "       KORVA_VEN.PRODUTO P\n"
-        " WHERE A.ID_IMPORTACAO_PRODUTO_ARQUIVO = I.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-        "   AND P.SEQUENCIAL_PRODUTO(+) = I.SEQUENCIAL_PRODUTO\n"
-        "   AND A.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO\n"
-        " ORDER BY I.ID_IMPORTACAO_PRODUTO_ITEM");
+    Q_ItensImportados = kit::Query(*this, "Q_ItensImportados",
+                                   {"SELECT I.*, A.NOME_ARQUIVO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
+                                    "  FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I,\n"
+                                    "       KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO A,\n"
+                                    "       KORVA_VEN.PRODUTO P\n"
+                                    " WHERE A.ID_IMPORTACAO_PRODUTO_ARQUIVO = I.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+                                    "   AND P.SEQUENCIAL_PRODUTO(+) = I.SEQUENCIAL_PRODUTO\n"
+                                    "   AND A.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO\n"
+                                    " ORDER BY I.ID_IMPORTACAO_PRODUTO_ITEM"});
     Q_ItensImportados->AfterOpen = On(this, &Self::Q_ItensImportadosAfterOpen);
-    DS_ItensImportados = Own<TDataSource>("DS_ItensImportados");
-    DS_ItensImportados->SetDataSet(Q_ItensImportados);
+    DS_ItensImportados = kit::Source(*this, "DS_ItensImportados", Q_ItensImportados);
 
     cxGridItens = Make<TcxGrid>(*this, "cxGridItens", this, {.Align = alClient});
-    cxGridItensDBTableView = Own<TcxGridDBTableView>("cxGridItensDBTableView");
-    cxGridItensDBTableView->SetParent(cxGridItens);
+    cxGridItensDBTableView = kit::Make<TcxGridDBTableView>(*this, "cxGridItensDBTableView", cxGridItens);
     cxGridItensDBTableView->DataController.DataSource = DS_ItensImportados;
     cxGridItensDBTableView->OptionsData.Editing = false;
     cxGridItensDBTableView->OptionsData.Inserting = false;
@@ -145,46 +139,40 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         Make<TPanel>(*this, "pnlProcessoImportacao", this, {.Align = alBottom, .Height = 40, .Visible = false});
     lblStatusImportacao = Make<TLabel>(*this, "lblStatusImportacao", pnlProcessoImportacao, {.Caption = ""});
     ProgressBar = Make<TProgressBar>(*this, "ProgressBar", pnlProcessoImportacao, {.Align = alBottom});
-    OpenDialog = Own<TOpenDialog>("OpenDialog");
+    OpenDialog = kit::Make<TOpenDialog>(*this, "OpenDialog");
     OpenDialog->Filter = "*.*";
 
-    Q_Inconsistencia = Own<TQuery>("Q_Inconsistencia");
-    Q_Inconsistencia->SetDatabaseName("Data_Base");
+    Q_Inconsistencia = kit::Query(*this, "Q_Inconsistencia",
+                                  {"SELECT CAST(0 AS NUMBER(10)) ID_IMPORTACAO_PRODUTO_ARQUIVO,\n"
+                                   "       CAST(NULL AS VARCHAR2(60)) ARQUIVO,\n"
+                                   "       CAST(0 AS NUMBER(10)) LINHA,\n"
+                                   "       CAST(NULL AS VARCHAR2(30)) POSICAO,\n"
+                                   "       CAST(NULL AS VARCHAR2(30)) CONTEUDO,\n"
+                                   "       CAST(NULL AS VARCHAR2(500)) ERRO\n"
+                                   "  FROM DUAL"});
     Q_Inconsistencia->SetCachedUpdates(true);
-    Q_Inconsistencia->SQL().SetText(
-        "SELECT CAST(0 AS NUMBER(10)) ID_IMPORTACAO_PRODUTO_ARQUIVO,\n"
-        "       CAST(NULL AS VARCHAR2(60)) ARQUIVO,\n"
-        "       CAST(0 AS NUMBER(10)) LINHA,\n"
-        "       CAST(NULL AS VARCHAR2(30)) POSICAO,\n"
-        "       CAST(NULL AS VARCHAR2(30)) CONTEUDO,\n"
-        "       CAST(NULL AS VARCHAR2(500)) ERRO\n"
-        "  FROM DUAL");
-    UPD_Inconsistencia = Own<TUpdateSQL>("UPD_Inconsistencia");
+    UPD_Inconsistencia = kit::Make<TUpdateSQL>(*this, "UPD_Inconsistencia");
     Q_Inconsistencia->SetUpdateObject(UPD_Inconsistencia);
 
-    Q_TipoLayout = Own<TQuery>("Q_TipoLayout");
-    Q_TipoLayout->SetDatabaseName("Data_Base");
-    Q_TipoLayout->SQL().SetText(
-        "SELECT L.*,\n"
-        "       CASE WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'Brolvane ERP' THEN 0\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'CSV' THEN 1\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 218 Posições' THEN 2\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 251 Posições' THEN 3\n"
-        "            WHEN L.FORMATO = 'J' THEN 4\n"
-        "            WHEN L.FORMATO IN ('P', 'E') THEN 5\n"
-        "            WHEN L.FORMATO = 'T' THEN 6\n"
-        "            WHEN L.FORMATO = 'F' THEN 7 END TIPO\n"
-        "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
-        " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+    Q_TipoLayout = kit::Query(*this, "Q_TipoLayout",
+                              {"SELECT L.*,\n"
+                               "       CASE WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'Brolvane ERP' THEN 0\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'CSV' THEN 1\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 218 Posições' THEN 2\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 251 Posições' THEN 3\n"
+                               "            WHEN L.FORMATO = 'J' THEN 4\n"
+                               "            WHEN L.FORMATO IN ('P', 'E') THEN 5\n"
+                               "            WHEN L.FORMATO = 'T' THEN 6\n"
+                               "            WHEN L.FORMATO = 'F' THEN 7 END TIPO\n"
+                               "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
+                               " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
 
     CriaRelInconsistencia();
     dxGridItensLink = std::make_unique<TdxGridReportLink>();
     dxGridItensLink->Orientation = report::poLandscape;
     dxGridItensLink->Paper = report::kPaperLetter;
 
-    Q_Transacao = Own<TQuery>("Q_Transacao");
-    Q_Transacao->SetDatabaseName("Data_Base");
-    Q_Transacao->SQL().SetText("select 1 from dual");
+    Q_Transacao = kit::Query(*this, "Q_Transacao", {"select 1 from dual"});
 
     OnCreate = On(this, &Self::FormCreate);
     OnShow = On(this, &Self::FormShow);

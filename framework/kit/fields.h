@@ -18,16 +18,17 @@
 namespace kit {
 
 // A data-aware control on a field of a source. A control that can take the focus is a tab stop, as
-// every field of a record form is, unless the properties say otherwise.
+// every field of a record form is, unless the properties say otherwise. What only the class knows (a
+// combo's style, a radio group's values) is set before the control first reads its field.
 template <class T, class P>
 T* Field(TComponent& form, std::string_view name, P* parent, TDataSource* source, std::string_view field,
-         const Props& props = {}, const std::function<void(T&)>& then = {}) {
+         const Props& props = {}, const std::function<void(T&)>& before_binding = {}) {
     T* c = form.Own<T>(name, parent);
     if constexpr (requires { c->TabStop = true; }) c->TabStop = true;
     Apply(*c, props);
+    if (before_binding) before_binding(*c);
     c->SetDataSource(source);
     c->SetDataField(field);
-    if (then) then(*c);
     return c;
 }
 
@@ -35,10 +36,10 @@ T* Field(TComponent& form, std::string_view name, P* parent, TDataSource* source
 template <class P>
 TDBCheckBox* Check(TComponent& form, std::string_view name, P* parent, TDataSource* source, std::string_view field,
                    const Props& props = {}, std::string_view checked = "1", std::string_view unchecked = "0") {
-    return Field<TDBCheckBox>(form, name, parent, source, field, props, [&](TDBCheckBox& c) {
-        c.ValueChecked = std::string(checked);
-        c.ValueUnchecked = std::string(unchecked);
-    });
+    auto* c = Field<TDBCheckBox>(form, name, parent, source, field, props);
+    c->ValueChecked = std::string(checked);
+    c->ValueUnchecked = std::string(unchecked);
+    return c;
 }
 
 // A look-up box on a field: the list comes from list, the key field is written to the field and the
