@@ -5,6 +5,8 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -33,12 +35,6 @@ namespace {
 
 TQuery* Registro() {
     return F_Produtos ? F_Produtos->Q_Produto : nullptr;
-}
-
-std::unique_ptr<TQuery> Consulta() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    return q;
 }
 
 }  // namespace
@@ -93,16 +89,13 @@ void TF_ProdutosDetalhe::CriaCodigosBarras() {
     Q_EAN13->AfterInsert = On(this, &TF_ProdutosDetalhe::Q_EAN13AfterInsert);
     Q_EAN13->BeforePost = On(this, &TF_ProdutosDetalhe::Q_EAN13BeforePost);
 
-    Q_PadraoCodBar = Make<TQuery>(*this, "Q_PadraoCodBar", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        for (const char* l :
-             {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.CODIGO_EAN,",
-              "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
-              "              'Uso Interno') DESCRICAO_PADRAO,", "       E.CODIGO_EMPRESA, E.EMPRESA",
-              "  FROM KORVA_VEN.PRODUTO_EAN E", " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
-              "   AND E.PADRAO <> 'UI'"})
-            q.SQL().Add(l);
-    });
+    Q_PadraoCodBar =
+        kit::Query(*this, "Q_PadraoCodBar",
+                   {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.CODIGO_EAN,",
+                    "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
+                    "              'Uso Interno') DESCRICAO_PADRAO,", "       E.CODIGO_EMPRESA, E.EMPRESA",
+                    "  FROM KORVA_VEN.PRODUTO_EAN E", " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                    "   AND E.PADRAO <> 'UI'"});
     DSQ_PadraoCodBar =
         Make<TDataSource>(*this, "DSQ_PadraoCodBar", {}, [this](TDataSource& d) { d.SetDataSet(Q_PadraoCodBar); });
     comboCodigoBarras->Properties.SetListSource(DSQ_PadraoCodBar);
@@ -120,7 +113,7 @@ void TF_ProdutosDetalhe::GeraCodigoBarras() {
     if (!r || !r->Active() || !IsEditState(r->State())) return;
     if (!r->FieldByName("CODIGO_BARRA")->IsNull() && r->State() != dsInsert) return;
     const double codigo = r->FieldByName("CODIGO_PRODUTO")->AsFloat();
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1737*/ * FROM KORVA_MAT.EAN_HOMOLOGADO EH");
     q->SQL().Add(" WHERE EH.FAIXA_PRODUTO_INICIAL <= :CODIGO_PRODUTO");
     q->SQL().Add("   AND EH.FAIXA_PRODUTO_FINAL   >= :CODIGO_PRODUTO");
@@ -137,7 +130,7 @@ void TF_ProdutosDetalhe::GeraCodigoBarras() {
 }
 
 std::string TF_ProdutosDetalhe::RetornaDigitoCodigoBarras(int tipo, const std::string& codigo) {
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1737*/ KORVA.GERA_DIGITO_BARCODE(:P_TIPO, :P_BARCODE) DIGITO FROM DUAL");
     q->ParamByName("P_TIPO")->SetAsInteger(tipo);
     q->ParamByName("P_BARCODE")->SetAsString(codigo);

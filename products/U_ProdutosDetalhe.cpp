@@ -5,11 +5,12 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
-#include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
@@ -27,28 +28,6 @@ TDataSource* Produto() {
 
 TQuery* Registro() {
     return F_Produtos ? F_Produtos->Q_Produto : nullptr;
-}
-
-std::unique_ptr<TQuery> Consulta() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    return q;
-}
-
-using produtos::Caixa;
-using produtos::Campo;
-using produtos::Pagina;
-using produtos::Rotulo;
-
-TQuery* Lista(TComponent& form, const char* name, std::initializer_list<const char*> lines) {
-    return kit::Make<TQuery>(form, name, {}, [lines](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        for (const char* l : lines) q.SQL().Add(l);
-    });
-}
-
-TDataSource* Fonte(TComponent& form, const char* name, TDataSet* data) {
-    return kit::Make<TDataSource>(form, name, {}, [data](TDataSource& d) { d.SetDataSet(data); });
 }
 
 void Reabre(TQuery* q, const char* param, const Variant& valor) {
@@ -75,111 +54,113 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     TDataSource* p = Produto();
 
     Panel5 = Make<TPanel>(*this, "Panel5", this, {.Align = alTop});
-    DBEdit1 = Campo<TDBEdit>(*this, "DBEdit1", Panel5, "CODIGO_PRODUTO", p);
+    DBEdit1 = kit::Field<TDBEdit>(*this, "DBEdit1", Panel5, p, "CODIGO_PRODUTO");
     DBEdit1->OnEnter = On(this, &TF_ProdutosDetalhe::DBEdit1Enter);
     DBEdit1->OnExit = On(this, &TF_ProdutosDetalhe::DBEdit1Exit);
-    Label1 = Rotulo(*this, "Label1", Panel5, "Código", DBEdit1);
-    DBEdit8 = Campo<TDBEdit>(*this, "DBEdit8", Panel5, "DESCRICAO_PRODUTO", p);
-    Label2 = Rotulo(*this, "Label2", Panel5, "Descrição", DBEdit8);
-    DBText1 = Campo<TDBText>(*this, "DBText1", Panel5, "DESCRICAO_CODIGO_MATERIAL", p);
+    Label1 = kit::Label(*this, "Label1", Panel5, "Código", DBEdit1);
+    DBEdit8 = kit::Field<TDBEdit>(*this, "DBEdit8", Panel5, p, "DESCRICAO_PRODUTO");
+    Label2 = kit::Label(*this, "Label2", Panel5, "Descrição", DBEdit8);
+    DBText1 = kit::Field<TDBText>(*this, "DBText1", Panel5, p, "DESCRICAO_CODIGO_MATERIAL");
     pnlSituacao = Make<TPanel>(*this, "pnlSituacao", Panel5, {.Visible = false});
 
     PageControl2 = Make<TPageControl>(*this, "PageControl2", this, {.Align = alClient});
 
-    TabInformacoesBasica = Pagina(*this, "TabInformacoesBasica", PageControl2, "Informações Básicas");
+    TabInformacoesBasica = kit::Sheet(*this, "TabInformacoesBasica", PageControl2, "Informações Básicas");
     TWinControl* b = TabInformacoesBasica;
-    edtFamilia = Campo<TDBEdit>(*this, "edtFamilia", b, "CODIGO_FAMILIA", p);
-    lblFamilia = Rotulo(*this, "lblFamilia", b, "Família", edtFamilia);
-    txtFamilia = Campo<TDBText>(*this, "txtFamilia", b, "FAMILIA", p);
-    edtGrupoProduto = Campo<TDBEdit>(*this, "edtGrupoProduto", b, "CODIGO_GRUPO", p);
-    lblGrupo = Rotulo(*this, "lblGrupo", b, "Grupo", edtGrupoProduto);
-    txtGrupo = Campo<TDBText>(*this, "txtGrupo", b, "GRUPO", p);
-    edtIdentificacao = Campo<TDBEdit>(*this, "edtIdentificacao", b, "CODIGO_IDENTIFICACAO", p);
-    lblIdentificacao = Rotulo(*this, "lblIdentificacao", b, "Identificação", edtIdentificacao);
-    txtIdentificacao = Campo<TDBText>(*this, "txtIdentificacao", b, "DESCRICAO_IDENTIFICACAO", p);
-    edtMarca = Campo<TDBEdit>(*this, "edtMarca", b, "CODIGO_MARCA", p);
-    lblMarca = Rotulo(*this, "lblMarca", b, "Marca", edtMarca);
-    txtMarca = Campo<TDBText>(*this, "txtMarca", b, "DESCRICAO_MARCA", p);
-    edtLinha = Campo<TDBEdit>(*this, "edtLinha", b, "CODIGO_LINHA", p);
-    lblLinha = Rotulo(*this, "lblLinha", b, "Linha", edtLinha);
-    txtLinha = Campo<TDBText>(*this, "txtLinha", b, "DESCRICAO_LINHA", p);
-    edtUnidadeVenda = Campo<TDBEdit>(*this, "edtUnidadeVenda", b, "CODIGO_UNIDADE_MEDIDA", p);
-    lblUnidadeVenda = Rotulo(*this, "lblUnidadeVenda", b, "Unidade Venda", edtUnidadeVenda);
-    DBEdit3 = Campo<TDBEdit>(*this, "DBEdit3", b, "CODIGO_UNIDADE_PESO", p);
-    lblUnidadePeso = Rotulo(*this, "lblUnidadePeso", b, "Unidade Impressão Nota", DBEdit3);
+    edtFamilia = kit::Field<TDBEdit>(*this, "edtFamilia", b, p, "CODIGO_FAMILIA");
+    lblFamilia = kit::Label(*this, "lblFamilia", b, "Família", edtFamilia);
+    txtFamilia = kit::Field<TDBText>(*this, "txtFamilia", b, p, "FAMILIA");
+    edtGrupoProduto = kit::Field<TDBEdit>(*this, "edtGrupoProduto", b, p, "CODIGO_GRUPO");
+    lblGrupo = kit::Label(*this, "lblGrupo", b, "Grupo", edtGrupoProduto);
+    txtGrupo = kit::Field<TDBText>(*this, "txtGrupo", b, p, "GRUPO");
+    edtIdentificacao = kit::Field<TDBEdit>(*this, "edtIdentificacao", b, p, "CODIGO_IDENTIFICACAO");
+    lblIdentificacao = kit::Label(*this, "lblIdentificacao", b, "Identificação", edtIdentificacao);
+    txtIdentificacao = kit::Field<TDBText>(*this, "txtIdentificacao", b, p, "DESCRICAO_IDENTIFICACAO");
+    edtMarca = kit::Field<TDBEdit>(*this, "edtMarca", b, p, "CODIGO_MARCA");
+    lblMarca = kit::Label(*this, "lblMarca", b, "Marca", edtMarca);
+    txtMarca = kit::Field<TDBText>(*this, "txtMarca", b, p, "DESCRICAO_MARCA");
+    edtLinha = kit::Field<TDBEdit>(*this, "edtLinha", b, p, "CODIGO_LINHA");
+    lblLinha = kit::Label(*this, "lblLinha", b, "Linha", edtLinha);
+    txtLinha = kit::Field<TDBText>(*this, "txtLinha", b, p, "DESCRICAO_LINHA");
+    edtUnidadeVenda = kit::Field<TDBEdit>(*this, "edtUnidadeVenda", b, p, "CODIGO_UNIDADE_MEDIDA");
+    lblUnidadeVenda = kit::Label(*this, "lblUnidadeVenda", b, "Unidade Venda", edtUnidadeVenda);
+    DBEdit3 = kit::Field<TDBEdit>(*this, "DBEdit3", b, p, "CODIGO_UNIDADE_PESO");
+    lblUnidadePeso = kit::Label(*this, "lblUnidadePeso", b, "Unidade Impressão Nota", DBEdit3);
     b_unid_peso = Make<TSpeedButton>(*this, "b_unid_peso", b);
-    dbPesoBrt = Campo<TDBEdit>(*this, "dbPesoBrt", b, "PESO_BRUTO", p);
-    lblPesoBruto = Rotulo(*this, "lblPesoBruto", b, "Peso Bruto", dbPesoBrt);
-    dbPesoLiq = Campo<TDBEdit>(*this, "dbPesoLiq", b, "PESO_LIQUIDO", p);
-    lblPesoLiquido = Rotulo(*this, "lblPesoLiquido", b, "Peso Líquido", dbPesoLiq);
-    dbEspecie = Campo<TDBEdit>(*this, "dbEspecie", b, "ESPECIE_VOLUME", p);
-    lblEspecie = Rotulo(*this, "lblEspecie", b, "Espécie", dbEspecie);
-    DBEdit6 = Campo<TDBEdit>(*this, "DBEdit6", b, "VOLUME", p);
-    DBCheckBox1 = Caixa(*this, "DBCheckBox1", b, "Por Composição Produto", "ROMANEIO_COMPOSICAO", p);
-    DBRGTipoClassificacao = Campo<TcxDBRadioGroup>(*this, "DBRGTipoClassificacao", b, "TIPO_CLASSIFICACAO", p);
+    dbPesoBrt = kit::Field<TDBEdit>(*this, "dbPesoBrt", b, p, "PESO_BRUTO");
+    lblPesoBruto = kit::Label(*this, "lblPesoBruto", b, "Peso Bruto", dbPesoBrt);
+    dbPesoLiq = kit::Field<TDBEdit>(*this, "dbPesoLiq", b, p, "PESO_LIQUIDO");
+    lblPesoLiquido = kit::Label(*this, "lblPesoLiquido", b, "Peso Líquido", dbPesoLiq);
+    dbEspecie = kit::Field<TDBEdit>(*this, "dbEspecie", b, p, "ESPECIE_VOLUME");
+    lblEspecie = kit::Label(*this, "lblEspecie", b, "Espécie", dbEspecie);
+    DBEdit6 = kit::Field<TDBEdit>(*this, "DBEdit6", b, p, "VOLUME");
+    DBCheckBox1 = kit::Check(*this, "DBCheckBox1", b, p, "ROMANEIO_COMPOSICAO", {.Caption = "Por Composição Produto"});
+    DBRGTipoClassificacao = kit::Field<TcxDBRadioGroup>(*this, "DBRGTipoClassificacao", b, p, "TIPO_CLASSIFICACAO");
     DBRGTipoClassificacao->Caption = "Tipo Classificação";
     for (auto [caption, value] :
          {std::pair{"Tendal", "CCO"}, {"Desossa", "CSO"}, {"Miúdos", "MIU"}, {"Sub - Produto", "SUB"}})
         DBRGTipoClassificacao->Properties.Items.Add(caption, value);
     pgEstoque = Make<TPageControl>(*this, "pgEstoque", b);
-    tabEstoque = Pagina(*this, "tabEstoque", pgEstoque, "Estoque");
-    tabConversaoUnidades = Pagina(*this, "tabConversaoUnidades", pgEstoque, "Conversão Unidades");
-    tabCompra = Pagina(*this, "tabCompra", pgEstoque, "Compra");
+    tabEstoque = kit::Sheet(*this, "tabEstoque", pgEstoque, "Estoque");
+    tabConversaoUnidades = kit::Sheet(*this, "tabConversaoUnidades", pgEstoque, "Conversão Unidades");
+    tabCompra = kit::Sheet(*this, "tabCompra", pgEstoque, "Compra");
 
-    TabFichaTecnica = Pagina(*this, "TabFichaTecnica", PageControl2, "Ficha Técnica");
+    TabFichaTecnica = kit::Sheet(*this, "TabFichaTecnica", PageControl2, "Ficha Técnica");
     pgFichaTecnica = Make<TPageControl>(*this, "pgFichaTecnica", TabFichaTecnica, {.Align = alClient});
-    TabGeral = Pagina(*this, "TabGeral", pgFichaTecnica, "Geral");
+    TabGeral = kit::Sheet(*this, "TabGeral", pgFichaTecnica, "Geral");
     Panel15 = Make<TPanel>(*this, "Panel15", TabGeral, {.Align = alTop});
-    cxDBSpinEdit1 = Campo<TcxDBSpinEdit>(*this, "cxDBSpinEdit1", Panel15, "DIAS_VALIDADE", p);
-    lblDiasValidade = Rotulo(*this, "lblDiasValidade", Panel15, "Dias Validade", cxDBSpinEdit1);
-    DBLookupComboBox1 = Campo<TDBLookupComboBox>(*this, "DBLookupComboBox1", Panel15, "ID_TIPO_CONSERVACAO", p);
-    lblConservacao = Rotulo(*this, "lblConservacao", Panel15, "Conservação", DBLookupComboBox1);
-    edtCategoriaSIF = Campo<TDBEdit>(*this, "edtCategoriaSIF", Panel15, "ID_CATEGORIA_SIF", p);
-    lblCategoriaSIF = Rotulo(*this, "lblCategoriaSIF", Panel15, "Categoria SIF", edtCategoriaSIF);
+    cxDBSpinEdit1 = kit::Field<TcxDBSpinEdit>(*this, "cxDBSpinEdit1", Panel15, p, "DIAS_VALIDADE");
+    lblDiasValidade = kit::Label(*this, "lblDiasValidade", Panel15, "Dias Validade", cxDBSpinEdit1);
+    DBLookupComboBox1 = kit::Field<TDBLookupComboBox>(*this, "DBLookupComboBox1", Panel15, p, "ID_TIPO_CONSERVACAO");
+    lblConservacao = kit::Label(*this, "lblConservacao", Panel15, "Conservação", DBLookupComboBox1);
+    edtCategoriaSIF = kit::Field<TDBEdit>(*this, "edtCategoriaSIF", Panel15, p, "ID_CATEGORIA_SIF");
+    lblCategoriaSIF = kit::Label(*this, "lblCategoriaSIF", Panel15, "Categoria SIF", edtCategoriaSIF);
     pgMovimentacao = Make<TPageControl>(*this, "pgMovimentacao", TabGeral, {.Align = alClient});
-    tabTaras = Pagina(*this, "tabTaras", pgMovimentacao, "Taras");
-    DBEdit12 = Campo<TDBEdit>(*this, "DBEdit12", tabTaras, "EMBALAGEM_INDIVIDUAL", p);
-    DBEdit13 = Campo<TDBEdit>(*this, "DBEdit13", tabTaras, "EMBALAGEM_COLETIVA", p);
-    DBEdit7 = Campo<TDBEdit>(*this, "DBEdit7", tabTaras, "ID_EMBALAGEM", p);
+    tabTaras = kit::Sheet(*this, "tabTaras", pgMovimentacao, "Taras");
+    DBEdit12 = kit::Field<TDBEdit>(*this, "DBEdit12", tabTaras, p, "EMBALAGEM_INDIVIDUAL");
+    DBEdit13 = kit::Field<TDBEdit>(*this, "DBEdit13", tabTaras, p, "EMBALAGEM_COLETIVA");
+    DBEdit7 = kit::Field<TDBEdit>(*this, "DBEdit7", tabTaras, p, "ID_EMBALAGEM");
     b_embalagem = Make<TSpeedButton>(*this, "b_embalagem", tabTaras);
-    DBEdit38 = Campo<TDBEdit>(*this, "DBEdit38", tabTaras, "TARA_CARRETILHA", p);
-    dbTaraGancheira = Campo<TDBEdit>(*this, "dbTaraGancheira", tabTaras, "TARA_GANCHEIRA", p);
-    dbCkGancheira = Caixa(*this, "dbCkGancheira", tabTaras, "Utiliza Gancheira", "UTILIZA_GANCHEIRA", p);
-    tabEmbalagem = Pagina(*this, "tabEmbalagem", pgMovimentacao, "Peças/Embalagem");
-    tabPeso = Pagina(*this, "tabPeso", pgMovimentacao, "Peso");
-    DBEdit18 = Campo<TDBEdit>(*this, "DBEdit18", tabPeso, "PESO_PECA_MINIMO", p);
-    lblPesoPecaMinimo = Rotulo(*this, "lblPesoPecaMinimo", tabPeso, "Peso Mínimo", DBEdit18);
-    DBEdit17 = Campo<TDBEdit>(*this, "DBEdit17", tabPeso, "PESO_PECA_MAXIMO", p);
-    lblPesoPecaMaximo = Rotulo(*this, "lblPesoPecaMaximo", tabPeso, "Peso Máximo", DBEdit17);
-    tabEtiquetas = Pagina(*this, "tabEtiquetas", pgMovimentacao, "Etiquetas");
-    tabEstocagem = Pagina(*this, "tabEstocagem", pgMovimentacao, "Estocagem");
-    edtCamara = Campo<TDBEdit>(*this, "edtCamara", tabEstocagem, "CODIGO_CAMARA", p);
-    lblCamara = Rotulo(*this, "lblCamara", tabEstocagem, "Câmara", edtCamara);
-    tabRend = Pagina(*this, "tabRend", pgMovimentacao, "Rendimento");
-    tbsRotulo = Pagina(*this, "tbsRotulo", pgMovimentacao, "Registro Rótulo");
+    DBEdit38 = kit::Field<TDBEdit>(*this, "DBEdit38", tabTaras, p, "TARA_CARRETILHA");
+    dbTaraGancheira = kit::Field<TDBEdit>(*this, "dbTaraGancheira", tabTaras, p, "TARA_GANCHEIRA");
+    dbCkGancheira =
+        kit::Check(*this, "dbCkGancheira", tabTaras, p, "UTILIZA_GANCHEIRA", {.Caption = "Utiliza Gancheira"});
+    tabEmbalagem = kit::Sheet(*this, "tabEmbalagem", pgMovimentacao, "Peças/Embalagem");
+    tabPeso = kit::Sheet(*this, "tabPeso", pgMovimentacao, "Peso");
+    DBEdit18 = kit::Field<TDBEdit>(*this, "DBEdit18", tabPeso, p, "PESO_PECA_MINIMO");
+    lblPesoPecaMinimo = kit::Label(*this, "lblPesoPecaMinimo", tabPeso, "Peso Mínimo", DBEdit18);
+    DBEdit17 = kit::Field<TDBEdit>(*this, "DBEdit17", tabPeso, p, "PESO_PECA_MAXIMO");
+    lblPesoPecaMaximo = kit::Label(*this, "lblPesoPecaMaximo", tabPeso, "Peso Máximo", DBEdit17);
+    tabEtiquetas = kit::Sheet(*this, "tabEtiquetas", pgMovimentacao, "Etiquetas");
+    tabEstocagem = kit::Sheet(*this, "tabEstocagem", pgMovimentacao, "Estocagem");
+    edtCamara = kit::Field<TDBEdit>(*this, "edtCamara", tabEstocagem, p, "CODIGO_CAMARA");
+    lblCamara = kit::Label(*this, "lblCamara", tabEstocagem, "Câmara", edtCamara);
+    tabRend = kit::Sheet(*this, "tabRend", pgMovimentacao, "Rendimento");
+    tbsRotulo = kit::Sheet(*this, "tbsRotulo", pgMovimentacao, "Registro Rótulo");
     Panel19 = Make<TPanel>(*this, "Panel19", tbsRotulo, {.Align = alTop});
-    DBEdit4 = Campo<TDBEdit>(*this, "DBEdit4", Panel19, "REGISTRO_ROTULO", p);
-    TabMovimentacao = Pagina(*this, "TabMovimentacao", pgMovimentacao, "Movimentação");
-    Q_movimentacao = Lista(*this, "Q_movimentacao",
-                           {"SELECT 'M' VALOR, 'Manual' DESCRICAO FROM DUAL", "UNION ALL",
-                            "SELECT 'A' VALOR, 'Automático' DESCRICAO FROM DUAL"});
-    DSQ_movimentacao = Fonte(*this, "DSQ_movimentacao", Q_movimentacao);
+    DBEdit4 = kit::Field<TDBEdit>(*this, "DBEdit4", Panel19, p, "REGISTRO_ROTULO");
+    TabMovimentacao = kit::Sheet(*this, "TabMovimentacao", pgMovimentacao, "Movimentação");
+    Q_movimentacao = kit::Query(*this, "Q_movimentacao",
+                                {"SELECT 'M' VALOR, 'Manual' DESCRICAO FROM DUAL", "UNION ALL",
+                                 "SELECT 'A' VALOR, 'Automático' DESCRICAO FROM DUAL"});
+    DSQ_movimentacao = kit::Source(*this, "DSQ_movimentacao", Q_movimentacao);
     DBLookupComboBoxmoviment =
-        Campo<TcxDBLookupComboBox>(*this, "DBLookupComboBoxmoviment", TabMovimentacao, "MOVIMENTACAO_PRODUCAO", p);
+        kit::Field<TcxDBLookupComboBox>(*this, "DBLookupComboBoxmoviment", TabMovimentacao, p, "MOVIMENTACAO_PRODUCAO");
     DBLookupComboBoxmoviment->Properties.SetListSource(DSQ_movimentacao);
     DBLookupComboBoxmoviment->Properties.SetKeyFieldNames("VALOR");
     DBLookupComboBoxmoviment->Properties.AddListColumn("DESCRICAO");
     DBLookupComboBoxmoviment->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
     lblMovimentacao =
-        Rotulo(*this, "lblMovimentacao", TabMovimentacao, "Movimentação Produção", DBLookupComboBoxmoviment);
+        kit::Label(*this, "lblMovimentacao", TabMovimentacao, "Movimentação Produção", DBLookupComboBoxmoviment);
     grbMovimentacaoProduto =
-        Campo<TcxDBRadioGroup>(*this, "grbMovimentacaoProduto", TabMovimentacao, "FORMA_MOVIMENTACAO", p);
+        kit::Field<TcxDBRadioGroup>(*this, "grbMovimentacaoProduto", TabMovimentacao, p, "FORMA_MOVIMENTACAO");
     grbMovimentacaoProduto->Caption = "Forma de Movimentação";
     for (auto [caption, value] :
          {std::pair{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}})
         grbMovimentacaoProduto->Properties.Items.Add(caption, value);
     grbMovimentacaoProduto->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
-    rgFormaRecebimento = Campo<TcxDBRadioGroup>(*this, "rgFormaRecebimento", TabMovimentacao, "FORMA_RECEBIMENTO", p);
+    rgFormaRecebimento =
+        kit::Field<TcxDBRadioGroup>(*this, "rgFormaRecebimento", TabMovimentacao, p, "FORMA_RECEBIMENTO");
     rgFormaRecebimento->Caption = "Forma de Recebimento";
     for (auto [caption, value] : {std::pair{"Etiqueta Pallet", "EP"},
                                   {"Etiqueta Lote", "EL"},
@@ -187,7 +168,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                                   {"Etiqueta Individual (Serial)", "EI"},
                                   {"Balança", "BA"}})
         rgFormaRecebimento->Properties.Items.Add(caption, value);
-    rgFormaExpedicao = Campo<TcxDBRadioGroup>(*this, "rgFormaExpedicao", TabMovimentacao, "REGRA_SAIDA", p);
+    rgFormaExpedicao = kit::Field<TcxDBRadioGroup>(*this, "rgFormaExpedicao", TabMovimentacao, p, "REGRA_SAIDA");
     rgFormaExpedicao->Caption = "Regra de Saída";
     for (auto [caption, value] : {std::pair{"Etiqueta Lote", "EL"},
                                   {"Etiqueta Pallet", "EP"},
@@ -197,78 +178,83 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                                   {"Codigo de Barras Individual (Serial)", "CI"},
                                   {"Balança", "BA"}})
         rgFormaExpedicao->Properties.Items.Add(caption, value);
-    cbImprimirEtiquetaProduto = Caixa(*this, "cbImprimirEtiquetaProduto", TabMovimentacao, "Imprimir Etiqueta Produto",
-                                      "IMPRIMIR_ETIQUETA_PRODUTO", p);
-    cbPaletizacaoObrigatoria = Caixa(*this, "cbPaletizacaoObrigatoria", TabMovimentacao, "Paletização Obrigatória",
-                                     "PALETIZACAO_OBRIGATORIA", p);
+    cbImprimirEtiquetaProduto = kit::Check(*this, "cbImprimirEtiquetaProduto", TabMovimentacao, p,
+                                           "IMPRIMIR_ETIQUETA_PRODUTO", {.Caption = "Imprimir Etiqueta Produto"});
+    cbPaletizacaoObrigatoria = kit::Check(*this, "cbPaletizacaoObrigatoria", TabMovimentacao, p,
+                                          "PALETIZACAO_OBRIGATORIA", {.Caption = "Paletização Obrigatória"});
     cbCompletarDadosEtqAposRecepcao =
-        Caixa(*this, "cbCompletarDadosEtqAposRecepcao", TabMovimentacao, "Completar Dados Etiqueta Após Recepção",
-              "UTILIZA_ATUALIZACAO_ETQ_RECP", p);
-    comboCodigoBarras = Campo<TcxDBLookupComboBox>(*this, "comboCodigoBarras", TabMovimentacao, "ID_PRODUTO_EAN", p);
-    tabInsumos = Pagina(*this, "tabInsumos", pgFichaTecnica, "Insumos");
-    TabIdiomas = Pagina(*this, "TabIdiomas", pgFichaTecnica, "Idiomas");
+        kit::Check(*this, "cbCompletarDadosEtqAposRecepcao", TabMovimentacao, p, "UTILIZA_ATUALIZACAO_ETQ_RECP",
+                   {.Caption = "Completar Dados Etiqueta Após Recepção"});
+    comboCodigoBarras =
+        kit::Field<TcxDBLookupComboBox>(*this, "comboCodigoBarras", TabMovimentacao, p, "ID_PRODUTO_EAN");
+    tabInsumos = kit::Sheet(*this, "tabInsumos", pgFichaTecnica, "Insumos");
+    TabIdiomas = kit::Sheet(*this, "TabIdiomas", pgFichaTecnica, "Idiomas");
     pnlBotaoIdiomas = Make<TPanel>(*this, "pnlBotaoIdiomas", TabIdiomas, {.Align = alTop});
     cxGridIdiomas = Make<TcxGrid>(*this, "cxGridIdiomas", TabIdiomas, {.Align = alClient});
     cxGridDBTableViewIdiomas = Make<TcxGridDBTableView>(*this, "cxGridDBTableViewIdiomas");
     cxGridDBTableViewIdiomas->SetParent(cxGridIdiomas);
-    tabPadraoMicrobiologico = Pagina(*this, "tabPadraoMicrobiologico", pgFichaTecnica, "Padrão Microbiológico");
+    tabPadraoMicrobiologico = kit::Sheet(*this, "tabPadraoMicrobiologico", pgFichaTecnica, "Padrão Microbiológico");
     tabCaracteristicasQualidade =
-        Pagina(*this, "tabCaracteristicasQualidade", pgFichaTecnica, "Características Qualidade");
-    tabTabelaNutricional = Pagina(*this, "tabTabelaNutricional", pgFichaTecnica, "Tabela Nutricional");
-    tabCaracteristicasProduto = Pagina(*this, "tabCaracteristicasProduto", pgFichaTecnica, "Características Produto");
+        kit::Sheet(*this, "tabCaracteristicasQualidade", pgFichaTecnica, "Características Qualidade");
+    tabTabelaNutricional = kit::Sheet(*this, "tabTabelaNutricional", pgFichaTecnica, "Tabela Nutricional");
+    tabCaracteristicasProduto =
+        kit::Sheet(*this, "tabCaracteristicasProduto", pgFichaTecnica, "Características Produto");
     GroupBox1 = Make<TGroupBox>(*this, "GroupBox1", tabCaracteristicasProduto, {.Caption = "Características"});
-    DBMemo1 = Campo<TDBMemo>(*this, "DBMemo1", GroupBox1, "CARACTERISTICA_PRODUTO", p);
-    tabFichaEmbalagemPrimaria = Pagina(*this, "tabFichaEmbalagemPrimaria", pgFichaTecnica, "Embalagem Primária");
-    tabFichaEmbalagemSecundaria = Pagina(*this, "tabFichaEmbalagemSecundaria", pgFichaTecnica, "Embalagem Secundária");
+    DBMemo1 = kit::Field<TDBMemo>(*this, "DBMemo1", GroupBox1, p, "CARACTERISTICA_PRODUTO");
+    tabFichaEmbalagemPrimaria = kit::Sheet(*this, "tabFichaEmbalagemPrimaria", pgFichaTecnica, "Embalagem Primária");
+    tabFichaEmbalagemSecundaria =
+        kit::Sheet(*this, "tabFichaEmbalagemSecundaria", pgFichaTecnica, "Embalagem Secundária");
 
-    TabComercial = Pagina(*this, "TabComercial", PageControl2, "Comercial");
+    TabComercial = kit::Sheet(*this, "TabComercial", PageControl2, "Comercial");
     pgProdutosComercial = Make<TPageControl>(*this, "pgProdutosComercial", TabComercial, {.Align = alClient});
-    tabExpedicao = Pagina(*this, "tabExpedicao", pgProdutosComercial, "Expedição");
-    DBCheckBox10 = Caixa(*this, "DBCheckBox10", tabExpedicao, "Permite Pedido Manual", "PERMITE_PEDIDO_SEM_LEITOR", p);
-    tabComposicao = Pagina(*this, "tabComposicao", pgProdutosComercial, "Composição");
-    tabGtin = Pagina(*this, "tabGtin", pgProdutosComercial, "GTIN");
+    tabExpedicao = kit::Sheet(*this, "tabExpedicao", pgProdutosComercial, "Expedição");
+    DBCheckBox10 = kit::Check(*this, "DBCheckBox10", tabExpedicao, p, "PERMITE_PEDIDO_SEM_LEITOR",
+                              {.Caption = "Permite Pedido Manual"});
+    tabComposicao = kit::Sheet(*this, "tabComposicao", pgProdutosComercial, "Composição");
+    tabGtin = kit::Sheet(*this, "tabGtin", pgProdutosComercial, "GTIN");
     Panel28 = Make<TPanel>(*this, "Panel28", tabGtin, {.Align = alTop});
-    DBEdit2 = Campo<TDBEdit>(*this, "DBEdit2", Panel28, "CODIGO_BARRA", p);
-    lblCodigoBarra = Rotulo(*this, "lblCodigoBarra", Panel28, "Código Barras Principal", DBEdit2);
+    DBEdit2 = kit::Field<TDBEdit>(*this, "DBEdit2", Panel28, p, "CODIGO_BARRA");
+    lblCodigoBarra = kit::Label(*this, "lblCodigoBarra", Panel28, "Código Barras Principal", DBEdit2);
     pnlBotaoGTIN = Make<TPanel>(*this, "pnlBotaoGTIN", tabGtin, {.Align = alTop});
     cxGridGtin = Make<TcxGrid>(*this, "cxGridGtin", tabGtin, {.Align = alClient});
     cxGridDBTableViewGtin = Make<TcxGridDBTableView>(*this, "cxGridDBTableViewGtin");
     cxGridDBTableViewGtin->SetParent(cxGridGtin);
-    tabSimilares = Pagina(*this, "tabSimilares", pgProdutosComercial, "Similares");
+    tabSimilares = kit::Sheet(*this, "tabSimilares", pgProdutosComercial, "Similares");
 
-    tabFiscal = Pagina(*this, "tabFiscal", PageControl2, "Fiscal");
+    tabFiscal = kit::Sheet(*this, "tabFiscal", PageControl2, "Fiscal");
     PageControl1 = Make<TPageControl>(*this, "PageControl1", tabFiscal, {.Align = alClient});
-    tabFaturamento = Pagina(*this, "tabFaturamento", PageControl1, "Faturamento");
+    tabFaturamento = kit::Sheet(*this, "tabFaturamento", PageControl1, "Faturamento");
     Panel14 = Make<TPanel>(*this, "Panel14", tabFaturamento, {.Align = alTop});
-    DBEdit16 = Campo<TDBEdit>(*this, "DBEdit16", Panel14, "CODIGO_CLASSIFICACAO_FISCAL", p);
+    DBEdit16 = kit::Field<TDBEdit>(*this, "DBEdit16", Panel14, p, "CODIGO_CLASSIFICACAO_FISCAL");
     DBEdit16->OnExit = On(this, &TF_ProdutosDetalhe::DBEdit16Exit);
-    lblClassificacao = Rotulo(*this, "lblClassificacao", Panel14, "Classificação Fiscal", DBEdit16);
-    dbGrpICMS = Campo<TDBEdit>(*this, "dbGrpICMS", Panel14, "CODIGO_GRUPO_ICMS", p);
-    lblGrupoICMS = Rotulo(*this, "lblGrupoICMS", Panel14, "Grupo ICMS", dbGrpICMS);
-    DBText9 = Campo<TDBText>(*this, "DBText9", Panel14, "DESCRICAO_GRUPO_ICMS", p);
-    DBCheckBox3 =
-        Caixa(*this, "DBCheckBox3", Panel14, "Sustituição Tributária PIS/COFINS ", "SUBSTITUICAO_PIS_COFINS", p);
-    DBCheckBox4 = Caixa(*this, "DBCheckBox4", Panel14, "Sustituição Tributária Retenção ", "SUBSTITUICAO_RETENCAO", p);
+    lblClassificacao = kit::Label(*this, "lblClassificacao", Panel14, "Classificação Fiscal", DBEdit16);
+    dbGrpICMS = kit::Field<TDBEdit>(*this, "dbGrpICMS", Panel14, p, "CODIGO_GRUPO_ICMS");
+    lblGrupoICMS = kit::Label(*this, "lblGrupoICMS", Panel14, "Grupo ICMS", dbGrpICMS);
+    DBText9 = kit::Field<TDBText>(*this, "DBText9", Panel14, p, "DESCRICAO_GRUPO_ICMS");
+    DBCheckBox3 = kit::Check(*this, "DBCheckBox3", Panel14, p, "SUBSTITUICAO_PIS_COFINS",
+                             {.Caption = "Sustituição Tributária PIS/COFINS "});
+    DBCheckBox4 = kit::Check(*this, "DBCheckBox4", Panel14, p, "SUBSTITUICAO_RETENCAO",
+                             {.Caption = "Sustituição Tributária Retenção "});
     DBCheckBox4->OnClick = On(this, &TF_ProdutosDetalhe::DBCheckBox4Click);
-    DBEdit10 = Campo<TDBEdit>(*this, "DBEdit10", Panel14, "VALOR_UNITARIO_RETENCAO", p);
-    lblValorUnitario = Rotulo(*this, "lblValorUnitario", Panel14, "Valor Unitário", DBEdit10);
-    DBEdit11 = Campo<TDBEdit>(*this, "DBEdit11", Panel14, "ALIQUOTA_RETENCAO", p);
-    lblAliquota = Rotulo(*this, "lblAliquota", Panel14, "Alíquota", DBEdit11);
-    lblPercentual = Rotulo(*this, "lblPercentual", Panel14, "%", nullptr);
-    tabEFD = Pagina(*this, "tabEFD", PageControl1, "EFD");
-    edtEFDTipo = Campo<TDBEdit>(*this, "edtEFDTipo", tabEFD, "CODIGO_TIPO_EFD", p);
-    lblEFDTipo = Rotulo(*this, "lblEFDTipo", tabEFD, "Tipo Item", edtEFDTipo);
-    tabCertificado = Pagina(*this, "tabCertificado", PageControl1, "Certificado e Guia de Trânsito");
+    DBEdit10 = kit::Field<TDBEdit>(*this, "DBEdit10", Panel14, p, "VALOR_UNITARIO_RETENCAO");
+    lblValorUnitario = kit::Label(*this, "lblValorUnitario", Panel14, "Valor Unitário", DBEdit10);
+    DBEdit11 = kit::Field<TDBEdit>(*this, "DBEdit11", Panel14, p, "ALIQUOTA_RETENCAO");
+    lblAliquota = kit::Label(*this, "lblAliquota", Panel14, "Alíquota", DBEdit11);
+    lblPercentual = kit::Label(*this, "lblPercentual", Panel14, "%", nullptr);
+    tabEFD = kit::Sheet(*this, "tabEFD", PageControl1, "EFD");
+    edtEFDTipo = kit::Field<TDBEdit>(*this, "edtEFDTipo", tabEFD, p, "CODIGO_TIPO_EFD");
+    lblEFDTipo = kit::Label(*this, "lblEFDTipo", tabEFD, "Tipo Item", edtEFDTipo);
+    tabCertificado = kit::Sheet(*this, "tabCertificado", PageControl1, "Certificado e Guia de Trânsito");
     Panel4 = Make<TPanel>(*this, "Panel4", tabCertificado, {.Align = alTop});
-    DBEdit27 = Campo<TDBEdit>(*this, "DBEdit27", Panel4, "DESCRICAO_CERTIFICADO", p);
+    DBEdit27 = kit::Field<TDBEdit>(*this, "DBEdit27", Panel4, p, "DESCRICAO_CERTIFICADO");
     pnlBotaoCertificadoGuiaTransito =
         Make<TPanel>(*this, "pnlBotaoCertificadoGuiaTransito", tabCertificado, {.Align = alTop});
-    tabCombustivel = Pagina(*this, "tabCombustivel", PageControl1, "Combustível");
+    tabCombustivel = kit::Sheet(*this, "tabCombustivel", PageControl1, "Combustível");
 
-    tabHistoricoAlteracao = Pagina(*this, "tabHistoricoAlteracao", PageControl2, "Histórico Alteração");
+    tabHistoricoAlteracao = kit::Sheet(*this, "tabHistoricoAlteracao", PageControl2, "Histórico Alteração");
     dedtDataInicial = Make<TcxDateEdit>(*this, "dedtDataInicial", tabHistoricoAlteracao, {.TabStop = true});
     dedtDataFinal = Make<TcxDateEdit>(*this, "dedtDataFinal", tabHistoricoAlteracao, {.TabStop = true});
-    tabHistoricoBloqueio = Pagina(*this, "tabHistoricoBloqueio", PageControl2, "Histórico Bloqueio");
+    tabHistoricoBloqueio = kit::Sheet(*this, "tabHistoricoBloqueio", PageControl2, "Histórico Bloqueio");
     cxGridBloqueio = Make<TcxGrid>(*this, "cxGridBloqueio", tabHistoricoBloqueio, {.Align = alClient});
     cxGridBloqueioDBBTV = Make<TcxGridDBBandedTableView>(*this, "cxGridBloqueioDBBTV");
     cxGridBloqueioDBBTV->SetParent(cxGridBloqueio);
@@ -276,26 +262,26 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     cxGridBloqueioDBBTV->Bands.Add().Caption = "";
     cxGridBloqueioDBBTV->Bands.Add().Caption = "Aprovação";
 
-    Q_Descricao =
-        Lista(*this, "Q_Descricao",
-              {"SELECT /*PRG# 1737*/ P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,",
-               "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,",
-               "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,",
-               "       I.DESCRICAO IDIOMA", "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I",
-               " WHERE P.ID_IDIOMA = I.ID_IDIOMA", "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
-    DSQ_Descricao = Fonte(*this, "DSQ_Descricao", Q_Descricao);
+    Q_Descricao = kit::Query(
+        *this, "Q_Descricao",
+        {"SELECT /*PRG# 1737*/ P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,",
+         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,",
+         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,",
+         "       I.DESCRICAO IDIOMA", "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I",
+         " WHERE P.ID_IDIOMA = I.ID_IDIOMA", "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    DSQ_Descricao = kit::Source(*this, "DSQ_Descricao", Q_Descricao);
     cxGridDBTableViewIdiomas->DataController.DataSource = DSQ_Descricao;
     CriaIdiomas();
-    Q_EAN13 = Lista(*this, "Q_EAN13",
-                    {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, E.EMPRESA,",
-                     "       E.CODIGO_EAN, NVL(E.PADRAO, 'UI') PADRAO,",
-                     "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
-                     "              'Uso Interno') DESCRICAO_PADRAO", "  FROM KORVA_VEN.PRODUTO_EAN E",
-                     " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
-    DSQ_EAN13 = Fonte(*this, "DSQ_EAN13", Q_EAN13);
+    Q_EAN13 = kit::Query(*this, "Q_EAN13",
+                         {"SELECT /*PRG# 1737*/ E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, E.EMPRESA,",
+                          "       E.CODIGO_EAN, NVL(E.PADRAO, 'UI') PADRAO,",
+                          "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14',",
+                          "              'Uso Interno') DESCRICAO_PADRAO", "  FROM KORVA_VEN.PRODUTO_EAN E",
+                          " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    DSQ_EAN13 = kit::Source(*this, "DSQ_EAN13", Q_EAN13);
     cxGridDBTableViewGtin->DataController.DataSource = DSQ_EAN13;
     CriaCodigosBarras();
-    Q_Bloqueio = Lista(
+    Q_Bloqueio = kit::Query(
         *this, "Q_Bloqueio",
         {"SELECT /*PRG# 1733*/ H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO,",
          "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') TIPO, H.USUARIO, H.SITUACAO_APROVACAO,",
@@ -311,7 +297,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
          "  FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H", " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL",
          " ORDER BY H.DATA DESC"});
     Q_Bloqueio->AfterOpen = On(this, &TF_ProdutosDetalhe::Q_BloqueioAfterOpen);
-    DSQ_Bloqueio = Fonte(*this, "DSQ_Bloqueio", Q_Bloqueio);
+    DSQ_Bloqueio = kit::Source(*this, "DSQ_Bloqueio", Q_Bloqueio);
     cxGridBloqueioDBBTV->DataController.DataSource = DSQ_Bloqueio;
     struct {
         const char* caption;
@@ -333,19 +319,20 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
         col->Position.BandIndex = c.band;
         col->SetParent(cxGridBloqueioDBBTV);
     }
-    Q_Tipo_Conservacao = Lista(*this, "Q_Tipo_Conservacao",
-                               {"SELECT /*PRG# 1737*/ T.ID_TIPO_CONSERVACAO, T.DESCRICAO",
-                                "  FROM KORVA_VEN.TIPO_CONSERVACAO T ORDER BY T.DESCRICAO"});
-    DSQ_Tipo_Conservacao = Fonte(*this, "DSQ_Tipo_Conservacao", Q_Tipo_Conservacao);
+    Q_Tipo_Conservacao = kit::Query(*this, "Q_Tipo_Conservacao",
+                                    {"SELECT /*PRG# 1737*/ T.ID_TIPO_CONSERVACAO, T.DESCRICAO",
+                                     "  FROM KORVA_VEN.TIPO_CONSERVACAO T ORDER BY T.DESCRICAO"});
+    DSQ_Tipo_Conservacao = kit::Source(*this, "DSQ_Tipo_Conservacao", Q_Tipo_Conservacao);
     DBLookupComboBox1->SetListSource(DSQ_Tipo_Conservacao);
     DBLookupComboBox1->KeyField = "ID_TIPO_CONSERVACAO";
     DBLookupComboBox1->ListField = "DESCRICAO";
     Q_TipoPeca =
-        Lista(*this, "Q_TipoPeca",
-              {"SELECT 1 CODIGO, 'Traseiro' DESCRICAO FROM DUAL UNION ALL", "SELECT 2, 'PA' FROM DUAL UNION ALL",
-               "SELECT 3, 'Dianteiro' FROM DUAL UNION ALL", "SELECT 4, 'TR+PA' FROM DUAL UNION ALL",
-               "SELECT 5, 'Corte Menor' FROM DUAL UNION ALL", "SELECT 6, 'DI+TR+PA' FROM DUAL"});
-    Q_Tipolinha = Lista(*this, "Q_Tipolinha", {"SELECT 0 CODIGO FROM DUAL UNION ALL", "SELECT 1 CODIGO FROM DUAL"});
+        kit::Query(*this, "Q_TipoPeca",
+                   {"SELECT 1 CODIGO, 'Traseiro' DESCRICAO FROM DUAL UNION ALL", "SELECT 2, 'PA' FROM DUAL UNION ALL",
+                    "SELECT 3, 'Dianteiro' FROM DUAL UNION ALL", "SELECT 4, 'TR+PA' FROM DUAL UNION ALL",
+                    "SELECT 5, 'Corte Menor' FROM DUAL UNION ALL", "SELECT 6, 'DI+TR+PA' FROM DUAL"});
+    Q_Tipolinha =
+        kit::Query(*this, "Q_Tipolinha", {"SELECT 0 CODIGO FROM DUAL UNION ALL", "SELECT 1 CODIGO FROM DUAL"});
     OnDestroy = On(this, &TF_ProdutosDetalhe::FormDestroy);
     CriaCadastro();
 }
@@ -445,7 +432,7 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     }
     DBCheckBox4Click(DBCheckBox4);
 
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add(
         "SELECT /*PRG# 1733*/ F.PERMITE_ALTERAR_TARA_PRODUTO FROM KORVA_RH.FUNCIONARIO F WHERE F.USERNAME = USER");
     try {
@@ -805,7 +792,7 @@ void TF_ProdutosDetalhe::controlaRegrasEntradaSaida() {
 }
 
 void TF_ProdutosDetalhe::inicializaRegrasEntradaSaida() {
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1733*/ 1 FROM KORVA.V_POSICAO_ETIQUETA E");
     q->SQL().Add(" WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND E.EXPEDIDO = 0 AND E.CANCELADO = 0");
     q->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(Registro()->FieldByName("SEQUENCIAL_PRODUTO")->Value());

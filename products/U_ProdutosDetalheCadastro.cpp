@@ -5,19 +5,16 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Familia.h"
 #include "products/U_Produtos.h"
-#include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosPesquisa.h"
 
 namespace {
-
-using produtos::Caixa;
-using produtos::Campo;
-using produtos::Rotulo;
 
 TQuery* Produto() {
     return F_Produtos->Q_Produto;
@@ -62,10 +59,10 @@ void TF_ProdutosDetalhe::CriaCadastro() {
     b_linha = botao("b_linha", b, &TF_ProdutosDetalhe::b_linhaClick);
     b_und = botao("b_und", b, &TF_ProdutosDetalhe::b_undClick);
     b_unid_peso->OnClick = On(this, &TF_ProdutosDetalhe::b_unid_pesoClick);
-    DBEdit5 = Campo<TDBEdit>(*this, "DBEdit5", b, "EMBALAGEM", p);
-    lblEmbalagem = Rotulo(*this, "lblEmbalagem", b, "Embalagem", DBEdit5);
-    DBEdit31 = Campo<TDBEdit>(*this, "DBEdit31", b, "OBSERVACAO", p);
-    lblObservacao = Rotulo(*this, "lblObservacao", b, "Observação", DBEdit31);
+    DBEdit5 = kit::Field<TDBEdit>(*this, "DBEdit5", b, p, "EMBALAGEM");
+    lblEmbalagem = kit::Label(*this, "lblEmbalagem", b, "Embalagem", DBEdit5);
+    DBEdit31 = kit::Field<TDBEdit>(*this, "DBEdit31", b, p, "OBSERVACAO");
+    lblObservacao = kit::Label(*this, "lblObservacao", b, "Observação", DBEdit31);
     edtFamilia->OnExit = On(this, &TF_ProdutosDetalhe::edtFamiliaExit);
     edtGrupoProduto->OnExit = On(this, &TF_ProdutosDetalhe::edtGrupoProdutoExit);
     edtIdentificacao->OnExit = On(this, &TF_ProdutosDetalhe::edtIdentificacaoExit);
@@ -76,47 +73,47 @@ void TF_ProdutosDetalhe::CriaCadastro() {
     DBRGTipoClassificacao->Properties.OnChange = On(this, &TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange);
 
     DSQ_TipoPeca = Make<TDataSource>(*this, "DSQ_TipoPeca", {}, [this](TDataSource& d) { d.SetDataSet(Q_TipoPeca); });
-    cmbTipoPeca = Campo<TcxDBLookupComboBox>(*this, "cmbTipoPeca", Panel15, "TIPO_PECA", p);
+    cmbTipoPeca = kit::Field<TcxDBLookupComboBox>(*this, "cmbTipoPeca", Panel15, p, "TIPO_PECA");
     cmbTipoPeca->Properties.SetListSource(DSQ_TipoPeca);
     cmbTipoPeca->Properties.SetKeyFieldNames("CODIGO");
     cmbTipoPeca->Properties.AddListColumn("DESCRICAO");
-    lblTipoPeca = Rotulo(*this, "lblTipoPeca", Panel15, "Tipo Peça", cmbTipoPeca);
+    lblTipoPeca = kit::Label(*this, "lblTipoPeca", Panel15, "Tipo Peça", cmbTipoPeca);
 
     B_Classificacao = botao("B_Classificacao", Panel14, &TF_ProdutosDetalhe::B_ClassificacaoClick);
-    DBText3 = Campo<TDBText>(*this, "DBText3", Panel14, "DESCRICAO_CLASSIFICACAO", p);
-    DBText11 = Campo<TDBText>(*this, "DBText11", Panel14, "CODIGO_NCM", p);
-    lblNCM = Rotulo(*this, "lblNCM", Panel14, "Código NCM", nullptr);
-    DBCheckBox2 =
-        Caixa(*this, "DBCheckBox2", Panel14, "Destaca IPI Base de Cálculo Imposto", "DESTACA_IPI_BASE_CALCULO_ICMS", p);
+    DBText3 = kit::Field<TDBText>(*this, "DBText3", Panel14, p, "DESCRICAO_CLASSIFICACAO");
+    DBText11 = kit::Field<TDBText>(*this, "DBText11", Panel14, p, "CODIGO_NCM");
+    lblNCM = kit::Label(*this, "lblNCM", Panel14, "Código NCM", nullptr);
+    DBCheckBox2 = kit::Check(*this, "DBCheckBox2", Panel14, p, "DESTACA_IPI_BASE_CALCULO_ICMS",
+                             {.Caption = "Destaca IPI Base de Cálculo Imposto"});
     B_ICMS = botao("B_ICMS", Panel14, &TF_ProdutosDetalhe::B_ICMSClick);
     dbGrpICMS->OnExit = On(this, &TF_ProdutosDetalhe::dbGrpICMSExit);
-    DBCheckBox5 =
-        Caixa(*this, "DBCheckBox5", Panel14, "Permite Desconto Diferença ICMS ", "DESCONTA_DIFERENCA_ICMS", p);
+    DBCheckBox5 = kit::Check(*this, "DBCheckBox5", Panel14, p, "DESCONTA_DIFERENCA_ICMS",
+                             {.Caption = "Permite Desconto Diferença ICMS "});
     DBCheckBox5->OnClick = On(this, &TF_ProdutosDetalhe::DBCheckBox4Click);
-    cbkPapelImune = Caixa(*this, "cbkPapelImune", Panel14, "Papel Imune", "PAPEL_IMUNE", p);
-    edtNumeroRecopi = Campo<TDBEdit>(*this, "edtNumeroRecopi", Panel14, "NUMERO_RECOPI", p);
-    lblNumeroRecopi = Rotulo(*this, "lblNumeroRecopi", Panel14, "Número RECOPI", edtNumeroRecopi);
+    cbkPapelImune = kit::Check(*this, "cbkPapelImune", Panel14, p, "PAPEL_IMUNE", {.Caption = "Papel Imune"});
+    edtNumeroRecopi = kit::Field<TDBEdit>(*this, "edtNumeroRecopi", Panel14, p, "NUMERO_RECOPI");
+    lblNumeroRecopi = kit::Label(*this, "lblNumeroRecopi", Panel14, "Número RECOPI", edtNumeroRecopi);
 
     edtEFDTipo->OnExit = On(this, &TF_ProdutosDetalhe::edtEFDTipoExit);
     btnEFDTipo = botao("btnEFDTipo", tabEFD, &TF_ProdutosDetalhe::btnEFDTipoClick);
-    txtEFDTipo = Campo<TDBText>(*this, "txtEFDTipo", tabEFD, "DESC_TIPO_EFD", p);
-    edtEFDGenero = Campo<TDBEdit>(*this, "edtEFDGenero", tabEFD, "CODIGO_GENERO", p);
+    txtEFDTipo = kit::Field<TDBText>(*this, "txtEFDTipo", tabEFD, p, "DESC_TIPO_EFD");
+    edtEFDGenero = kit::Field<TDBEdit>(*this, "edtEFDGenero", tabEFD, p, "CODIGO_GENERO");
     edtEFDGenero->OnExit = On(this, &TF_ProdutosDetalhe::edtEFDGeneroExit);
-    lblEFDGenero = Rotulo(*this, "lblEFDGenero", tabEFD, "Gênero", edtEFDGenero);
+    lblEFDGenero = kit::Label(*this, "lblEFDGenero", tabEFD, "Gênero", edtEFDGenero);
     btnEFDGenero = botao("btnEFDGenero", tabEFD, &TF_ProdutosDetalhe::btnEFDGeneroClick);
-    txtEFDGenero = Campo<TDBText>(*this, "txtEFDGenero", tabEFD, "DESC_GENERO", p);
-    edtEFDClassificacao = Campo<TDBEdit>(*this, "edtEFDClassificacao", tabEFD, "CODIGO_CLASSIFICACAO", p);
+    txtEFDGenero = kit::Field<TDBText>(*this, "txtEFDGenero", tabEFD, p, "DESC_GENERO");
+    edtEFDClassificacao = kit::Field<TDBEdit>(*this, "edtEFDClassificacao", tabEFD, p, "CODIGO_CLASSIFICACAO");
     edtEFDClassificacao->OnExit = On(this, &TF_ProdutosDetalhe::edtEFDClassificacaoExit);
-    lblEFDClassificacao = Rotulo(*this, "lblEFDClassificacao", tabEFD, "Classificação", edtEFDClassificacao);
+    lblEFDClassificacao = kit::Label(*this, "lblEFDClassificacao", tabEFD, "Classificação", edtEFDClassificacao);
     btnEFDClassificacao = botao("btnEFDClassificacao", tabEFD, &TF_ProdutosDetalhe::btnEFDClassificacaoClick);
-    txtEFDClassificacao = Campo<TDBText>(*this, "txtEFDClassificacao", tabEFD, "DESC_CLASSIFICACAO", p);
-    edtEFDCodigoEX = Campo<TDBEdit>(*this, "edtEFDCodigoEX", tabEFD, "CODIGO_EX_IPI", p);
-    lblEFDCodigoEX = Rotulo(*this, "lblEFDCodigoEX", tabEFD, "Código EX", edtEFDCodigoEX);
-    edtEFDCodigoServico = Campo<TDBEdit>(*this, "edtEFDCodigoServico", tabEFD, "CODIGO_LST", p);
-    lblEFDCodigoServico = Rotulo(*this, "lblEFDCodigoServico", tabEFD, "Código do Serviço", edtEFDCodigoServico);
-    edtEFDAliquotaICMS = Campo<TDBEdit>(*this, "edtEFDAliquotaICMS", tabEFD, "ALIQUOTA_ICMS_INTERNO", p);
-    lblEFDAliquotaICMS = Rotulo(*this, "lblEFDAliquotaICMS", tabEFD, "Alíquota ICMS", edtEFDAliquotaICMS);
-    lblDescricaoCertificado = Rotulo(*this, "lblDescricaoCertificado", Panel4, "Descrição Certificado", DBEdit27);
+    txtEFDClassificacao = kit::Field<TDBText>(*this, "txtEFDClassificacao", tabEFD, p, "DESC_CLASSIFICACAO");
+    edtEFDCodigoEX = kit::Field<TDBEdit>(*this, "edtEFDCodigoEX", tabEFD, p, "CODIGO_EX_IPI");
+    lblEFDCodigoEX = kit::Label(*this, "lblEFDCodigoEX", tabEFD, "Código EX", edtEFDCodigoEX);
+    edtEFDCodigoServico = kit::Field<TDBEdit>(*this, "edtEFDCodigoServico", tabEFD, p, "CODIGO_LST");
+    lblEFDCodigoServico = kit::Label(*this, "lblEFDCodigoServico", tabEFD, "Código do Serviço", edtEFDCodigoServico);
+    edtEFDAliquotaICMS = kit::Field<TDBEdit>(*this, "edtEFDAliquotaICMS", tabEFD, p, "ALIQUOTA_ICMS_INTERNO");
+    lblEFDAliquotaICMS = kit::Label(*this, "lblEFDAliquotaICMS", tabEFD, "Alíquota ICMS", edtEFDAliquotaICMS);
+    lblDescricaoCertificado = kit::Label(*this, "lblDescricaoCertificado", Panel4, "Descrição Certificado", DBEdit27);
 
     // F3 in a code edit presses its search button, only while the button can be pressed: a locked area
     // keeps its codes.
@@ -234,8 +231,7 @@ void TF_ProdutosDetalhe::edtFamiliaExit(TObject*) {
         vcl::Owned<TF_Familia> familia(vcl::CreateForm<TF_Familia>(this));
         familia->ValidarAbrirModoEdicao(CampoProduto("CODIGO_FAMILIA")->AsFloat());
     }
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     for (const char* l :
          {"SELECT /*PRG# 1733*/ F.*, L.CODIGO_LINHA, G.CODIGO_GRUPO_ICMS, T.CODIGO_TIPO_EFD",
           "  FROM KORVA_MAT.FAMILIA F, KORVA_VEN.LINHA L, KORVA_VEN.GRUPO_ICMS G, KORVA_FIS.TIPO_ITEM_EFD T",
@@ -278,8 +274,7 @@ void TF_ProdutosDetalhe::edtGrupoProdutoExit(TObject*) {
         EscreveCampo(CampoProduto("GRUPO"), Null());
         return;
     }
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     for (const char* l : {"select /*PRG# 1733*/ nome, ativo from korva_mat.grupo g  ",
                           " where g.codigo_familia = :familia", "   and g.codigo_grupo = :grupo"})
         q->SQL().Add(l);
@@ -379,14 +374,12 @@ void TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange(TObject*) {
 
 void TF_ProdutosDetalhe::CriaComposicaoCertificado() {
     using kit::Make, kit::On;
-    Q_Composicao_Certificado = Make<TQuery>(*this, "Q_Composicao_Certificado", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SetCachedUpdates(true);
-        for (const char* l : {"SELECT /*PRG# 1737*/ C.ID_COMPOSICAO_CERTIFICADO, C.SEQUENCIAL_PRODUTO, C.DESCRICAO,",
-                              "       C.QUANTIDADE, C.PERCENTUAL", "  FROM KORVA_VEN.COMPOSICAO_CERTIFICADO C",
-                              " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"})
-            q.SQL().Add(l);
-    });
+    Q_Composicao_Certificado =
+        kit::Query(*this, "Q_Composicao_Certificado",
+                   {"SELECT /*PRG# 1737*/ C.ID_COMPOSICAO_CERTIFICADO, C.SEQUENCIAL_PRODUTO, C.DESCRICAO,",
+                    "       C.QUANTIDADE, C.PERCENTUAL", "  FROM KORVA_VEN.COMPOSICAO_CERTIFICADO C",
+                    " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    Q_Composicao_Certificado->SetCachedUpdates(true);
     Upd_Composicao_Certificado = Make<TUpdateSQL>(*this, "Upd_Composicao_Certificado", {}, [](TUpdateSQL& u) {
         u.InsertSQL().Add("INSERT INTO KORVA_VEN.COMPOSICAO_CERTIFICADO");
         u.InsertSQL().Add("  (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL)");
@@ -435,8 +428,7 @@ void TF_ProdutosDetalhe::Q_Composicao_CertificadoAfterInsert(TDataSet* DataSet) 
 // The shares of a product sum to 100 % at most: the stored total, less the row's share before the change
 // (kept by the composition dialog), plus its new one.
 void TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost(TDataSet* DataSet) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add(" select /*PRG# 1737*/ sum(percentual) percentual from korva_ven.composicao_certificado ");
     q->SQL().Add(" where sequencial_produto = :sequencial_produto ");
     q->ParamByName("sequencial_produto")->SetValue(DataSet->FieldByName("SEQUENCIAL_PRODUTO")->Value());

@@ -5,11 +5,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 vcl::Ref<TF_OrdemRecebimento> F_OrdemRecebimento;
@@ -736,14 +736,14 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
                 "Normativa BRC!",
                 mtError, "");
         campo("FORMA_ENTRADA")->SetAsString("M");
-        auto q = NovaConsultaRecepcao(
-            "SELECT /*PRG#7803*/ COUNT(*) QTDE\n"
-            "  FROM KORVA_MAT.BRC_HOMOLOG_FORNECEDOR H\n"
-            "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
-            "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-            " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
-            "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
-            "   AND H.DATA_REVOGACAO IS NULL");
+        auto q =
+            kit::CallQuery({"SELECT /*PRG#7803*/ COUNT(*) QTDE\n"
+                            "  FROM KORVA_MAT.BRC_HOMOLOG_FORNECEDOR H\n"
+                            "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
+                            "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                            " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
+                            "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
+                            "   AND H.DATA_REVOGACAO IS NULL"});
         q->ParamByName("codigo_entidade")->SetValue(campo("CODIGO_ENTIDADE")->Value());
         q->Open();
         if (q->FieldByName("QTDE")->AsInteger() == 0)
@@ -784,16 +784,16 @@ void TF_OrdemRecebimento::ValidaChaveAcessoNFe(const std::string& ChaveAcesso) {
 }
 
 void TF_OrdemRecebimento::ValidarNotaEntrada() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7804*/ N.SITUACAO, N.DATA_ENTRADA\n"
-        "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
-        "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = "
-        "'O'\n"
-        "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
-        "       AND CN.POSSUI_RECEPCAO_FISICA = 1\n"
-        " WHERE N.NOTA_ENTRADA = :NOTA_ENTRADA\n"
-        "   AND N.SERIE = :serie\n"
-        "   AND NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :codigo_entidade");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7804*/ N.SITUACAO, N.DATA_ENTRADA\n"
+         "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
+         "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = "
+         "'O'\n"
+         "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
+         "       AND CN.POSSUI_RECEPCAO_FISICA = 1\n"
+         " WHERE N.NOTA_ENTRADA = :NOTA_ENTRADA\n"
+         "   AND N.SERIE = :serie\n"
+         "   AND NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :codigo_entidade"});
     LigaDocumento(*q, "NOTA_ENTRADA");
     q->Open();
     if (q->IsEmpty()) return;
@@ -815,15 +815,15 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
 }
 
 void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7805*/ COUNT(*) QTDE\n"
-        "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
-        "  LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = IR.CODIGO_EMPRESA_ORIGEM\n"
-        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CGC = EM.CGC\n"
-        " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
-        "   AND IR.SERIE = :serie\n"
-        "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL\n"
-        "   AND C.CODIGO_CLIENTE = :codigo_entidade");
+    auto q =
+        kit::CallQuery({"SELECT /*PRG#7805*/ COUNT(*) QTDE\n"
+                        "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
+                        "  LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = IR.CODIGO_EMPRESA_ORIGEM\n"
+                        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CGC = EM.CGC\n"
+                        " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
+                        "   AND IR.SERIE = :serie\n"
+                        "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL\n"
+                        "   AND C.CODIGO_CLIENTE = :codigo_entidade"});
     LigaDocumento(*q, "numero_documento");
     q->Open();
     if (q->FieldByName("QTDE")->AsInteger() == 0)
@@ -834,22 +834,22 @@ void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
 }
 
 void TF_OrdemRecebimento::ValidarOrdemProducao() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7806*/ L.ID_LOTE_ENTRADA, L.ID_TABELA_PCP, L.ID_ITEM_RECEPCAO_PRODUTO, RP.NOTA\n"
-        "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-        "  JOIN KORVA_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
-        "  JOIN KORVA_VEN.ITEM_PEDIDO_LOTE IL ON IL.SEQUENCIAL_ITEM_PEDIDO = P.SEQUENCIAL_ITEM_PEDIDO\n"
-        "  JOIN KORVA_PCP.LOTE_ENTRADA L ON L.ID_ITEM_PEDIDO_LOTE = IL.ID_ITEM_PEDIDO_LOTE\n"
-        "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"
-        "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
-        "  LEFT JOIN (SELECT I.ID_ITEM_RECEPCAO_PRODUTO, R.NUMERO_NOTA_ENTRADA NOTA\n"
-        "               FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
-        "               JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO) RP\n"
-        "         ON RP.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
-        " WHERE NS.NOTA_SAIDA = :numero_nota_entrada\n"
-        "   AND NS.SERIE = :serie\n"
-        "   AND E.CODIGO_ENTIDADE = :codigo_entidade\n"
-        "   AND L.LIBERADO = 0");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7806*/ L.ID_LOTE_ENTRADA, L.ID_TABELA_PCP, L.ID_ITEM_RECEPCAO_PRODUTO, RP.NOTA\n"
+         "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
+         "  JOIN KORVA_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
+         "  JOIN KORVA_VEN.ITEM_PEDIDO_LOTE IL ON IL.SEQUENCIAL_ITEM_PEDIDO = P.SEQUENCIAL_ITEM_PEDIDO\n"
+         "  JOIN KORVA_PCP.LOTE_ENTRADA L ON L.ID_ITEM_PEDIDO_LOTE = IL.ID_ITEM_PEDIDO_LOTE\n"
+         "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"
+         "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
+         "  LEFT JOIN (SELECT I.ID_ITEM_RECEPCAO_PRODUTO, R.NUMERO_NOTA_ENTRADA NOTA\n"
+         "               FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
+         "               JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO) RP\n"
+         "         ON RP.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
+         " WHERE NS.NOTA_SAIDA = :numero_nota_entrada\n"
+         "   AND NS.SERIE = :serie\n"
+         "   AND E.CODIGO_ENTIDADE = :codigo_entidade\n"
+         "   AND L.LIBERADO = 0"});
     LigaDocumento(*q, "numero_nota_entrada");
     q->Open();
     if (q->IsEmpty()) return;

@@ -4,11 +4,11 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
@@ -250,9 +250,9 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool E) {
 }
 
 bool TF_OrdemRecebimentoDetalhe::ValidaProdutoPesoPadraoAutomatico(const std::string& P_CodigoProduto) {
-    auto q = NovaConsultaRecepcao(
-        "SELECT COUNT(*) QTDE FROM KORVA_VEN.PRODUTO\n"
-        " WHERE CODIGO_PRODUTO = :codigo_produto AND PERMITE_PESO_PADRAO = 1 AND TIPO_PESO_PADRAO = 'A'");
+    auto q = kit::CallQuery(
+        {"SELECT COUNT(*) QTDE FROM KORVA_VEN.PRODUTO\n"
+         " WHERE CODIGO_PRODUTO = :codigo_produto AND PERMITE_PESO_PADRAO = 1 AND TIPO_PESO_PADRAO = 'A'"});
     q->ParamByName("codigo_produto")->SetAsString(P_CodigoProduto);
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() > 0;

@@ -3,11 +3,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
@@ -147,8 +147,8 @@ void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(TObject*) {
             fornecedor + ")))",
         5, 1, 1, pgWordSearch, "");
     if (linha.IsNull() || linha.IsEmpty() || linha.AsString().empty()) return;
-    auto q = NovaConsultaRecepcao(
-        "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KORVA_MAT.ORDEM_COMPRA WHERE ROWID = :linha");
+    auto q = kit::CallQuery(
+        {"SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KORVA_MAT.ORDEM_COMPRA WHERE ROWID = :linha"});
     q->ParamByName("linha")->SetAsString(linha.AsString());
     q->Open();
     if (q->IsEmpty()) return;
@@ -206,15 +206,15 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit(TObject*) {
 
 void TF_OrdemRecebimentoDetalhe::AtualizaDadosSanitarios() {
     TQuery* o = Ordem();
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7819*/ F.SIF,\n"
-        "       CASE WHEN F.SIF IS NOT NULL AND F.ORGAO_SANITARIO IS NULL THEN 'SIF' ELSE F.ORGAO_SANITARIO END "
-        "ORGAO_SANITARIO,\n"
-        "       TRIM(REPLACE(REPLACE(REPLACE(NVL(F.CGC, C.CGC), '.', ''), '/', ''), '-', '')) CNPJ\n"
-        "  FROM KORVA_VEN.ENTIDADE E\n"
-        "  LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
-        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE\n"
-        " WHERE E.CODIGO_ENTIDADE = :codigo_entidade");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7819*/ F.SIF,\n"
+         "       CASE WHEN F.SIF IS NOT NULL AND F.ORGAO_SANITARIO IS NULL THEN 'SIF' ELSE F.ORGAO_SANITARIO END "
+         "ORGAO_SANITARIO,\n"
+         "       TRIM(REPLACE(REPLACE(REPLACE(NVL(F.CGC, C.CGC), '.', ''), '/', ''), '-', '')) CNPJ\n"
+         "  FROM KORVA_VEN.ENTIDADE E\n"
+         "  LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
+         "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE\n"
+         " WHERE E.CODIGO_ENTIDADE = :codigo_entidade"});
     q->ParamByName("codigo_entidade")->SetValue(o->FieldByName("CODIGO_ENTIDADE")->Value());
     q->Open();
     if (q->IsEmpty() || !Editando()) return;
@@ -273,9 +273,9 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_HabilitacaoExit(TObject*) {
         }
         return;
     }
-    auto q = NovaConsultaRecepcao(
-        "SELECT DESCRICAO FROM KORVA_PEC.DESTINO_ABATE\n"
-        " WHERE ID_DESTINO_ABATE = :id_destino_abate AND (ATIVO IS NULL OR ATIVO = 1)");
+    auto q =
+        kit::CallQuery({"SELECT DESCRICAO FROM KORVA_PEC.DESTINO_ABATE\n"
+                        " WHERE ID_DESTINO_ABATE = :id_destino_abate AND (ATIVO IS NULL OR ATIVO = 1)"});
     q->ParamByName("id_destino_abate")->SetValue(id->Value());
     q->Open();
     if (!Editando()) o->Edit();

@@ -2,11 +2,11 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
@@ -83,10 +83,10 @@ namespace {
 
 // The entity whose CPF or CNPJ has the digits of the document; Null when none.
 Variant EntidadePorDocumento(const std::string& documento) {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7820*/ CODIGO_ENTIDADE FROM KORVA_VEN.ENTIDADE\n"
-        " WHERE KORVA.SO_NUMERO(CPF_CNPJ) = KORVA.SO_NUMERO(:DOCUMENTO)\n"
-        " ORDER BY ID_ENTIDADE");
+    auto q =
+        kit::CallQuery({"SELECT /*PRG#7820*/ CODIGO_ENTIDADE FROM KORVA_VEN.ENTIDADE\n"
+                        " WHERE KORVA.SO_NUMERO(CPF_CNPJ) = KORVA.SO_NUMERO(:DOCUMENTO)\n"
+                        " ORDER BY ID_ENTIDADE"});
     q->ParamByName("DOCUMENTO")->SetAsString(documento);
     q->Open();
     return q->IsEmpty() ? Variant(Null()) : q->FieldByName("CODIGO_ENTIDADE")->Value();
@@ -121,19 +121,19 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveNFe() {
     o->FieldByName("CODIGO_ENTIDADE")->SetValue(entidade);
     DBEdt_EntidadeExit(DBEdt_Entidade);
 
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7821*/ N.SERIE, N.SITUACAO, CN.POSSUI_RECEPCAO_FISICA, T.RECEPCAO_FISICA\n"
-        "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
-        "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
-        "  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
-        " WHERE N.NOTA_ENTRADA = :nota_entrada\n"
-        "   AND (N.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KORVA_MAT.FORNECEDOR F\n"
-        "                                  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-        "                                 WHERE E.CODIGO_ENTIDADE = :codigo_entidade)\n"
-        "        OR N.CODIGO_CLIENTE IN (SELECT C.CODIGO_CLIENTE FROM KORVA_FIN.CLIENTE C\n"
-        "                                  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
-        "                                 WHERE E.CODIGO_ENTIDADE = :codigo_entidade))\n"
-        " ORDER BY N.SITUACAO");
+    auto q =
+        kit::CallQuery({"SELECT /*PRG#7821*/ N.SERIE, N.SITUACAO, CN.POSSUI_RECEPCAO_FISICA, T.RECEPCAO_FISICA\n"
+                        "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
+                        "  LEFT JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
+                        "  LEFT JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
+                        " WHERE N.NOTA_ENTRADA = :nota_entrada\n"
+                        "   AND (N.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KORVA_MAT.FORNECEDOR F\n"
+                        "                                  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                        "                                 WHERE E.CODIGO_ENTIDADE = :codigo_entidade)\n"
+                        "        OR N.CODIGO_CLIENTE IN (SELECT C.CODIGO_CLIENTE FROM KORVA_FIN.CLIENTE C\n"
+                        "                                  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
+                        "                                 WHERE E.CODIGO_ENTIDADE = :codigo_entidade))\n"
+                        " ORDER BY N.SITUACAO"});
     q->ParamByName("nota_entrada")->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
     q->ParamByName("codigo_entidade")->SetValue(entidade);
     q->Open();
@@ -174,17 +174,17 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveNFeCancelada() {
     if (Trim(nota).empty()) return;
 
     bool exige = FLista->Parametro("EXIGE_RECEPCAO_CANCELAMENTO") == 1;
-    auto q = NovaConsultaRecepcao(
-        std::string("SELECT /*PRG#7822*/ N.NOTA_SAIDA, N.SERIE, N.SEQUENCIAL_NOTA_SAIDA\n"
-                    "  FROM KORVA_MAT.NOTA_SAIDA N\n"
-                    " WHERE ") +
-        (exige ? "N.SITUACAO IN ('I', 'R')" : "N.SITUACAO = 'C'") +
-        "\n"
-        "   AND LPAD(N.SERIE, 3, '0') = LPAD(:serie, 3, '0')\n"
-        "   AND N.NOTA_SAIDA = :nota_saida\n"
-        "   AND N.CODIGO_EMPRESA IN (SELECT EM.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA EM\n"
-        "                             WHERE EM.CGC = (SELECT E.CPF_CNPJ FROM KORVA_VEN.ENTIDADE E\n"
-        "                                              WHERE E.CODIGO_ENTIDADE = :codigo_entidade))");
+    auto q =
+        kit::CallQuery({std::string("SELECT /*PRG#7822*/ N.NOTA_SAIDA, N.SERIE, N.SEQUENCIAL_NOTA_SAIDA\n"
+                                    "  FROM KORVA_MAT.NOTA_SAIDA N\n"
+                                    " WHERE ") +
+                        (exige ? "N.SITUACAO IN ('I', 'R')" : "N.SITUACAO = 'C'") +
+                        "\n"
+                        "   AND LPAD(N.SERIE, 3, '0') = LPAD(:serie, 3, '0')\n"
+                        "   AND N.NOTA_SAIDA = :nota_saida\n"
+                        "   AND N.CODIGO_EMPRESA IN (SELECT EM.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA EM\n"
+                        "                             WHERE EM.CGC = (SELECT E.CPF_CNPJ FROM KORVA_VEN.ENTIDADE E\n"
+                        "                                              WHERE E.CODIGO_ENTIDADE = :codigo_entidade))"});
     q->ParamByName("serie")->SetValue(o->FieldByName("SERIE")->Value());
     q->ParamByName("nota_saida")->SetAsString(nota);
     q->ParamByName("codigo_entidade")->SetValue(entidade);

@@ -2,11 +2,11 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
@@ -94,11 +94,11 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultasEncerramento() {
 }
 
 std::string TF_OrdemRecebimentoDetalhe::SituacaoEncerramento(const Variant& IdRecepcaoProduto) {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7817*/ COUNT(*) QTDE\n"
-        "  FROM KORVA_PCP.LOTE_ENTRADA L\n"
-        "  JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
-        " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7817*/ COUNT(*) QTDE\n"
+         "  FROM KORVA_PCP.LOTE_ENTRADA L\n"
+         "  JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
+         " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto"});
     q->ParamByName("id_recepcao_produto")->SetValue(IdRecepcaoProduto);
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() > 0 ? "D" : "E";
@@ -106,11 +106,11 @@ std::string TF_OrdemRecebimentoDetalhe::SituacaoEncerramento(const Variant& IdRe
 
 void TF_OrdemRecebimentoDetalhe::ValidaImportacaoArquivo(const Variant& CodigoEntidade,
                                                          const Variant& IdRecepcaoProduto) {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7823*/ NVL(I.STATUS, 'P') STATUS\n"
-        "  FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
-        "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO I ON I.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO\n"
-        " WHERE R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+    auto q =
+        kit::CallQuery({"SELECT /*PRG#7823*/ NVL(I.STATUS, 'P') STATUS\n"
+                        "  FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
+                        "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO I ON I.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO\n"
+                        " WHERE R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto"});
     q->ParamByName("id_recepcao_produto")->SetValue(IdRecepcaoProduto);
     q->Open();
     if (!q->IsEmpty() && q->FieldByName("STATUS")->AsString() == "I") return;
@@ -136,18 +136,18 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
                           : leitor(Q_RecepcaoFormaEntrada);
     if (!por_leitor) return;
     if (formaRecepcaoFornecedor() != FormaRecepcaoEtiquetaCodbar) {
-        auto q = NovaConsultaRecepcao(
-            "SELECT /*PRG#7824*/ COUNT(*) QTDE\n"
-            "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
-            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ITEM II ON II.ID_CONSISTENCIA_ITEM_RECEPCAO = "
-            "IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
-            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = "
-            "II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-            "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = IA.ID_IMPORTACAO_PRODUTO\n"
-            " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
-            "   AND IR.SERIE = :serie\n"
-            "   AND IP.CODIGO_FORNECEDOR = :codigo_entidade\n"
-            "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL");
+        auto q = kit::CallQuery(
+            {"SELECT /*PRG#7824*/ COUNT(*) QTDE\n"
+             "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
+             "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ITEM II ON II.ID_CONSISTENCIA_ITEM_RECEPCAO = "
+             "IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+             "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+             "II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+             "  JOIN KORVA_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = IA.ID_IMPORTACAO_PRODUTO\n"
+             " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
+             "   AND IR.SERIE = :serie\n"
+             "   AND IP.CODIGO_FORNECEDOR = :codigo_entidade\n"
+             "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL"});
         q->ParamByName("numero_documento")->SetValue(o->FieldByName("NUMERO_NOTA_ENTRADA")->Value());
         q->ParamByName("serie")->SetValue(o->FieldByName("SERIE")->Value());
         q->ParamByName("codigo_entidade")->SetValue(o->FieldByName("CODIGO_ENTIDADE")->Value());
@@ -159,14 +159,14 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
             mtWarning, mbOK);
         Abort();
     }
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7825*/ COUNT(*) QTDE\n"
-        "  FROM KORVA_VEN.LAYOUT_ETIQUETA_TERC_CAMPOS C\n"
-        " WHERE C.ID_LAYOUT_ETIQUETA_TERCEIROS = :id_layout\n"
-        "   AND C.CAMPO = 'NUMERO_CAIXA'\n"
-        "   AND EXISTS (SELECT 1 FROM KORVA_VEN.V_ETIQUETA_TERCEIROS_CAMPOS V WHERE V.CAMPO = C.CAMPO)\n"
-        "   AND EXISTS (SELECT 1 FROM KORVA_VEN.LAYOUT_ETIQUETA_TERCEIROS L\n"
-        "                WHERE L.ID_LAYOUT_ETIQUETA_TERCEIROS = C.ID_LAYOUT_ETIQUETA_TERCEIROS)");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7825*/ COUNT(*) QTDE\n"
+         "  FROM KORVA_VEN.LAYOUT_ETIQUETA_TERC_CAMPOS C\n"
+         " WHERE C.ID_LAYOUT_ETIQUETA_TERCEIROS = :id_layout\n"
+         "   AND C.CAMPO = 'NUMERO_CAIXA'\n"
+         "   AND EXISTS (SELECT 1 FROM KORVA_VEN.V_ETIQUETA_TERCEIROS_CAMPOS V WHERE V.CAMPO = C.CAMPO)\n"
+         "   AND EXISTS (SELECT 1 FROM KORVA_VEN.LAYOUT_ETIQUETA_TERCEIROS L\n"
+         "                WHERE L.ID_LAYOUT_ETIQUETA_TERCEIROS = C.ID_LAYOUT_ETIQUETA_TERCEIROS)"});
     q->ParamByName("id_layout")->SetAsFloat(idLayoutEtiqueta);
     q->Open();
     if (q->FieldByName("QTDE")->AsInteger() > 0) return;
@@ -262,9 +262,9 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(TObject*) {
         ValidarConsistenciaEntradaCompra();
         if (o->FieldByName("TIPO_RASTREABILIDADE")->AsString() == "P") {
             btnRefreshClick(btnRefresh);
-            auto programado = NovaConsultaRecepcao(
-                "SELECT COUNT(*) QTDE FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO\n"
-                " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto AND SEQUENCIAL_PRODUTO = :sequencial_produto");
+            auto programado = kit::CallQuery(
+                {"SELECT COUNT(*) QTDE FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO\n"
+                 " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto AND SEQUENCIAL_PRODUTO = :sequencial_produto"});
             for (Q_RastreabilidadeAbate->First(); !Q_RastreabilidadeAbate->Eof(); Q_RastreabilidadeAbate->Next()) {
                 programado->Close();
                 programado->ParamByName("id_recepcao_produto")
@@ -296,11 +296,11 @@ void TF_OrdemRecebimentoDetalhe::CaixasEsperadas() {
 }
 
 void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& NumeroCaixa) {
-    auto q = NovaConsultaRecepcao(
-        "INSERT /*PRG#7826*/ INTO KORVA.LOG_LEITURA_ETIQUETA (ID_LOG_LEITURA_ETIQUETA, USUARIO, DATA, TERMINAL, "
-        "CODBAR,\n"
-        "       CHAVE, PROCESSO)\n"
-        "VALUES (KORVA.SQ_LOG_LEITURA_ETIQUETA.NEXTVAL, :usuario, SYSDATE, :terminal, :codbar, :chave, 'RECEPCAO')");
+    auto q = kit::CallQuery(
+        {"INSERT /*PRG#7826*/ INTO KORVA.LOG_LEITURA_ETIQUETA (ID_LOG_LEITURA_ETIQUETA, USUARIO, DATA, TERMINAL, "
+         "CODBAR,\n"
+         "       CHAVE, PROCESSO)\n"
+         "VALUES (KORVA.SQ_LOG_LEITURA_ETIQUETA.NEXTVAL, :usuario, SYSDATE, :terminal, :codbar, :chave, 'RECEPCAO')"});
     q->ParamByName("usuario")->SetAsString(Trim(RetornaUsuario()));
     q->ParamByName("terminal")->SetAsString(RetornaNomeComputador());
     q->ParamByName("codbar")->SetAsString(NumeroCaixa);
@@ -311,17 +311,17 @@ void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& Nume
 void TF_OrdemRecebimentoDetalhe::EstornaItemRecepcao(const std::string& TipoRecepcao,
                                                      const Variant& IdItemRecepcaoProduto,
                                                      const Variant& CodigoEmpresa) {
-    auto estorno = NovaConsultaRecepcao(
-        "BEGIN KORVA_PCP.PKG_LOTE_ENTRADA.ESTORNA_CONSUMO_OORDEM_CARGMTO(:id_item_recepcao_produto); END;");
+    auto estorno = kit::CallQuery(
+        {"BEGIN KORVA_PCP.PKG_LOTE_ENTRADA.ESTORNA_CONSUMO_OORDEM_CARGMTO(:id_item_recepcao_produto); END;"});
     estorno->ParamByName("id_item_recepcao_produto")->SetValue(IdItemRecepcaoProduto);
     estorno->ExecSQL();
-    auto exclui = NovaConsultaRecepcao(
-        std::string("BEGIN\n"
-                    "  KORVA.PKG_KORVA.SET_EMPRESA(:codigo_empresa);\n") +
-        (TipoRecepcao == "D"
-             ? "  DELETE FROM KORVA_VEN.ITEM_LOTE_DEVOLUCAO WHERE ID_ITEM_LOTE_DEVOLUCAO = :id_item;\n"
-             : "  DELETE FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_ITEM_RECEPCAO_PRODUTO = :id_item;\n") +
-        "END;");
+    auto exclui = kit::CallQuery(
+        {std::string("BEGIN\n"
+                     "  KORVA.PKG_KORVA.SET_EMPRESA(:codigo_empresa);\n") +
+         (TipoRecepcao == "D"
+              ? "  DELETE FROM KORVA_VEN.ITEM_LOTE_DEVOLUCAO WHERE ID_ITEM_LOTE_DEVOLUCAO = :id_item;\n"
+              : "  DELETE FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_ITEM_RECEPCAO_PRODUTO = :id_item;\n") +
+         "END;"});
     exclui->ParamByName("codigo_empresa")->SetValue(CodigoEmpresa);
     exclui->ParamByName("id_item")->SetValue(IdItemRecepcaoProduto);
     exclui->ExecSQL();
@@ -364,22 +364,23 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
     if (!db->InTransaction()) db->StartTransaction();
     try {
         const std::string tipo = Trim(o->FieldByName("TIPO_RECEPCAO")->AsString());
-        auto vincula = NovaConsultaRecepcao(
-            "UPDATE KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO SET ID_ITEM_RECEPCAO_PRODUTO = :id_item\n"
-            " WHERE ID_CONSISTENCIA_ITEM_RECEPCAO = :id_consistencia");
+        auto vincula =
+            kit::CallQuery({"UPDATE KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO SET ID_ITEM_RECEPCAO_PRODUTO = :id_item\n"
+                            " WHERE ID_CONSISTENCIA_ITEM_RECEPCAO = :id_consistencia"});
         if (encerrar) {
-            auto insere = NovaConsultaRecepcao(
-                "INSERT /*PRG#7827*/ INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
-                "ID_RECEPCAO_PRODUTO,\n"
-                "       SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, TARA_TOTAL, "
-                "TARA_EMBALAGEM,\n"
-                "       TARA_CAIXA, DATA_ABATE, DATA_VALIDADE, SIF, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, "
-                "NUMERO_NOTA_ENTRADA,\n"
-                "       DATA_RECEPCIONADA, USUARIO, NOME_TERMINAL, ID_DESTINO_RECEPCAO_PRODUTO)\n"
-                "VALUES (:id_item, :id_recepcao_produto, :sequencial_produto, :numero_caixa, :quantidade, :peso,\n"
-                "       :data_producao, :tara_total, :tara_embalagem, :tara_caixa, :data_abate, :data_validade, :sif,\n"
-                "       :codigo_almoxarifado, :forma_entrada, :numero_nota_entrada, :data_recepcionada, :usuario,\n"
-                "       :nome_terminal, :id_destino)");
+            auto insere = kit::CallQuery(
+                {"INSERT /*PRG#7827*/ INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+                 "ID_RECEPCAO_PRODUTO,\n"
+                 "       SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, TARA_TOTAL, "
+                 "TARA_EMBALAGEM,\n"
+                 "       TARA_CAIXA, DATA_ABATE, DATA_VALIDADE, SIF, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, "
+                 "NUMERO_NOTA_ENTRADA,\n"
+                 "       DATA_RECEPCIONADA, USUARIO, NOME_TERMINAL, ID_DESTINO_RECEPCAO_PRODUTO)\n"
+                 "VALUES (:id_item, :id_recepcao_produto, :sequencial_produto, :numero_caixa, :quantidade, :peso,\n"
+                 "       :data_producao, :tara_total, :tara_embalagem, :tara_caixa, :data_abate, :data_validade, "
+                 ":sif,\n"
+                 "       :codigo_almoxarifado, :forma_entrada, :numero_nota_entrada, :data_recepcionada, :usuario,\n"
+                 "       :nome_terminal, :id_destino)"});
             const std::string usuario = RetornaUsuario();
             const std::string terminal = RetornaNomeComputador();
             for (Q_Item_Recepcao->First(); !Q_Item_Recepcao->Eof(); Q_Item_Recepcao->Next()) {

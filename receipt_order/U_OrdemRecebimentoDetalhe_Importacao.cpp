@@ -2,10 +2,10 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
@@ -66,11 +66,11 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
     idLayoutEtiqueta = 0;
     B_EncerrarRecepcao->SetVisible(false);
     bool travou = false;
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7818*/ F.FORMA_RECEPCAO_PROD_MAT, F.ID_LAYOUT_ARQUIVO_EXP_REC, F.ID_LAYOUT_ETIQUETA_TERCEIROS\n"
-        "  FROM KORVA_MAT.FORNECEDOR F\n"
-        "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-        " WHERE E.CODIGO_ENTIDADE = :codigo_entidade");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7818*/ F.FORMA_RECEPCAO_PROD_MAT, F.ID_LAYOUT_ARQUIVO_EXP_REC, F.ID_LAYOUT_ETIQUETA_TERCEIROS\n"
+         "  FROM KORVA_MAT.FORNECEDOR F\n"
+         "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+         " WHERE E.CODIGO_ENTIDADE = :codigo_entidade"});
     q->ParamByName("codigo_entidade")->SetValue(o->FieldByName("CODIGO_ENTIDADE")->Value());
     q->Open();
     double forma = -1;
@@ -90,9 +90,9 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
         rgFormaEntrada->SetEnabled(true);
     }
     if (!o->FieldByName("ID_IMPORTACAO_PRODUTO")->IsNull()) {
-        auto arquivos = NovaConsultaRecepcao(
-            "SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = "
-            ":id_importacao_produto");
+        auto arquivos = kit::CallQuery(
+            {"SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = "
+             ":id_importacao_produto"});
         arquivos->ParamByName("id_importacao_produto")->SetValue(o->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
         arquivos->Open();
         if (arquivos->FieldByName("QTDE")->AsInteger() == 1)
@@ -108,8 +108,9 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
 }
 
 bool TF_OrdemRecebimentoDetalhe::ImportacaoGravada(double IdImportacaoProduto) {
-    auto q = NovaConsultaRecepcao(
-        "SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :id_importacao_produto");
+    auto q =
+        kit::CallQuery({"SELECT COUNT(*) QTDE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = "
+                        ":id_importacao_produto"});
     q->ParamByName("id_importacao_produto")->SetAsFloat(IdImportacaoProduto);
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() > 0;

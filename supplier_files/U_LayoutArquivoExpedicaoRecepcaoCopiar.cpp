@@ -5,9 +5,9 @@
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/LayoutArquivo.h"
 
 TF_LayoutArquivoExpedicaoRecepcaoCopiar::TF_LayoutArquivoExpedicaoRecepcaoCopiar(TComponent* AOwner)
@@ -103,12 +103,12 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(TObject*) {
     }
     const std::string origem = edtLayoutOrigem->Text();
     if (!LocalizaLayoutOrigem()) Abort();
-    auto copia = Consulta(
-        "BEGIN\n"
-        "  KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:p_id_layout_arquivo_exp_rec,\n"
-        "                                                          :p_descricao_layout_destino,\n"
-        "                                                          :p_formato);\n"
-        "END;");
+    auto copia =
+        kit::CallQuery({"BEGIN\n"
+                        "  KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:p_id_layout_arquivo_exp_rec,\n"
+                        "                                                          :p_descricao_layout_destino,\n"
+                        "                                                          :p_formato);\n"
+                        "END;"});
     copia->ParamByName("p_id_layout_arquivo_exp_rec")->SetAsInteger(static_cast<int>(edtLayoutOrigem->Value()));
     copia->ParamByName("p_descricao_layout_destino")->SetAsString(edtDescricaoLayoutDestino->Text());
     copia->ParamByName("p_formato")->SetAsString(CodigoFormatoLayout(cbxFormato->ItemIndex()));

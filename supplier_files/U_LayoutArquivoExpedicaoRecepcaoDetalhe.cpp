@@ -7,9 +7,9 @@
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/LayoutArquivo.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 
@@ -187,8 +187,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::GravaLayout() {
 }
 
 bool TF_LayoutArquivoExpedicaoRecepcaoDetalhe::layoutSemCampos() {
-    auto q = Consulta(
-        "SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+    auto q = kit::CallQuery(
+        {"SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() == 0;
@@ -219,9 +219,9 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::habilitaEdicaoLayout() {
 }
 
 int TF_LayoutArquivoExpedicaoRecepcaoDetalhe::proximaOrdem() {
-    auto q = Consulta(
-        "SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
-        ":ID_LAYOUT");
+    auto q = kit::CallQuery(
+        {"SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+         ":ID_LAYOUT"});
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("ORDEM")->AsInteger();
@@ -230,10 +230,10 @@ int TF_LayoutArquivoExpedicaoRecepcaoDetalhe::proximaOrdem() {
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::insereCampoLayout(const Variant& campo, const Variant& formato) {
     int ordem = proximaOrdem();
     if (ordem == 0) ordem = 1;
-    auto q = Consulta(
-        "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS\n"
-        "      (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM)\n"
-        "VALUES (:ID_LAYOUT_EXP_REC_CAMPOS, :ID_LAYOUT_ARQUIVO_EXP_REC, :CAMPO, :FORMATO, :ORDEM)");
+    auto q =
+        kit::CallQuery({"INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS\n"
+                        "      (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM)\n"
+                        "VALUES (:ID_LAYOUT_EXP_REC_CAMPOS, :ID_LAYOUT_ARQUIVO_EXP_REC, :CAMPO, :FORMATO, :ORDEM)"});
     q->ParamByName("ID_LAYOUT_EXP_REC_CAMPOS")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS"));
     q->ParamByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->ParamByName("CAMPO")->SetAsString(campo.AsString());
@@ -265,8 +265,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
         if (todos) {
             // Every field the layout lacks, so adding all twice gives each field once.
             std::set<std::string> presentes;
-            auto q = Consulta(
-                "SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+            auto q = kit::CallQuery(
+                {"SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
             q->ParamByName("ID_LAYOUT")->SetValue(id_layout);
             for (q->Open(); !q->Eof(); q->Next()) presentes.insert(q->FieldByName("CAMPO")->AsString());
             for (Q_CamposDisponiveis->First(); !Q_CamposDisponiveis->Eof(); Q_CamposDisponiveis->Next())
@@ -281,7 +281,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
             }
         }
     } else if (todos) {
-        auto q = Consulta("DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+        auto q = kit::CallQuery(
+            {"DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
         q->ParamByName("ID_LAYOUT")->SetValue(id_layout);
         q->ExecSQL();
     } else {
@@ -290,7 +291,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
         for (int i = 0; i < grid->Controller.SelectedRecordCount(); ++i)
             removidos.push_back(grid->Controller.SelectedRecords(i).Values(chave));
         for (const Variant& id : removidos) {
-            auto q = Consulta("DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_EXP_REC_CAMPOS = :ID");
+            auto q =
+                kit::CallQuery({"DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_EXP_REC_CAMPOS = :ID"});
             q->ParamByName("ID")->SetValue(id);
             q->ExecSQL();
         }

@@ -9,10 +9,10 @@
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 
 namespace {
 
@@ -274,9 +274,9 @@ void TF_OrdemRecebimentoImportarProduto::B_FiltroClick(TObject*) {
     banco->StartTransaction();
     try {
         if (!romaneio.IsNull()) {
-            auto recepcao = Consulta(
-                "SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
-                " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO");
+            auto recepcao =
+                kit::CallQuery({"SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
+                                " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO"});
             recepcao->ParamByName("NUMERO_ROMANEIO")->SetValue(romaneio);
             recepcao->Open();
             if (!recepcao->IsEmpty())
@@ -290,7 +290,8 @@ void TF_OrdemRecebimentoImportarProduto::B_FiltroClick(TObject*) {
         MainTable->Post();
         MainTable->ApplyUpdates();
         if (!romaneio.IsNull()) {
-            auto apaga = Consulta("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+            auto apaga =
+                kit::CallQuery({"DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
             apaga->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
             apaga->ExecSQL();
         }

@@ -12,13 +12,13 @@
 #include "framework/kit/columns.h"
 #include "framework/kit/cursor.h"
 #include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework/kit/report_parts.h"
 #include "platform/dbctrls/grid_link_contents.h"
 #include "platform/rtl/ansi_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
 #include "supplier_files/LayoutConfigurado.h"
 #include "supplier_files/LayoutCsv.h"
@@ -31,7 +31,7 @@ namespace {
 
 // "code - name" of the header; a missing row leaves both sides empty.
 std::string CodigoDescricao(const std::string& sql, double chave) {
-    auto q = Consulta(sql);
+    auto q = kit::CallQuery({sql});
     q->ParamByName("CHAVE")->SetAsFloat(chave);
     q->Open();
     if (q->IsEmpty()) return " - ";
@@ -277,7 +277,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GravaInconsistencia(int id_arqui
 }
 
 bool TF_OrdemRecebimentoImportarProdutoDetalhe::VerificaLayoutFornecedor(double id_layout, double fornecedor) {
-    auto q = Consulta("SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CHAVE");
+    auto q =
+        kit::CallQuery({"SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CHAVE"});
     q->ParamByName("CHAVE")->SetAsFloat(fornecedor);
     q->Open();
     int configurado = q->IsEmpty() ? 0 : q->Fields()[0]->AsInteger();
@@ -285,7 +286,8 @@ bool TF_OrdemRecebimentoImportarProdutoDetalhe::VerificaLayoutFornecedor(double 
 }
 
 double TF_OrdemRecebimentoImportarProdutoDetalhe::RetornaDesmontarPallet(double empresa) {
-    auto q = Consulta("SELECT DESMONTAR_PALLET_LER_ETQ_EXP FROM KORVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :CHAVE");
+    auto q =
+        kit::CallQuery({"SELECT DESMONTAR_PALLET_LER_ETQ_EXP FROM KORVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :CHAVE"});
     q->ParamByName("CHAVE")->SetAsFloat(empresa);
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields()[0]->AsFloat();
@@ -377,7 +379,7 @@ public:
             "   AND I.NUMERO_CAIXA = :NUMERO_CAIXA\n";
         if (escopo == TEscopoCaixa::MesmoFornecedor) sql += "   AND IP.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n";
         sql += " ORDER BY 2 DESC, A.ID_IMPORTACAO_PRODUTO_ARQUIVO";
-        auto q = Consulta(sql);
+        auto q = kit::CallQuery({sql});
         q->ParamByName("NUMERO_CAIXA")->SetAsString(numero);
         if (escopo == TEscopoCaixa::MesmoFornecedor) q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(FFornecedor);
         q->Open();
@@ -396,15 +398,15 @@ public:
     }
 
     std::optional<double> ProdutoFornecedor(const std::string& codigo) override {
-        auto q = Consulta(
-            "SELECT P.SEQUENCIAL_PRODUTO\n"
-            "  FROM KORVA_VEN.PRODUTO P,\n"
-            "       KORVA_MAT.MATERIAL M,\n"
-            "       KORVA_MAT.MATERIAL_FORNECEDOR MF\n"
-            " WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"
-            "   AND MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
-            "   AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n"
-            "   AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR");
+        auto q =
+            kit::CallQuery({"SELECT P.SEQUENCIAL_PRODUTO\n"
+                            "  FROM KORVA_VEN.PRODUTO P,\n"
+                            "       KORVA_MAT.MATERIAL M,\n"
+                            "       KORVA_MAT.MATERIAL_FORNECEDOR MF\n"
+                            " WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"
+                            "   AND MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
+                            "   AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n"
+                            "   AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR"});
         q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(FFornecedor);
         q->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(Trim(codigo));
         q->Open();
@@ -442,9 +444,9 @@ private:
 };
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(TObject*) {
-    auto layout = Consulta(
-        "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
-        ":CHAVE");
+    auto layout = kit::CallQuery(
+        {"SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+         ":CHAVE"});
     layout->ParamByName("CHAVE")->SetAsFloat(DadosArquivoHeader.id_layout_arquivo_exp_rec);
     layout->Open();
     int id_layout = layout->IsEmpty() ? 0 : layout->Fields()[0]->AsInteger();
@@ -543,12 +545,13 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
         try {
             std::string texto;
             for (const auto& linha : contexto.Linhas) texto += linha + "\r\n";
-            auto arquivo = Consulta(
-                "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "      (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, "
-                "ARQUIVO)\n"
-                "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, "
-                ":ID_LAYOUT_ARQUIVO_EXP_REC, :ARQUIVO)");
+            auto arquivo =
+                kit::CallQuery({"INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
+                                "      (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, "
+                                "ID_LAYOUT_ARQUIVO_EXP_REC, "
+                                "ARQUIVO)\n"
+                                "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, "
+                                ":ID_LAYOUT_ARQUIVO_EXP_REC, :ARQUIVO)"});
             arquivo->ParamByName("ID_IMPORTACAO_PRODUTO_ARQUIVO")->SetAsFloat(id_arquivo);
             arquivo->ParamByName("ID_IMPORTACAO_PRODUTO")
                 ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
@@ -570,8 +573,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
                     colunas += ", " + c.Coluna;
                     valores += ", :" + c.Coluna;
                 }
-                auto insere = Consulta("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (" + colunas + ")\nVALUES (" +
-                                       valores + ")");
+                auto insere = kit::CallQuery(
+                    {"INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (" + colunas + ")\nVALUES (" + valores + ")"});
                 insere->ParamByName("ID_IMPORTACAO_PRODUTO_ITEM")
                     ->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ITEM"));
                 insere->ParamByName("ID_IMPORTACAO_PRODUTO_ARQUIVO")->SetAsFloat(id_arquivo);
@@ -626,13 +629,13 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) 
         std::string status = StatusAtual();
         if (status == "D" || status == "P") {
             try {
-                auto remove = Consulta(
-                    "BEGIN\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
-                    ":ID_ARQUIVO;\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
-                    ":ID_ARQUIVO;\n"
-                    "END;");
+                auto remove = kit::CallQuery(
+                    {"BEGIN\n"
+                     "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                     ":ID_ARQUIVO;\n"
+                     "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                     ":ID_ARQUIVO;\n"
+                     "END;"});
                 remove->ParamByName("ID_ARQUIVO")->SetValue(escolhido);
                 remove->ExecSQL();
                 AbreItens();
@@ -764,11 +767,11 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
                 "ATENÇÃO! Para Gerar Consistencia Item Recepção a importação de produtos\r\n"
                 "deverá estar com a situação Pendente ou Divergente. Por favor verifique.");
         const Variant empresa = MainTable->FieldByName("CODIGO_EMPRESA")->Value();
-        auto movimento = Consulta(
-            "SELECT TM.CODIGO_TIPO_MOVIMENTACAO, TM.ESPECIE_RELACIONADA\n"
-            "  FROM KORVA_MAT.TIPO_MOVIMENTACAO TM, KORVA_PCP.PARAMETROS PP\n"
-            " WHERE TM.CODIGO_TIPO_MOVIMENTACAO = PP.RECEPCAO_IMPORTACAO_PRODUTO\n"
-            "   AND PP.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+        auto movimento =
+            kit::CallQuery({"SELECT TM.CODIGO_TIPO_MOVIMENTACAO, TM.ESPECIE_RELACIONADA\n"
+                            "  FROM KORVA_MAT.TIPO_MOVIMENTACAO TM, KORVA_PCP.PARAMETROS PP\n"
+                            " WHERE TM.CODIGO_TIPO_MOVIMENTACAO = PP.RECEPCAO_IMPORTACAO_PRODUTO\n"
+                            "   AND PP.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
         movimento->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
         movimento->Open();
         if (movimento->IsEmpty())
@@ -778,43 +781,44 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
         Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
         if (romaneio.IsNull()) {
             romaneio = Variant(ProximoSequencial("KORVA_VEN.SQ_ROMANEIO"));
-            auto insere = Consulta(
-                "INSERT INTO KORVA_VEN.ROMANEIO\n"
-                "      (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, FRETE, KM_FINAL, KM_INICIAL, VALE,\n"
-                "       EXPEDIDO, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,\n"
-                "       NAO_POSSUI_CHEQUE, LIBERADO, VALOR_FRETE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
-                "       DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM)\n"
-                "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, TRUNC(SYSDATE), TRUNC(SYSDATE), 'D', 0, 0, 0,\n"
-                "       1, 0, 0, 0, 0, 0,\n"
-                "       0, 1, 0, 0, 0,\n"
-                "       0, 0)");
+            auto insere = kit::CallQuery(
+                {"INSERT INTO KORVA_VEN.ROMANEIO\n"
+                 "      (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, FRETE, KM_FINAL, KM_INICIAL, VALE,\n"
+                 "       EXPEDIDO, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,\n"
+                 "       NAO_POSSUI_CHEQUE, LIBERADO, VALOR_FRETE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
+                 "       DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM)\n"
+                 "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, TRUNC(SYSDATE), TRUNC(SYSDATE), 'D', 0, 0, 0,\n"
+                 "       1, 0, 0, 0, 0, 0,\n"
+                 "       0, 1, 0, 0, 0,\n"
+                 "       0, 0)"});
             insere->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
             insere->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
             insere->ExecSQL();
         }
-        auto consistencia = Consulta(
-            "INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO\n"
-            "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, "
-            "SEQUENCIAL_ROMANEIO,\n"
-            "       NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,\n"
-            "       ESPECIE_MOVIMENTO, ESTORNO, SEGUNDA_VIA, REPROCESSAMENTO, REIMPRESSAO, QUANTIDADE, TARA_TOTAL,\n"
-            "       TARA_EMBALAGEM, TARA_CAIXA, DATA_VALIDADE, NUMERO_DOCUMENTO, NUMERO_NOTA_SAIDA, SERIE,\n"
-            "       banda, sequencia_abate, data_abate, id_especie, sexo, id_idade, dia, id_registro_abate,\n"
-            "       cnpj_fornecedor, id_pallet, sequencial_produto_pallet, destino_pallet,\n"
-            "       desmontar_automatico_pallet, tipo_pallet, tara_pallet, tara_rack_pallet, tara_strech_pallet,\n"
-            "       tara_cantoneira_pallet, codigo_sif)\n"
-            "VALUES (:ID_CONSISTENCIA_ITEM_RECEPCAO, :CODIGO_EMPRESA_ORIGEM, :CODIGO_EMPRESA_DESTINO,\n"
-            "       :SEQUENCIAL_ROMANEIO, :NUMERO_CAIXA, :DATA_PRODUCAO, :DATA_IMPRESSA, :SEQUENCIAL_PRODUTO, :PESO,\n"
-            "       :TIPO_MOVIMENTO, :ESPECIE_MOVIMENTO, 0, 0, 0, 0, :QUANTIDADE, :TARA_TOTAL, :TARA_EMBALAGEM,\n"
-            "       :TARA_CAIXA, :DATA_VALIDADE, :NUMERO_DOCUMENTO, :NUMERO_NOTA_SAIDA, :SERIE,\n"
-            "       :banda, :sequencia_abate, :data_abate, :id_especie, :sexo, :id_idade, :dia, :id_registro_abate,\n"
-            "       :cnpj_fornecedor, :id_pallet, :sequencial_produto_pallet, :destino_pallet,\n"
-            "       :desmontar_automatico_pallet, :tipo_pallet, :tara_pallet, :tara_rack_pallet, :tara_strech_pallet,\n"
-            "       :tara_cantoneira_pallet, :codigo_sif)");
-        auto liga = Consulta(
-            "UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM\n"
-            "   SET ID_CONSISTENCIA_ITEM_RECEPCAO = :ID_CONSISTENCIA_ITEM_RECEPCAO\n"
-            " WHERE ID_IMPORTACAO_PRODUTO_ITEM = :ID_IMPORTACAO_PRODUTO_ITEM");
+        auto consistencia = kit::CallQuery(
+            {"INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO\n"
+             "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, "
+             "SEQUENCIAL_ROMANEIO,\n"
+             "       NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,\n"
+             "       ESPECIE_MOVIMENTO, ESTORNO, SEGUNDA_VIA, REPROCESSAMENTO, REIMPRESSAO, QUANTIDADE, TARA_TOTAL,\n"
+             "       TARA_EMBALAGEM, TARA_CAIXA, DATA_VALIDADE, NUMERO_DOCUMENTO, NUMERO_NOTA_SAIDA, SERIE,\n"
+             "       banda, sequencia_abate, data_abate, id_especie, sexo, id_idade, dia, id_registro_abate,\n"
+             "       cnpj_fornecedor, id_pallet, sequencial_produto_pallet, destino_pallet,\n"
+             "       desmontar_automatico_pallet, tipo_pallet, tara_pallet, tara_rack_pallet, tara_strech_pallet,\n"
+             "       tara_cantoneira_pallet, codigo_sif)\n"
+             "VALUES (:ID_CONSISTENCIA_ITEM_RECEPCAO, :CODIGO_EMPRESA_ORIGEM, :CODIGO_EMPRESA_DESTINO,\n"
+             "       :SEQUENCIAL_ROMANEIO, :NUMERO_CAIXA, :DATA_PRODUCAO, :DATA_IMPRESSA, :SEQUENCIAL_PRODUTO, :PESO,\n"
+             "       :TIPO_MOVIMENTO, :ESPECIE_MOVIMENTO, 0, 0, 0, 0, :QUANTIDADE, :TARA_TOTAL, :TARA_EMBALAGEM,\n"
+             "       :TARA_CAIXA, :DATA_VALIDADE, :NUMERO_DOCUMENTO, :NUMERO_NOTA_SAIDA, :SERIE,\n"
+             "       :banda, :sequencia_abate, :data_abate, :id_especie, :sexo, :id_idade, :dia, :id_registro_abate,\n"
+             "       :cnpj_fornecedor, :id_pallet, :sequencial_produto_pallet, :destino_pallet,\n"
+             "       :desmontar_automatico_pallet, :tipo_pallet, :tara_pallet, :tara_rack_pallet, "
+             ":tara_strech_pallet,\n"
+             "       :tara_cantoneira_pallet, :codigo_sif)"});
+        auto liga =
+            kit::CallQuery({"UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM\n"
+                            "   SET ID_CONSISTENCIA_ITEM_RECEPCAO = :ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+                            " WHERE ID_IMPORTACAO_PRODUTO_ITEM = :ID_IMPORTACAO_PRODUTO_ITEM"});
         TQuery& item = *Q_ItensImportados;
         auto valor = [&](const char* campo) { return item.FieldByName(campo)->Value(); };
         // A Null keeps the column's type, so the statement binds it as the column declares it.
@@ -910,9 +914,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::DesfazImportacao() {
     try {
         banco->StartTransaction();
         const Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
-        auto recepcao = Consulta(
-            "SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
-            " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO");
+        auto recepcao =
+            kit::CallQuery({"SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
+                            " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO"});
         recepcao->ParamByName("NUMERO_ROMANEIO")->SetValue(romaneio);
         recepcao->Open();
         if (!recepcao->IsEmpty())
@@ -920,14 +924,15 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::DesfazImportacao() {
                                                   recepcao->FieldByName("ID_RECEPCAO_PRODUTO")->AsString(),
                                                   recepcao->FieldByName("DATA_RECEPCAO")->AsString()));
         try {
-            auto desfaz = Consulta(
-                "BEGIN\n"
-                "  UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = NULL\n"
-                "   WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "                                             FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "                                            WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO);\n"
-                "  DELETE FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO;\n"
-                "END;");
+            auto desfaz = kit::CallQuery(
+                {"BEGIN\n"
+                 "  UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = NULL\n"
+                 "   WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+                 "                                             FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
+                 "                                            WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO);\n"
+                 "  DELETE FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE SEQUENCIAL_ROMANEIO = "
+                 ":SEQUENCIAL_ROMANEIO;\n"
+                 "END;"});
             desfaz->ParamByName("ID_IMPORTACAO_PRODUTO")
                 ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
             desfaz->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);

@@ -38,6 +38,13 @@ TQuery* Query(TComponent& form, std::string_view name, std::initializer_list<std
     });
 }
 
+TQuery* Query(TComponent& form, std::string_view name, std::span<const char* const> lines) {
+    return Make<TQuery>(form, name, {}, [lines](TQuery& q) {
+        q.SetDatabaseName(std::string(kHostDatabase));
+        SetText(q.SQL(), lines);
+    });
+}
+
 TDataSource* Source(TComponent& form, std::string_view name, TDataSet* data) {
     return Make<TDataSource>(form, name, {}, [data](TDataSource& d) { d.SetDataSet(data); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,10 @@ inline TTabSheet* Sheet(TComponent& form, std::string_view name, TPageControl* p
 // Sets the text of a statement from its lines; a line may itself hold several, separated by line breaks.
 void SetLines(TStrings& sql, std::initializer_list<std::string_view> lines);
 
-// A query of the form on the host's connection ("Data_Base") with its statement.
+// A query of the form on the host's connection ("Data_Base") with its statement, written out or kept in
+// a table of lines.
 TQuery* Query(TComponent& form, std::string_view name, std::initializer_list<std::string_view> lines);
+TQuery* Query(TComponent& form, std::string_view name, std::span<const char* const> lines);
 
 // A data source of the form over a dataset.
 TDataSource* Source(TComponent& form, std::string_view name, TDataSet* data);
