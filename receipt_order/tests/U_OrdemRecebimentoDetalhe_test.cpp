@@ -515,22 +515,38 @@ TEST_F(PesquisaTest, ExitChecksOfWarehouseCarrierAndAuthorisation) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.nome);
         user.Messages.clear();
-        NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            TQuery* o = f.MainTable;
-            o->FieldByName(c.nome_campo)->SetAsString("antes");
-            if (*c.valor)
-                o->FieldByName(c.campo)->SetAsString(c.valor);
-            else
-                o->FieldByName(c.campo)->Clear();
-            if (*c.mensagem) user.Answer(mrOk);
-            TDBEdit* edit = d.*c.edit;
-            if (*c.mensagem)
-                EXPECT_THROW(edit->OnExit(edit), EAbort);
-            else
-                edit->OnExit(edit);
-            EXPECT_EQ(o->FieldByName(c.campo)->AsString(), c.codigo_depois);
-            EXPECT_EQ(o->FieldByName(c.nome_campo)->AsString(), c.nome_depois);
-        });
+        using D = TF_OrdemRecebimentoDetalhe;
+        const std::string edit_name = c.edit == &D::DBEdt_AlmoxarifadoPadrao ? "DBEdt_AlmoxarifadoPadrao"
+                                      : c.edit == &D::DBEdt_Transportadora   ? "DBEdt_Transportadora"
+                                                                             : "DBEdt_Habilitacao";
+        NoDetalhe(
+            ordem,
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+                f.MainTable->FieldByName(c.nome_campo)->SetAsString("antes");
+                TDBEdit* edit = d.*c.edit;
+                TTabSheet* page = edit == d.DBEdt_AlmoxarifadoPadrao ? d.TbS_ItensReceber
+                                  : edit == d.DBEdt_Transportadora   ? d.TbSOutrasInformacoes
+                                                                     : d.TbSRastreabilidade;
+                d.PageControl1->SetActivePage(page);
+            },
+            [&](testkit::ScriptedUser& u) {
+                // Typed, then left with Tab: the check the host runs on leaving the edit.
+                u.In("F_OrdemRecebimentoDetalhe").Do("focus the edit", [&](TCustomForm& form) {
+                    static_cast<TWinControl*>(form.FindComponent(edit_name))->SetFocus();
+                });
+                u.In("F_OrdemRecebimentoDetalhe").Type(edit_name, c.valor);
+                if (!*c.valor) u.Key(VK_BACK);  // the selected code erased
+                u.Key("Tab");
+                if (*c.mensagem) u.Answer(mrOk);
+            },
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+                TQuery* o = f.MainTable;
+                TDBEdit* edit = d.*c.edit;
+                // A refused code keeps the user in its edit.
+                EXPECT_EQ(d.FocusedControl() == edit, *c.mensagem != 0);
+                EXPECT_EQ(o->FieldByName(c.campo)->AsString(), c.codigo_depois);
+                EXPECT_EQ(o->FieldByName(c.nome_campo)->AsString(), c.nome_depois);
+            });
         std::vector<std::string> esperadas;
         if (*c.mensagem) esperadas.push_back(c.mensagem);
         EXPECT_EQ(user.MessageTexts(), esperadas);

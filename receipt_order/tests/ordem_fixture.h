@@ -131,6 +131,27 @@ protected:
         EXPECT_TRUE(user.Finished()) << user.Pending();
         f->Free();
     }
+    // Opens the order in change mode, runs prepare inside the detail form, then the user's acts queued by
+    // steps (typed, clicked, keyed as the host hands them over), then check, and leaves without saving.
+    void NoDetalhe(int id, const std::function<void(TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&)>& prepare,
+                   const std::function<void(testkit::ScriptedUser&)>& steps,
+                   const std::function<void(TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&)>& check) {
+        auto* f = Lista();
+        ASSERT_TRUE(f->MainTable->Locate("ID_RECEPCAO_PRODUTO", id));
+        user.In("F_OrdemRecebimento").Click("B_Altera");
+        user.In("F_OrdemRecebimentoDetalhe").Do("prepare", [&](TCustomForm& form) {
+            prepare(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
+        });
+        steps(user);
+        user.In("F_OrdemRecebimentoDetalhe").Do("check", [&](TCustomForm& form) {
+            check(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
+            if (IsEditState(f->MainTable->State())) f->MainTable->Cancel();
+            form.Close();
+        });
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        f->Free();
+    }
     // A supplier entity with its reception form (-1: none).
     void Fornecedor(int id, int codigo, int forma) {
         Entidade(id, codigo, "Fornecedor " + std::to_string(codigo), "22.333.444/0001-0" + std::to_string(id));
