@@ -313,6 +313,38 @@ TEST_F(EncerramentoTest, NoImportedFileNothingToClose) {
     EXPECT_EQ(Itens(), "");
 }
 
+// A key with a wrong check digit, left by a focus act and by Tab: one box, whose text keeps the check's
+// own line break, and the focus back in the key edit, through the refusal's walk over the edit's panels.
+TEST_F(DetalheTest, AWrongAccessKeyIsRefusedOnceAndTheFocusStaysInItsEdit) {
+    const int id = Ordem();
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "by Tab" : "by a focus act");
+        auto* f = Lista();
+        ASSERT_TRUE(f->MainTable->Locate("ID_RECEPCAO_PRODUTO", id));
+        user.Messages.clear();
+        user.In("F_OrdemRecebimento").Click("B_Altera");
+        user.In("F_OrdemRecebimentoDetalhe")
+            .Focus("DBEdt_ChaveAcessoNFe")
+            .Type("DBEdt_ChaveAcessoNFe", "35240199888777000166550010000543211123456781");
+        if (tab)
+            user.In("F_OrdemRecebimentoDetalhe").Key(VK_TAB);
+        else
+            user.In("F_OrdemRecebimentoDetalhe").Focus("DBEdt_DataRecepcao");
+        user.Answer(mrOk);
+        user.In("F_OrdemRecebimentoDetalhe").Do("where the focus is", [&](TCustomForm& form) {
+            ASSERT_NE(form.ActiveControl(), nullptr);
+            EXPECT_EQ(form.ActiveControl()->Name(), "DBEdt_ChaveAcessoNFe");
+            f->MainTable->Cancel();
+            form.Close();
+        });
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(user.MessageTexts(),
+                  std::vector<std::string>{"Atenção! Chave de Acesso Inválida!\r\n. Por favor, verifique!"});
+        f->Free();
+    }
+}
+
 }  // namespace
 
 // The header's search buttons and the exit checks of the codes they fill.
