@@ -5,6 +5,7 @@
 #include <string>
 
 #include "deliverables/library_life.h"
+#include "deliverables/soap_call.h"
 #include "deliverables/soap_describe.h"
 #include "deliverables/unit_init.h"
 #include "framework/U_Biblioteca.h"
@@ -68,6 +69,14 @@ PRODPATCH_EXPORT void ReceivedParameters(ReceivedParameterFn line, void* context
 
 PRODPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, void* context) {
     return deliverables::DescribeSoap(module, line, context);
+}
+
+PRODPATCH_EXPORT int SoapCall(const char* url, const char* ca_file, long timeout_ms, const char* port,
+                              const char* operation, int count, const char* const* names, const char* const* values,
+                              const std::size_t* value_lengths, const int* from_file, SoapDescribeLineFn line,
+                              void* context) {
+    return deliverables::CallSoap(url, ca_file, timeout_ms, port, operation, count, names, values, value_lengths,
+                                  from_file, line, context);
 }
 
 // ExportTable, generated from prodpatch.exports.

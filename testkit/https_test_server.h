@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,13 +91,14 @@ inline void WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* ke
     if (!ok) Fail("PEM write " + path.string());
 }
 
-// A socket bound to an ephemeral port of 127.0.0.1, listening with that backlog (bound only when the
-// backlog is negative); the port is written to `port`. Returns -1 when it cannot.
-inline int BindLoopback(int backlog, int& port) {
+// A socket bound to a port of 127.0.0.1 (`wanted`, or an ephemeral one when 0), listening with that backlog
+// (bound only when the backlog is negative); the port is written to `port`. Returns -1 when it cannot.
+inline int BindLoopback(int backlog, int& port, int wanted = 0) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(wanted));
     socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         (backlog >= 0 && listen(fd, backlog) != 0) ||
@@ -182,13 +184,13 @@ class HttpsTestServer {
 public:
     using Handler = std::function<TestReply(const RecordedRequest&)>;
 
-    HttpsTestServer(const std::string& cert_file, const std::string& key_file) {
+    HttpsTestServer(const std::string& cert_file, const std::string& key_file, int port = 0) {
         signal(SIGPIPE, SIG_IGN);  // a client that hangs up mid-reply must not end the test process
         FContext = SSL_CTX_new(TLS_server_method());
         if (!FContext || SSL_CTX_use_certificate_chain_file(FContext, cert_file.c_str()) != 1 ||
             SSL_CTX_use_PrivateKey_file(FContext, key_file.c_str(), SSL_FILETYPE_PEM) != 1)
             detail::Fail("server certificate");
-        FListener = detail::BindLoopback(16, FPort);
+        FListener = detail::BindLoopback(16, FPort, port);
         if (FListener < 0) throw std::runtime_error("test server: cannot listen on 127.0.0.1");
         FThread = std::thread([this] { Serve(); });
     }
@@ -212,6 +214,8 @@ public:
         std::lock_guard lock(FMutex);
         FHandler = std::move(handler);
     }
+    // Connections answered and closed so far.
+    int Served() const { return FServed; }
     std::vector<RecordedRequest> Requests() const {
         std::lock_guard lock(FMutex);
         return FRequests;
@@ -234,6 +238,7 @@ private:
             SSL_free(ssl);
             ERR_clear_error();
             close(client);
+            ++FServed;
         }
     }
 
@@ -316,6 +321,7 @@ private:
     int FListener = -1;
     int FPort = 0;
     std::atomic<bool> FStop{false};
+    std::atomic<int> FServed{0};
     std::thread FThread;
     mutable std::mutex FMutex;
     Handler FHandler;

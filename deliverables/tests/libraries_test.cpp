@@ -277,11 +277,22 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     ASSERT_NE(recv_registry, nullptr);
     EXPECT_NE(prod_registry, recv_registry);
     EXPECT_NE(prod_registry, RemClassRegistry());
-    EXPECT_EQ(prod_registry->Classes().size(), 408u);
-    EXPECT_EQ(recv_registry->Classes().size(), 408u);
+    EXPECT_EQ(prod_registry->Classes().size(), 468u);
+    EXPECT_EQ(recv_registry->Classes().size(), 468u);
     EXPECT_EQ(prod_registry->Infos().size(), recv_registry->Infos().size());
     EXPECT_GT(prod_registry->Infos().size(), 0u);
     EXPECT_TRUE(RemClassRegistry()->Classes().empty());
+    // And the cargo port in its own invocation registry.
+    using InvFn = TInvokableClassRegistry* (*)();
+    auto* prod_ports = reinterpret_cast<InvFn>(prod->Function("_Z11InvRegistryv"))();
+    auto* recv_ports = reinterpret_cast<InvFn>(recv->Function("_Z11InvRegistryv"))();
+    ASSERT_NE(prod_ports, nullptr);
+    ASSERT_NE(recv_ports, nullptr);
+    EXPECT_NE(prod_ports, recv_ports);
+    for (auto* ports : {prod_ports, recv_ports}) {
+        ASSERT_EQ(ports->Interfaces().size(), 1u);
+        EXPECT_STREQ(ports->Interfaces()[0]->name, "ICargas");
+    }
 }
 
 TEST_F(Libraries, DBSyncTakesTheHostsRowsAndLanguage) {

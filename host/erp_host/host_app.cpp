@@ -19,6 +19,7 @@
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/print_invoice.h"
 #include "host/erp_host/print_menu.h"
+#include "host/erp_host/soap_call.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
 #include "host/schema/schema_loader.h"
@@ -345,6 +346,9 @@ std::string HostUsage() {
            "          [--transportadora N] [--propriedade N] [--no-invoice]   prints goods-receipt invoices\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
            "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
+           "  soap-call [--library prodpatch|recvpatch] --url URL [--ca-file FILE] [--timeout SECONDS] PORT\n"
+           "          OPERATION [NAME=VALUE | NAME=@FILE | NAME=env:VARIABLE]...   calls a SOAP operation over\n"
+           "          HTTPS and prints its result; opens no database\n"
            "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"
            "no --script answers them; on the desktop erp-host without a command opens the host's main window.\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
@@ -399,6 +403,7 @@ private:
 int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         if (!args.empty() && args.front() == "soap-describe") return SoapDescribe(args, out);
+        if (!args.empty() && args.front() == "soap-call") return SoapCall(args, out);
         Options o = Parse(args);
         if (o.command.empty() && OnDesktop(o)) {
             // The main window; its commands run with the options given here. The libraries stay started

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 // What a host needs to bind a plug-in library: the table of entry points with their names and
 // ordinals, and the shapes of the entry points. The host and both libraries include this header.
@@ -30,7 +31,25 @@ using ExportTableFn = const LibraryExport* (*)(int* count);
 // nothing is thrown across. Exported by name only; it has no ordinal.
 using SoapDescribeLineFn = void (*)(void* context, const char* line);
 using SoapDescribeFn = int (*)(const char* module, SoapDescribeLineFn line, void* context);
+
+// Each library calls one operation of a port it registered: the service's address (https:// only), a CA file
+// (empty: the system's trust store), a time-out in milliseconds, the port and operation by name, and count
+// arguments by parameter name, value_lengths[i] bytes each: a simple value's wire text, or, when from_file[i]
+// is set, the parameter element's content (XML for contracts and arrays, raw bytes for byte arrays).
+// Parameters not given take their defaults. On kSoapCalled the result's dump lines go to line; otherwise one
+// message does (a fault's as "CODE: TEXT"); no argument's value is ever part of it. Nothing is thrown
+// across. Exported by name only.
+using SoapCallFn = int (*)(const char* url, const char* ca_file, long timeout_ms, const char* port,
+                           const char* operation, int count, const char* const* names, const char* const* values,
+                           const std::size_t* value_lengths, const int* from_file, SoapDescribeLineFn line,
+                           void* context);
 }
+
+inline constexpr int kSoapCalled = 0;
+inline constexpr int kSoapCallUsage = 1;  // unknown port, operation or parameter, or a malformed argument: nothing sent
+inline constexpr int kSoapCallFailed = 2;  // the call failed (address, certificate, connection, time-out, reply)
+inline constexpr int kSoapCallFault = 3;   // the service answered a SOAP fault
+inline constexpr const char* kSoapCallSymbol = "SoapCall";
 
 inline constexpr int kSoapDescribed = 0;
 inline constexpr int kSoapUnknownModule = 1;

@@ -118,25 +118,41 @@ private:                                                                        
             {#E, true}, soap::SplitNames(#__VA_ARGS__), &soap::EnumLoad<E>, &soap::EnumStore<E>}; \
         return info;                                                                              \
     }
-#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                                      \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                    \
-        static const soap::ArrayInfo info{{#A, false},        soap::SimpleType(soap::Kind::K), \
-                                          ItemName,           &soap::VectorCount<A>,           \
-                                          &soap::VectorAt<A>, &soap::VectorResize<A>};         \
-        return info;                                                                           \
+#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)                  \
+    const soap::ArrayInfo& TypeInfo_##A() {                                \
+        static const soap::ArrayInfo info{{#A, false},                     \
+                                          soap::SimpleType(soap::Kind::K), \
+                                          ItemName,                        \
+                                          &soap::VectorCount<A>,           \
+                                          &soap::VectorAt<A>,              \
+                                          &soap::VectorResize<A>,          \
+                                          &soap::VectorCreate<A>,          \
+                                          &soap::VectorDestroy<A>};        \
+        return info;                                                       \
     }
-#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)                                      \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                  \
-        static const soap::ArrayInfo info{{#A, false},        soap::EnumType(&TypeInfo_##E), \
-                                          ItemName,           &soap::VectorCount<A>,         \
-                                          &soap::VectorAt<A>, &soap::VectorResize<A>};       \
-        return info;                                                                         \
+#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)                  \
+    const soap::ArrayInfo& TypeInfo_##A() {                              \
+        static const soap::ArrayInfo info{{#A, false},                   \
+                                          soap::EnumType(&TypeInfo_##E), \
+                                          ItemName,                      \
+                                          &soap::VectorCount<A>,         \
+                                          &soap::VectorAt<A>,            \
+                                          &soap::VectorResize<A>,        \
+                                          &soap::VectorCreate<A>,        \
+                                          &soap::VectorDestroy<A>};      \
+        return info;                                                     \
     }
-#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)                                                        \
-    const soap::ArrayInfo& TypeInfo_##A() {                                                                        \
-        static const soap::ArrayInfo info{{#A, false},           soap::ContractType<C>(), ItemName,                \
-                                          &soap::VectorCount<A>, &soap::VectorAt<A>,      &soap::VectorResize<A>}; \
-        return info;                                                                                               \
+#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)         \
+    const soap::ArrayInfo& TypeInfo_##A() {                         \
+        static const soap::ArrayInfo info{{#A, false},              \
+                                          soap::ContractType<C>(),  \
+                                          ItemName,                 \
+                                          &soap::VectorCount<A>,    \
+                                          &soap::VectorAt<A>,       \
+                                          &soap::VectorResize<A>,   \
+                                          &soap::VectorCreate<A>,   \
+                                          &soap::VectorDestroy<A>}; \
+        return info;                                                \
     }
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                          \
     const soap::ClassInfo& ElementC::StaticClassInfo() {                 \

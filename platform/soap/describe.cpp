@@ -220,10 +220,16 @@ std::vector<std::string> Describe(const TInvokableClassRegistry& interfaces, con
     return lines;
 }
 
-std::string Dump(const TRemotable& value) {
+std::string Dump(const TRemotable& value, const std::string& root) {
     Dumper d;
-    d.Text = "ROOT " + std::string(value.GetClassInfo().class_name) + "\n";
+    d.Text = root + " " + std::string(value.GetClassInfo().class_name) + "\n";
     d.Contract(value, 1);
+    return d.Text;
+}
+
+std::string DumpValue(const std::string& label, const ValueType& type, const void* value) {
+    Dumper d;
+    d.Value(0, label, type, value);
     return d.Text;
 }
 

@@ -24,12 +24,15 @@ namespace soap {
 // dateTime anyType xml bytes) or the enumeration, array or class name; OPTIONS is left out when empty.
 std::vector<std::string> Describe(const TInvokableClassRegistry& interfaces, const TRemotableTypeRegistry& types);
 
-// A contract and everything below it, one line per value, two spaces deeper per level: "ROOT CLASS" first,
+// A contract and everything below it, one line per value, two spaces deeper per level: "ROOT CLASS" first
+// (ROOT the given name: a result dumps under its element's name),
 // then each element that would be written (an optional one only while specified) as "Name = VALUE",
 // "Name CLASS" with its elements below, "Name = nil" for an absent object, "Name [n]" with its items below
 // as "[i] = VALUE" or "[i] CLASS". Texts are quoted with \\ \" \n \r \t escaped; enumerations, decimals
 // and date-times as their wire text; an anyType as its value or "empty"; bytes as "base64:TEXT". A
 // certificate password (SenhaCertificado) is shown as ***.
-std::string Dump(const TRemotable& value);
+std::string Dump(const TRemotable& value, const std::string& root = "ROOT");
+// One value of any type in the same format: "LABEL = VALUE", "LABEL = nil", "LABEL CLASS" or "LABEL [n]" first.
+std::string DumpValue(const std::string& label, const ValueType& type, const void* value);
 
 }  // namespace soap

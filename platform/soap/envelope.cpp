@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
 #include "platform/rtl/datetime.h"
+#include "platform/soap/value.h"
 #include "platform/soap/wire_text.h"
 
 namespace soap {
@@ -129,6 +131,9 @@ void CheckText(std::string_view text) {
 // ---- safe parsing ----
 
 void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment) {
+    if (bytes.size() > kMaxDocumentBytes) {
+        Fail("the XML document is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
+    }
     pugi::xml_encoding encoding = pugi::encoding_auto;
     std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
     if (head.rfind("<?xml", 0) == 0) {
@@ -506,13 +511,15 @@ public:
     void Contract(pugi::xml_node node, TRemotable& object) {
         const ClassInfo& info = object.GetClassInfo();
         const auto& elements = info.Elements();
+        const auto& index = NameIndex(info);
         std::vector<bool> seen(elements.size(), false);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            const std::string_view local = LocalName(child.name());
-            for (std::size_t i = 0; i < elements.size(); ++i) {
+            const auto found = index.find(LocalName(child.name()));
+            if (found == index.end()) continue;  // an element the contract does not know
+            {
+                const std::size_t i = found->second;
                 const ElementInfo& e = elements[i];
-                if (local != e.name) continue;
                 void* field = e.field(&object);
                 bool present;
                 if (e.type.kind == Kind::Array && (e.flags & kUnbounded)) {
@@ -523,36 +530,29 @@ public:
                     Value(child, array.item, array.at(field, n), kNillable);
                     present = true;
                 } else {
-                    if (seen[i]) Release(e.type, field);
+                    if (seen[i]) ReleaseValue(e.type, field);
                     present = Value(child, e.type, field, e.flags);
                 }
                 seen[i] = true;
                 if (present && e.specified) *e.specified(&object) = true;
-                break;
             }
         }
     }
 
 private:
-    // Frees what a field holds before a repeated element replaces it.
-    void Release(const ValueType& type, void* field) {
-        if (type.kind == Kind::Contract) {
-            TRemotable* old = type.cls().load(field);
-            type.cls().store(field, nullptr);
-            delete old;
-        } else if (type.kind == Kind::Decimal) {
-            delete *static_cast<TXSDecimal**>(field);
-            *static_cast<TXSDecimal**>(field) = nullptr;
-        } else if (type.kind == Kind::DateTime) {
-            delete *static_cast<TXSDateTime**>(field);
-            *static_cast<TXSDateTime**>(field) = nullptr;
-        } else if (type.kind == Kind::Array) {
-            ClearArray(type.array(), field);
+    // The position of each element of a class by its wire name, made once per class and reader, so a
+    // contract's children are matched in time linear in their number.
+    const std::unordered_map<std::string_view, std::size_t>& NameIndex(const ClassInfo& info) {
+        auto [at, made] = FIndex.try_emplace(&info);
+        if (made) {
+            const auto& elements = info.Elements();
+            for (std::size_t i = 0; i < elements.size(); ++i) at->second.emplace(elements[i].name, i);
         }
+        return at->second;
     }
 
-    void ClearArray(const ArrayInfo& array, void* vec) {
-        for (std::size_t i = 0, n = array.count(vec); i < n; ++i) Release(array.item, array.at(vec, i));
+    static void ClearArray(const ArrayInfo& array, void* vec) {
+        for (std::size_t i = 0, n = array.count(vec); i < n; ++i) ReleaseValue(array.item, array.at(vec, i));
         array.resize(vec, 0);
     }
 
@@ -652,8 +652,13 @@ private:
                 const ClassInfo* cls = &type.cls();
                 auto [ns, local] = XsiType(node);
                 if (!local.empty()) {
+                    // A reply may name a kind of the declared class; any other class is refused, since its
+                    // content would be read as a contract it is not.
                     const ClassInfo* named = FTypes.FindClass(local, ns);
-                    if (named && named->InheritsFrom(*cls)) cls = named;
+                    if (!named || !named->InheritsFrom(*cls)) {
+                        Fail("xsi:type " + local + " is not a kind of " + cls->class_name);
+                    }
+                    cls = named;
                 }
                 // Stored (as the declared class) before its content is read, so whatever is read is owned
                 // even if reading fails.
@@ -681,6 +686,7 @@ private:
     }
 
     const TRemotableTypeRegistry& FTypes;
+    std::unordered_map<const ClassInfo*, std::unordered_map<std::string_view, std::size_t>> FIndex;
 };
 
 bool IsDocument(const TInvokableClassRegistry::InterfaceEntry& port) {
@@ -692,9 +698,15 @@ std::string OperationName(const TInvokableClassRegistry::InterfaceEntry& port, c
     return m && !m->external_name.empty() ? m->external_name : std::string(method.name);
 }
 
-// The element namespace of a parameter or result: the port's namespace in document style.
-std::string ParamNamespace(const TInvokableClassRegistry::InterfaceEntry& port, std::string_view) {
-    return IsDocument(port) ? port.ns : std::string();
+// The element namespace of a parameter or result in document style: the namespace its registration gives,
+// else the port's. Rpc style leaves it unqualified.
+std::string ParamNamespace(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
+                           std::string_view param) {
+    if (!IsDocument(port)) return {};
+    if (const auto* p = port.FindParam(method.name, param)) {
+        if (auto ns = OptionValue(p->options, "Namespace"); ns && !ns->empty()) return *ns;
+    }
+    return port.ns;
 }
 
 unsigned ParamFlags(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
@@ -752,7 +764,7 @@ std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, co
         const ParamDecl& p = method.params[i];
         std::string item_name;
         unsigned flags = ParamFlags(port, method, p.name, &item_name);
-        w.Value(op, ParamNamespace(port, p.name), p.name, p.type, args[i], flags, item_name);
+        w.Value(op, ParamNamespace(port, method, p.name), p.name, p.type, args[i], flags, item_name);
     }
     return w.Save(port.encoding);
 }
@@ -765,7 +777,7 @@ std::string WriteResponse(const TInvokableClassRegistry::InterfaceEntry& port, c
     const std::string name = ReturnName(port, method);
     std::string item_name;
     unsigned flags = ParamFlags(port, method, name, &item_name);
-    w.Value(op, ParamNamespace(port, name), name, method.result, result, flags, item_name);
+    w.Value(op, ParamNamespace(port, method, name), name, method.result, result, flags, item_name);
     return w.Save(port.encoding);
 }
 
@@ -799,6 +811,22 @@ void ReadResponse(std::string_view document, const TInvokableClassRegistry::Inte
     if (!value && !IsDocument(port)) value = FirstElement(response);
     if (!value) return;  // no result element: the result stays absent
     Reader(types).Value(value, method.result, result, 0);
+}
+
+void ReadValueText(std::string_view content, const ValueType& type, void* slot, const TRemotableTypeRegistry& types) {
+    pugi::xml_document doc;
+    if (type.kind == Kind::Contract || type.kind == Kind::Array || type.kind == Kind::XmlDocument) {
+        std::string_view inner = Trimmed(content);
+        if (inner.rfind("<?xml", 0) == 0) {
+            const std::size_t end = inner.find("?>");
+            inner = end == std::string_view::npos ? std::string_view() : inner.substr(end + 2);
+        }
+        ParseSafely(doc, "<value>" + std::string(inner) + "</value>", false);
+    } else {
+        CheckText(content);
+        doc.append_child("value").text().set(std::string(content).c_str());
+    }
+    Reader(types).Value(doc.document_element(), type, slot, kNillable);
 }
 
 void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,

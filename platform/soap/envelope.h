@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@
 namespace soap {
 
 constexpr int kMaxDepth = 128;
+// The largest document read: a larger one is refused before it is parsed.
+constexpr std::size_t kMaxDocumentBytes = 32u * 1024 * 1024;
 
 // The request envelope of one call; args point to the parameters' values in the operation's order.
 std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
@@ -38,6 +41,11 @@ void ReadResponse(std::string_view document, const TInvokableClassRegistry::Inte
 // Reads the parameters of a request into args (the counterpart of ReadResponse, as a service reads it).
 void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
                  const MethodDecl& method, void* const* args, const TRemotableTypeRegistry& types);
+
+// Reads one value of the type from its element's content as text, as an element of a reply is read: a
+// simple value's wire text, or the XML content of a contract or an array (a byte array's content is its
+// base64 text). Raises ESOAPDomConvertError on content the type does not take.
+void ReadValueText(std::string_view content, const ValueType& type, void* slot, const TRemotableTypeRegistry& types);
 
 // Raises ERemotableException when the document is a SOAP fault; returns otherwise (malformed documents
 // included, which the caller reports in its own terms).

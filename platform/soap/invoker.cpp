@@ -2,38 +2,9 @@
 
 #include <vector>
 
-namespace soap {
+#include "platform/soap/value.h"
 
-namespace {
-void ReleaseResult(const ValueType& type, void* result) {
-    switch (type.kind) {
-        case Kind::Contract: {
-            TRemotable* object = type.cls().load(result);
-            type.cls().store(result, nullptr);
-            delete object;
-            break;
-        }
-        case Kind::Decimal:
-            delete *static_cast<TXSDecimal**>(result);
-            *static_cast<TXSDecimal**>(result) = nullptr;
-            break;
-        case Kind::DateTime:
-            delete *static_cast<TXSDateTime**>(result);
-            *static_cast<TXSDateTime**>(result) = nullptr;
-            break;
-        case Kind::Array:
-            if (type.array().item.kind == Kind::Contract) {
-                const ArrayInfo& array = type.array();
-                for (std::size_t i = 0, n = array.count(result); i < n; ++i)
-                    ReleaseResult(array.item, array.at(result, i));
-                array.resize(result, 0);
-            }
-            break;
-        default:
-            break;
-    }
-}
-}  // namespace
+namespace soap {
 
 const MethodDecl& Invoker::Check(const PortInfo& port, std::string_view method, std::size_t count) const {
     const MethodDecl* decl = port.FindMethod(method);
@@ -64,9 +35,23 @@ void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, co
         Receive(response, *entry, *decl, result);
     } catch (...) {
         // Whatever was read before the failure belongs to no one else: free it, so the caller gets nothing.
-        ReleaseResult(decl->result, result);
+        ReleaseValue(decl->result, result);
         throw;
     }
+}
+
+Value Invoker::Invoke(const PortInfo& port, std::string_view method, const std::vector<const Value*>& args) {
+    const MethodDecl& decl = Check(port, method, args.size());
+    std::vector<const void*> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!SameType(args[i]->Type(), decl.params[i].type)) {
+            Mismatch(port, decl, std::string("parameter ") + decl.params[i].name);
+        }
+        values.push_back(args[i]->Data());
+    }
+    Value result(decl.result);
+    InvokeChecked(port, decl, values.data(), result.Data());
+    return result;
 }
 
 void Invoker::Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,

@@ -10,6 +10,7 @@
 
 #include "platform/soap/envelope.h"
 #include "platform/soap/transport.h"
+#include "platform/soap/value.h"
 
 // The caller behind a port: a port's proxy method hands its arguments to
 // Invoker::Call, which writes the request envelope, sends it with the operation's SOAP action and reads the
@@ -105,6 +106,10 @@ public:
         InvokeChecked(port, decl, values.data(), &result);
         return result;
     }
+
+    // The untyped call: one value per parameter, each of the parameter's declared type, checked before
+    // anything is sent; the result is a value of the operation's result type.
+    Value Invoke(const PortInfo& port, std::string_view method, const std::vector<const Value*>& args);
 
 private:
     const MethodDecl& Check(const PortInfo& port, std::string_view method, std::size_t count) const;

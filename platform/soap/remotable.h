@@ -160,6 +160,8 @@ struct ArrayInfo : TypeInfo {
     std::size_t (*count)(const void* vec);
     void* (*at)(void* vec, std::size_t index);
     void (*resize)(void* vec, std::size_t size);
+    void* (*create)();           // a new empty sequence, for a value held outside any contract
+    void (*destroy)(void* vec);  // frees a sequence made by create (its contract items are freed before)
 };
 
 struct ElementInfo {
@@ -199,6 +201,14 @@ void* VectorAt(void* v, std::size_t i) {
 template <class Vec>
 void VectorResize(void* v, std::size_t n) {
     static_cast<Vec*>(v)->resize(n);
+}
+template <class Vec>
+void* VectorCreate() {
+    return new Vec;
+}
+template <class Vec>
+void VectorDestroy(void* v) {
+    delete static_cast<Vec*>(v);
 }
 template <class E>
 int EnumLoad(const void* f) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every contract class, array type and enumeration of the TMS cargo binding, expanded from the definition
-// files listed in TmsGroups.def (and the not yet written types of TmsPending.def).
+// files listed in TmsGroups.def.
 
 #include <cstdint>
 #include <string>
@@ -13,23 +13,19 @@
 #define SOAP_PHASE SOAP_PHASE_FORWARD
 #include "platform/soap/contract_phase.h"
 #include "services/tms_cargo/TmsGroups.def"
-#include "services/tms_cargo/TmsPending.def"
 #undef SOAP_PHASE
 
 #define SOAP_PHASE SOAP_PHASE_ARRAYS
 #include "platform/soap/contract_phase.h"
 #include "services/tms_cargo/TmsGroups.def"
-#include "services/tms_cargo/TmsPending.def"
 #undef SOAP_PHASE
 
 #define SOAP_PHASE SOAP_PHASE_CLASSES
 #include "platform/soap/contract_phase.h"
 #include "services/tms_cargo/TmsGroups.def"
-#include "services/tms_cargo/TmsPending.def"
 #undef SOAP_PHASE
 
 #define SOAP_PHASE SOAP_PHASE_ELEMENT_CLASSES
 #include "platform/soap/contract_phase.h"
 #include "services/tms_cargo/TmsGroups.def"
-#include "services/tms_cargo/TmsPending.def"
 #undef SOAP_PHASE

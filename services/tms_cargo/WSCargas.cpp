@@ -1,5 +1,7 @@
 #include "services/tms_cargo/WSCargas.h"
 
+#include "services/tms_cargo/ICargas.h"
+
 namespace {
 // Starts at 0; the initialization runs only when it finds 0, so a second run registers nothing.
 int InitializationCounter = 0;
@@ -12,8 +14,8 @@ void RegisterWSCargasTypes(TRemotableTypeRegistry& reg) {
 #undef SOAP_PHASE
 }
 
-void RegisterWSCargas(TInvokableClassRegistry&, TRemotableTypeRegistry& types) {
-    // The port ICargas registers here, before the types, once its operation table is written.
+void RegisterWSCargas(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types) {
+    RegisterICargas(interfaces);
     RegisterWSCargasTypes(types);
 }
 

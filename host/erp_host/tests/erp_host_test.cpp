@@ -121,6 +121,17 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     const Outcome module = ErpHost(kHost + " soap-describe --library recvpatch --module WSCargas");
     for (const Outcome* r : {&prod, &recv, &module}) EXPECT_EQ(r->status, 0) << r->output;
     EXPECT_EQ(prod.output, recv.output);
+    EXPECT_EQ(module.output, prod.output);
+    // The port first, with its 101 operations.
+    EXPECT_EQ(module.output.rfind("port ICargas {84AE44A1-D31A-3469-0250-07F89224BC94} ns=http://tempuri.org/ "
+                                  "encoding=utf-8 style=document action=http://tempuri.org/ICargas/%operationName%\n",
+                                  0),
+              0u);
+    std::size_t operations = 0;
+    for (std::size_t at = 0; (at = module.output.find("\noperation ICargas.", at)) != std::string::npos; ++at) {
+        ++operations;
+    }
+    EXPECT_EQ(operations, 101u);
     const std::string ruz = "http://schemas.datacontract.org/2004/07/RUZ.WebService";
     const std::string arrays = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
     for (const std::string& line : {"\nclass " + ruz + " RetornoOfboolean RetornoOfboolean of RetornoOfboolean2\n",

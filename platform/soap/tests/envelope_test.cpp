@@ -150,16 +150,17 @@ TEST_F(EnvelopeTest, RequestCarriesTheOperationsSoapActionAndNamespaces) {
     EXPECT_EQ(transport.last.soap_action, kPortNs + "IPedidos/Enviar");
     EXPECT_EQ(transport.last.content_type, "text/xml; charset=utf-8");
     EXPECT_EQ(transport.last.url, "http://service.test/Pedidos.svc");
+    // A parameter element takes the namespace its registration gives, else the port's.
     const std::vector<std::string> expected = {
         "Enviar@" + kPortNs,
-        "pedido@" + kPortNs,
+        "pedido@" + kFixtureNs,
         "Item@" + kFixtureNs,
         "Nome@" + kItemNs,
         "Livre@",
         "Numeros@" + kFixtureNs,
         "int@" + kArraysNs,
         "Repetido@" + kFixtureNs,
-        "ids@" + kPortNs,
+        "ids@" + kArraysNs,
         "int@" + kArraysNs,
         "cor@" + kPortNs,
         "quantidade@" + kPortNs,
@@ -274,6 +275,16 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
          "not valid UTF-8"},
         {"a name of another enumeration's spelling", Answer(ok_head + "<Situacao>todos</Situacao>" + ok_tail),
          "enumeration Situacao2"},
+        {"a document over the cap", Answer(ok_head + std::string(soap::kMaxDocumentBytes, ' ') + ok_tail),
+         "larger than 33554432 bytes"},
+        {"a truncated reply", Answer(ok_head + "<Item><Nome>n</Nome></Item>" + ok_tail).substr(0, 150), "malformed"},
+        {"an xsi:type of an unrelated class",
+         Answer(ok_head + "<Item xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:f=\"" + kFixtureNs +
+                "\" i:type=\"f:Reserva\"><Nome>n</Nome></Item>" + ok_tail),
+         "xsi:type Reserva is not a kind of Item2"},
+        {"an xsi:type of no registered class",
+         Answer(ok_head + "<Item xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:type=\"Nada\"/>" + ok_tail),
+         "xsi:type Nada is not a kind of Item2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +297,15 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
         } catch (const Exception& e) {
             ADD_FAILURE() << e.ClassName() << ": " << e.Message;
         }
+    }
+    // A status outside 2xx without an envelope names the status.
+    transport.status = 503;
+    transport.handler = [](const soap::TransportRequest&) { return std::string(); };
+    try {
+        Enviar(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const ESOAPHTTPException& e) {
+        EXPECT_EQ(e.Message, "the service answered with HTTP status 503");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/soap/describe.h"
 #include "platform/soap/envelope.h"
 #include "services/tms_cargo/WSCargas.h"
+#include "services/tms_cargo/tests/generated.h"
 
 // Every type class of the registered groups, in registration order, read off the definition files.
 #undef SOAP_ENUMERATION
@@ -95,81 +96,8 @@ protected:
 
     const soap::MethodDecl& Method(const soap::ClassInfo& info) const { return *port->FindMethod(info.class_name); }
 
-    // Sets every element: nested contracts one level deep, arrays of two items; contracts of types not
-    // registered yet stay absent and their arrays empty.
-    void Fill(TRemotable* object, int depth) const {
-        for (const soap::ElementInfo& e : object->GetClassInfo().Elements()) {
-            if (e.specified) *e.specified(object) = true;
-            SetValue(e.type, e.field(object), depth, e.name);
-        }
-    }
-    void SetValue(const soap::ValueType& type, void* field, int depth, const std::string& name) const {
-        switch (type.kind) {
-            case soap::Kind::String:
-                *static_cast<std::string*>(field) = "texto <&> " + name;
-                break;
-            case soap::Kind::Short:
-                *static_cast<std::int16_t*>(field) = -3;
-                break;
-            case soap::Kind::Int:
-                *static_cast<std::int32_t*>(field) = -7;
-                break;
-            case soap::Kind::Long:
-                *static_cast<std::int64_t*>(field) = 5000000000LL;
-                break;
-            case soap::Kind::UnsignedByte:
-                *static_cast<std::uint8_t*>(field) = 200;
-                break;
-            case soap::Kind::Double:
-                *static_cast<double*>(field) = 0.1;
-                break;
-            case soap::Kind::Boolean:
-                *static_cast<bool*>(field) = true;
-                break;
-            case soap::Kind::Decimal:
-                *static_cast<TXSDecimal**>(field) = new TXSDecimal("-12.50");
-                break;
-            case soap::Kind::DateTime:
-                *static_cast<TXSDateTime**>(field) = new TXSDateTime("2024-05-06T07:08:09.5-03:00");
-                break;
-            case soap::Kind::AnyType:
-                *static_cast<soap::AnyValue*>(field) = soap::AnyValue(42);
-                break;
-            case soap::Kind::ByteArray:
-                *static_cast<TByteDynArray*>(field) = {0, 1, 255};
-                break;
-            case soap::Kind::XmlDocument:
-                break;
-            case soap::Kind::Enumeration: {
-                const soap::EnumInfo& info = type.enumeration();
-                info.store(field, static_cast<int>(info.names.size()) - 1);
-                break;
-            }
-            case soap::Kind::Contract:
-                if (depth == 0 && Registered(type.cls())) {
-                    TRemotable* nested = type.cls().create();
-                    Fill(nested, depth + 1);
-                    type.cls().store(field, nested);
-                }
-                break;
-            case soap::Kind::Array: {
-                const soap::ArrayInfo& array = type.array();
-                if (array.item.kind == soap::Kind::Contract && (depth > 0 || !Registered(array.item.cls()))) break;
-                array.resize(field, 2);
-                for (std::size_t i = 0; i < 2; ++i) {
-                    void* slot = array.at(field, i);
-                    if (array.item.kind == soap::Kind::Contract) {
-                        TRemotable* item = array.item.cls().create();
-                        Fill(item, depth + 1);
-                        array.item.cls().store(slot, item);
-                    } else {
-                        SetValue(array.item, slot, depth + 1, name);
-                    }
-                }
-                break;
-            }
-        }
-    }
+    // Sets every element: nested contracts one level deep, arrays of two items.
+    void Fill(TRemotable* object, int depth) const { tms_test::Generator(types, 1).Fill(object, depth); }
 
     TInvokableClassRegistry interfaces;
     TRemotableTypeRegistry types;

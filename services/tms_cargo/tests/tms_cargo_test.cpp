@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/soap/envelope.h"
+#include "services/tms_cargo/ICargas.h"
 #include "services/tms_cargo/WSCargas.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     TRemotableTypeRegistry types;
 };
 
-TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
+TEST_F(TmsCargoTest, RegistersTheWholePortWithItsTotals) {
     std::size_t enumerations = 0, values = 0, arrays = 0;
     std::map<std::string, int> per_namespace;
     for (const auto& e : types.Infos()) {
@@ -34,13 +35,11 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
     EXPECT_EQ(per_namespace[TmsNs("Dominio.Enumeradores")], 20);
     EXPECT_EQ(per_namespace[TmsNs("Dominio.ObjetosDeValor.Embarcador.Enumeradores")], 70);
     EXPECT_EQ(per_namespace[TmsNs("Dominio.ObjetosDeValor.Enumerador")], 1);
-    // The nine arrays of the wrappers and pages, ArrayOfint, ArrayOfstring and ArrayOfDiaSemana, and the 56
-    // arrays of the contract groups.
-    EXPECT_EQ(arrays, 12u + 56u);
-    // 27 result wrappers, 7 pages and the 170 contracts of the groups, each as type class and element class;
-    // the wrappers and pages all in RUZ.WebService.
+    EXPECT_EQ(arrays, 89u);
+    // 234 complex types, each as type class and element class; the wrappers and pages all in RUZ.WebService.
     const auto classes = types.Classes();
-    EXPECT_EQ(classes.size(), 2u * (27 + 7 + 170));
+    EXPECT_EQ(classes.size(), 468u);
+    std::map<unsigned, int> flags;
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const std::string& x = classes[i].xml_name;
         if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) EXPECT_EQ(classes[i].ns, kRuz) << x;
@@ -49,17 +48,38 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
             bool type_class_before = false;
             for (std::size_t j = 0; j < i; ++j) type_class_before |= classes[j].info == classes[i].info->parent;
             EXPECT_TRUE(type_class_before) << classes[i].xml_name;
+        } else {
+            for (const auto& e : classes[i].info->own_elements) ++flags[e.flags];
         }
     }
-    // One item name per array element: Itens of each page, Objeto of the eight array-carrying results, and
-    // the array elements of the groups.
-    std::size_t array_elements = 0;
-    for (const auto& c : classes) {
-        if (c.info->parent) continue;
-        for (const auto& e : c.info->own_elements) array_elements += e.type.kind == soap::Kind::Array;
+    EXPECT_EQ(flags[IS_OPTN | IS_NLBL], 1439);
+    EXPECT_EQ(flags[IS_OPTN], 708);
+    EXPECT_EQ(flags[IS_NLBL], 31);  // the Booking types' texts and nested contracts
+    EXPECT_EQ(flags[0], 25);        // and their numbers and date-times
+    EXPECT_EQ(flags.size(), 4u);
+    // One item name per array element of the cargo types.
+    EXPECT_EQ(types.ExternalPropNames().size(), 117u);
+
+    // The port: 101 operations, every result a wrapper of RUZ.WebService.
+    const auto& methods = ICargas::Info().methods;
+    EXPECT_EQ(methods.size(), 101u);
+    std::map<std::string, int> results;
+    int without_parameters = 0;
+    for (const auto& m : methods) {
+        ASSERT_EQ(m.result.kind, soap::Kind::Contract) << m.name;
+        std::string ns, name;
+        ASSERT_TRUE(types.ClassToURI(m.result.cls(), ns, name)) << m.name;
+        EXPECT_EQ(ns, kRuz);
+        ++results[name];
+        without_parameters += m.params.empty();
     }
-    EXPECT_EQ(types.ExternalPropNames().size(), array_elements);
-    EXPECT_GT(array_elements, 15u);
+    EXPECT_EQ(results["RetornoOfboolean"], 54);
+    EXPECT_EQ(results["RetornoOfint"], 5);
+    EXPECT_EQ(results["RetornoOfstring"], 5);
+    EXPECT_EQ(without_parameters, 4);
+    const auto entry = interfaces.Find(ICargas::Info());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->methods.size(), 101u);
 }
 
 TEST_F(TmsCargoTest, NamesResolveToTheTypeClass) {
@@ -236,7 +256,7 @@ TEST(WSCargas, InitializationRegistersOnceInTheLibrarysRegistry) {
     WSCargas_Initialization();
     EXPECT_EQ(RemClassRegistry()->Classes().size(), classes);
     EXPECT_EQ(RemClassRegistry()->Infos().size(), infos);
-    EXPECT_EQ(classes, 408u);
+    EXPECT_EQ(classes, 468u);
     WSCargas_Finalization();
     WSCargas_Finalization();
 }
@@ -245,7 +265,9 @@ TEST(WSCargas, EachRegistryHoldsItsOwnRegistrations) {
     TInvokableClassRegistry inv_a, inv_b;
     TRemotableTypeRegistry types_a, types_b;
     RegisterWSCargas(inv_a, types_a);
-    EXPECT_EQ(types_a.Classes().size(), 408u);
+    EXPECT_EQ(types_a.Classes().size(), 468u);
+    EXPECT_EQ(inv_a.Interfaces().size(), 1u);
+    EXPECT_TRUE(inv_b.Interfaces().empty());
     EXPECT_TRUE(types_b.Classes().empty());
     RegisterWSCargas(inv_b, types_b);
     EXPECT_EQ(types_b.Infos().size(), types_a.Infos().size());

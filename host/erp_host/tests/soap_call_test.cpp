@@ -1,0 +1,212 @@
+// erp-host soap-call run as a program against the SOAP replay program, as an integrator runs them.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/erp_host/tests/run_command.h"
+#include "testkit/https_test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using erp_host_test::Outcome;
+
+const std::string kHost = ERP_HOST_PATH;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// soap-replay started for the test's life: its folders, its address, its process (stopped at the end).
+class Replay {
+public:
+    Replay() {
+        char pattern[] = "/tmp/erp-soap-call-XXXXXX";
+        FDir = mkdtemp(pattern);
+        fs::create_directories(Replies());
+        fs::copy(TMS_REPLIES_DIR, Replies(), fs::copy_options::recursive);
+        // A reply that a hostile service could send: an entity declaration.
+        std::ofstream(Replies() / "BuscarDiarioBordo.xml")
+            << "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaa\">]><s:Envelope "
+               "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>&a;</s:Body></s:Envelope>";
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        FPid = fork();
+        if (FPid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(SOAP_REPLAY_PATH, SOAP_REPLAY_PATH, "--tls", (FDir / "tls").c_str(), "--replies", Replies().c_str(),
+                  "--record", Record().c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char buffer[256] = {};
+        if (!fgets(buffer, sizeof buffer, lines)) throw std::runtime_error("soap-replay printed no address");
+        fclose(lines);
+        FUrl = buffer;
+        while (!FUrl.empty() && (FUrl.back() == '\n' || FUrl.back() == '\r')) FUrl.pop_back();
+    }
+    ~Replay() {
+        kill(FPid, SIGTERM);
+        waitpid(FPid, nullptr, 0);
+        fs::remove_all(FDir);
+    }
+    const std::string& Url() const { return FUrl; }
+    std::string CaFile() const { return (FDir / "tls" / "ca.pem").string(); }
+    fs::path Replies() const { return FDir / "replies"; }
+    fs::path Record() const { return FDir / "record"; }
+    fs::path Dir() const { return FDir; }
+    std::size_t Recorded() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(Record())) ++n;
+        return n;
+    }
+
+private:
+    fs::path FDir;
+    pid_t FPid = -1;
+    std::string FUrl;
+};
+
+struct CallOutcome {
+    int status;
+    std::string out, err;
+};
+
+// Standard output and standard error apart.
+CallOutcome SoapCall(const Replay& replay, const std::string& env_and_args) {
+    const std::string err_file = (replay.Dir() / "stderr.txt").string();
+    const Outcome r = erp_host_test::RunCommand(env_and_args + " 2>" + err_file);
+    return {r.status, r.output, ReadFile(err_file)};
+}
+
+std::string Call(const Replay& replay, const std::string& rest) {
+    return kHost + " soap-call --url " + replay.Url() + "/Cargas.svc --ca-file " + replay.CaFile() + " " + rest;
+}
+
+const std::string kFecharCarga =
+    "FecharCargaResult RetornoOfboolean2\n"
+    "  CodigoMensagem = 200\n"
+    "  DataRetorno = \"16/12/2026 10:00:00\"\n"
+    "  Mensagem = \"Carga fechada\"\n"
+    "  Objeto = true\n"
+    "  Status = true\n";
+
+TEST(SoapCall, CallsAnOperationOverVerifiedHttpsFromEitherLibrary) {
+    Replay replay;
+    for (const char* library : {"prodpatch", "recvpatch"}) {
+        SCOPED_TRACE(library);
+        const CallOutcome r = SoapCall(replay, Call(replay, std::string("--library ") + library +
+                                                                " ICargas FecharCarga protocoloIntegracaoCarga=12"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, kFecharCarga);
+        EXPECT_EQ(r.err, "");
+    }
+    const std::string request = ReadFile(replay.Record() / "2.request");
+    EXPECT_NE(request.find("SOAPAction: \"http://tempuri.org/ICargas/FecharCarga\""), std::string::npos) << request;
+    EXPECT_NE(request.find("<ns1:protocoloIntegracaoCarga>12</ns1:protocoloIntegracaoCarga>"), std::string::npos)
+        << request;
+
+    // A contract from a file, as its element's content; the reply read back in full.
+    std::ofstream(replay.Dir() / "protocolo.xml")
+        << "<protocoloIntegracaoCarga>1201</protocoloIntegracaoCarga><RastreamentoPedido>R&amp;1</RastreamentoPedido>";
+    const CallOutcome carga =
+        SoapCall(replay, Call(replay, "ICargas BuscarCarga protocolo=@" + (replay.Dir() / "protocolo.xml").string()));
+    EXPECT_EQ(carga.status, 0) << carga.err;
+    EXPECT_EQ(carga.out.rfind("BuscarCargaResult RetornoOfArrayOfCargaIntegracaoVQbIXuKl2\n", 0), 0u) << carga.out;
+    EXPECT_NE(carga.out.find("\n      ProtocoloCotacao = 5000000001\n"), std::string::npos) << carga.out;
+    const std::string sent = ReadFile(replay.Record() / "3.request");
+    EXPECT_NE(sent.find(">R&amp;1</"), std::string::npos) << sent;
+    EXPECT_NE(sent.find(">1201</"), std::string::npos) << sent;
+}
+
+TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {
+    Replay replay;
+    const CallOutcome r =
+        SoapCall(replay, "SEGREDO_TMS=s3cr3t-42 " +
+                             Call(replay, "ICargas AlterarNumeroCarga protocoloCarga=3 numeroCarga=env:SEGREDO_TMS"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "erp-host: SOAP fault s:Client: no recorded reply for AlterarNumeroCarga\n");
+    EXPECT_NE(ReadFile(replay.Record() / "1.request").find(">s3cr3t-42<"), std::string::npos) << "it was sent";
+
+    // Nor in a usage error about it.
+    const CallOutcome bad =
+        SoapCall(replay, "SEGREDO_TMS=s3cr3t-42 " +
+                             Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:SEGREDO_TMS"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err.find("s3cr3t-42"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("protocoloIntegracaoCarga"), std::string::npos) << bad.err;
+}
+
+TEST(SoapCall, UsageErrorsSendNothing) {
+    Replay replay;
+    std::ofstream(replay.Dir() / "truncated.xml") << "<protocoloIntegracaoCarga>1</protocoloInteg";
+    const std::string plain = kHost + " soap-call --url " + replay.Url() + " ";
+    const std::pair<std::string, const char*> cases[] = {
+        {Call(replay, "INada FecharCarga"), "no SOAP port INada"},
+        {Call(replay, "ICargas Fechar"), "ICargas has no operation Fechar"},
+        {Call(replay, "ICargas FecharCarga protocolo=1"), "ICargas.FecharCarga has no parameter protocolo"},
+        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=doze"), "protocoloIntegracaoCarga"},
+        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga"), "NAME=VALUE"},
+        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:NAO_DEFINIDA_TMS"), "NAO_DEFINIDA_TMS"},
+        {Call(replay, "ICargas BuscarCarga protocolo=@/nonexistent/p.xml"), "cannot read"},
+        {Call(replay, "ICargas BuscarCarga protocolo=@" + (replay.Dir() / "truncated.xml").string()), "protocolo"},
+        {Call(replay, "ICargas"), "a port and an operation"},
+        {kHost + " soap-call ICargas FecharCarga", "needs --url"},
+        {plain + "--timeout soon ICargas FecharCarga", "--timeout"},
+        {plain + "--library nope ICargas FecharCarga", "unknown library nope"},
+        {plain + "--verbose ICargas FecharCarga", "does not take --verbose"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(command);
+        const CallOutcome r = SoapCall(replay, command);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: erp-host"), std::string::npos);
+    }
+    EXPECT_EQ(replay.Recorded(), 0u);
+}
+
+TEST(SoapCall, FailuresAreOneErrorLineWithinTheTimeOut) {
+    Replay replay;
+    testkit::RefusingPort refusing;
+    testkit::SilentPort silent;
+    const std::string rest = " ICargas FecharCarga protocoloIntegracaoCarga=1";
+    const std::pair<std::string, const char*> cases[] = {
+        {kHost + " soap-call --url " + replay.Url() + rest, ""},  // the system's store does not know the test CA
+        {kHost + " soap-call --url http" + replay.Url().substr(5) + " --ca-file " + replay.CaFile() + rest, "https://"},
+        {kHost + " soap-call --url " + refusing.Url() + " --ca-file " + replay.CaFile() + rest, ""},
+        {kHost + " soap-call --timeout 0.5 --url " + silent.Url() + " --ca-file " + replay.CaFile() + rest, ""},
+        {Call(replay, "ICargas BuscarDiarioBordo protocoloCarga=1"), "DOCTYPE"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(command);
+        const CallOutcome r = SoapCall(replay, command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("erp-host: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    // Only the hostile reply's call reached the service: the others were refused before anything was sent.
+    EXPECT_EQ(replay.Recorded(), 1u);
+}
+
+}  // namespace

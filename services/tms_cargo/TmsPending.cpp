@@ -1,7 +1,0 @@
-// Metadata and destructors of the entries of TmsPending.def.
-#include "services/tms_cargo/TmsContracts.h"
-
-#define SOAP_PHASE SOAP_PHASE_IMPL
-#include "platform/soap/contract_phase.h"
-#include "services/tms_cargo/TmsPending.def"
-#undef SOAP_PHASE
