@@ -492,7 +492,9 @@ void TDataSet::BeginInsert(bool append) {
     FInNewRecord = false;
     // What the new-record event set is the record's default, not a change by the user.
     FModified = false;
-    FBof = FRecords.empty();
+    // As the class library: an appended record comes after the last row, so it is never before the first,
+    // while a record inserted into an empty dataset is at both ends.
+    FBof = !append && FRecords.empty();
     FEof = append || FRecords.empty();
     ClearBlobFlags();
     DataEvent(deDataSetChange);
