@@ -43,12 +43,12 @@ inline const char* const kMundoImportacao[] = {
 };
 
 // The import list as the receipt order prepares it for its order (document 4321, series 2, supplier 100 on
-// layout 5), for a stored import or a new one (0).
-inline TF_OrdemRecebimentoImportarProduto* ListaImportacao(double id_importacao, double empresa) {
+// a layout, 5 unless told), for a stored import or a new one (0).
+inline TF_OrdemRecebimentoImportarProduto* ListaImportacao(double id_importacao, double empresa, int layout = 5) {
     auto* lista = vcl::CreateForm<TF_OrdemRecebimentoImportarProduto>(Application);
     lista->DadosImportacao.empresa = empresa;
     lista->DadosImportacao.fornecedor = 100;
-    lista->DadosImportacao.id_layout_arquivo_exp_rec = 5;
+    lista->DadosImportacao.id_layout_arquivo_exp_rec = layout;
     lista->DadosImportacao.documento = 4321;
     lista->DadosImportacao.serie = 2;
     lista->DadosImportacao.id_importacao_produto = id_importacao;
@@ -56,7 +56,7 @@ inline TF_OrdemRecebimentoImportarProduto* ListaImportacao(double id_importacao,
     auto& h = lista->F_OrdemRecebimentoImportarProdutoDetalhe->DadosArquivoHeader;
     h.empresa = empresa;
     h.fornecedor = 100;
-    h.id_layout_arquivo_exp_rec = 5;
+    h.id_layout_arquivo_exp_rec = layout;
     h.documento = 4321;
     h.serie = 2;
     lista->F_OrdemRecebimentoImportarProdutoDetalhe->montaCabecalhoArquivo();
@@ -112,10 +112,11 @@ protected:
 
     // The list as the receipt order prepares it for the order's import (0: a new one).
     TF_OrdemRecebimentoImportarProduto* Lista(double id_importacao = 0, double empresa = 1) {
-        return ListaImportacao(id_importacao, empresa);
+        return ListaImportacao(id_importacao, empresa, layout);
     }
 
     testkit::ScriptedUser user;
+    int layout = 5;  // the supplier's layout the order hands over
 };
 
 }  // namespace importacao_test
