@@ -227,9 +227,10 @@ void TF_Produtos::FormShow(TObject* Sender) {
             ComboBox1->Items.Add(campo);
         ComboBox1->SetItemIndex(1);
         ComboBox2->SetItemIndex(0);
+        // What the list's after-open reads (the rights and the workflow switch) is read without the list,
+        // which carregaProdutos opens once below; the base's show then finds it open.
         Q_Produto->Close();
-        Q_Produto->Open();
-        TF_EntryGrid2::FormShow(Sender);
+        Q_ProdutoAfterOpen(Q_Produto);
     }
     TabControl->Tabs.Clear();
     if (vUtilizaAprovacaoWorkflow) {
@@ -240,6 +241,7 @@ void TF_Produtos::FormShow(TObject* Sender) {
         grdMaterialDBTableView1->Bands[1].Visible = false;
     }
     carregaProdutos(true);
+    if (vAtivaCadProdutoSuprimento) TF_EntryGrid2::FormShow(Sender);
 }
 
 void TF_Produtos::FormDestroy(TObject* Sender) {

@@ -5,7 +5,21 @@
 
 namespace testkit {
 
-FreshDatabase::FreshDatabase() : FDb(host::NewProjectDatabase()), FRolePassword(host::RandomSecret()) {
+namespace {
+std::unique_ptr<dbengine::Database> NewFolderDatabase(const std::string& folder) {
+    auto db = dbengine::Database::CreateFolder(folder, host::ProjectDatabaseConfig());
+    host::RegisterProjectPackages(*db);
+    host::LoadProjectSchema(*db);
+    return db;
+}
+}  // namespace
+
+FreshDatabase::FreshDatabase() : FreshDatabase(host::NewProjectDatabase()) {}
+
+FreshDatabase::FreshDatabase(const std::string& folder) : FreshDatabase(NewFolderDatabase(folder)) {}
+
+FreshDatabase::FreshDatabase(std::unique_ptr<dbengine::Database> db)
+    : FDb(std::move(db)), FRolePassword(host::RandomSecret()) {
     const std::string password = host::RandomSecret();
     FDb->CreateUser(kUser, password);
     FDb->CreateRole(host::kApplicationRole, FRolePassword);

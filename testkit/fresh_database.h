@@ -21,6 +21,8 @@ public:
     static constexpr const char* kUser = "TESTE";
 
     FreshDatabase();
+    // The same in a new database folder, whose writes reach the disk (benchmarks of what the disk costs).
+    explicit FreshDatabase(const std::string& folder);
     ~FreshDatabase();
     FreshDatabase(const FreshDatabase&) = delete;
     FreshDatabase& operator=(const FreshDatabase&) = delete;
@@ -36,6 +38,7 @@ public:
                           const std::vector<std::pair<std::string, dbengine::Value>>& binds = {});
 
 private:
+    explicit FreshDatabase(std::unique_ptr<dbengine::Database> db);
     std::unique_ptr<dbengine::Database> FDb;
     std::unique_ptr<dbengine::Session> FSession;
     std::string FRolePassword;

@@ -27,3 +27,31 @@ TEST(ProjectDatabase, HoldsEverySchemaAndRoomForMoreTablespaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The invoice's tables require only the keys their statements name: rows written with just those load, and
+// the entry category is one row per its sequential, by which both the invoice and the receipt order join it.
+TEST(ProjectDatabase, InvoiceRowsNeedOnlyTheirNamedKeys) {
+    auto db = host::NewProjectDatabase();
+    auto s = db->ConnectOwner();
+    const char* const rows[] = {
+        "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+        "VALUES (7, 1)",
+        "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (1, 7)",
+        "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL) VALUES (1, 10)",
+        "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL) VALUES (1, 20)",
+        "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_NOTA_ENTRADA, VALOR) VALUES (1, 30)",
+    };
+    for (const char* sql : rows) {
+        SCOPED_TRACE(sql);
+        EXPECT_NO_THROW(s->Execute(sql));
+    }
+    EXPECT_EQ(s->QueryValue("SELECT SUM(VALOR_TOTAL) FROM KORVA_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1")
+                  .AsInteger(),
+              30);
+    EXPECT_THROW(s->Execute("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (7)"),
+                 dbengine::Error);
+}
+
+}  // namespace

@@ -147,6 +147,41 @@ void TDataSet::ClearRecords() {
     FCellBlockSize = FCellsFree = 0;
     FCurrent = -1;
     FBof = FEof = true;
+    FMoreRows = false;
+    FDelivered = 0;
+    FNextBatch = 0;
+    FLastRow.clear();
+}
+
+void TDataSet::InternalFetch(std::size_t) {
+    FMoreRows = false;
+}
+
+bool TDataSet::EnsureRows(std::size_t count) {
+    // Each fetch asks for at least twice the last one, so walking a large result opens its source again
+    // only a logarithmic number of times.
+    constexpr std::size_t kMinFetch = 256;
+    while (FRecords.size() < count && FMoreRows) {
+        std::size_t before = FDelivered;
+        FNextBatch = std::max({FNextBatch * 2, kMinFetch, count - FRecords.size()});
+        InternalFetch(FNextBatch);
+        if (FDelivered == before) FMoreRows = false;  // a source that gives nothing more is at its end
+    }
+    return FRecords.size() >= count;
+}
+
+void TDataSet::FetchAll() {
+    while (FMoreRows) {
+        std::size_t before = FDelivered;
+        InternalFetch(0);
+        if (FDelivered == before) FMoreRows = false;
+    }
+}
+
+int TDataSet::RowsAvailable(int count) const {
+    if (!Active()) return 0;
+    if (count > 0) const_cast<TDataSet*>(this)->EnsureRows(static_cast<std::size_t>(count));
+    return static_cast<int>(FRecords.size());
 }
 
 const std::vector<TField*>& TDataSet::SetColumns(std::vector<db::ColumnDef> columns) {
@@ -215,7 +250,7 @@ Variant* TDataSet::AddRow() {
     FCellsFree -= width;
     db::Record& record = FPool.emplace_back();
     record.Id = FNextId++;
-    record.Seq = static_cast<double>(FRecords.size());
+    record.Seq = static_cast<double>(FDelivered++);
     record.Values.Bind(row, width);
     FRecords.push_back(&record);
     return row;
@@ -239,6 +274,7 @@ void TDataSet::Refresh() {
         throw;
     }
     FReloading = false;
+    if (position > 0) EnsureRows(static_cast<std::size_t>(position) + 1);
     FCurrent = FRecords.empty() ? -1 : std::min(position < 0 ? 0 : position, static_cast<int>(FRecords.size()) - 1);
     FBof = FEof = FRecords.empty();
     DataEvent(deDataSetChange);
@@ -260,6 +296,7 @@ bool TDataSet::IsEmpty() const {
 
 int TDataSet::RecordCount() const {
     CheckActive();
+    const_cast<TDataSet*>(this)->FetchAll();
     return static_cast<int>(FRecords.size());
 }
 
@@ -273,6 +310,7 @@ void TDataSet::SetRecNo(int value) {
     CheckActive();
     CheckBrowseMode();
     if (FRecords.empty()) return;
+    if (value > 0) EnsureRows(static_cast<std::size_t>(value));
     MoveBy(std::clamp(value, 1, static_cast<int>(FRecords.size())) - RecNo());
 }
 
@@ -298,6 +336,7 @@ void TDataSet::Last() {
     CheckActive();
     CheckBrowseMode();
     Fire(BeforeScroll);
+    FetchAll();
     FCurrent = static_cast<int>(FRecords.size()) - 1;
     FEof = true;
     FBof = FRecords.empty();
@@ -319,6 +358,7 @@ int TDataSet::MoveBy(int distance) {
     if (distance == 0) return 0;
     Fire(BeforeScroll);
     if ((distance > 0 && FEof) || (distance < 0 && FBof)) return 0;
+    if (distance > 0) EnsureRows(static_cast<std::size_t>(std::int64_t{FCurrent} + 1 + distance));
     int count = static_cast<int>(FRecords.size());
     int target = FCurrent + distance;
     FBof = FEof = false;
@@ -352,7 +392,7 @@ bool TDataSet::Locate(std::string_view key_fields, const Variant& key_values, TL
             DatabaseError("Locate of " + std::to_string(fields.size()) + " fields needs as many values", this);
         for (int i = 0; i < key_values.ArrayCount(); ++i) keys.push_back(key_values[i]);
     }
-    for (std::size_t row = 0; row < FRecords.size(); ++row) {
+    for (std::size_t row = 0; row < FRecords.size() || EnsureRows(row + 1); ++row) {
         const auto& values = FRecords[row]->Values;
         bool all = true;
         for (std::size_t k = 0; k < fields.size() && all; ++k)
@@ -432,6 +472,7 @@ void TDataSet::BeginInsert(bool append) {
     if (!CanModify()) DatabaseError(db::msg::kDataSetReadOnly, this);
     Fire(BeforeInsert);
     Fire(BeforeScroll);
+    if (append) FetchAll();  // an appended record goes after the last row of the source
     FBeforeInsert = FCurrent;
     FAppending = append;
     FInsertAt = append || FCurrent < 0 ? static_cast<int>(FRecords.size()) : FCurrent;
@@ -451,7 +492,9 @@ void TDataSet::BeginInsert(bool append) {
     FInNewRecord = false;
     // What the new-record event set is the record's default, not a change by the user.
     FModified = false;
-    FBof = FRecords.empty();
+    // As the class library: an appended record comes after the last row, so it is never before the first,
+    // while a record inserted into an empty dataset is at both ends.
+    FBof = !append && FRecords.empty();
     FEof = append || FRecords.empty();
     ClearBlobFlags();
     DataEvent(deDataSetChange);
@@ -566,6 +609,7 @@ void TDataSet::Delete() {
     FBuffer.clear();
     FModified = false;
     SetState(dsBrowse);
+    EnsureRows(static_cast<std::size_t>(FCurrent) + 1);  // the next row takes the deleted one's place
     if (FCurrent >= static_cast<int>(FRecords.size())) FCurrent = static_cast<int>(FRecords.size()) - 1;
     FBof = FEof = FRecords.empty();
     ClearBlobFlags();
@@ -616,6 +660,7 @@ Variant TDataSet::FieldOldValue(int column) const {
 }
 
 const Variant& TDataSet::RowValue(int row, int column) const {
+    if (row >= 0) RowsAvailable(row + 1);
     return FRecords.at(static_cast<std::size_t>(row))->Values.at(static_cast<std::size_t>(column));
 }
 

@@ -74,7 +74,8 @@ struct ColumnDef {
 }  // namespace db
 
 // A dataset with the class library's states (inactive, browse, edit, insert), navigation, editing and
-// events. Every record is held in memory once the dataset is open, so RecordCount counts every row.
+// events. A source may deliver its rows on demand: the dataset opens with the first ones and fetches more
+// when a move, Locate, a grid or RecordCount (which counts every row) needs them; rows once fetched stay.
 //
 // Editing follows the class library: moving off a record being edited posts it when it was modified and
 // cancels it otherwise; values set in OnNewRecord do not count as changes; BeforePost may raise EAbort to
@@ -150,6 +151,9 @@ public:
     bool ControlsDisabled() const { return FDisableCount > 0; }
     // A row read without moving (grids paint every visible row); row is 0-based.
     const Variant& RowValue(int row, int column) const;
+    // The rows held, having fetched first up to count of them where the source has more: a grid asks for
+    // the rows in view without fetching the rest.
+    int RowsAvailable(int count) const;
     int CurrentRow() const { return FCurrent; }
     // While a grid paints a row, the fields read that row (0-based) without moving and without events, as
     // the class library's active record does; -1 ends it. The current row reads as always.
@@ -162,8 +166,14 @@ public:
     TDataSetNotifyEvent OnNewRecord;
 
 protected:
-    // Loads the dataset: call SetColumns, then fill rows with AddRow.
+    // Loads the dataset: call SetColumns, then fill rows with AddRow. A source that delivers the rest on
+    // demand calls SetMoreRows(true) and fetches them in InternalFetch.
     virtual void InternalOpen() = 0;
+    // Adds up to count more rows (every row left for 0) with AddRow; SetMoreRows(false) at the source's end.
+    virtual void InternalFetch(std::size_t count);
+    void SetMoreRows(bool more) { FMoreRows = more; }
+    // Rows the source delivered since the open (deleted ones included).
+    std::size_t RowsDelivered() const { return FDelivered; }
     virtual void InternalClose() {}
     // Writes one change to where the rows came from; for deletes the new values are the record's last ones.
     virtual void InternalApply(TUpdateKind kind, const std::vector<Variant>& new_values,
@@ -178,8 +188,12 @@ protected:
     // kind.
     Variant* AddRow();
     void ReserveRows(std::size_t count);
-    // Runs an opened-and-bound query of the engine to its end: columns, fields and every row.
-    void LoadFromStatement(dbengine::Statement& statement);
+    // Reads an opened-and-bound query of the engine: columns, fields and the first rows (first_rows; 0 for
+    // every row). The statement is closed afterwards, so it holds no lock while the rows are looked at; when
+    // it had more rows, InternalFetch continues with ResumeStatement.
+    void LoadFromStatement(dbengine::Statement& statement, std::size_t first_rows = 0);
+    // Opens the statement again and reads up to count rows (0: every row) after those delivered.
+    void ResumeStatement(dbengine::Statement& statement, std::size_t count);
     const std::vector<TField*>& ColumnFields() const { return FColumnFields; }
 
     // The change log for descendants that apply or keep it.
@@ -220,6 +234,11 @@ private:
     int IndexOfId(TBookmark id) const;
     void MoveTo(int index);
     void ClearRecords();
+    // Fetches until count rows are held or the source is at its end; false when fewer are held.
+    bool EnsureRows(std::size_t count);
+    void FetchAll();
+    // Reads up to limit rows (0: every row) of an open statement, then closes it.
+    void ReadRows(dbengine::Statement& statement, const std::vector<TFieldType>& kinds, std::size_t limit);
 
     TFields FFields;
     std::vector<TField*> FColumnFields;  // field of each column, in column order
@@ -253,4 +272,9 @@ private:
     std::vector<TBlobField*> FBlobFields;
     int FBlobFieldsCount = -1;  // the field count FBlobFields was found for; -1 to find again
     std::int64_t FNextId = 1;
+    bool FMoreRows = false;          // the source has rows not fetched yet
+    std::size_t FDelivered = 0;      // rows the source delivered since the open
+    std::size_t FNextBatch = 0;      // rows the next fetch asks for at least
+    std::vector<Variant> FLastRow;   // the last row delivered, as delivered: where a resumed read goes on
+    std::vector<TFieldType> FKinds;  // each column's kind, as rows are converted
 };

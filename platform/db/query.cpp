@@ -122,6 +122,9 @@ bool IsCommentOnlySQL(std::string_view sql) {
 
 namespace {
 
+// Rows a query reads when it opens: more than a grid shows, so a list's first view needs no second read.
+constexpr std::size_t kFirstFetch = 100;
+
 // The first word of a statement after its comments, in capitals.
 std::string LeadingWord(std::string_view sql) {
     std::size_t i = 0, n = sql.size();
@@ -148,7 +151,7 @@ std::string LeadingWord(std::string_view sql) {
 
 // ---- loading rows ----
 
-void TDataSet::LoadFromStatement(dbengine::Statement& statement) {
+void TDataSet::LoadFromStatement(dbengine::Statement& statement, std::size_t first_rows) {
     db::EngineCall([&] {
         int count = statement.ColumnCount();
         std::vector<db::ColumnDef> columns;
@@ -169,13 +172,114 @@ void TDataSet::LoadFromStatement(dbengine::Statement& statement) {
         // Each column's conversion is decided once, from its field's kind, not per row.
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i]) kinds[i] = fields[i]->DataType();
-        while (statement.Next()) {
-            Variant* row = AddRow();
-            for (int i = 0; i < count; ++i)
-                row[i] = db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]);
+        FKinds = std::move(kinds);
+    });
+    ReadRows(statement, FKinds, first_rows);
+}
+
+void TDataSet::ReadRows(dbengine::Statement& statement, const std::vector<TFieldType>& kinds, std::size_t limit) {
+    db::EngineCall([&] {
+        const int count = static_cast<int>(kinds.size());
+        try {
+            std::size_t read = 0;
+            bool more = true;
+            while (more && (limit == 0 || read < limit)) {
+                more = statement.Next();
+                if (!more) break;
+                Variant* row = AddRow();
+                for (int i = 0; i < count; ++i)
+                    row[i] = db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]);
+                ++read;
+            }
+            FMoreRows = more;
+            if (more && read > 0) FLastRow = FRecords.back()->Values.ToVector();
+        } catch (...) {
+            statement.Close();
+            throw;
         }
+        // The cursor is not kept open between fetches: a reader parked on a list holds no lock that would
+        // keep another session from committing.
         statement.Close();
     });
+}
+
+void TDataSet::ResumeStatement(dbengine::Statement& statement, std::size_t count) {
+    // The source is read again from its start. The rows delivered before come first again, unless other
+    // sessions committed meanwhile: the last row delivered is looked for where it was, then among the rows
+    // just before it (rows removed ahead of it), then after it (rows added ahead of it), so no row is read
+    // twice or passed over for such changes; a row that changed itself leaves only its position to go by.
+    constexpr std::size_t kWindow = 32;
+    const std::size_t delivered = FDelivered;
+    const std::size_t last = delivered - 1;
+    const std::size_t window_start = last > kWindow ? last - kWindow : 0;
+    const int width = static_cast<int>(FKinds.size());
+    auto read_row = [&] {
+        std::vector<Variant> row(FKinds.size());
+        for (int i = 0; i < width; ++i)
+            row[static_cast<std::size_t>(i)] =
+                db::VariantOfValue(statement.Get(i), FKinds[static_cast<std::size_t>(i)]);
+        return row;
+    };
+    auto same = [](const std::vector<Variant>& a, const std::vector<Variant>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].IsNull() != b[i].IsNull() || (!a[i].IsNull() && VarCompareValue(a[i], b[i]) != vrEqual))
+                return false;
+        return true;
+    };
+    auto add = [&](const std::vector<Variant>& values) {
+        Variant* row = AddRow();
+        std::copy(values.begin(), values.end(), row);
+    };
+    std::size_t added = 0;
+    bool placed = false;
+    db::EngineCall([&] {
+        try {
+            statement.Open();
+            std::size_t position = 0;
+            for (; position < window_start; ++position)
+                if (!statement.Next()) break;
+            // The window before the last row: rows read, and the latest that matched it.
+            std::vector<std::vector<Variant>> window;
+            int matched = -1;
+            while (!placed && statement.Next()) {
+                std::vector<Variant> row = read_row();
+                const bool match = same(row, FLastRow);
+                if (position < last) {
+                    if (match) matched = static_cast<int>(window.size());
+                    window.push_back(std::move(row));
+                } else if (position == last && match) {
+                    placed = true;
+                } else if (matched >= 0) {
+                    for (std::size_t i = static_cast<std::size_t>(matched) + 1; i < window.size(); ++i) add(window[i]);
+                    add(row);
+                    added += window.size() - static_cast<std::size_t>(matched);
+                    placed = true;
+                } else if (match) {
+                    placed = true;
+                }
+                ++position;
+            }
+            if (!placed) {
+                // Not found: go on after as many rows as were delivered.
+                statement.Close();
+                statement.Open();
+                for (std::size_t i = 0; i < delivered; ++i)
+                    if (!statement.Next()) break;
+            }
+        } catch (...) {
+            statement.Close();
+            throw;
+        }
+    });
+    if (count != 0 && added >= count) {
+        // The window alone gave the rows asked for; the source still has the rows after them.
+        FLastRow = FRecords.back()->Values.ToVector();
+        FMoreRows = true;
+        db::EngineCall([&] { statement.Close(); });
+        return;
+    }
+    ReadRows(statement, FKinds, count == 0 ? 0 : count - added);
 }
 
 // ---- TDBDataSet ----
@@ -409,7 +513,16 @@ void TQuery::InternalOpen() {
     BindParams(statement);
     FOpenedWith = MasterValues();
     db::EngineCall([&] { statement.Open(); });
-    LoadFromStatement(statement);
+    LoadFromStatement(statement, kFirstFetch);
+}
+
+void TQuery::InternalFetch(std::size_t count) {
+    // A statement released with its connection has nothing more to give.
+    if (!FStatement) {
+        TDBDataSet::InternalFetch(count);
+        return;
+    }
+    ResumeStatement(*FStatement, count);
 }
 
 void TQuery::InternalClose() {

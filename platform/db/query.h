@@ -108,6 +108,7 @@ public:
 
 protected:
     void InternalOpen() override;
+    void InternalFetch(std::size_t count) override;
     void InternalClose() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

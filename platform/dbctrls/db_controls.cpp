@@ -47,7 +47,7 @@ bool MoveByRowKey(TDataSet* data_set, WORD key) {
 }
 
 void ChooseRow(TDataSet* data_set, int row, const std::string& control) {
-    if (!data_set || !data_set->Active() || row < 0 || row >= data_set->RecordCount())
+    if (!data_set || !data_set->Active() || row < 0 || row >= data_set->RowsAvailable(row + 1))
         throw ScriptFailure("row " + std::to_string(row) + " is not in the " + control);
     data_set->SetRecNo(row + 1);
 }
@@ -585,7 +585,7 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGr
 
 std::unique_ptr<TCanvas> TDBGrid::DrawCell(int row, int column_index) {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active() || row < 0 || row >= ds->RecordCount())
+    if (!ds || !ds->Active() || row < 0 || row >= ds->RowsAvailable(row + 1))
         throw EListError("row " + std::to_string(row) + " is not in the grid " + Name());
     TColumn* column = Columns.Items(column_index);
     auto canvas = std::make_unique<TCanvas>();
@@ -760,7 +760,8 @@ void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, 
     if (!ds || !ds->Active()) return;
     const int in_view = height > 2 * kRowHeight ? height / kRowHeight - 1 : kDefaultRowsInView;
     const bool inserting = ds->State() == dsInsert;
-    const int stored = ds->RecordCount();
+    // Only the rows up to the end of the view are fetched.
+    const int stored = ds->RowsAvailable(std::max(ds->CurrentRow(), 0) + in_view + 1);
     // A record being inserted is not stored yet: it stands before the current record, or after the last
     // one when appended.
     const int insert_at = !inserting ? -1 : (ds->Eof() || ds->CurrentRow() < 0) ? stored : ds->CurrentRow();

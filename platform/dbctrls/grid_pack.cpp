@@ -113,7 +113,8 @@ std::string TcxGridDBTableView::GroupByBoxCaption() const {
 }
 
 std::string TcxGridDBTableView::NoDataText() const {
-    return DataController.RecordCount() == 0 ? cxGetResourceString("cxSGridNoDataInfoText") : std::string();
+    TDataSet* ds = DataController.DataSet();
+    return !ds || ds->IsEmpty() ? cxGetResourceString("cxSGridNoDataInfoText") : std::string();
 }
 
 int TcxGridDBTableView::Controller_::FocusedRowIndex() const {
@@ -123,11 +124,10 @@ int TcxGridDBTableView::Controller_::FocusedRowIndex() const {
 
 std::vector<int> TcxGridDBTableView::Controller_::Selected() const {
     TDataSet* ds = FView->DataController.DataSet();
-    const int rows = ds && ds->Active() ? ds->RecordCount() : 0;
     std::vector<int> selected;
     if (FView->OptionsSelection.MultiSelect)
         for (int r : FSelected)
-            if (r >= 0 && r < rows) selected.push_back(r);
+            if (r >= 0 && ds && r < ds->RowsAvailable(r + 1)) selected.push_back(r);
     if (selected.empty() && FocusedRowIndex() >= 0) selected.push_back(FocusedRowIndex());
     return selected;
 }
@@ -320,9 +320,8 @@ void TcxGrid::UserChooseRows(const std::vector<int>& rows) {
         throw vcl::ScriptFailure("the grid " + Name() + " takes one row at a time");
     // Every row is checked before any moves, so a refused choice leaves the grid as it was.
     TDataSet* ds = view ? view->DataController.DataSet() : nullptr;
-    const int count = ds && ds->Active() ? ds->RecordCount() : 0;
     for (int row : rows)
-        if (row < 0 || row >= count)
+        if (row < 0 || !ds || row >= ds->RowsAvailable(row + 1))
             throw vcl::ScriptFailure("the grid " + Name() + " has no row " + std::to_string(row));
     for (int row : rows) vcl::ChooseRow(ds, row, "grid " + Name());
     if (view) view->Controller.SelectRows(rows);

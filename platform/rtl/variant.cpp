@@ -1,7 +1,10 @@
 #include "platform/rtl/variant.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
@@ -61,8 +64,73 @@ bool IsFloatKind(TVarType t) {
 
 }  // namespace
 
+struct Variant::Text {
+    std::atomic<std::uint32_t> Refs;
+    std::size_t Size;
+    char* Data() { return reinterpret_cast<char*>(this + 1); }
+};
+
+Variant::Text* Variant::MakeText(std::string_view text) {
+    if (text.empty()) return nullptr;
+    void* block = ::operator new(sizeof(Text) + text.size());
+    Text* t = new (block) Text{{1}, text.size()};
+    std::memcpy(t->Data(), text.data(), text.size());
+    return t;
+}
+
+std::string_view Variant::TextView() const {
+    return FText ? std::string_view(FText->Data(), FText->Size) : std::string_view();
+}
+
+void Variant::Release() noexcept {
+    if (IsArray()) {
+        delete FArray;
+    } else if (IsString() && FText && FText->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        FText->~Text();
+        ::operator delete(FText);
+    }
+    FType = varEmpty;
+    FInt = 0;
+}
+
+Variant::Variant(const Variant& other) : FType(other.FType) {
+    if (other.IsArray()) {
+        FArray = new std::vector<Variant>(*other.FArray);
+    } else {
+        FInt = other.FInt;
+        if (IsString() && FText) FText->Refs.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+Variant::Variant(Variant&& other) noexcept : FType(other.FType) {
+    FInt = other.FInt;
+    other.FType = varEmpty;
+    other.FInt = 0;
+}
+
+Variant& Variant::operator=(const Variant& other) {
+    if (this != &other) {
+        Variant copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+    if (this != &other) {
+        Release();
+        FType = other.FType;
+        FInt = other.FInt;
+        other.FType = varEmpty;
+        other.FInt = 0;
+    }
+    return *this;
+}
+
 Variant::Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}
-Variant::Variant(char v) : FType(varString), FString(1, v) {}
+Variant::Variant(char v) : FType(varString) {
+    FText = MakeText(std::string_view(&v, 1));
+}
 Variant::Variant(short v) : FType(varSmallint), FInt(v) {}
 Variant::Variant(int v) : FType(varInteger), FInt(v) {}
 Variant::Variant(unsigned char v) : FType(varByte), FInt(v) {}
@@ -74,12 +142,26 @@ Variant::Variant(unsigned long v)
 Variant::Variant(unsigned long long v)
     : FType(v <= static_cast<unsigned long long>(INT_MAX) ? varInteger : varInt64),
       FInt(static_cast<std::int64_t>(v)) {}
-Variant::Variant(float v) : FType(varSingle), FDouble(v) {}
-Variant::Variant(double v) : FType(varDouble), FDouble(v) {}
-Variant::Variant(TDateTime v) : FType(varDate), FDouble(v.Val) {}
-Variant::Variant(const char* v) : FType(varString), FString(v ? v : "") {}
-Variant::Variant(std::string v) : FType(varString), FString(std::move(v)) {}
-Variant::Variant(std::string_view v) : FType(varString), FString(v) {}
+Variant::Variant(float v) : FType(varSingle) {
+    FDouble = v;
+}
+Variant::Variant(double v) : FType(varDouble) {
+    FDouble = v;
+}
+Variant::Variant(TDateTime v) : FType(varDate) {
+    FDouble = v.Val;
+}
+Variant::Variant(const char* v) : FType(varString) {
+    FText = MakeText(v ? std::string_view(v) : std::string_view());
+}
+Variant::Variant(std::string v) : FType(varString) {
+    FText = MakeText(v);
+}
+Variant::Variant(std::string_view v) : FType(varString) {
+    FText = MakeText(v);
+}
+
+static_assert(sizeof(Variant) <= 16, "a loaded cell is a tag and one 8-byte payload");
 
 Variant Variant::MakeNull() {
     Variant r;
@@ -109,8 +191,8 @@ Variant Variant::MakeString(std::string v, TVarType tag) {
 
 Variant Variant::MakeArray(std::vector<Variant> items) {
     Variant r;
+    r.FArray = new std::vector<Variant>(std::move(items));
     r.FType = varArray | varVariant;
-    r.FArray = std::move(items);
     return r;
 }
 
@@ -122,7 +204,7 @@ bool Variant::IsNumeric() const {
 }
 
 std::string Variant::AsString() const {
-    if (IsString()) return FString;
+    if (IsString()) return std::string(TextView());
     if (IsIntegerKind(FType)) return IntToStr(FInt);
     switch (FType) {
         case varEmpty:
@@ -155,9 +237,9 @@ double Variant::AsDouble() const {
     }
     if (IsString()) {
         double d;
-        if (TryStrToFloat(FString, d)) return d;
+        if (TryStrToFloat(TextView(), d)) return d;
         std::int64_t i;
-        if (TryStrToInt64(FString, i)) return static_cast<double>(i);
+        if (TryStrToInt64(TextView(), i)) return static_cast<double>(i);
     }
     CannotConvert(FType, varDouble);
 }
@@ -172,9 +254,9 @@ std::int64_t Variant::AsInt64() const {
     }
     if (IsString()) {
         std::int64_t i;
-        if (TryStrToInt64(FString, i)) return i;
+        if (TryStrToInt64(TextView(), i)) return i;
         double d;
-        if (TryStrToFloat(FString, d) && std::isfinite(d) && std::fabs(d) <= 9.2e18) return Round(d);
+        if (TryStrToFloat(TextView(), d) && std::isfinite(d) && std::fabs(d) <= 9.2e18) return Round(d);
     }
     CannotConvert(FType, varInt64);
 }
@@ -200,10 +282,10 @@ bool Variant::AsBoolean() const {
     if (FType == varBoolean || IsIntegerKind(FType)) return FInt != 0;
     if (IsFloatKind(FType)) return FDouble != 0.0;
     if (IsString()) {
-        if (SameText(Trim(FString), "True")) return true;
-        if (SameText(Trim(FString), "False")) return false;
+        if (SameText(Trim(std::string(TextView())), "True")) return true;
+        if (SameText(Trim(std::string(TextView())), "False")) return false;
         double d;
-        if (TryStrToFloat(FString, d)) return d != 0.0;
+        if (TryStrToFloat(TextView(), d)) return d != 0.0;
     }
     CannotConvert(FType, varBoolean);
 }
@@ -211,7 +293,7 @@ bool Variant::AsBoolean() const {
 TDateTime Variant::AsDateTime() const {
     if (IsString()) {
         TDateTime d;
-        if (TryStrToDateTime(FString, d)) return d;
+        if (TryStrToDateTime(TextView(), d)) return d;
         CannotConvert(FType, varDate);
     }
     if (FType == varBoolean || FType == varNull || IsArray()) CannotConvert(FType, varDate);
@@ -219,19 +301,19 @@ TDateTime Variant::AsDateTime() const {
 }
 
 int Variant::ArrayCount() const {
-    return IsArray() ? static_cast<int>(FArray.size()) : 0;
+    return IsArray() ? static_cast<int>(FArray->size()) : 0;
 }
 
 const Variant& Variant::operator[](int index) const {
-    if (!IsArray() || index < 0 || index >= static_cast<int>(FArray.size()))
+    if (!IsArray() || index < 0 || index >= static_cast<int>(FArray->size()))
         throw EVariantError("Variant or safe array index out of bounds");
-    return FArray[static_cast<size_t>(index)];
+    return (*FArray)[static_cast<size_t>(index)];
 }
 
 Variant& Variant::operator[](int index) {
-    if (!IsArray() || index < 0 || index >= static_cast<int>(FArray.size()))
+    if (!IsArray() || index < 0 || index >= static_cast<int>(FArray->size()))
         throw EVariantError("Variant or safe array index out of bounds");
-    return FArray[static_cast<size_t>(index)];
+    return (*FArray)[static_cast<size_t>(index)];
 }
 
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
@@ -239,7 +321,7 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
     if (a_null || b_null) return a_null && b_null ? vrEqual : vrNotEqual;
     if (a.IsArray() || b.IsArray()) return vrNotEqual;
     auto rel = [](auto x, auto y) { return x < y ? vrLessThan : (y < x ? vrGreaterThan : vrEqual); };
-    if (a.IsString() && b.IsString()) return rel(a.AsString(), b.AsString());
+    if (a.IsString() && b.IsString()) return rel(a.TextView(), b.TextView());
     if (a.IsEmpty() && b.IsEmpty()) return vrEqual;
     // Empty against text compares as "", against anything else as 0.
     if ((a.IsEmpty() && b.IsString()) || (a.IsString() && b.IsEmpty())) return rel(a.AsString(), b.AsString());
@@ -258,7 +340,7 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
 }
 
 bool operator==(const Variant& a, const Variant& b) {
-    if (a.IsArray() && b.IsArray()) return a.FArray == b.FArray;
+    if (a.IsArray() && b.IsArray()) return *a.FArray == *b.FArray;
     return VarCompareValue(a, b) == vrEqual;
 }
 

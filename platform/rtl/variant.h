@@ -89,12 +89,28 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
     friend bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
 
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() { Release(); }
+
 private:
+    // Text lives out of line, shared by the copies of a value (it never changes once made); an array is
+    // the variant's own. A cell is a tag and one 8-byte payload, so a loaded row costs 16 bytes a column.
+    struct Text;
+    static Text* MakeText(std::string_view text);
+    std::string_view TextView() const;
+    void Release() noexcept;
+    friend TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
+
     TVarType FType = varEmpty;
-    std::int64_t FInt = 0;  // integer kinds, Boolean
-    double FDouble = 0.0;   // floating kinds, currency, date
-    std::string FString;
-    std::vector<Variant> FArray;
+    union {
+        std::int64_t FInt = 0;         // integer kinds, Boolean
+        double FDouble;                // floating kinds, currency, date
+        Text* FText;                   // text kinds; null for ""
+        std::vector<Variant>* FArray;  // arrays
+    };
 };
 
 // Compares two variants; Null against anything but Null is vrNotEqual, as are values of kinds that do

@@ -113,6 +113,20 @@ TEST_F(ProdutosTest, WorkflowTabsFilterByApprovalState) {
     EXPECT_EQ(f->b_bloquear->Caption, "S&olicitar Aprovação");
 }
 
+// The list's statement sorts every product before the first row comes: showing the form runs it once, with
+// the workflow's tab already chosen, and the rights still set the buttons.
+TEST_F(ProdutosTest, ShowingTheListRunsItsStatementOnce) {
+    Workflow(true);
+    TF_Produtos* f = nullptr;
+    auto sent = Recorded([&] { f = ShownList(); });
+    int lists = 0;
+    for (const auto& s : sent) lists += s.Text.find("ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)") != std::string::npos;
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(f->TabControl->Tabs.Count(), 3);
+    EXPECT_EQ(Record()->FieldByName("CODIGO_PRODUTO")->AsString(), "4001");
+    EXPECT_TRUE(f->B_Novo->Enabled());
+}
+
 TEST_F(ProdutosTest, UsersWithoutTheRightsAreRefused) {
     Rights(false, false);
     TF_Produtos* f = ShownList();

@@ -36,11 +36,12 @@ TEST_F(DetalheTest, TheAccessKeyFillsDocumentSeriesAndEntity) {
          [](testkit::FreshDatabase& db) {
              db.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')");
              db.Exec(
-                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, "
+                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+                 "VALUES (1, "
                  "1)");
              db.Exec(
                  "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
-                 "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO) VALUES (1, 1, 4567, '1', 100, 1, 'F')");
+                 "CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, SITUACAO) VALUES (1, 1, 4567, '1', 100, 1, 'F')");
          },
          "Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", "", "", ""},
         {"cancelled invoice of the plant", "N", Chave(kCnpj, "001", "000004567"),

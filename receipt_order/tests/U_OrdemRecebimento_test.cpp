@@ -197,11 +197,13 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
          [](testkit::FreshDatabase& t) {
              t.Exec("INSERT INTO KORVA_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')");
              t.Exec(
-                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, POSSUI_RECEPCAO_FISICA) VALUES (1, "
+                 "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+                 "VALUES (1, "
                  "1)");
              t.Exec(
                  "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
-                 "CODIGO_FORNECEDOR, CODIGO_CATEGORIA, SITUACAO, DATA_ENTRADA) VALUES (1, 1, 55, '1', 100, 1, 'F', "
+                 "CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, SITUACAO, DATA_ENTRADA) VALUES (1, 1, 55, '1', 100, "
+                 "1, 'F', "
                  "TRUNC(SYSDATE))");
          },
          ok,

@@ -345,14 +345,24 @@ TEST_F(DataSetTest, TheRecordBeingAppendedHasNoNumberAndNoBookmark) {
     EXPECT_EQ(Q->RecNo(), 0);
 }
 
-TEST_F(DataSetTest, InsertIntoAnEmptyDataSetIsAtBothEnds) {
-    Q->SQL().SetText("select * from korva.prod where id < 0");
-    for (bool append : {true, false}) {
-        SCOPED_TRACE(append ? "append" : "insert");
+TEST_F(DataSetTest, InsertIntoAnEmptyDataSetIsAtBothEndsAndAnAppendOnlyAtTheEnd) {
+    struct EndsCase {
+        const char* name;
+        const char* sql;
+        bool append, bof, eof;
+    };
+    const EndsCase cases[] = {
+        {"insert into an empty dataset", "select * from korva.prod where id < 0", false, true, true},
+        {"append into an empty dataset", "select * from korva.prod where id < 0", true, false, true},
+        {"append after rows", "select * from korva.prod order by id", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q->SQL().SetText(c.sql);
         Q->Open();
-        append ? Q->Append() : Q->Insert();
-        EXPECT_TRUE(Q->Bof());
-        EXPECT_TRUE(Q->Eof());
+        c.append ? Q->Append() : Q->Insert();
+        EXPECT_EQ(Q->Bof(), c.bof);
+        EXPECT_EQ(Q->Eof(), c.eof);
         Q->Cancel();
         Q->Close();
     }

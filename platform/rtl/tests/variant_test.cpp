@@ -111,4 +111,31 @@ TEST(Variant, Arrays) {
     EXPECT_THROW((void)a.AsString(), EVariantError);
 }
 
+// Text and arrays live out of line: copies, moves and reassignment must keep each value its own.
+TEST(Variant, CopiesAreIndependentValues) {
+    Variant text(std::string(100, 'x'));
+    Variant copy = text;
+    copy = Variant("other");
+    EXPECT_EQ(text.AsString(), std::string(100, 'x'));
+    EXPECT_EQ(copy.AsString(), "other");
+    Variant moved = std::move(text);
+    EXPECT_EQ(moved.AsString().size(), 100u);
+    EXPECT_TRUE(VarIsEmpty(text));  // NOLINT: a moved-from variant is Unassigned
+    moved = moved;                  // NOLINT: self-assignment keeps the value
+    EXPECT_EQ(moved.AsString().size(), 100u);
+    EXPECT_EQ(Variant("").AsString(), "");
+    EXPECT_TRUE(Variant("") == Variant(std::string()));
+
+    Variant array = VarArrayOf({1, "a"});
+    Variant array_copy = array;
+    array_copy[1] = "b";
+    EXPECT_EQ(array[1].AsString(), "a");
+    array = 5;  // an array replaced by a number frees its items
+    EXPECT_EQ(array.AsInteger(), 5);
+    std::vector<Variant> cells(3, Variant("shared"));
+    cells[0] = cells[1];
+    cells.erase(cells.begin());
+    EXPECT_EQ(cells[1].AsString(), "shared");
+}
+
 }  // namespace
