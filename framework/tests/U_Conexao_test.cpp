@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
+#include "testkit/host.h"
 #include "testkit/https_test_server.h"
 
 namespace {

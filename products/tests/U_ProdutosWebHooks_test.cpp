@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "framework/U_Conexao.h"
-#include "host/login/login.h"
 #include "platform/db/database.h"
 #include "products/U_ProdutosWebHooks.h"
 #include "products/tests/produtos_fixture.h"
+#include "testkit/host.h"
 #include "testkit/https_test_server.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "testkit/host.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
+#include "testkit/host.h"
 #include "testkit/scripted_user.h"
 
 namespace {
