@@ -1,11 +1,11 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include <exception>
+
 #include "framework/U_KORVA.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/report_parts.h"
 #include "platform/rtl/sysutils.h"
-
-#include <exception>
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 

@@ -1,7 +1,5 @@
 #include "framework/U_Conexao.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include "platform/os/installation.h"
 #include "testkit/host.h"
 #include "testkit/https_test_server.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <gtest/gtest.h>
-
 #include <regex>
 
 #include "framework/U_Erro.h"
@@ -10,6 +8,8 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "testkit/host.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

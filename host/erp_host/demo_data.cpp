@@ -1,9 +1,9 @@
 #include "host/erp_host/demo_data.h"
 
-#include "host/schema/schema_loader.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "host/schema/schema_loader.h"
 
 namespace host {
 

@@ -1,18 +1,18 @@
 // erp-sql: the database's shell. Runs a script (or standard input) on a database folder, or on a fresh
 // in-memory database with the project's schema; one output line per row, values separated by "|".
-#include "host/schema/schema_loader.h"
-#include "host/script/script.h"
-#include "platform/dbengine/engine.h"
-
-#include <termios.h>
-#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
+
+#include "host/schema/schema_loader.h"
+#include "host/script/script.h"
+#include "platform/dbengine/engine.h"
 
 namespace {
 

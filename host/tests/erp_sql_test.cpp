@@ -1,15 +1,15 @@
 // The shell, run as people run it: a script in, one line per row out.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "host/schema/schema_loader.h"
 #include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 

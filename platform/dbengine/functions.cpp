@@ -1,9 +1,9 @@
 // Oracle's functions and operators as SQLite functions. They decide from the value at run time: a
 // date is text "YYYY-MM-DD HH:MM:SS", a number is an integer or a real, anything else is text.
-#include "platform/dbengine/internal.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 namespace {

@@ -1,10 +1,6 @@
 #pragma once
 // Machinery behind engine.h, shared by the engine's own sources only.
 
-#include "platform/dbengine/engine.h"
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <atomic>
 #include <list>
@@ -15,6 +11,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/dbengine/engine.h"
+
+#include <sqlite3.h>
 
 namespace dbengine {
 

@@ -1,11 +1,11 @@
 // Anonymous PL/SQL blocks of the kinds the system sends: declarations, assignments, IF, loops over
 // queries and ranges, SQL statements, COMMIT/ROLLBACK, calls of the registered stored routines and
 // exception handlers. A block is compiled once per text; each SQL piece is translated once.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

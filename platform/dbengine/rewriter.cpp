@@ -1,11 +1,11 @@
 // The dialect rewriter: Oracle tokens in, SQLite text out. A recursive-descent reader over a light
 // model of query blocks (select list, FROM items, WHERE conjuncts, ORDER BY, set operators); the
 // overloaded Oracle operators and functions become registered functions that decide at run time.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 namespace {

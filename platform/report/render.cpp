@@ -8,12 +8,12 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/report/pipeline.h"
+#include "platform/report/text_internal.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
-
-#include "platform/report/pipeline.h"
-#include "platform/report/text_internal.h"
 
 namespace report {
 namespace {

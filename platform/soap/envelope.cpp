@@ -9,10 +9,10 @@
 #include <memory>
 #include <sstream>
 
-#include <pugixml.hpp>
-
 #include "platform/rtl/datetime.h"
 #include "platform/soap/wire_text.h"
+
+#include <pugixml.hpp>
 
 namespace soap {
 namespace {

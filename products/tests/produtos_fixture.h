@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "framework/U_DataModule_Library.h"
@@ -9,6 +7,8 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace produtos_test {
 

@@ -1,11 +1,11 @@
 #include "receipt_order/U_OrdemRecebimento.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include "platform/rtl/sysutils.h"
 #include "receipt_order/tests/ordem_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

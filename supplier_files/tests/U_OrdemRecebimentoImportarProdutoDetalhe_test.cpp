@@ -1,7 +1,5 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,8 @@
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/tests/importacao_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 
-#include <gtest/gtest.h>
-
 #include "supplier_files/tests/importacao_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "framework/U_DataModule_Library.h"
@@ -10,6 +8,8 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace importacao_test {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/db/database.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
 #include "supplier_files/LeituraArquivo.h"
 #include "testkit/fresh_database.h"
+
+#include <gtest/gtest.h>
 
 // The import frame as the readers see it: stored boxes and supplier products from in-memory sets, the
 // inconsistency list recorded, the reader's own queries on a fresh database under "Data_Base".

@@ -1,19 +1,18 @@
 // The certificate command: documents, the command's output contract, statuses and what stays in the
 // database.
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "host/erp_host/certificate_document.h"
 #include "testkit/recording_printer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

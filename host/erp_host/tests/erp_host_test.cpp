@@ -1,16 +1,15 @@
 // erp-host run as a program, as the README's run command and a person at the terminal run it.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/erp_host/tests/run_command.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

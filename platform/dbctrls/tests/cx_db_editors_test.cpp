@@ -1,7 +1,5 @@
 #include "platform/dbctrls/cx_db_editors.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -11,6 +9,8 @@
 #include "platform/vcl/forms.h"
 #include "testkit/host.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "platform/dbctrls/db_controls.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,8 @@
 #include "platform/vcl/forms.h"
 #include "testkit/host.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

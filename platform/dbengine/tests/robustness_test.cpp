@@ -1,15 +1,15 @@
 // What the engine does with text and files it did not write itself: deep nesting, a damaged catalog.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "platform/report/report.h"
-
-#include <gtest/gtest.h>
-
 #include "platform/report/render.h"
+#include "platform/report/report.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/pdf_reader.h"
+
+#include <gtest/gtest.h>
 
 using namespace report;
 using testkit::ReadPdf;

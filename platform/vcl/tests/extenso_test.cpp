@@ -1,8 +1,8 @@
 #include "platform/vcl/extenso.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 
 #include "platform/soap/envelope.h"
 #include "services/tms_cargo/WSCargas.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
