@@ -57,11 +57,6 @@ void Reabre(TQuery* q, const char* param, const Variant& valor) {
     q->Open();
 }
 
-bool EmEdicao() {
-    TQuery* r = Registro();
-    return r && r->Active() && IsEditState(r->State());
-}
-
 std::string Texto(const char* campo) {
     return Registro()->FieldByName(campo)->AsString();
 }

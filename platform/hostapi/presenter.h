@@ -115,7 +115,7 @@ struct GridColumn {
 struct GridBand {
     std::string caption;
     int width = 0;  // its columns' widths summed
-    Colors colors;  // its header's, when its style sets them
+    Colors colors{};  // its header's, when its style sets them
 
     bool operator==(const GridBand&) const = default;
 };

@@ -128,7 +128,7 @@ struct LeituraTest : testing::Test {
         for (const auto& c : campos) {
             if (!c.Zeros) continue;
             const std::string posicao = TextoPosicao(c.Primeira, c.Ultima);
-            for (const std::string vazio :
+            for (const std::string& vazio :
                  {std::string(static_cast<size_t>(c.Ultima - c.Primeira + 1), ' '), std::string(c.Zeros)}) {
                 if (vazio.empty()) continue;
                 SCOPED_TRACE(posicao + " as '" + vazio + "'");
@@ -139,7 +139,9 @@ struct LeituraTest : testing::Test {
                 EXPECT_EQ(r.Falha.value_or(""), kInconsistenciasPadrao);
                 EXPECT_TRUE(r.Itens.empty());
                 ASSERT_GE(lista.Itens.size(), 1u);
-                if (so_essa) EXPECT_EQ(lista.Itens.size(), 1u);
+                if (so_essa) {
+                    EXPECT_EQ(lista.Itens.size(), 1u);
+                }
                 EXPECT_EQ(lista.Itens[0].Linha, 2);
                 EXPECT_EQ(lista.Itens[0].Posicao, posicao);
                 EXPECT_EQ(lista.Itens[0].Conteudo, Trim(vazio));
