@@ -1,12 +1,14 @@
 #include "host/erp_host/certificate_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/host_app.h"
+#include "host/erp_host/input_file.h"
 #include "platform/db/database.h"
 #include "platform/hostapi/certificate_form.h"
 #include "platform/rtl/exceptions.h"
@@ -122,12 +124,10 @@ std::string DocumentText(const std::string& name, std::string& source) {
             source = "certificados/" + name + ".cert";
             return d.Text;
         }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) throw UsageError("no demo document and no readable file " + name);
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) throw UsageError("no demo document and no readable file " + name);
     source = name;
-    return text.str();
+    return ReadInputFile(name);
 }
 
 // Builds the form, calls the export in a transaction and prints what it left on the reports.

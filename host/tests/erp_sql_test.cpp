@@ -82,6 +82,12 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
         {"continue with rollback", "WHENEVER SQLERROR CONTINUE ROLLBACK\n", 0, error + "1\n", 1},
         {"told to exit, then to continue", "WHENEVER SQLERROR EXIT\nWHENEVER SQLERROR CONTINUE NONE\n", 0,
          error + "2\n", 2},
+        {"exit with the error's number modulo 256", "WHENEVER SQLERROR EXIT SQL.SQLCODE\n", 942 % 256, error, 1},
+        {"exit with the error's number, rolling back", "whenever sqlerror exit sql.sqlcode rollback\n", 942 % 256,
+         error, 0},
+        {"an unknown action stops the script, committing what ran",
+         "INSERT INTO KORVA_MAT.T VALUES (9);\nWHENEVER SQLERROR EXIT SOON\n", 1,
+         "SP2-0591: unknown WHENEVER SQLERROR action: WHENEVER SQLERROR EXIT SOON\n", 1},
     };
     auto folder = std::filesystem::temp_directory_path() / ("erp_sql_whenever_" + std::to_string(getpid()));
     for (const auto& c : cases) {
