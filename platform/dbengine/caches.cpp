@@ -1,9 +1,9 @@
 // Statements and caches: translations by text and by shape, prepared statements, described columns and the columns
 // bound values are written into.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

@@ -1,8 +1,8 @@
 // Function calls: aggregates, analytic functions, the functions of special syntax, Oracle functions and stored
 // routines.
-#include "platform/dbengine/rewrite_parser.h"
-
 #include <cctype>
+
+#include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 

@@ -1,9 +1,9 @@
 // ROWNUM compared with a constant or a bind parameter, as the row limit of its query block.
-#include "platform/dbengine/rewrite_parser.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
+
+#include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 
