@@ -200,6 +200,7 @@ struct TriggerCapture {
 struct DatabaseImpl : Catalog {
     std::string Folder;      // one file per schema or tablespace
     bool Temporary = false;  // an in-memory database: a private folder, removed at close
+    int TemporaryLock = -1;  // its folder's lock, held while it lives (see OpenMemory)
     std::string Main;        // the schema in each connection's main file
     std::vector<std::string> Schemas;
     // Schema -> the file its tables go into: "main", its own name, or a file several schemas share (whose
