@@ -25,13 +25,6 @@ bool Vazio(const TField* f) {
     return f->IsNull() || Trim(f->AsString()).empty();
 }
 
-std::string Digitos(const std::string& texto) {
-    std::string out;
-    for (char c : texto)
-        if (c >= '0' && c <= '9') out.push_back(c);
-    return out;
-}
-
 // Positions of the access key, 1-based as the key's layout counts them.
 std::string Trecho(const std::string& chave, size_t inicio, size_t fim) {
     if (chave.size() < inicio) return "";
