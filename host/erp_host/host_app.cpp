@@ -179,7 +179,7 @@ int Init(const Options& o, std::ostream& out) {
     const fs::path target(*o.folder);
     std::error_code ec;
     if (fs::exists(target / "_catalog.db", ec)) throw std::runtime_error(*o.folder + " already holds a database");
-    const auto status = fs::symlink_status(target, ec);
+    const auto status = fs::status(target, ec);
     const bool made = !fs::exists(status);
     if (made) {
         fs::create_directories(target, ec);

@@ -229,7 +229,11 @@ int main(int argc, char** argv) {
         if (!policy.Exit && policy.Then == OnSqlError::Commit) session->Commit();
         return !policy.Exit;
     };
-    const auto exit_status = [&] { return policy.StatusIsCode ? last_code % 256 : policy.Status; };
+    // An ORA number that is a multiple of 256 would exit with 0, a failure told as success: it exits with 1.
+    const auto exit_status = [&] {
+        if (!policy.StatusIsCode) return policy.Status;
+        return last_code % 256 != 0 ? last_code % 256 : 1;
+    };
     for (;;) {
         if (interactive) std::cout << (reader.Pending() ? "  > " : "SQL> ") << std::flush;
         if (!std::getline(*in, line)) break;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "host/schema/schema_loader.h"
 #include "host/script/script.h"
@@ -101,6 +102,15 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
         EXPECT_EQ(status, c.status);
         auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
         EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), c.rows);
+    }
+    // The error's number as the status, except that a multiple of 256 may not read as success.
+    for (const auto& [code, expected] : {std::pair{20010, 20010 % 256}, std::pair{20480, 1}}) {
+        SCOPED_TRACE(code);
+        int status = -1;
+        RunShell("WHENEVER SQLERROR EXIT SQL.SQLCODE\nBEGIN\n  RAISE_APPLICATION_ERROR(-" + std::to_string(code) +
+                     ", 'x');\nEND;\n/\n",
+                 &status);
+        EXPECT_EQ(status, expected);
     }
     int status = -1;
     EXPECT_NE(RunShell("WHENEVER SQLERROR EXIT LATER\nSELECT 1 FROM DUAL;\n", &status).find("SP2-0591"),
