@@ -43,7 +43,9 @@ TEST_F(TmsCargoTest, RegistersTheEnumerationsWrappersAndPagesWithTheirTotals) {
     EXPECT_EQ(classes.size(), 2u * (27 + 7 + 170));
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const std::string& x = classes[i].xml_name;
-        if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) EXPECT_EQ(classes[i].ns, kRuz) << x;
+        if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) {
+            EXPECT_EQ(classes[i].ns, kRuz) << x;
+        }
         // Each element class comes after its type class, so a look-up by name finds the type class.
         if (classes[i].info->parent) {
             bool type_class_before = false;
