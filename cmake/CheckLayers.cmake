@@ -30,7 +30,7 @@ foreach(folder IN LISTS kPlatform)
     get_filename_component(target ${folder} NAME)
     set(folder_of_${target} ${folder})
 endforeach()
-foreach(target testkit testkit_engine testkit_pdf testkit_xlsx testkit_https testkit_printer)
+foreach(target testkit testkit_engine testkit_pdf testkit_xlsx testkit_https testkit_printer testkit_certificate)
     set(folder_of_${target} testkit)
 endforeach()
 

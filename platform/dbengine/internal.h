@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/ora_errors.h"
 
 #include <sqlite3.h>
 
