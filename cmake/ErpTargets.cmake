@@ -13,6 +13,10 @@ endfunction()
 
 # erp_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABEL label])
 # A GoogleTest executable whose cases are registered with CTest under the folder's label.
+# Cases are listed when CTest starts the executable's tests. A sanitizer build on a loaded machine can take
+# far longer than CMake's default five seconds to start a binary and list its cases, and a listing that
+# times out fails every case of the binary, so the listing gets minutes, like a test (ERP_DISCOVERY_TIMEOUT).
+set(ERP_DISCOVERY_TIMEOUT 300 CACHE STRING "Seconds a test binary may take to list its cases")
 function(erp_test name)
     if(NOT ERP_BUILD_TESTS)
         return()
@@ -26,6 +30,7 @@ function(erp_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT ${ERP_DISCOVERY_TIMEOUT}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "ERP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

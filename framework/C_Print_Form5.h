@@ -55,6 +55,7 @@ public:
     void Preview(TObject* Sender, report::Report* Report);
     // The export dialog for the query and the report.
     void exportar_relatorio(TQuery* Q_Registro, TppReport* ppRelatorio, int NumeroTotalColunas);
+    // The export routines of U_Exportacao, on this form's spreadsheet component and program.
     // The query as a spreadsheet file through the spreadsheet-file component.
     void exportar_excel2(TQuery* Q_Registro, const std::string& caminho);
     // The query as a spreadsheet file through the spreadsheet program; 0 columns means every field.
@@ -67,6 +68,4 @@ public:
 private:
     // The click bound to both buttons: exit handlers first, then the descendant's handler, once at a time.
     void CliqueProtegido(TObject* Sender);
-    // False when the file exists and the user does not want it overwritten.
-    bool PodeGravar(const std::string& caminho);
 };

@@ -1,12 +1,12 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include <exception>
+
 #include "framework/U_KORVA.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/query.h"
 #include "framework/kit/report_parts.h"
 #include "platform/rtl/sysutils.h"
-
-#include <exception>
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 

@@ -1,6 +1,6 @@
 #include "framework/U_RelatorioExportar.h"
 
-#include "framework/C_Print_Form5.h"
+#include "framework/U_Exportacao.h"
 #include "platform/rtl/strutils.h"
 
 TF_RelatorioExportar::TF_RelatorioExportar(TComponent* AOwner) : TF_Consult_Form5(AOwner) {
@@ -52,7 +52,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(TComponent* AOwner) : TF_Consult_Form
 
 void TF_RelatorioExportar::FormCreate(TObject* Sender) {
     TF_Consult_Form5::FormCreate(Sender);
-    FPrintForm = vcl::CreateForm<TF_Print_Form5>(Application);
+    FXLS = std::make_unique<TXLSReadWriteII>();
 }
 
 void TF_RelatorioExportar::FormShow(TObject* Sender) {
@@ -61,7 +61,7 @@ void TF_RelatorioExportar::FormShow(TObject* Sender) {
 }
 
 void TF_RelatorioExportar::FormDestroy(TObject* Sender) {
-    if (FPrintForm) FPrintForm->Release();
+    FXLS.reset();
     TF_Consult_Form5::FormDestroy(Sender);
 }
 
@@ -78,9 +78,9 @@ void TF_RelatorioExportar::B_LocalizaClick(TObject* Sender) {
         return;
     }
     if (cxComboFormaExportar->Text() == "PDF")
-        FPrintForm->exportar_pdf(ppRelatorio, CaminhoPdf(arquivo));
+        ExportarPdf(ppRelatorio, CaminhoPdf(arquivo));
     else if (cxComboFormaExportar->Text() == "Excel")
-        FPrintForm->exportar_excel2(Q_Registro, arquivo);
+        ExportarExcel2(*FXLS, Q_Registro, arquivo);
 }
 
 std::string CaminhoPdf(const std::string& caminho) {

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/C_Consult_Form5.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/office/spreadsheet.h"
 #include "platform/report/ppreport.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 
-class TF_Print_Form5;
-
-// The export dialog: a format (spreadsheet or PDF) and a path, saved through a hidden print form.
+// The export dialog: a format (spreadsheet or PDF) and a path, saved by the export routines of U_Exportacao
+// on the dialog's own spreadsheet component.
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     VCL_CLASS(TF_RelatorioExportar)
 public:
@@ -33,7 +35,7 @@ public:
     virtual void b_arquivoClick(TObject* Sender);
 
 private:
-    vcl::Ref<TF_Print_Form5> FPrintForm;
+    std::unique_ptr<TXLSReadWriteII> FXLS;
 };
 
 // The PDF's path for the path the user gave: ".pdf" behind it, or in place of the ".xlsx" that the save

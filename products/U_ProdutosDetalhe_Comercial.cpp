@@ -1,5 +1,3 @@
-#include "products/U_ProdutosDetalhe.h"
-
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
@@ -10,6 +8,7 @@
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosCodigoBarras.h"
+#include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
 

@@ -1,5 +1,3 @@
-#include "products/U_ProdutosDetalhe.h"
-
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/fields.h"
@@ -8,6 +6,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
 
 using produtos_detalhe::FonteProduto;

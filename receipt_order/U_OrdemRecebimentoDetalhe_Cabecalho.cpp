@@ -1,5 +1,3 @@
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/kit/fields.h"
@@ -9,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
 using ordem_detalhe::Vazio;

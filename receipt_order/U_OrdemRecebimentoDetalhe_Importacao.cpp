@@ -1,5 +1,3 @@
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-
 #include "framework/U_KORVA.h"
 #include "framework/kit/fields.h"
 #include "framework/kit/query.h"
@@ -7,6 +5,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"

@@ -1,7 +1,6 @@
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-
 #include "framework/kit/fields.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 // The pages' control and the items to receive: the default store, the programmed and not programmed items, the entry
 // form and the pallets.

@@ -1,7 +1,6 @@
-#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-
 #include "framework/kit/fields.h"
 #include "receipt_order/U_OrdemRecebimento.h"
+#include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe_Comum.h"
 
 using ordem_detalhe::Cor;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/rtl/component.h"
+
+#include <gtest/gtest.h>
 
 namespace testkit {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/dbengine/engine.h"
 #include "testkit/fresh_database.h"
+
+#include <gtest/gtest.h>
 
 namespace testkit {
 

@@ -1,16 +1,15 @@
 #include "testkit/pdf_reader.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 
 #include <cairo.h>
 #include <gtest/gtest.h>

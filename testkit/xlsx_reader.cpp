@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <zlib.h>
 #include <pugixml.hpp>
+#include <zlib.h>
 
 namespace testkit {
 namespace {

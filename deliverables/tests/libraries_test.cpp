@@ -3,17 +3,14 @@
 
 #include <dlfcn.h>
 #include <elf.h>
-#include <link.h>
-
 #include <fstream>
 #include <iterator>
+#include <link.h>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
@@ -22,6 +19,8 @@
 #include "platform/soap/registry.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -26,28 +26,29 @@ requires std::derived_from<Form, Owner> std::function<R(Args...)> On(Form* form,
 
 // The properties a component is declared with, as designated initialisers in this order; a property
 // left out keeps the class's default. A property the component's class does not have is a mistake in the
-// form's declaration and raises std::logic_error naming the component and the property.
+// form's declaration and raises std::logic_error naming the component and the property. Every member has a
+// default initialiser, so leaving properties out is not a missing initialiser to the compiler.
 struct Props {
-    std::optional<std::string> Caption;
-    std::optional<std::string> Text;
-    std::optional<std::string> Hint;  // shown: ShowHint goes on with it where the class has it
-    std::optional<TAlign> Align;
-    std::optional<int> Left, Top, Width, Height;
-    std::optional<TColor> Color;
-    std::optional<bool> Visible;
-    std::optional<bool> Enabled;
-    std::optional<bool> TabStop;
-    std::optional<int> TabOrder;
-    std::optional<bool> Checked;
-    std::vector<std::string> Items;
-    std::optional<std::string> ShortCut;  // as TextToShortCut reads it: "Ctrl+P", "Esc"
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TNotifyEvent OnChange;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyDown;
+    std::optional<std::string> Caption{};
+    std::optional<std::string> Text{};
+    std::optional<std::string> Hint{};  // shown: ShowHint goes on with it where the class has it
+    std::optional<TAlign> Align{};
+    std::optional<int> Left{}, Top{}, Width{}, Height{};
+    std::optional<TColor> Color{};
+    std::optional<bool> Visible{};
+    std::optional<bool> Enabled{};
+    std::optional<bool> TabStop{};
+    std::optional<int> TabOrder{};
+    std::optional<bool> Checked{};
+    std::vector<std::string> Items{};
+    std::optional<std::string> ShortCut{};  // as TextToShortCut reads it: "Ctrl+P", "Esc"
+    TNotifyEvent OnClick{};
+    TNotifyEvent OnDblClick{};
+    TNotifyEvent OnChange{};
+    TNotifyEvent OnEnter{};
+    TNotifyEvent OnExit{};
+    TKeyPressEvent OnKeyPress{};
+    TKeyEvent OnKeyDown{};
 };
 
 [[noreturn]] void NoSuchProperty(const TComponent& component, std::string_view property);

@@ -18,7 +18,7 @@ struct ListingRequest {
     TDBGrid* Grid = nullptr;
     TcxGridDBTableView* cxGridTV = nullptr;
     TcxGridDBBandedTableView* cxGridBandTV = nullptr;
-    std::string Title;
+    std::string Title{};
 };
 // Builds the listing of the request's grid, titles it, previews it and frees it, also when building or
 // previewing fails.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "framework/U_DataModule_Library.h"
 #include "platform/vcl/forms.h"
 #include "testkit/host_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace testkit {
 

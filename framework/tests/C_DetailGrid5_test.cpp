@@ -1,10 +1,10 @@
 #include "framework/C_DetailGrid5.h"
 
-#include <gtest/gtest.h>
-
 #include "framework/U_KORVA.h"
 #include "framework/tests/form_bases_fixture.h"
 #include "platform/vcl/dialogs.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

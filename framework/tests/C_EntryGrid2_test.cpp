@@ -1,11 +1,11 @@
 #include "framework/C_EntryGrid2.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include "framework/tests/form_bases_fixture.h"
 #include "platform/rtl/strutils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

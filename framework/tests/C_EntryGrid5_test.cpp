@@ -1,10 +1,10 @@
 #include "framework/C_EntryGrid5.h"
 
-#include <gtest/gtest.h>
-
 #include "framework/C_DetailGrid5.h"
 #include "framework/kit/sort.h"
 #include "framework/tests/form_bases_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "framework/C_Filter5.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "framework/C_FiltroGlobal2.h"
 
-#include <gtest/gtest.h>
-
 #include "framework/tests/form_bases_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "framework/C_Form5.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/dbctrls/db_controls.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "framework/C_Print_Form5.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +7,8 @@
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/xlsx_reader.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "framework/NumEdit.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/vcl/forms.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,6 +10,8 @@
 #include "testkit/fresh_database.h"
 #include "testkit/pdf_reader.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 // What the report-form tests share: a fresh database behind "Data_Base", the scripted user, a temporary
 // folder, PDFs with a fixed creation date, and previews caught as the documents they showed.

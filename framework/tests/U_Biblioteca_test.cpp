@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

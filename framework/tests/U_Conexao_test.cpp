@@ -1,7 +1,5 @@
 #include "framework/U_Conexao.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
+#include "testkit/host.h"
 #include "testkit/https_test_server.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "framework/U_KORVA.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/db/query.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/rtl/sysutils.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

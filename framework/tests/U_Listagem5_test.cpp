@@ -1,16 +1,16 @@
 #include "framework/U_Listagem5.h"
-#include "framework/C_EntryGrid5.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <tuple>
 
+#include "framework/C_EntryGrid5.h"
 #include "framework/U_Preview.h"
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/rtl/sysutils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

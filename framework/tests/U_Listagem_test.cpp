@@ -1,10 +1,10 @@
 #include "framework/U_Listagem.h"
 
-#include <gtest/gtest.h>
-
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

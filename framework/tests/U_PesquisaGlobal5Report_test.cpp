@@ -1,13 +1,13 @@
 #include "framework/U_PesquisaGlobal5Report.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/db/database.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

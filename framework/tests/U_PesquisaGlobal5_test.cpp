@@ -1,7 +1,5 @@
 #include "framework/U_PesquisaGlobal5.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -10,6 +8,8 @@
 #include "platform/rtl/strutils.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

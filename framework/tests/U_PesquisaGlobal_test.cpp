@@ -1,7 +1,5 @@
 #include "framework/U_PesquisaGlobal.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -10,6 +8,8 @@
 #include "platform/rtl/exceptions.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

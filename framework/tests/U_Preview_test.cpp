@@ -1,13 +1,13 @@
 #include "framework/U_Preview.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "framework/tests/RelatorioFixture.h"
 #include "platform/report/devices.h"
 #include "platform/report/ppreport.h"
 #include "platform/report/quickrep.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <gtest/gtest.h>
-
 #include <regex>
 
 #include "framework/U_Erro.h"
 #include "framework/tests/RelatorioFixture.h"
-#include "host/packages/korva_packages.h"
 #include "platform/report/devices.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
+#include "testkit/host.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "framework/U_RelatorioExportar.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "framework/C_Print_Form5.h"
 #include "framework/tests/RelatorioFixture.h"
 #include "testkit/xlsx_reader.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -10,6 +8,8 @@
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace bases_test {
 

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include <gtest/gtest.h>
-
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 #include "testkit/host_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

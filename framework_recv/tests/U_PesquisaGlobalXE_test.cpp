@@ -1,7 +1,5 @@
 #include "framework_recv/U_PesquisaGlobalXE.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -9,6 +7,8 @@
 #include "platform/rtl/strutils.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "framework_recv/U_TextoImpressao.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

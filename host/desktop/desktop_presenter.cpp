@@ -1,5 +1,12 @@
 #include "host/desktop/desktop_presenter.h"
 
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "host/desktop/form_window.h"
+#include "platform/os/printers.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,13 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-
-#include <algorithm>
-#include <iostream>
-#include <vector>
-
-#include "host/desktop/form_window.h"
-#include "platform/os/printers.h"
 
 namespace host::desktop {
 

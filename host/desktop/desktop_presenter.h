@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QThread>
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,6 +12,9 @@
 #include <utility>
 
 #include "platform/hostapi/presenter.h"
+
+#include <QObject>
+#include <QThread>
 
 namespace host::desktop {
 

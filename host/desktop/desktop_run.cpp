@@ -1,12 +1,5 @@
 #include "host/desktop/desktop_run.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +10,13 @@
 #include <thread>
 
 #include "host/desktop/desktop_presenter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 
 namespace host::desktop {
 

@@ -1,5 +1,7 @@
 #include "host/desktop/form_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -27,8 +29,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
-
-#include <algorithm>
 
 namespace host::desktop {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/hostapi/presenter.h"
+
+#include <QWidget>
 
 class QBoxLayout;
 class QFormLayout;

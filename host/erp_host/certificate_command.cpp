@@ -8,6 +8,7 @@
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/host_app.h"
+#include "host/erp_host/input_file.h"
 #include "platform/db/database.h"
 #include "platform/hostapi/certificate_form.h"
 #include "platform/rtl/exceptions.h"
@@ -130,12 +131,10 @@ std::string DocumentText(const std::string& name, std::string& source) {
             source = "certificados/" + name + ".cert";
             return d.Text;
         }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) throw UsageError("no demo document and no readable file " + name);
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) throw UsageError("no demo document and no readable file " + name);
     source = name;
-    return text.str();
+    return ReadInputFile(name);
 }
 
 // Builds the form, calls the export in a transaction and prints what it left on the reports.

@@ -228,6 +228,7 @@ CertificateDocument ParseCertificateDocument(const std::string& source, const st
     doc.source = source;
     std::istringstream in(text);
     std::string raw;
+    std::map<std::string, int> seen;  // name -> its line
     for (int line = 1; std::getline(in, raw); ++line) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::string t = Trim(raw);
@@ -238,6 +239,12 @@ CertificateDocument ParseCertificateDocument(const std::string& source, const st
         std::string value = raw.substr(eq + 1);
         if (!value.empty() && value[0] == ' ') value.erase(0, 1);
         if (name.empty()) Fail(source, line, "a value without a name");
+        // Only items repeat: a second value of a name would silently win over the first.
+        if (name != "item") {
+            const auto [first, fresh] = seen.emplace(name, line);
+            if (!fresh)
+                Fail(source, line, name + " is given twice (first on line " + std::to_string(first->second) + ")");
+        }
         if (name == "form") {
             if (value != "certificado" && value != "avulso") Fail(source, line, "form is certificado or avulso");
             doc.form = value;

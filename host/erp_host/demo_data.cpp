@@ -1,9 +1,11 @@
 #include "host/erp_host/demo_data.h"
 
-#include "host/schema/schema_loader.h"
-
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "host/schema/schema_loader.h"
 
 namespace host {
 
@@ -90,6 +92,21 @@ void LoadDemoLayouts(dbengine::Session& s) {
     }
 }
 
+// Each sequence starts again at its next value or above its table's highest key, whichever is higher, so a
+// sequence already clear of the demo rows keeps its numbering without a gap. The names come from
+// DemoSequences, never from input.
+void StartSequencesAboveDemoRows(dbengine::Session& s) {
+    for (const NumberedKey& k : DemoSequences()) {
+        const std::string sequence = k.Sequence;
+        const int64_t next = s.QueryValue("SELECT " + sequence + ".NEXTVAL FROM DUAL").AsInteger();
+        const int64_t highest =
+            s.QueryValue("SELECT NVL(MAX(" + std::string(k.Column) + "), 0) FROM " + k.Table).AsInteger();
+        s.Execute("DROP SEQUENCE " + sequence);
+        s.Execute("CREATE SEQUENCE " + sequence + " START WITH " + std::to_string(std::max(next, highest + 1)) +
+                  " INCREMENT BY 1 NOCACHE");
+    }
+}
+
 }  // namespace
 
 std::string DemoLogo() {
@@ -130,6 +147,38 @@ void LoadDemoData(dbengine::Database& db, const std::string& user, const std::st
     LoadDemoLayouts(*s);
     for (const auto& script : DemoScripts()) RunScript(*s, script.Name, script.Text);
     s->Commit();
+    StartSequencesAboveDemoRows(*s);
+}
+
+const std::vector<NumberedKey>& DemoSequences() {
+    static const std::vector<NumberedKey> kSequences = {
+        {"KORVA.SQ_LOG_LEITURA_ETIQUETA", "KORVA.LOG_LEITURA_ETIQUETA", "ID_LOG_LEITURA_ETIQUETA"},
+        {"KORVA_MAT.SQ_CODIGO_MATERIAL", "KORVA_MAT.MATERIAL", "CODIGO_MATERIAL"},
+        {"KORVA_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL", "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL",
+         "ID_HISTORICO_BLOQUEIO_MATERIAL"},
+        {"KORVA_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS", "KORVA_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS",
+         "ID_HIST_BLOQUEIO_MAT_ANEXOS"},
+        {"KORVA_MAT.SQ_INTEGRACAO_LOG", "KORVA_MAT.INTEGRACAO_LOG", "ID_INTEGRACAO_LOG"},
+        {"KORVA_MAT.SQ_ITEM_ENTRADA", "KORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA"},
+        {"KORVA_MAT.SQ_NOTA_ENTRADA", "KORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
+        {"KORVA_PCP.SQ_REVISAO_FICHA_TECNICA", "KORVA_PCP.REVISAO_FICHA_TECNICA", "ID_REVISAO_FICHA_TECNICA"},
+        {"KORVA_VEN.SQ_COMPOSICAO_CERTIFICADO", "KORVA_VEN.COMPOSICAO_CERTIFICADO", "ID_COMPOSICAO_CERTIFICADO"},
+        {"KORVA_VEN.SQ_CONSISTENCIA_ITEM_RECEPCAO", "KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO",
+         "ID_CONSISTENCIA_ITEM_RECEPCAO"},
+        {"KORVA_VEN.SQ_IMPORTACAO_PRODUTO", "KORVA_VEN.IMPORTACAO_PRODUTO", "ID_IMPORTACAO_PRODUTO"},
+        {"KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO", "KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO",
+         "ID_IMPORTACAO_PRODUTO_ARQUIVO"},
+        {"KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ITEM", "KORVA_VEN.IMPORTACAO_PRODUTO_ITEM", "ID_IMPORTACAO_PRODUTO_ITEM"},
+        {"KORVA_VEN.SQ_ITEM_RECEPCAO_PRODUTO", "KORVA_VEN.ITEM_RECEPCAO_PRODUTO", "ID_ITEM_RECEPCAO_PRODUTO"},
+        {"KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC", "KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC", "ID_LAYOUT_ARQUIVO_EXP_REC"},
+        {"KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS", "KORVA_VEN.LAYOUT_EXP_REC_CAMPOS", "ID_LAYOUT_EXP_REC_CAMPOS"},
+        {"KORVA_VEN.SQ_PRODUTO", "KORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO"},
+        {"KORVA_VEN.SQ_PRODUTO_EAN", "KORVA_VEN.PRODUTO_EAN", "ID_PRODUTO_EAN"},
+        {"KORVA_VEN.SQ_PRODUTO_PCP", "KORVA_VEN.PRODUTO_PCP", "ID_PRODUTO_PCP"},
+        {"KORVA_VEN.SQ_RECEPCAO_PRODUTO", "KORVA_VEN.RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO"},
+        {"KORVA_VEN.SQ_ROMANEIO", "KORVA_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
+    };
+    return kSequences;
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/erp_host/host_app.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "host/erp_host/certificate_command.h"
 #include "host/erp_host/console_presenter.h"
 #include "host/erp_host/demo_data.h"
+#include "host/erp_host/input_file.h"
 #include "host/erp_host/open_command.h"
 #include "host/erp_host/plugin.h"
 #include "host/erp_host/print_invoice.h"
@@ -155,22 +157,83 @@ int64_t RowsLeft(dbengine::Session& s) {
     return s.QueryValue("SELECT COUNT(*) FROM KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%'").AsInteger();
 }
 
+// What an init that did not end leaves in its folder: the private folder it was building in.
+constexpr const char* kInitStaging = ".init-";
+
+std::vector<std::filesystem::path> StagingFolders(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind(kInitStaging, 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+// init is all or nothing: the database is built in a private folder inside the target and its files are
+// moved up once it is whole, the catalog last, since a folder without a catalog holds no database. A
+// failure removes what it made; a kill leaves only the private folder, which the next init sweeps and
+// check reports. The target must be new or empty, and ends up readable by its owner only.
 int Init(const Options& o, std::ostream& out) {
+    namespace fs = std::filesystem;
     if (!o.folder) throw UsageError("init needs --db FOLDER");
     const std::string role_password = RequiredRolePassword();
     const std::string user_password = RequiredUserPassword(o.user);
-    auto db = dbengine::Database::CreateFolder(*o.folder, ProjectDatabaseConfig());
-    RegisterProjectPackages(*db);
-    LoadProjectSchema(*db);
-    LoadDemoData(*db, o.user, user_password, role_password);
+    const fs::path target(*o.folder);
+    std::error_code ec;
+    if (fs::exists(target / "_catalog.db", ec)) throw std::runtime_error(*o.folder + " already holds a database");
+    const auto status = fs::status(target, ec);
+    const bool made = !fs::exists(status);
+    if (made) {
+        fs::create_directories(target, ec);
+        if (ec) throw std::runtime_error("cannot create " + *o.folder + ": " + ec.message());
+    } else if (!fs::is_directory(status)) {
+        throw std::runtime_error(*o.folder + " is not a folder");
+    } else {
+        for (const auto& stale : StagingFolders(target)) fs::remove_all(stale, ec);
+        if (!fs::is_empty(target, ec))
+            throw std::runtime_error(*o.folder + " is not empty: init makes a database in a new or empty folder");
+    }
+    // The files hold password hashes: another user who may write the folder could swap them.
+    fs::permissions(target, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) throw std::runtime_error("cannot make " + *o.folder + " private: " + ec.message());
+
+    std::string pattern = (target / (std::string(kInitStaging) + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + *o.folder);
+    const fs::path staging(pattern);
+    std::vector<fs::path> moved;
+    try {
+        {
+            auto db = dbengine::Database::CreateFolder(staging.string(), ProjectDatabaseConfig());
+            RegisterProjectPackages(*db);
+            LoadProjectSchema(*db);
+            LoadDemoData(*db, o.user, user_password, role_password);
+        }
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(staging))
+            if (e.path().filename() != "_catalog.db") files.push_back(e.path().filename());
+        files.push_back("_catalog.db");
+        for (const auto& f : files) {
+            fs::rename(staging / f, target / f);
+            moved.push_back(target / f);
+        }
+        fs::remove(staging);
+    } catch (...) {
+        fs::remove_all(staging, ec);
+        for (const auto& f : moved) fs::remove(f, ec);
+        if (made) fs::remove(target, ec);
+        throw;
+    }
     out << "created " << *o.folder << " with the schema and the demo data; user " << o.user << std::endl;
     return 0;
 }
 
-// Reports every problem of the folder's files with its file; the status says whether there was any.
+// Reports every problem of the folder's files with its file, and an init that did not end; the status says
+// whether there was any.
 int Check(const Options& o, std::ostream& out) {
     if (!o.folder) throw UsageError("check needs --db FOLDER");
-    const auto problems = dbengine::Database::CheckFolder(*o.folder, ProjectDatabaseConfig());
+    auto problems = dbengine::Database::CheckFolder(*o.folder, ProjectDatabaseConfig());
+    for (const auto& stale : StagingFolders(*o.folder))
+        problems.insert(problems.begin(), "unfinished: an init did not end (" + stale.filename().string() +
+                                              "); run init again on an empty folder");
     for (const auto& p : problems) out << p << "\n";
     if (problems.empty()) out << *o.folder << ": no problems found" << std::endl;
     return problems.empty() ? 0 : 1;
@@ -232,11 +295,8 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     const std::string& server = connection.server;
     const std::string& user_password = connection.user_password;
 
-    std::ifstream script;
-    if (o.script) {
-        script.open(*o.script);
-        if (!script) throw UsageError("cannot read the script " + *o.script);
-    }
+    std::istringstream script;
+    if (o.script) script.str(ReadInputFile(*o.script));
     ConsolePresenter console(o.script ? static_cast<std::istream&>(script) : in, out);
     hostapi::Presenter& presenter = shown ? *shown : console;
 

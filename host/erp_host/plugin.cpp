@@ -1,12 +1,11 @@
 #include "host/erp_host/plugin.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
 #include <iostream>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace host {
 

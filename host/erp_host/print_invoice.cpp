@@ -1,12 +1,11 @@
 #include "host/erp_host/print_invoice.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <unistd.h>
 
 #include "host/erp_host/host_app.h"
 #include "host/erp_host/nota_entrada_form.h"

@@ -1,18 +1,18 @@
 // erp-sql: the database's shell. Runs a script (or standard input) on a database folder, or on a fresh
 // in-memory database with the project's schema; one output line per row, values separated by "|".
-#include "host/schema/schema_loader.h"
-#include "host/script/script.h"
-#include "platform/dbengine/engine.h"
-
-#include <termios.h>
-#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
+
+#include "host/schema/schema_loader.h"
+#include "host/script/script.h"
+#include "platform/dbengine/engine.h"
 
 namespace {
 
@@ -57,11 +57,12 @@ bool ShellOnly(const std::string& text) {
     return u.rfind("SPOOL", 0) == 0 || u.rfind("WHENEVER OSERROR", 0) == 0;
 }
 
-// WHENEVER SQLERROR, as the server's shell reads it: EXIT [SUCCESS | FAILURE | n] [COMMIT | ROLLBACK]
-// (EXIT commits unless told otherwise) or CONTINUE [COMMIT | ROLLBACK | NONE].
+// WHENEVER SQLERROR, as the server's shell reads it: EXIT [SUCCESS | FAILURE | n | SQL.SQLCODE]
+// [COMMIT | ROLLBACK] (EXIT commits unless told otherwise) or CONTINUE [COMMIT | ROLLBACK | NONE].
 struct OnSqlError {
     bool Exit = false;
     int Status = 1;
+    bool StatusIsCode = false;  // SQL.SQLCODE: the failing statement's ORA number, modulo 256 as a status is
     enum Then_t { None, Commit, Rollback } Then = None;
 };
 
@@ -83,6 +84,9 @@ bool ParseWhenever(const std::string& upper, OnSqlError& policy) {
         p.Then = OnSqlError::Commit;
         if (k < words.size() && (words[k] == "SUCCESS" || words[k] == "FAILURE")) {
             p.Status = words[k++] == "SUCCESS" ? 0 : 1;
+        } else if (k < words.size() && words[k] == "SQL.SQLCODE") {
+            p.StatusIsCode = true;
+            ++k;
         } else if (k < words.size() && !words[k].empty() &&
                    words[k].find_first_not_of("0123456789") == std::string::npos && words[k].size() <= 9) {
             p.Status = std::stoi(words[k++]) & 255;
@@ -116,14 +120,14 @@ void ShowServerOutput(dbengine::Session& s) {
     if (gServerOutput) std::cout << out.AsText();
 }
 
-// Runs one command and shows its rows or its error; false when it failed.
-bool Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
+// Runs one command and shows its rows or its error; 0 when it ran, else the error's ORA number.
+int Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
     try {
         auto st = s.Prepare(cmd.Text);
         if (!st->IsQuery()) {
             st->Execute();
             ShowServerOutput(s);
-            return true;
+            return 0;
         }
         st->Open();
         int n = st->ColumnCount();
@@ -139,10 +143,10 @@ bool Run(dbengine::Session& s, const host::ScriptCommand& cmd) {
     } catch (const dbengine::Error& e) {
         std::cout << e.what() << '\n';
         ShowServerOutput(s);
-        return false;
+        return e.Code() != 0 ? e.Code() : 1;
     }
     ShowServerOutput(s);
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -203,7 +207,7 @@ int main(int argc, char** argv) {
     std::string line;
     // Without WHENEVER SQLERROR the script goes on after an error, and the exit status tells it failed.
     OnSqlError policy;
-    bool failed = false, told = false, shell_error = false;
+    bool failed = false, told = false;
     auto finish = [&](OnSqlError::Then_t then, int status) {
         try {
             if (then == OnSqlError::Rollback)
@@ -216,12 +220,19 @@ int main(int argc, char** argv) {
         }
         return status;
     };
+    int last_code = 0;
     auto run = [&](const host::ScriptCommand& cmd) {
-        if (Run(*session, cmd)) return true;
+        last_code = Run(*session, cmd);
+        if (last_code == 0) return true;
         failed = true;
         if (!policy.Exit && policy.Then == OnSqlError::Rollback) session->Rollback();
         if (!policy.Exit && policy.Then == OnSqlError::Commit) session->Commit();
         return !policy.Exit;
+    };
+    // An ORA number that is a multiple of 256 would exit with 0, a failure told as success: it exits with 1.
+    const auto exit_status = [&] {
+        if (!policy.StatusIsCode) return policy.Status;
+        return last_code % 256 != 0 ? last_code % 256 : 1;
     };
     for (;;) {
         if (interactive) std::cout << (reader.Pending() ? "  > " : "SQL> ") << std::flush;
@@ -237,12 +248,13 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (u.rfind("WHENEVER SQLERROR", 0) == 0) {
+                // An action the shell does not know stops the script: running on would apply a policy the
+                // script did not ask for. What ran so far is committed, as leaving the shell does.
                 if (!ParseWhenever(u, policy)) {
                     std::cout << "SP2-0591: unknown WHENEVER SQLERROR action: " << line << '\n';
-                    shell_error = true;
-                } else {
-                    told = true;
+                    return finish(OnSqlError::Commit, 1);
                 }
+                told = true;
                 continue;
             }
             if (ShellOnly(u)) continue;
@@ -253,10 +265,10 @@ int main(int argc, char** argv) {
                 continue;
             }
         }
-        if (reader.Feed(line) && !run(reader.Take())) return finish(policy.Then, policy.Status);
+        if (reader.Feed(line) && !run(reader.Take())) return finish(policy.Then, exit_status());
     }
     host::ScriptCommand rest;
-    if (reader.Finish(rest) && !run(rest)) return finish(policy.Then, policy.Status);
+    if (reader.Finish(rest) && !run(rest)) return finish(policy.Then, exit_status());
     // Told to continue, the script ends as the server's shell ends it: successfully.
-    return finish(OnSqlError::Commit, (failed && !told) || shell_error ? 1 : 0);
+    return finish(OnSqlError::Commit, failed && !told ? 1 : 0);
 }

@@ -1,6 +1,6 @@
-#include "host/packages/korva_packages.h"
-
 #include <string>
+
+#include "host/packages/korva_packages.h"
 
 namespace host {
 

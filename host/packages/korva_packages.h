@@ -2,9 +2,9 @@
 // Stand-ins of the stored packages the framework calls: KORVA.PKG_KORVA, KORVA.PKG_ERRO,
 // KORVA.SET_NLS_PARAMETERS and KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.
 
-#include "platform/dbengine/engine.h"
-
 #include <string>
+
+#include "platform/dbengine/engine.h"
 
 namespace host {
 

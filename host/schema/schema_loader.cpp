@@ -1,9 +1,9 @@
 #include "host/schema/schema_loader.h"
 
+#include <stdexcept>
+
 #include "host/schema/schema_files.h"
 #include "host/script/script.h"
-
-#include <stdexcept>
 
 namespace host {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The project's database: the schema files (Oracle DDL, one per schema) and the stored packages.
 
-#include "platform/dbengine/engine.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/dbengine/engine.h"
 
 namespace host {
 

@@ -1,15 +1,16 @@
 // The shell, run as people run it: a script in, one line per row out.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
 #include "host/schema/schema_loader.h"
 #include "host/script/script.h"
 #include "platform/dbengine/engine.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -82,6 +83,12 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
         {"continue with rollback", "WHENEVER SQLERROR CONTINUE ROLLBACK\n", 0, error + "1\n", 1},
         {"told to exit, then to continue", "WHENEVER SQLERROR EXIT\nWHENEVER SQLERROR CONTINUE NONE\n", 0,
          error + "2\n", 2},
+        {"exit with the error's number modulo 256", "WHENEVER SQLERROR EXIT SQL.SQLCODE\n", 942 % 256, error, 1},
+        {"exit with the error's number, rolling back", "whenever sqlerror exit sql.sqlcode rollback\n", 942 % 256,
+         error, 0},
+        {"an unknown action stops the script, committing what ran",
+         "INSERT INTO KORVA_MAT.T VALUES (9);\nWHENEVER SQLERROR EXIT SOON\n", 1,
+         "SP2-0591: unknown WHENEVER SQLERROR action: WHENEVER SQLERROR EXIT SOON\n", 1},
     };
     auto folder = std::filesystem::temp_directory_path() / ("erp_sql_whenever_" + std::to_string(getpid()));
     for (const auto& c : cases) {
@@ -95,6 +102,15 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
         EXPECT_EQ(status, c.status);
         auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
         EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), c.rows);
+    }
+    // The error's number as the status, except that a multiple of 256 may not read as success.
+    for (const auto& [code, expected] : {std::pair{20010, 20010 % 256}, std::pair{20480, 1}}) {
+        SCOPED_TRACE(code);
+        int status = -1;
+        RunShell("WHENEVER SQLERROR EXIT SQL.SQLCODE\nBEGIN\n  RAISE_APPLICATION_ERROR(-" + std::to_string(code) +
+                     ", 'x');\nEND;\n/\n",
+                 &status);
+        EXPECT_EQ(status, expected);
     }
     int status = -1;
     EXPECT_NE(RunShell("WHENEVER SQLERROR EXIT LATER\nSELECT 1 FROM DUAL;\n", &status).find("SP2-0591"),

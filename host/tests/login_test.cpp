@@ -1,10 +1,11 @@
 // The host's login, as erp-host and the tests' fresh database prepare their connection.
 #include "host/login/login.h"
+
+#include <set>
+
 #include "host/schema/schema_loader.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The system's database configuration: every schema of the system, the webhook's tablespace and room for
 // more tablespaces in one database.
+#include <string>
+
 #include "host/schema/schema_loader.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 

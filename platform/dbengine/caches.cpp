@@ -1,10 +1,10 @@
 // Statements and caches: translations by text and by shape, prepared statements, described columns and the columns
 // bound values are written into.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

@@ -1,8 +1,8 @@
 // The catalog: session objects, routines, where each schema's tables live, the catalog table itself.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

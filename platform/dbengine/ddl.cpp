@@ -1,7 +1,7 @@
 // Running DDL: tables, temporary tables, sequences, views, indexes, drops, users, roles and grants.
-#include "platform/dbengine/internal.h"
-
 #include <filesystem>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

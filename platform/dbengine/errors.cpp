@@ -1,7 +1,7 @@
 // SQLite's failures as Oracle errors.
-#include "platform/dbengine/internal.h"
-
 #include <cstdlib>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

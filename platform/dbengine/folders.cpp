@@ -1,12 +1,14 @@
 // Databases in folders and in memory: creating, opening and checking their files, the configuration their catalog
 // keeps.
-#include "platform/dbengine/internal.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 
@@ -40,9 +42,10 @@ bool IsPlainName(const std::string& name, size_t max_length) {
 }
 
 // The files of a database hold password hashes and the installation's data: readable by their owner only.
-// SQLite gives a file's journal the file's own permissions.
+// SQLite gives a file's journal the file's own permissions. A symbolic link in the file's place is refused, so
+// the database's data never lands where the link points.
 void CreatePrivateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
     ::close(fd);
 }
@@ -96,6 +99,7 @@ Database::~Database() {
     if (FImpl->Temporary) {
         std::error_code ec;
         std::filesystem::remove_all(FImpl->Folder, ec);
+        if (FImpl->TemporaryLock >= 0) ::close(FImpl->TemporaryLock);
     }
 }
 
@@ -337,7 +341,8 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(
                 h,
-                "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config')",
+                "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config', "
+                "'sequence')",
                 -1, &st, nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW) {
                 auto text_of = [&](int i) {
@@ -345,6 +350,14 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
                     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
                 };
                 std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+                if (kind == "sequence") {
+                    try {
+                        ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                    } catch (const Error& e) {
+                        problems.push_back("_catalog.db: " + e.Message());
+                    }
+                    continue;
+                }
                 if (kind == "config") {
                     if (name == "main" && !payload.empty()) d.Main = payload;
                     continue;
@@ -397,13 +410,39 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
     return problems;
 }
 
+namespace {
+
+constexpr const char* kTemporaryLock = ".lock";
+
+// The temporary folders of in-memory databases whose process died without removing them. A live database
+// holds the lock of its folder's lock file; a folder whose lock can be taken has no owner any more. A folder
+// without a lock file is left alone: its database may be opening.
+void SweepDeadTemporaryFolders(const std::filesystem::path& base) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("dbengine-", 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        const int fd = ::open((e.path() / kTemporaryLock).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) std::filesystem::remove_all(e.path(), ec);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
 // An in-memory database keeps its files in a private temporary folder, removed when it closes, so a
 // second session locks as it does on a folder database (one writer per file, readers beside it). Its
-// journals stay in memory and nothing is synced: the data does not outlive the process anyway.
+// journals stay in memory and nothing is synced: the data does not outlive the process anyway. A process
+// that dies cannot remove its folder, so the folder holds a lock file that the database keeps locked, and
+// each new in-memory database removes the folders whose lock is free.
 std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
+    SweepDeadTemporaryFolders(base);
     std::string pattern = (base / "dbengine-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -411,6 +450,14 @@ std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = buf.data();
     db->FImpl->Temporary = true;
+    // Locked under another name first, so no sweep ever sees the lock file unlocked.
+    const std::string lock = db->FImpl->Folder + "/" + kTemporaryLock;
+    const int fd = ::open((lock + ".new").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename((lock + ".new").c_str(), lock.c_str()) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw OraError(ora::kOracleNotAvailableCannotCreateTemporaryFolder, {base.string()});
+    }
+    db->FImpl->TemporaryLock = fd;
     InitDatabase(*db->FImpl, true, &config);
     return db;
 }

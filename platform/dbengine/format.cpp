@@ -1,6 +1,4 @@
 // Values, errors and the Oracle number and datetime models.
-#include "platform/dbengine/internal.h"
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

@@ -3,9 +3,9 @@
 // rows; the registration registers every row with a body, for exactly its argument counts, so SQLite itself
 // refuses any other count (ORA-00909) before a body could read an argument that is not there. Adding a
 // function is one row here and its body.
-#include "platform/dbengine/sql_functions.h"
-
 #include <unordered_map>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine {
 

@@ -1,7 +1,7 @@
 // Conversions: TO_CHAR, TO_DATE, TO_NUMBER, CAST, and the implicit ones of literals and written values.
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

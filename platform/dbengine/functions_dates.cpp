@@ -1,7 +1,7 @@
 // Date functions: ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN, NEXT_DAY, EXTRACT.
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

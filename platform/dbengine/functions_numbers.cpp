@@ -1,7 +1,7 @@
 // Number functions: TRUNC, ROUND, MOD, REMAINDER, ABS ... BITAND.
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

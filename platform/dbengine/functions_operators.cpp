@@ -1,9 +1,9 @@
 // Oracle's operators (+, -, *, /, ||), SYSDATE, USER, sequences, stored functions, ROWNUM's counter, SUM and AVG. They
 // decide from the value at run time: a date is text "YYYY-MM-DD HH:MM:SS", a number is an integer or a real, anything
 // else is text.
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

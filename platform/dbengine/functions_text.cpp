@@ -1,7 +1,7 @@
 // Text functions, counted in characters: SUBSTR, INSTR, LPAD, UPPER, TRIM, REPLACE, TRANSLATE, CHR ...
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

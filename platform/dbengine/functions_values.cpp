@@ -1,7 +1,7 @@
 // The functions' shared reading of SQLite values and writing of results.
-#include "platform/dbengine/sql_functions.h"
-
 #include <cmath>
+
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 

@@ -1,11 +1,6 @@
 #pragma once
 // Machinery behind engine.h, shared by the engine's own sources only.
 
-#include "platform/dbengine/engine.h"
-#include "platform/dbengine/ora_errors.h"
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <atomic>
 #include <list>
@@ -16,6 +11,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/dbengine/engine.h"
+#include "platform/dbengine/ora_errors.h"
+
+#include <sqlite3.h>
 
 namespace dbengine {
 
@@ -201,6 +201,7 @@ struct TriggerCapture {
 struct DatabaseImpl : Catalog {
     std::string Folder;      // one file per schema or tablespace
     bool Temporary = false;  // an in-memory database: a private folder, removed at close
+    int TemporaryLock = -1;  // its folder's lock, held while it lives (see OpenMemory)
     std::string Main;        // the schema in each connection's main file
     std::vector<std::string> Schemas;
     // Schema -> the file its tables go into: "main", its own name, or a file several schemas share (whose

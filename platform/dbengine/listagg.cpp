@@ -3,10 +3,10 @@
 // are kept and sorted at the end as the server sorts: numbers by value, text by its bytes, numbers before
 // text, NULL keys last when ascending and first when descending. NULL values are left out; no value left
 // gives NULL; more than 4000 bytes is ORA-01489, as on the server.
-#include "platform/dbengine/internal.h"
-
 #include <algorithm>
 #include <memory>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 namespace {

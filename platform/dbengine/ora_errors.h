@@ -1,10 +1,10 @@
 #pragma once
 // Every Oracle error the engine raises, one row each: its code and its text, "%s" where a raise fills in a
 // name, a value or a detail. A raise names its row: `throw OraError(ora::kTableOrViewDoesNotExist)`.
-#include "platform/dbengine/engine.h"
-
 #include <initializer_list>
 #include <string>
+
+#include "platform/dbengine/engine.h"
 
 namespace dbengine {
 

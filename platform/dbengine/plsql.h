@@ -1,9 +1,9 @@
 #pragma once
 // Anonymous PL/SQL blocks: the compiled form a block's text becomes (plsql_compile.cpp) and runs as
 // (plsql_run.cpp). Shared by those two files only.
-#include "platform/dbengine/internal.h"
-
 #include <functional>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

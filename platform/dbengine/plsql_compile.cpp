@@ -1,9 +1,9 @@
 // Compiling anonymous PL/SQL blocks of the kinds the system sends: declarations, assignments, IF, loops over
 // queries and ranges, SQL statements, COMMIT/ROLLBACK, calls of the registered stored routines and exception
 // handlers. Each SQL piece is translated once, with the block's variables as parameters.
-#include "platform/dbengine/plsql.h"
-
 #include <algorithm>
+
+#include "platform/dbengine/plsql.h"
 
 namespace dbengine::plsql {
 

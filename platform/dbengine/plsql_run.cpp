@@ -1,8 +1,8 @@
 // Running compiled PL/SQL blocks: a block is one statement that succeeds entirely or leaves nothing behind.
-#include "platform/dbengine/plsql.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/dbengine/plsql.h"
 
 namespace dbengine {
 

@@ -1,9 +1,9 @@
 // Function calls: aggregates, analytic functions, the functions of special syntax, Oracle functions and stored
 // routines.
+#include <cctype>
+
 #include "platform/dbengine/rewrite_parser.h"
 #include "platform/dbengine/sql_functions.h"
-
-#include <cctype>
 
 namespace dbengine::rewrite {
 

@@ -1,7 +1,7 @@
 // CREATE statements: tables with their constraints, sequences, views, indexes, users and roles.
-#include "platform/dbengine/rewrite_parser.h"
-
 #include <cstdlib>
+
+#include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 

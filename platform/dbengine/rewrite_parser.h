@@ -2,12 +2,12 @@
 // The dialect rewriter's reader: Oracle tokens in, SQLite text out, in one pass. A recursive-descent reader
 // over a light model of query blocks (select list, FROM items, WHERE conjuncts, ORDER BY, set operators);
 // each reading method returns the SQLite text of what it read. Shared by the rewrite_*.cpp files only.
-#include "platform/dbengine/internal.h"
-
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine::rewrite {
 

@@ -1,7 +1,7 @@
 // Queries: WITH, set operators, select lists, FROM items and joins, the (+) outer join, ORDER BY.
-#include "platform/dbengine/rewrite_parser.h"
-
 #include <algorithm>
+
+#include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 

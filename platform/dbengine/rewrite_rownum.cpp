@@ -1,10 +1,10 @@
 // ROWNUM compared with constants or a bind parameter, as the row limit of its query block.
-#include "platform/dbengine/rewrite_parser.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+
+#include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 

@@ -1,7 +1,7 @@
 // Sequences: kept in the catalog, outside every transaction.
-#include "platform/dbengine/internal.h"
-
 #include <charconv>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

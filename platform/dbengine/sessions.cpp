@@ -1,9 +1,9 @@
 // Sessions and transactions: each session's own SQLite connection, its attached files, statement savepoints, COMMIT and
 // ROLLBACK, its NLS state.
-#include "platform/dbengine/internal.h"
-
 #include <chrono>
 #include <ctime>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

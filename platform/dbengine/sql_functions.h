@@ -1,10 +1,10 @@
 #pragma once
 // The SQL functions the engine registers in SQLite, and the one table of functions that both the call
 // parser and the registration read. Shared by the function sources and the rewriter only.
-#include "platform/dbengine/internal.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

@@ -1,7 +1,7 @@
 // Oracle lexical structure: names, quoted names, literals, binds and operators; comments dropped.
-#include "platform/dbengine/internal.h"
-
 #include <cctype>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

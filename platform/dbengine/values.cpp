@@ -1,8 +1,8 @@
 // Values between the engine and SQLite: binding, reading, declared column types.
-#include "platform/dbengine/internal.h"
-
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/dbengine/internal.h"
 
 namespace dbengine {
 

@@ -114,8 +114,8 @@ struct GridColumn {
 // A band of a banded grid: a header over the columns that stand under it.
 struct GridBand {
     std::string caption;
-    int width = 0;  // its columns' widths summed
-    Colors colors;  // its header's, when its style sets them
+    int width = 0;    // its columns' widths summed
+    Colors colors{};  // its header's, when its style sets them
 
     bool operator==(const GridBand&) const = default;
 };

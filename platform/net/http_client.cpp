@@ -1,11 +1,11 @@
 #include "platform/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <string_view>
+
+#include <curl/curl.h>
 
 namespace net {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/rtl/class_name.h"
-#include "platform/rtl/exceptions.h"
-
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/rtl/class_name.h"
+#include "platform/rtl/exceptions.h"
 
 // HTTP/1.1 client over TLS. Servers are always verified (certificate chain and host name) against the
 // system's trust store or a configured CA file; redirects are not followed, so a body and credentials are

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include <xlsxwriter.h>
-
 #include "platform/os/process.h"
 #include "platform/os/shell.h"
+
+#include <xlsxwriter.h>
 
 namespace office {
 

@@ -1,10 +1,9 @@
 #include "platform/os/environment.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/rtl/strutils.h"
 

@@ -1,9 +1,8 @@
 #include "platform/os/installation.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/rtl/strutils.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/report/pipeline.h"
+
 #include <cairo.h>
 #include <jpeglib.h>
-
-#include "platform/report/pipeline.h"
 
 namespace report {
 namespace {

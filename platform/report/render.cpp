@@ -8,12 +8,13 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/os/installation.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/text_internal.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
-
-#include "platform/report/pipeline.h"
-#include "platform/report/text_internal.h"
 
 namespace report {
 namespace {
@@ -200,6 +201,10 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
+std::string PdfCreator() {
+    return os::InstallationSetting("PDF_CREATOR", "KORVA_PDF_CREATOR").value_or(kPdfCreator);
+}
+
 std::string RenderPdf(const Document& doc, int first_page, int last_page) {
     const int count = doc.PageCount();
     if (last_page <= 0 || last_page > count) last_page = count;
@@ -218,7 +223,8 @@ std::string RenderPdf(const Document& doc, int first_page, int last_page) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
     if (!doc.Title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, doc.Title.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KORVA - Sistemas Corporativos");
+    const std::string creator = PdfCreator();
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
     cairo_t* cr = cairo_create(surface);
     if (blank) {
         cairo_show_page(cr);

@@ -19,6 +19,11 @@ std::string RenderPdf(const Document& doc, int first_page = 1, int last_page = 0
 // restores the real moment. Tests fix it so the bytes of a PDF do not change from run to run.
 void SetPdfCreationDate(std::optional<std::string> date);
 
+// The creator written into every PDF: the installation's setting PDF_CREATOR (KORVA_PDF_CREATOR in the
+// environment), else kPdfCreator, the product's name.
+inline constexpr const char* kPdfCreator = "KORVA - Sistemas Corporativos";
+std::string PdfCreator();
+
 // A page drawn to pixels for a viewer: 32-bit premultiplied ARGB (cairo's byte order), white paper.
 struct PageBitmap {
     int Width = 0, Height = 0, Stride = 0;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include <pango/pango.h>
-
 #include "platform/report/document.h"
+
+#include <pango/pango.h>
 
 namespace report {
 

@@ -53,44 +53,9 @@ std::vector<std::string> LoadWin1252Lines(const std::string& file_name) {
     return SplitWin1252Lines(ReadFileBytes(file_name));
 }
 
-namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool Utf8Valido(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra;
-        char32_t cp, minimo;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, minimo = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, minimo = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, minimo = 0x10000;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= static_cast<size_t>(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string Utf8OrWin1252(std::string_view bytes) {
     // The mark says nothing the bytes do not: a Windows-1252 file may start with it too.
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (!Utf8Valido(bytes)) return Win1252ToUtf8(bytes);
+    if (!IsValidUtf8(bytes)) return Win1252ToUtf8(bytes);
     return std::string(bytes);
 }

@@ -57,3 +57,6 @@ void AppendUtf8(std::string& out, char32_t cp);
 // hold becomes '?'.
 std::string Utf8ToWin1252(std::string_view s);
 std::string Win1252ToUtf8(std::string_view s);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view s);

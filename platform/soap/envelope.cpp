@@ -10,11 +10,11 @@
 #include <sstream>
 #include <unordered_map>
 
-#include <pugixml.hpp>
-
 #include "platform/rtl/datetime.h"
 #include "platform/soap/value.h"
 #include "platform/soap/wire_text.h"
+
+#include <pugixml.hpp>
 
 namespace soap {
 namespace {

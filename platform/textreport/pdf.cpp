@@ -1,13 +1,13 @@
 #include "platform/textreport/pdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <fstream>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 namespace textreport {
 

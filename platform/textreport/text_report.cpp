@@ -1,10 +1,9 @@
 #include "platform/textreport/text_report.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "platform/os/printers.h"
 #include "platform/os/shell.h"

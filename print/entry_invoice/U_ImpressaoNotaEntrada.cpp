@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // One layout printing one invoice: its queries by name, the running counter and the item area.
 class ImpressaoNota {
 public:

@@ -79,9 +79,9 @@ enum class OrigemTexto {
 
 struct BlocoNota {
     TipoBloco Tipo = TipoBloco::Celulas;
-    std::vector<CelulaNota> Celulas;  // Celulas, Linhas
-    const char* Consulta = nullptr;   // Linhas: the query of the rows
-    const char* Campo = nullptr;      // Pedacos: the header column
+    std::vector<CelulaNota> Celulas{};  // Celulas, Linhas
+    const char* Consulta = nullptr;     // Linhas: the query of the rows
+    const char* Campo = nullptr;        // Pedacos: the header column
     OrigemTexto Origem = OrigemTexto::Campo;
     bool RemoveAcentos = false;  // Pedacos: each piece folded
     int Coluna = 1;              // Pedacos: the column of the pieces

@@ -278,7 +278,9 @@ TEST_F(ProdutosTest, ChildListCheckClearsItsFlagOnlyForANewProduct) {
         EXPECT_THROW(Record()->Post(), EAbort);
         EXPECT_EQ(F_Produtos->ValidarTabelasFilhasProduto, !insert);
         // With the flag cleared the new product goes through, so its lists can be filled afterwards.
-        if (insert) EXPECT_NO_THROW(Record()->Post());
+        if (insert) {
+            EXPECT_NO_THROW(Record()->Post());
+        }
         Record()->CancelUpdates();
     }
     ASSERT_GE(user.Messages.size(), 2u);

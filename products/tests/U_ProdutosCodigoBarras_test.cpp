@@ -2,6 +2,7 @@
 // bar-code chooser.
 
 #include "products/U_ProdutosCodigoBarras.h"
+
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/tests/produtos_fixture.h"
 

@@ -2,6 +2,7 @@
 // written in the save's transaction; and the child-list buttons that save a new product first.
 
 #include "products/U_ProdutosDetalheDescricao.h"
+
 #include "framework/U_PesquisaGlobal.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/tests/produtos_fixture.h"

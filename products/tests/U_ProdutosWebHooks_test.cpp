@@ -1,15 +1,16 @@
 // The product's announcement to the outside integration: the envelope, the commit hook that sends it
 // inside the save, and what a refusal or a missing configuration does to the save.
 
+#include "products/U_ProdutosWebHooks.h"
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "framework/U_Conexao.h"
-#include "host/login/login.h"
 #include "platform/db/database.h"
-#include "products/U_ProdutosWebHooks.h"
 #include "products/tests/produtos_fixture.h"
+#include "testkit/host.h"
 #include "testkit/https_test_server.h"
 
 namespace {

@@ -1,8 +1,7 @@
 // The product list: the search statement, the workflow tabs, the rights refusals and the row colours.
 
-#include "products/tests/produtos_fixture.h"
-
 #include "platform/rtl/exceptions.h"
+#include "products/tests/produtos_fixture.h"
 
 namespace {
 

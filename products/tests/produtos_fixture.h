@@ -1,13 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "framework/testing/library_fixture.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace produtos_test {
 

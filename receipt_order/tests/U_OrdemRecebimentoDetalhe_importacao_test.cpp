@@ -1,7 +1,5 @@
 // The order launches the supplier's product-file import with the real import forms.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,8 @@
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 
 #include "framework/U_PesquisaGlobal5.h"
 #include "receipt_order/tests/ordem_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "receipt_order/U_OrdemRecebimento.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include "platform/rtl/sysutils.h"
 #include "receipt_order/tests/ordem_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -371,7 +371,9 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
         user.In("F_OrdemRecebimentoDetalhe").Do("still editing", [&](TCustomForm& form) {
             auto& d = static_cast<TF_OrdemRecebimentoDetalhe&>(form);
             EXPECT_TRUE(IsEditState(f->MainTable->State()));
-            if (*c.pagina) EXPECT_EQ(d.PageControl1->ActivePage()->Name(), c.pagina);
+            if (*c.pagina) {
+                EXPECT_EQ(d.PageControl1->ActivePage()->Name(), c.pagina);
+            }
             for (const auto& [campo, valor] : c.depois) EXPECT_EQ(Campo(f, campo.c_str())->AsString(), valor);
         });
         user.In("F_OrdemRecebimentoDetalhe").Do("give the order up", [&](TCustomForm& form) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +10,8 @@
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace ordem_test {
 

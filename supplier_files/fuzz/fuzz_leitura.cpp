@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/rtl/ansi_file.h"
 #include "platform/rtl/strutils.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
+#include "testkit/host.h"
 
 namespace fuzz_leitura {
 

@@ -1,7 +1,5 @@
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "framework/U_Preview.h"
@@ -9,6 +7,8 @@
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcaoCopiar.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
 #include "supplier_files/tests/importacao_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "supplier_files/tests/importacao_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 
-#include <gtest/gtest.h>
-
 #include "supplier_files/tests/importacao_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -110,10 +110,11 @@ TEST_F(ListaTest, OnlyPendingAndDivergentImportsAreDeleted) {
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = 1"),
                   c.permitido ? "0" : "1");
         ASSERT_EQ(user.Messages.size(), c.permitido ? 1u : 2u);
-        if (!c.permitido)
+        if (!c.permitido) {
             EXPECT_EQ(user.Messages[1].text,
                       "ATENÇÃO! A Exclusão poderá ser feita somente para registros \"Pendentes\" e \"Divergentes\". "
                       "Por favor verifique.");
+        }
         lista->Free();
         if (c.permitido) Importacao(1, 1, "P");
     }

@@ -46,7 +46,9 @@ TEST_F(LeituraTest, DemoFilesReadClean) {
         ASSERT_EQ(r.Itens.size(), c.linhas);
         EXPECT_EQ(Coluna(r.Itens[0], "CODIGO_PRODUTO_ARQUIVO").AsString(), "00123");
         EXPECT_EQ(Coluna(r.Itens[1], "SEQUENCIAL_PRODUTO").AsDouble(), 502);
-        if (c.formato) EXPECT_GT(Coluna(r.Itens[1], "PESO_LIQUIDO").AsDouble(), 20);
+        if (c.formato) {
+            EXPECT_GT(Coluna(r.Itens[1], "PESO_LIQUIDO").AsDouble(), 20);
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "framework/U_PesquisaGlobal5.h"
@@ -9,6 +7,8 @@
 #include "platform/vcl/forms.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace importacao_test {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/db/database.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
 #include "supplier_files/LeituraArquivo.h"
 #include "testkit/fresh_database.h"
+
+#include <gtest/gtest.h>
 
 // The import frame as the readers see it: stored boxes and supplier products from in-memory sets, the
 // inconsistency list recorded, the reader's own queries on a fresh database under "Data_Base".
@@ -128,7 +128,7 @@ struct LeituraTest : testing::Test {
         for (const auto& c : campos) {
             if (!c.Zeros) continue;
             const std::string posicao = TextoPosicao(c.Primeira, c.Ultima);
-            for (const std::string vazio :
+            for (const std::string& vazio :
                  {std::string(static_cast<size_t>(c.Ultima - c.Primeira + 1), ' '), std::string(c.Zeros)}) {
                 if (vazio.empty()) continue;
                 SCOPED_TRACE(posicao + " as '" + vazio + "'");
@@ -139,7 +139,9 @@ struct LeituraTest : testing::Test {
                 EXPECT_EQ(r.Falha.value_or(""), kInconsistenciasPadrao);
                 EXPECT_TRUE(r.Itens.empty());
                 ASSERT_GE(lista.Itens.size(), 1u);
-                if (so_essa) EXPECT_EQ(lista.Itens.size(), 1u);
+                if (so_essa) {
+                    EXPECT_EQ(lista.Itens.size(), 1u);
+                }
                 EXPECT_EQ(lista.Itens[0].Linha, 2);
                 EXPECT_EQ(lista.Itens[0].Posicao, posicao);
                 EXPECT_EQ(lista.Itens[0].Conteudo, Trim(vazio));

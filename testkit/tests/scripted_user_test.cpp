@@ -1,10 +1,10 @@
 #include "testkit/scripted_user.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "framework/kit/fields.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +10,8 @@
 #include "platform/vcl/forms.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "framework/kit/list.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,27 @@
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/U_Erro.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "host/desktop/desktop_presenter.h"
+#include "host/desktop/form_window.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/presenter.h"
+#include "platform/vcl/stdctrls.h"
+#include "testkit/fresh_database.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,32 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
-
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <thread>
-
-#include "framework/C_FiltroGlobal2.h"
-#include "framework/U_Erro.h"
-#include "framework/U_PesquisaGlobal5.h"
-#include "host/desktop/form_window.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "platform/dbctrls/grid_pack.h"
-#include "platform/vcl/comctrls.h"
-#include "platform/vcl/dialogs.h"
-#include "platform/vcl/extctrls.h"
-#include "platform/vcl/forms.h"
-#include "platform/vcl/menus.h"
-#include "platform/vcl/presenter.h"
-#include "platform/vcl/stdctrls.h"
-#include "testkit/fresh_database.h"
 
 namespace {
 

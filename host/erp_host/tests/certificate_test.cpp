@@ -1,19 +1,18 @@
 // The certificate command: documents, the command's output contract, statuses and what stays in the
 // database.
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "host/erp_host/certificate_document.h"
 #include "testkit/recording_printer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -317,6 +316,7 @@ const DocumentErrorCase kDocumentErrors[] = {
     {"an item of other width", "colunas = DESCRICAO | PESO\nitem = A\n", "d:2: the item has 1 values for 2 columns"},
     {"a form of another kind", "form = outro\n", "d:1: form is certificado or avulso"},
     {"orders that are no numbers", "pedidos = 1001, x\n", "d:1: pedidos expects order numbers"},
+    {"a name given twice", "serie = 1\nnotas = 2\nserie = 3\n", "d:3: serie is given twice (first on line 1)"},
 };
 
 TEST(CertificateDocument, ErrorsNameTheLine) {

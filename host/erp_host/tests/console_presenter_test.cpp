@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "host/erp_host/console_presenter.h"
 
 #include <sstream>
 
-#include "host/erp_host/console_presenter.h"
 #include "platform/report/viewer.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

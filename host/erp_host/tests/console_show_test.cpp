@@ -1,7 +1,5 @@
 // The console's show and select: one control's state as the contract prints it.
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "host/erp_host/console_presenter.h"
@@ -11,6 +9,8 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

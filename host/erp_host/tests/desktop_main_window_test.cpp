@@ -1,5 +1,14 @@
 // The host's main window on the desktop: its menu opens a module of the real library as windows.
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/erp_host/host_app.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -17,17 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "host/erp_host/host_app.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // erp-host run as a program, as the README's run command and a person at the terminal run it.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/erp_host/tests/run_command.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -81,7 +81,48 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
 
     Outcome again = ErpHost(secrets + kHost + " init --db " + folder.string());
     EXPECT_EQ(again.status, 1) << "a folder that holds a database is not overwritten";
+    EXPECT_EQ(again.output, "erp-host: " + folder.string() + " already holds a database\n");
     std::filesystem::remove_all(folder);
+}
+
+TEST(ErpHost, InitIsAllOrNothingInANewOrEmptyPrivateFolder) {
+    namespace fs = std::filesystem;
+    const auto folder = fs::temp_directory_path() / ("erp_host_init_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    const std::string init = "KORVA_ROLE_PASSWORD=r KORVA_PASSWORD=u " + kHost + " init --db " + folder.string();
+
+    // A disk that fills up midway (a file-size limit) leaves no folder behind.
+    Outcome full = erp_host_test::RunCommand(
+        "trap '' XFSZ; ulimit -f 64; env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + init + " 2>&1");
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_FALSE(fs::exists(folder)) << full.output;
+
+    // What a killed init leaves is reported by check and swept by the next init; a folder others may write
+    // ends up private.
+    fs::create_directories(folder / ".init-AbC123");
+    { std::ofstream(folder / ".init-AbC123" / "KORVA.db") << "half"; }
+    fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+    Outcome unfinished = ErpHost(kHost + " check --db " + folder.string());
+    EXPECT_EQ(unfinished.status, 1);
+    EXPECT_NE(unfinished.output.find("unfinished: an init did not end (.init-AbC123)"), std::string::npos)
+        << unfinished.output;
+    Outcome made = ErpHost(init);
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_FALSE(fs::exists(folder / ".init-AbC123"));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ErpHost(kHost + " check --db " + folder.string()).status, 0);
+    fs::remove_all(folder);
+
+    // A folder that holds other files is left as it is.
+    fs::create_directories(folder);
+    { std::ofstream(folder / "notas.txt") << "do usuário"; }
+    Outcome busy = ErpHost(init);
+    EXPECT_EQ(busy.status, 1);
+    EXPECT_EQ(busy.output,
+              "erp-host: " + folder.string() + " is not empty: init makes a database in a new or empty folder\n");
+    EXPECT_TRUE(fs::exists(folder / "notas.txt"));
+    EXPECT_FALSE(fs::exists(folder / "_catalog.db"));
+    fs::remove_all(folder);
 }
 
 TEST(ErpHost, CheckReportsEachDamagedFileByName) {
@@ -106,8 +147,9 @@ TEST(ErpHost, CheckReportsEachDamagedFileByName) {
 
 TEST(ErpHost, BadArgumentsGetTheUsage) {
     for (const char* args : {" frobnicate", " --language", " --clock-offset soon sync", " --nope sync",
-                             " --script /nonexistent/answers.txt sync", " init", " soap-describe --library nope",
-                             " soap-describe --module Nope", " soap-describe --module", " soap-describe --db x"}) {
+                             " --script /nonexistent/answers.txt sync", " --script /dev/zero sync", " init",
+                             " soap-describe --library nope", " soap-describe --module Nope", " soap-describe --module",
+                             " soap-describe --db x"}) {
         SCOPED_TRACE(args);
         Outcome r = ErpHost(kHost + args);
         EXPECT_EQ(r.status, 2) << r.output;

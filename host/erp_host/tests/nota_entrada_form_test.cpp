@@ -3,10 +3,10 @@
 
 #include "host/erp_host/nota_entrada_form.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/db/query.h"
 #include "testkit/fresh_database.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

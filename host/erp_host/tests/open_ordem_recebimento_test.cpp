@@ -1,18 +1,17 @@
 // erp-host open ordem-recebimento through the real library, driven by a script.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "testkit/recording_printer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
 // erp-host open NAME: a module's list form shown modally at the terminal, driven by a script.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/erp_host/tests/host_runner.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

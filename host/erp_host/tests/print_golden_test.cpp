@@ -7,20 +7,19 @@
 // them in the same commit. ERP_PRINTS_HOST names another erp-host to print with (an earlier build's,
 // with its libraries beside it); the build's own by default.
 
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/tests/run_command.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,17 @@
 // erp-host print-invoice on the demo database: the reference layout through its export, to files of the
 // three kinds and to printers by name, one form and one RDprint for all the prints of a run.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/erp_host/tests/run_command.h"
 #include "testkit/recording_printer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
 #pragma once
 // A shell command run as a test runs a program: its exit status and its standard output.
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 
 namespace erp_host_test {
 

@@ -1,15 +1,15 @@
 // Opening a 100,000-row query and reading every field of every row, against the same walk done with the
 // engine's own cursor in the same run. The ratio must stay at or below 3.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
+#include "testkit/host.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;

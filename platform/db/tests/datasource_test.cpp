@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/datasource.h"
+
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;

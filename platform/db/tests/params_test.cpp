@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/params.h"
+
 #include "platform/rtl/sysutils.h"
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "platform/db/client_dataset.h"
 #include "platform/db/fd_client.h"
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using testkit::EngineFixture;
 using testkit::ErrorOf;

@@ -1,16 +1,16 @@
 #include "platform/dbctrls/cx_db_editors.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
+#include "testkit/host.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,19 +1,19 @@
 #include "platform/dbctrls/db_controls.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "testkit/host.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "platform/dbctrls/db_pipeline.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/db/datasource.h"
 #include "platform/report/ppreport.h"
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace report;
 

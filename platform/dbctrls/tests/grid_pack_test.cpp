@@ -1,17 +1,17 @@
 #include "platform/dbctrls/grid_pack.h"
-#include "platform/dbctrls/grid_link_contents.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
-#include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/grid_link_contents.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/forms.h"
+#include "testkit/host.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The engine against the same work done natively on SQLite in the same run; each benchmark reports
 // "ratio" = engine time / native time and fails when a result is wrong.
+#include <chrono>
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <stdlib.h>
-#include <chrono>
-#include <filesystem>
-#include <string>
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Scripts of distinct statement texts, as erp-sql runs an installation's data load: the time against the
 // native shell's way (prepare, step, finalize each text) in the same run, and the memory a session holds
 // against the number of distinct texts it has run.
-#include "platform/dbengine/engine.h"
-#include "platform/dbengine/tests/test_config.h"
-
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <stdlib.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <string>
+
+#include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 

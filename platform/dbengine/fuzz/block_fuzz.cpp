@@ -1,10 +1,10 @@
 // One anonymous block per input, through the block compiler; text that does not open a block becomes
 // the body of one, so the fuzzer spends its time inside the compiler.
-#include "platform/dbengine/fuzz/fuzz_session.h"
-
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/dbengine/fuzz/fuzz_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

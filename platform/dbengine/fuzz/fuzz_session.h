@@ -3,11 +3,11 @@
 // and a run that accepts every Oracle error as an answer. Anything else (a crash, a sanitizer report, an
 // exception of another kind, a hang) is a finding. Opening a database costs far more than a statement,
 // so one serves a few hundred inputs, each in a transaction that is rolled back.
-#include "platform/dbengine/engine.h"
-#include "platform/dbengine/tests/test_config.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
 
 namespace dbengine::fuzz {
 

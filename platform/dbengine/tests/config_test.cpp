@@ -1,16 +1,16 @@
 // Databases opened with the configuration of the program that opens them: the schemas, the file each
 // lives in, the login tables; small schemas sharing one file; folders written before schemas shared files.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <unistd.h>
-#include <filesystem>
-#include <set>
-#include <string>
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The engine's C++ interface: binds, column types, logins and roles, the recorder, the clock, blocks
 // with bind variables and databases kept in a folder.
 #include "platform/dbengine/engine.h"
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-#include <cmath>
-#include <filesystem>
 
 namespace {
 

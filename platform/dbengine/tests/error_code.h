@@ -1,8 +1,8 @@
 #pragma once
 // The ORA code a call raises, 0 when it succeeds: for tables of cases that expect an error or none.
-#include "platform/dbengine/engine.h"
-
 #include <functional>
+
+#include "platform/dbengine/engine.h"
 
 namespace dbengine::testing {
 

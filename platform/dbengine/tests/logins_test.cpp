@@ -1,11 +1,11 @@
 // Logins against the user table: active users only, passwords as given, ALTER USER changing the secret only.
+#include <functional>
+
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 

@@ -1,16 +1,18 @@
 // What the engine does with text and files it did not write itself: deep nesting, a damaged catalog.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -102,8 +104,8 @@ void SetCatalogPayload(const std::filesystem::path& dir, const char* name, const
 }
 
 // A damaged sequence row answers with an error naming the sequence, whether it was damaged before the
-// database opened or while it was open; the rest of the database keeps working and the sequence can be
-// created again.
+// database opened or while it was open, and the folder's check names it; the rest of the database keeps working and the
+// sequence can be created again.
 TEST(Catalog, DamagedSequenceIsReportedByName) {
     auto dir = std::filesystem::temp_directory_path() / ("dbengine_seq_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -117,6 +119,9 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
     for (const char* payload : payloads) {
         SCOPED_TRACE(payload ? payload : "NULL");
         SetCatalogPayload(dir, "KORVA_MAT.SQ_LOTE", payload);
+        EXPECT_EQ(Database::CheckFolder(dir.string(), dbengine::testing::Config()),
+                  (std::vector<std::string>{
+                      "_catalog.db: internal error: the catalog entry of sequence KORVA_MAT.SQ_LOTE is damaged"}));
         auto db = Database::OpenFolder(dir.string());
         auto s = db->ConnectOwner();
         try {
@@ -286,6 +291,47 @@ TEST(Folder, IntegrityProblemsAreReportedWithTheirFile) {
     ASSERT_FALSE(problems.empty());
     for (const auto& p : problems) EXPECT_EQ(p.rfind("KORVA_MAT.db: ", 0), 0u) << p;
     fs::remove_all(dir);
+}
+
+// A process that dies cannot remove its in-memory database's folder; the next in-memory database removes
+// it, and leaves the folders of live databases and of one still opening (no lock file yet).
+TEST(Memory, FoldersOfDeadProcessesAreSweptByTheNextDatabase) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = fs::temp_directory_path() / ("dbengine_sweep_" + std::to_string(getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp / "dbengine-opening");
+    const char* old_tmpdir = std::getenv("TMPDIR");
+    const std::string saved = old_tmpdir ? old_tmpdir : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto folders = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        Database::OpenMemory(dbengine::testing::Config()).release();
+        _exit(0);  // dies without closing it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const auto dead = folders();
+    ASSERT_EQ(dead.size(), 2u) << "the dead process's folder and the opening one";
+    auto live = Database::OpenMemory(dbengine::testing::Config());
+    auto after = folders();
+    EXPECT_EQ(std::count(after.begin(), after.end(), dead[0] == "dbengine-opening" ? dead[1] : dead[0]), 0);
+    EXPECT_EQ(after.size(), 2u) << "the live database's folder and the opening one";
+    auto second = Database::OpenMemory(dbengine::testing::Config());
+    EXPECT_EQ(folders().size(), 3u) << "a live database's folder stays";
+    live.reset();
+    second.reset();
+    EXPECT_EQ(folders(), (std::vector<std::string>{"dbengine-opening"}));
+    if (old_tmpdir)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    fs::remove_all(tmp);
 }
 
 TEST(Folder, FilesAreTheOwnersOnlyAndAnyFolderNameWorks) {

@@ -6,18 +6,18 @@
 // Records are separated by blank lines; lines starting with "#" are comments. A record's statement is read
 // as the database's shell reads a script (one command, its ";" or "/" optional). Rows are written as the
 // shell writes them: values separated by "|", NULL as nothing.
-#include "host/script/script.h"
-#include "platform/dbengine/engine.h"
-#include "platform/dbengine/tests/test_config.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/test_config.h"
+#include "testkit/host.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

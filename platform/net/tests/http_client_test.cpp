@@ -1,10 +1,10 @@
 #include "platform/net/http_client.h"
 
+#include <memory>
+
 #include "testkit/https_test_server.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "platform/office/spreadsheet.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,8 @@
 
 #include "platform/rtl/datetime.h"
 #include "testkit/xlsx_reader.h"
+
+#include <gtest/gtest.h>
 
 using testkit::ReadXlsx;
 

@@ -1,15 +1,12 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/os/environment.h"
 #include "platform/os/installation.h"
@@ -17,6 +14,8 @@
 #include "platform/os/process.h"
 #include "platform/os/shell.h"
 #include "testkit/recording_printer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

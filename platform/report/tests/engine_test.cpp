@@ -1,10 +1,11 @@
-#include "platform/report/report.h"
-
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "platform/report/render.h"
+#include "platform/report/report.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/pdf_reader.h"
+
+#include <gtest/gtest.h>
 
 using namespace report;
 using testkit::ReadPdf;
@@ -127,6 +128,28 @@ TEST_F(EngineTest, LandscapeTurnsThePageAndWidensTheBands) {
     const auto* title_end = pages[0].Find("Contabilização");
     ASSERT_NE(title_end, nullptr);
     EXPECT_NEAR(title_end->XMax, (10 + 190) * 72 / 25.4, 1.5);  // the title keeps its own box
+}
+
+TEST_F(EngineTest, CreatorIsTheInstallationsSettingElseTheProductName) {
+    struct Case {
+        const char* name;
+        const char* setting;  // KORVA_PDF_CREATOR, nullptr: unset
+        std::string creator;
+    };
+    const Case cases[] = {
+        {"no setting: the product's name", nullptr, kPdfCreator},
+        {"the installation's setting", "Planta Norte ERP", "Planta Norte ERP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting)
+            ::setenv("KORVA_PDF_CREATOR", c.setting, 1);
+        else
+            ::unsetenv("KORVA_PDF_CREATOR");
+        const std::string pdf = RenderPdf(Document{});
+        ::unsetenv("KORVA_PDF_CREATOR");
+        EXPECT_NE(pdf.find("/Creator (" + c.creator + ")"), std::string::npos);
+    }
 }
 
 TEST_F(EngineTest, EmptyDataPrintsTheFrameOrNothing) {

@@ -1,8 +1,8 @@
 #include "platform/report/grid_link.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace {
 

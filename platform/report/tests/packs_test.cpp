@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/report/devices.h"
 #include "platform/report/ppreport.h"
 #include "platform/report/quickrep.h"
@@ -7,6 +5,8 @@
 #include "platform/report/viewer.h"
 #include "platform/vcl/presenter.h"
 #include "testkit/pdf_reader.h"
+
+#include <gtest/gtest.h>
 
 using namespace report;
 using testkit::ReadPdf;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
 #include "platform/rtl/classes.h"
 #include "platform/rtl/strutils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

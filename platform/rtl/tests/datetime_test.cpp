@@ -1,8 +1,8 @@
 #include "platform/rtl/datetime.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/rtl/variant.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "platform/soap/envelope.h"
 #include "platform/soap/tests/fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/soap/describe.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "platform/soap/describe.h"
 #include "platform/soap/tests/fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 
 #include "platform/soap/invoker.h"
 #include "platform/soap/tests/fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -35,9 +35,9 @@ void RegisterFixturePort(TInvokableClassRegistry& inv, bool document, const std:
 #undef SOAP_PHASE
 }
 
-#include <pugixml.hpp>
-
 #include "platform/soap/envelope.h"
+
+#include <pugixml.hpp>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/soap/registry.h"
 #include "platform/soap/remotable.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/textreport/escp.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/textreport/text_report.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

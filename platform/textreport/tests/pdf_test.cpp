@@ -1,13 +1,12 @@
 #include "platform/textreport/pdf.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/os/process.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,19 +1,18 @@
 #include "platform/textreport/text_report.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/escp.h"
 #include "platform/vcl/forms.h"
 #include "testkit/recording_printer.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

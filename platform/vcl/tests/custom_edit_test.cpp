@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

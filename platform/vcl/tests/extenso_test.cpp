@@ -1,11 +1,11 @@
 #include "platform/vcl/extenso.h"
 
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "platform/vcl/forms.h"
 
 #include <memory>
 #include <string>
@@ -8,10 +8,11 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
-#include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

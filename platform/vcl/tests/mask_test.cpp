@@ -1,8 +1,8 @@
 #include "platform/vcl/mask.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/vcl/forms.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

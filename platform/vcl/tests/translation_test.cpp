@@ -1,12 +1,12 @@
 #include "platform/vcl/translation.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "print/certificates_compact/U_CertificadoInspecaoRodapes.h"
 
-#include <gtest/gtest.h>
-
 #include <utility>
 
 #include "framework/U_TextoImpressao.h"
@@ -10,6 +8,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "print/certificates_compact/tests/compact_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

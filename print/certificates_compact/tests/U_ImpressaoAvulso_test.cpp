@@ -1,7 +1,5 @@
 #include "print/certificates_compact/U_ImpressaoAvulso.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +10,8 @@
 #include "platform/textreport/document.h"
 #include "platform/textreport/text_report.h"
 #include "print/certificates_compact/tests/compact_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

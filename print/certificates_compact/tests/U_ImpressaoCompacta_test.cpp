@@ -1,9 +1,9 @@
 #include "print/certificates_compact/U_ImpressaoCompacta.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/rtl/exceptions.h"
 #include "print/certificates_compact/tests/compact_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "print/certificates_compact/U_Layouts_VastrelOrvantoGaldrin.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "print/certificates_compact/tests/compact_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The star-padded layouts of Lumaris, Xantor, Trevanne and Presvane: their edge cases as page texts, and
 // the statements and binds of the edible check and the stamping.
 
-#include <gtest/gtest.h>
-
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_compact/tests/compact_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

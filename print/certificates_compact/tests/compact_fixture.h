@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +9,8 @@
 #include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 // A shipment of order 10 of company 1 (SIF 1234) with edible products, left as key 0 of the key list, one
 // batch of the company's SIF and one of another; the test form on a page as large as the host's.

@@ -1,9 +1,9 @@
 #include "print/certificates_full/U_CertificadoInspecao.h"
 
-#include <gtest/gtest.h>
-
 #include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "print/certificates_full/U_ImpressaoFormularioCompleto.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "platform/rtl/exceptions.h"
@@ -9,6 +7,8 @@
 #include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -9,6 +7,8 @@
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/tests/invoice_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/hostapi/nota_entrada.h"
@@ -9,6 +7,8 @@
 #include "platform/vcl/forms.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/tests/invoice_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "framework/U_TextoImpressao.h"
 #include "platform/rtl/sysutils.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +7,8 @@
 #include "platform/textreport/text_report.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
+
+#include <gtest/gtest.h>
 
 namespace invoice_test {
 

@@ -1,8 +1,6 @@
 // The contract groups of the cargo module as a whole: what is registered, that every type survives the
 // writer and the reader, the wire form of the cases the service is particular about, and destruction.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,6 +10,8 @@
 #include "platform/soap/envelope.h"
 #include "services/tms_cargo/WSCargas.h"
 #include "services/tms_cargo/tests/generated.h"
+
+#include <gtest/gtest.h>
 
 // Every type class of the registered groups, in registration order, read off the definition files.
 #undef SOAP_ENUMERATION

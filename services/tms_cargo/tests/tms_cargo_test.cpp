@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 
 #include "platform/soap/envelope.h"
 #include "services/tms_cargo/ICargas.h"
 #include "services/tms_cargo/WSCargas.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,7 +42,9 @@ TEST_F(TmsCargoTest, RegistersTheWholePortWithItsTotals) {
     std::map<unsigned, int> flags;
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const std::string& x = classes[i].xml_name;
-        if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) EXPECT_EQ(classes[i].ns, kRuz) << x;
+        if (x.rfind("RetornoOf", 0) == 0 || x.rfind("PaginacaoOf", 0) == 0) {
+            EXPECT_EQ(classes[i].ns, kRuz) << x;
+        }
         // Each element class comes after its type class, so a look-up by name finds the type class.
         if (classes[i].info->parent) {
             bool type_class_before = false;

@@ -1,0 +1,1 @@
+#include "mod_b/b.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "mod_a/a.h"

@@ -1,0 +1,2 @@
+#include "mod_a/a.h"
+#include "platform/rtl/r.h"

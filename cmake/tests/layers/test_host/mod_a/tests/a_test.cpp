@@ -1,0 +1,2 @@
+#include "host/schema/schema.h"
+#include "testkit/kit.h"

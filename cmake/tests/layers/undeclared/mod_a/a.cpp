@@ -1,0 +1,2 @@
+#include "mod_b/b.h"
+#include "platform/rtl/r.h"
