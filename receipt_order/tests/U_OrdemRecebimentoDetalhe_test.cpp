@@ -269,6 +269,34 @@ TEST_F(DetalheTest, AReleaseRefusedAfterItsQuestionReleasesNothing) {
     }
 }
 
+// Traceability kind "P": a traced product must be among the programmed items before the release.
+TEST_F(DetalheTest, AReleaseOfKindPNeedsEveryTracedProductProgrammed) {
+    Produto(1, "00123");
+    Produto(2, "00124");
+    const int id = Ordem();
+    ItemProgramado(id, 1, "B");
+    fresh.Exec(
+        "INSERT INTO KORVA_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO) VALUES (1, " +
+        std::to_string(id) + ", 2)");
+    std::string erro;
+    NoDetalhe(id, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+        user.Answer(mrYes);
+        try {
+            d.B_LiberarRecepcao->Click();
+        } catch (const Exception& e) {
+            erro = e.Message;
+        }
+        EXPECT_EQ(d.B_LiberarRecepcao->Caption, "&Liberar Recepção");
+    });
+    EXPECT_EQ(erro,
+              "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o produto ( Produto 00124 ) nos itens programados.Pois o "
+              "mesmo se encontra nos produtos rastreados!");
+    EXPECT_EQ(Scalar("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                     std::to_string(id)),
+              "0");
+}
+
 class EncerramentoTest : public DetalheTest {
 protected:
     void SetUp() override {
