@@ -13,7 +13,7 @@ std::string SequencePayload(const Sequence& s) {
 // A catalog row that does not read back as five whole numbers is damaged: the sequence answers with an
 // error naming it, while the rest of the database opens and the sequence can be dropped or re-created.
 static Error DamagedSequence(const std::string& name) {
-    return Error(600, "internal error: the catalog entry of sequence " + name + " is damaged");
+    return OraError(ora::kDamagedSequence, {name});
 }
 
 Sequence ParseSequence(const std::string& name, const char* payload) {
@@ -41,13 +41,13 @@ Sequence ParseSequence(const std::string& name, const char* payload) {
 int64_t DatabaseImpl::NextVal(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Sequences.find(name);
-    if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
+    if (it == Sequences.end()) throw OraError(ora::kSequenceDoesNotExist);
     Sequence& s = it->second;
     if (s.Damaged) throw DamagedSequence(name);
     // Another program may use the same folder: the number is taken under the catalog's write lock.
     bool shared = !Temporary;
     if (shared && sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        throw OraError(ora::kResourceBusy);
     struct Done {
         sqlite3* K;
         bool On;
@@ -71,9 +71,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     }
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
-        if (!s.Cycle)
-            throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") +
-                                  " and cannot be instantiated");
+        if (!s.Cycle) throw OraError(ora::kNextvalExceedsLimit, {name, (s.Increment > 0 ? "MAXVALUE" : "MINVALUE")});
         v = s.Increment > 0 ? s.MinValue : s.MaxValue;
     }
     s.Next = v + s.Increment;
@@ -89,12 +87,12 @@ std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {
         std::string found;
         for (auto& [k, v] : Sequences)
             if (k.size() > name.size() && k.compare(k.size() - name.size() - 1, std::string::npos, "." + name) == 0) {
-                if (!found.empty()) throw Error(2289, "sequence does not exist");
+                if (!found.empty()) throw OraError(ora::kSequenceDoesNotExist);
                 found = k;
             }
         if (!found.empty()) return found;
     }
-    throw Error(2289, "sequence does not exist");
+    throw OraError(ora::kSequenceDoesNotExist);
 }
 
 }  // namespace dbengine

@@ -54,12 +54,12 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     std::string main = d.FileUri("main");
     if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK)
-        throw Error(1034, "ORACLE not available");
+        throw OraError(ora::kOracleNotAvailable);
     sqlite3_busy_timeout(s.Conn, d.BusyTimeout);
     sqlite3_extended_result_codes(s.Conn, 1);
     if (d.Temporary) ExecRaw(s.Conn, "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF");
     s.AttachFiles();
-    if (s.AttachedGeneration < 0) throw Error(1034, "ORACLE not available: cannot attach the schema files");
+    if (s.AttachedGeneration < 0) throw OraError(ora::kOracleNotAvailableCannotAttachFiles);
     // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
     ExecRaw(s.Conn, "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF");
     RegisterFunctions(s.Conn, &s);
@@ -170,6 +170,8 @@ void SessionImpl::ClearOnCommit() {
 }
 
 void SessionImpl::CommitNow() {
+    // A trigger's work belongs to the statement that fired it, which must be able to undo it.
+    if (Capture.Depth > 0) throw OraError(ora::kCannotCOMMITInATrigger);
     if (!InTx) return;
     Exec("COMMIT");
     InTx = false;
@@ -183,6 +185,7 @@ void SessionImpl::CommitNow() {
 }
 
 void SessionImpl::RollbackNow() {
+    if (Capture.Depth > 0) throw OraError(ora::kCannotROLLBACKInATrigger);
     if (!InTx) return;
     Exec("ROLLBACK");
     InTx = false;
