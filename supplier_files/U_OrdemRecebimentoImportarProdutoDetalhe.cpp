@@ -305,6 +305,18 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::FormClose(TObject* Sender, TClos
     TF_DetailGrid5::FormClose(Sender, Action);
 }
 
+// Saving keeps the boxes read from the files in the import only: a clerk who takes "Grava" for the import
+// into the order is told that the order does not have them yet, and may stay to import them.
+void TF_OrdemRecebimentoImportarProdutoDetalhe::B_GravaClick(TObject* Sender) {
+    const std::string status = StatusAtual();
+    if ((status == "P" || status == "D") && Q_ItensImportados->Active() && !Q_ItensImportados->IsEmpty() &&
+        MessageDlg("ATENÇÃO! Os produtos lidos do arquivo ainda não foram importados para a Ordem de Recebimento. "
+                   "Para importá-los utilize o botão \"Importar\".\rDeseja gravar sem importar?",
+                   mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    TF_DetailGrid5::B_GravaClick(Sender);
+}
+
 void TF_OrdemRecebimentoImportarProdutoDetalhe::B_NovoClick(TObject* Sender) {
     TF_DetailGrid5::B_NovoClick(Sender);
     AbreItens();

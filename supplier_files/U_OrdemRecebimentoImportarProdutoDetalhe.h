@@ -96,6 +96,7 @@ public:
     void FormShow(TObject* Sender) override;
     void FormClose(TObject* Sender, TCloseAction& Action) override;
     void B_NovoClick(TObject* Sender) override;
+    void B_GravaClick(TObject* Sender) override;
     virtual void btnAdicionaArquivoClick(TObject* Sender);
     virtual void btnRemoveArquivoClick(TObject* Sender);
     virtual void B_LayoutClick(TObject* Sender);

@@ -216,6 +216,88 @@ TEST_F(DetalheTest, TakingBackTheReleaseOfAClosedOrderIsRefused) {
               "1");
 }
 
+// What stops a release after its question: the supplier's reception form without what it needs, and the
+// checks before post of the release's own save. Nothing is released; the row keeps its stored values.
+TEST_F(DetalheTest, AReleaseRefusedAfterItsQuestionReleasesNothing) {
+    Produto(1, "00123");
+    struct Case {
+        const char* name;
+        int forma;            // the supplier's reception form
+        const char* entrada;  // the programmed item's entry form
+        const char* mensagem;
+    };
+    const Case kCases[] = {
+        {"form 0 without the imported file", 0, "B",
+         "O fornecedor 221 está configurado para Recepcionar Materiais/Produtos pela Etiqueta  do Fornecedor usando "
+         "dados do arquivo, e o arquivo não foi importado! Para prosseguir, realize a importação do arquivo"},
+        {"form 1 without the box number in the label layout", 1, "L",
+         "O Fornecedor 222 está configurado para \"Recepcionar pela etiqueta do fornecedor usando dados do codbar\", "
+         "e o Layout da etiqueta não possui o campo Número Caixa parametrizado. Por favor, verifique o Cadastro de "
+         "Layout de Etiqueta de Terceiro!"},
+        {"the checks before post of the release", -1, "B",
+         "É necessário informar a Placa Veículo. Por favor, verifique!"},
+    };
+    int n = 20;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        Fornecedor(n, 200 + n, c.forma);
+        const int id = Ordem({{"ID_ENTIDADE", std::to_string(n)}});
+        ItemProgramado(id, 1, c.entrada);
+        const bool antes_de_gravar = c.forma < 0;
+        Parametro("SOLICITA_PLACA_RECEPCAO", antes_de_gravar ? 1 : 0);
+        user.Messages.clear();
+        NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+            d.DBEdt_EntidadeExit(d.DBEdt_Entidade);
+            // The order is not being edited, so the release's own post is the first to meet the check.
+            if (antes_de_gravar) f.MainTable->Cancel();
+            user.Answer(mrYes).Answer(mrOk);
+            try {
+                d.B_LiberarRecepcao->Click();
+            } catch (const EAbort&) {
+            }
+            EXPECT_EQ(d.B_LiberarRecepcao->Caption, "&Liberar Recepção");
+            EXPECT_EQ(f.MainTable->FieldByName("LIBERADA_RECEPCAO")->AsInteger(), 0);
+            EXPECT_TRUE(f.MainTable->FieldByName("USUARIO_LIBERACAO_RECEPCAO")->IsNull());
+        });
+        Parametro("SOLICITA_PLACA_RECEPCAO", 0);
+        ASSERT_EQ(user.Messages.size(), 2u);
+        EXPECT_EQ(user.Messages[1].text, c.mensagem);
+        EXPECT_EQ(
+            Scalar("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                   std::to_string(id)),
+            "0");
+    }
+}
+
+// Traceability kind "P": a traced product must be among the programmed items before the release.
+TEST_F(DetalheTest, AReleaseOfKindPNeedsEveryTracedProductProgrammed) {
+    Produto(1, "00123");
+    Produto(2, "00124");
+    const int id = Ordem();
+    ItemProgramado(id, 1, "B");
+    fresh.Exec(
+        "INSERT INTO KORVA_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+        "SEQUENCIAL_PRODUTO) VALUES (1, " +
+        std::to_string(id) + ", 2)");
+    std::string erro;
+    NoDetalhe(id, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+        user.Answer(mrYes);
+        try {
+            d.B_LiberarRecepcao->Click();
+        } catch (const Exception& e) {
+            erro = e.Message;
+        }
+        EXPECT_EQ(d.B_LiberarRecepcao->Caption, "&Liberar Recepção");
+    });
+    EXPECT_EQ(erro,
+              "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o produto ( Produto 00124 ) nos itens programados.Pois o "
+              "mesmo se encontra nos produtos rastreados!");
+    EXPECT_EQ(Scalar("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                     std::to_string(id)),
+              "0");
+}
+
 class EncerramentoTest : public DetalheTest {
 protected:
     void SetUp() override {
@@ -304,6 +386,23 @@ TEST_F(EncerramentoTest, AFailureAtTheSecondBoxLeavesNothing) {
     EXPECT_EQ(Scalar("SELECT COUNT(ID_ITEM_RECEPCAO_PRODUTO) FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"), "0");
     EXPECT_EQ(Scalar("SELECT NVL2(DATA_ENCERRAMENTO, 'fechada', 'aberta') FROM KORVA_VEN.RECEPCAO_PRODUTO"), "aberta");
     EXPECT_EQ(caption, "&Encerrar Recepção");
+}
+
+// A box the order already received (a terminal read it) is not received twice; with the label log off
+// the close writes no log.
+TEST_F(EncerramentoTest, CloseSkipsABoxTheOrderReceivedAndWritesNoLogWhenItIsOff) {
+    Parametro("ATIVA_CONTROLE_LOG_ETIQUETA", 0);
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, NUMERO_CAIXA, "
+        "SEQUENCIAL_PRODUTO, PESO) VALUES (900, " +
+        std::to_string(ordem) + ", 'CX1', 1, 10.5)");
+    Clica({mrYes});
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA || '/' || ID_ITEM_RECEPCAO_PRODUTO FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO "
+                   "WHERE NUMERO_CAIXA = 'CX1'"),
+              "CX1/900");
+    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO ORDER BY 1"), "CX1|CX2");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA.LOG_LEITURA_ETIQUETA"), "0");
 }
 
 TEST_F(EncerramentoTest, NoImportedFileNothingToClose) {

@@ -232,6 +232,24 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
          mtError,
          "TbS_ItensReceber",
          {}},
+        {"8 a batch of the returned invoice still unreleased",
+         [](testkit::FreshDatabase& t) {
+             t.Exec("INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (7, 1)");
+             t.Exec(
+                 "INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SERIE, "
+                 "CODIGO_CLIENTE) VALUES (1, 5, 55, '1', 7)");
+             t.Exec("INSERT INTO KORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (6, 5)");
+             t.Exec(
+                 "INSERT INTO KORVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (8, 6)");
+             t.Exec(
+                 "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, ID_TABELA_PCP, LIBERADO) "
+                 "VALUES (9, 8, 10, 0)");
+         },
+         com({{"TIPO_RECEPCAO", "N"}}),
+         "Operação não permitida! É necessário primeiro encerrar a OP 10. Por favor, verifique!",
+         mtWarning,
+         "",
+         {}},
         {"9 carrier required",
          param("OBRIG_INF_TRANSP_RECEPCAO", 1),
          ok,
@@ -332,6 +350,16 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
          mtWarning,
          "",
          {}},
+        {"15 traceability kind P drops the slaughter destination and the band sequence",
+         nullptr,
+         com({{"PALETIZAR", "1"},
+              {"TIPO_PALLET", "M"},
+              {"ID_DESTINO_ABATE", "5"},
+              {"UTILIZA_SEQUENCIA_PECA_BANDA", "1"}}),
+         "É necessário informar o Modelo do Pallet!",
+         mtError,
+         "",
+         {{"ID_DESTINO_ABATE", ""}, {"UTILIZA_SEQUENCIA_PECA_BANDA", "0"}}},
         {"18 model pallet without model",
          nullptr,
          com({{"PALETIZAR", "1"}, {"TIPO_PALLET", "M"}}),
@@ -344,6 +372,8 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
         SCOPED_TRACE(c.name);
         TearDown();
         fresh.Exec("DELETE KORVA_MAT.NOTA_ENTRADA");
+        fresh.Exec("DELETE KORVA_MAT.NOTA_SAIDA");
+        fresh.Exec("DELETE KORVA_PCP.LOTE_ENTRADA");
         fresh.Exec("DELETE KORVA_MAT.NOTA_ENTRADA_PARAMETROS");
         fresh.Exec("DELETE KORVA_MAT.CATEGORIA_NOTA_ENTRADA");
         fresh.Exec("DELETE KORVA_MAT.PARAMETRO_MATERIAIS");

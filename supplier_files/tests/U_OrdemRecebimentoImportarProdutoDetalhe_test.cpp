@@ -551,6 +551,27 @@ TEST_F(DetalheTest, AStructureFailureShowsItsBoxAndOpensNoReport) {
     }
 }
 
+// "Grava" with boxes read and not imported warns that the order does not have them yet: No stays on the
+// form, Yes saves and closes as before.
+TEST_F(DetalheTest, SavingBoxesNotImportedIntoTheOrderWarnsFirst) {
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    Adiciona(Grava("remessa.txt", demo218));
+    user.In(kDetalhe).Click("B_Grava");
+    user.Answer(mrNo);
+    user.In(kDetalhe).Click("B_Grava");
+    user.Answer(mrYes);
+    lista->Altera1Click(lista);
+    ASSERT_EQ(user.Messages.size(), 3u);
+    EXPECT_EQ(user.Messages[1].kind, mtWarning);
+    EXPECT_EQ(user.Messages[1].text,
+              "ATENÇÃO! Os produtos lidos do arquivo ainda não foram importados para a Ordem de Recebimento. Para "
+              "importá-los utilize o botão \"Importar\".\rDeseja gravar sem importar?");
+    EXPECT_EQ(user.Messages[2].text, user.Messages[1].text);
+    EXPECT_FALSE(lista->F_OrdemRecebimentoImportarProdutoDetalhe->Visible());
+    lista->Free();
+}
+
 // A built-in reader's file row carries the import's own layout.
 TEST_F(DetalheTest, ABuiltInReadersFileRowCarriesTheImportsLayout) {
     Importacao(1, 1, "P");
