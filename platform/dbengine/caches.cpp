@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace dbengine {
 
@@ -68,8 +69,9 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
         serves = ServesItsShape(tr, tokens);
     }
     tr.Occurrences = ScanParams(sql);
+    std::unordered_set<std::string> seen(tr.Names.begin(), tr.Names.end());
     for (auto& n : tr.Occurrences)
-        if (std::find(tr.Names.begin(), tr.Names.end(), n) == tr.Names.end()) tr.Names.push_back(n);
+        if (seen.insert(n).second) tr.Names.push_back(n);
     auto t = std::make_shared<const Translation>(std::move(tr));
     std::lock_guard<std::recursive_mutex> g(Lock);
     Cache.Texts.Put(sql, t, CacheSize);
@@ -125,34 +127,29 @@ void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         size_t a = target.rfind('.');
         col = target.substr(a + 1);
         table = target.substr(0, a);
-        bool qualified = table.find('.') != std::string::npos;
-        if (qualified) {
+        if (table.find('.') != std::string::npos) {
             schema = table.substr(0, table.find('.'));
             table = table.substr(table.find('.') + 1);
         }
         const char* decl = nullptr;
         std::string db = s.Db->Impl().StorageOf(schema, table);
-        bool any_file = !qualified;  // an unqualified table is found where SQLite finds it
         if (const SessionObject* o = s.Db->Impl().FindSessionObject(schema + "." + table)) {
             db = "temp";
             table = o->TempName;
-            any_file = false;
         }
         if (!col.empty() && col[0] == '#') {
             sqlite3_stmt* info = nullptr;
-            sqlite3_prepare_v2(s.Conn,
-                               any_file ? "SELECT name FROM pragma_table_info(?1) WHERE ?2 IS NULL LIMIT 1 OFFSET ?3"
-                                        : "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3",
-                               -1, &info, nullptr);
+            sqlite3_prepare_v2(s.Conn, "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3", -1, &info,
+                               nullptr);
             sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-            if (!any_file) sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(info, 3, std::atoi(col.c_str() + 1));
             col = sqlite3_step(info) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) : "";
             sqlite3_finalize(info);
             if (col.empty()) continue;
         }
-        if (sqlite3_table_column_metadata(s.Conn, any_file ? nullptr : db.c_str(), table.c_str(), col.c_str(), &decl,
-                                          nullptr, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK &&
             decl && index < int(conv.size()) && conv[size_t(index)].Kind == ColumnKind::Unknown) {
             conv[size_t(index)] = ParseDeclaredType(col, decl);
             if (compared)

@@ -63,10 +63,7 @@ std::string DatabaseImpl::FileUri(const std::string& storage) const {
 void DatabaseImpl::UseFile(const std::string& storage) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     if (storage == "main" || std::find(Files.begin(), Files.end(), storage) != Files.end()) return;
-    if (Files.size() >= kMaxSchemas - 1)
-        throw Error(3001, "unimplemented feature: a database holds at most " + std::to_string(kMaxSchemas) +
-                              " schema and tablespace files; " + storage +
-                              " would be one more (place the tables of small schemas in a shared TABLESPACE)");
+    if (Files.size() >= kMaxSchemas - 1) throw OraError(ora::kTooManyFiles, {std::to_string(kMaxSchemas), storage});
     CreatePrivateFile(FilePath(storage));
     Persist("file", storage, "");
     Files.push_back(storage);
@@ -82,7 +79,7 @@ void DatabaseImpl::Persist(const std::string& kind, const std::string& name, con
     sqlite3_bind_text(st, 3, payload.c_str(), int(payload.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw Error(600, "internal error: catalog not written");
+    if (rc != SQLITE_DONE) throw OraError(ora::kCatalogNotWritten);
 }
 
 void DatabaseImpl::Unpersist(const std::string& kind, const std::string& name) {

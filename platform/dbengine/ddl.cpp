@@ -22,7 +22,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     };
     auto schema_ok = [&](const std::string& qualified) {
         std::string schema = qualified.substr(0, qualified.find('.'));
-        if (!Db->HasSchema(schema)) throw Error(1918, "user '" + schema + "' does not exist");
+        if (!Db->HasSchema(schema)) throw OraError(ora::kUserDoesNotExist, {schema});
     };
     auto exists = [&](const std::string& qualified) {
         std::lock_guard<std::recursive_mutex> g(d.Lock);
@@ -31,7 +31,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     if (op == "table") {
         std::string name = qualify(t.Target);
         schema_ok(name);
-        if (exists(name)) throw Error(955, "name is already used by an existing object");
+        if (exists(name)) throw OraError(ora::kNameAlreadyUsed);
         std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
         if (t.Options.count("temporary")) {
             SessionObject o;
@@ -58,10 +58,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 // transaction holds the schema's file.
                 if (!IsPlainName(space, 30) || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" ||
                     space == "SYSTEM")
-                    throw Error(
-                        959,
-                        "tablespace '" + space +
-                            "' does not exist (a tablespace is named with letters, digits and _ and not as a schema)");
+                    throw OraError(ora::kTablespaceDoesNotExist, {space});
                 storage = space;
             }
             if (std::string where = d.StorageOf(schema, table); where != storage) {
@@ -74,7 +71,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                     sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                     bool taken = sqlite3_step(q) == SQLITE_ROW;
                     sqlite3_finalize(q);
-                    if (taken) throw Error(955, "name is already used by an existing object");
+                    if (taken) throw OraError(ora::kNameAlreadyUsed);
                 }
             }
             if (storage != "main" && !Attached.count(storage)) {
@@ -90,7 +87,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                     Exec("BEGIN");
                     InTx = true;
                 }
-                if (!Attached.count(storage)) throw Error(1034, "ORACLE not available: cannot attach " + storage);
+                if (!Attached.count(storage)) throw OraError(ora::kOracleNotAvailableCannotAttach, {storage});
             }
             Exec("CREATE TABLE \"" + storage + "\".\"" + table + "\" (" + t.Sql + ")");
             if (!space.empty() || d.SharesFile(schema)) {
@@ -126,7 +123,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     if (op == "sequence") {
         std::string name = qualify(t.Target);
         schema_ok(name);
-        if (exists(name)) throw Error(955, "name is already used by an existing object");
+        if (exists(name)) throw OraError(ora::kNameAlreadyUsed);
         Sequence q;
         if (t.Options.count("increment")) q.Increment = std::stoll(t.Options.at("increment"));
         if (t.Options.count("min")) q.MinValue = std::stoll(t.Options.at("min"));
@@ -151,7 +148,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         bool replace = t.Options.count("replace") > 0;
         {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
-            if (d.Objects.count(name) && !replace) throw Error(955, "name is already used by an existing object");
+            if (d.Objects.count(name) && !replace) throw OraError(ora::kNameAlreadyUsed);
         }
         // A view is checked where it is defined, so a wrong one fails at CREATE and not at its first use.
         EnsureObjects(o.Needs);
@@ -186,7 +183,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         std::string name = qualify(t.Target);
         if (what == "SEQUENCE") {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
-            if (!d.Sequences.erase(name)) throw Error(2289, "sequence does not exist");
+            if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
             d.Unpersist("sequence", name);
             return;
         }
@@ -206,10 +203,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                 d.Blocks.clear();
                 return;
             }
-            if (what == "VIEW") throw Error(942, "table or view does not exist");
+            if (what == "VIEW") throw OraError(ora::kTableOrViewDoesNotExist);
             std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
             std::string storage = d.StorageOf(schema, table);
-            if (storage != "main" && !Attached.count(storage)) throw Error(942, "table or view does not exist");
+            if (storage != "main" && !Attached.count(storage)) throw OraError(ora::kTableOrViewDoesNotExist);
             Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
             if (d.Placement.erase(name)) {
                 d.Unpersist("placement", name);
@@ -248,11 +245,11 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                     break;
                 }
             }
-            if (storage != "main" && !Attached.count(storage)) throw Error(1418, "specified index does not exist");
+            if (storage != "main" && !Attached.count(storage)) throw OraError(ora::kSpecifiedIndexDoesNotExist);
             Exec("DROP INDEX \"" + storage + "\".\"" + index + "\"");
             return;
         }
-        throw Error(3001, "unimplemented feature: DROP " + what + " is not understood by this database");
+        throw OraError(ora::kUnimplementedDrop, {what});
     }
     if (op == "user") {
         Db->CreateUser(t.Target, t.Secret);
@@ -267,7 +264,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             "UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn + " = :S WHERE " + l.UserColumn +
                 " = :K",
             {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))}, {"S", Value::Text(salt)}});
-        if (n == 0) throw Error(1918, "user '" + user + "' does not exist");
+        if (n == 0) throw OraError(ora::kUserDoesNotExist, {user});
         return;
     }
     if (op == "role") {
@@ -278,7 +275,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         Db->GrantRole(t.Target, t.Options.at("role"));
         return;
     }
-    throw Error(900, "invalid SQL statement");
+    throw OraError(ora::kInvalidSQLStatement);
 }
 
 }  // namespace dbengine

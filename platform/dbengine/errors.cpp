@@ -5,6 +5,20 @@
 
 namespace dbengine {
 
+Error OraError(const OraErrorRow& row, std::initializer_list<std::string> args) {
+    std::string text;
+    auto next = args.begin();
+    for (const char* p = row.Text; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (next != args.end()) text += *next++;
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return Error(row.Code, text);
+}
+
 static std::string AfterColon(const std::string& m) {
     size_t c = m.find(": ");
     return c == std::string::npos ? "" : m.substr(c + 2);
@@ -25,7 +39,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     // transaction's later statements until the caller rolls back.
     if (s.InTx && sqlite3_get_autocommit(s.Conn)) {
         s.CheckTransactionKept();
-        throw Error(2091, "transaction rolled back (" + m + ")");
+        throw OraError(ora::kTransactionRolledBackBecause, {m});
     }
     DatabaseImpl& d = s.Db->Impl();
     auto schema_of = [&](const std::string& table) {
@@ -37,16 +51,15 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
                 return c.Table.substr(0, c.Table.size() - table.size() - 1);
         return d.Main;
     };
-    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
-        throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED) throw OraError(ora::kResourceBusy);
     if (base == SQLITE_CONSTRAINT) {
         if (m.rfind("NOT NULL constraint failed: ", 0) == 0) {
             std::string tc = AfterColon(m);
             std::string table = tc.substr(0, tc.find('.')), col = tc.substr(tc.find('.') + 1);
             std::string where = "(\"" + schema_of(table) + "\".\"" + table + "\".\"" + col + "\")";
             std::string verb = UpperAscii(sql.substr(0, 6));
-            if (verb == "UPDATE") throw Error(1407, "cannot update " + where + " to NULL");
-            throw Error(1400, "cannot insert NULL into " + where);
+            if (verb == "UPDATE") throw OraError(ora::kCannotUpdateToNULL, {where});
+            throw OraError(ora::kCannotInsertNULLInto, {where});
         }
         if (m.rfind("UNIQUE constraint failed: ", 0) == 0 || m.rfind("PRIMARY KEY constraint failed", 0) == 0) {
             std::string tc = AfterColon(m);
@@ -61,14 +74,13 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
             for (auto& c : d.Constraints) {
                 std::string ct = c.Table.substr(c.Table.find('.') + 1);
-                if (ct == table && c.Columns == cols) throw Error(1, "unique constraint (" + c.Name + ") violated");
+                if (ct == table && c.Columns == cols) throw OraError(ora::kUniqueConstraintViolated, {c.Name});
             }
-            throw Error(1, "unique constraint (" + schema_of(table) + "." + table + ") violated");
+            throw OraError(ora::kUniqueConstraintOfTableViolated, {schema_of(table), table});
         }
         if (m.rfind("CHECK constraint failed: ", 0) == 0) {
             std::string name = AfterColon(m);
-            if (name.rfind("ORA01438|", 0) == 0)
-                throw Error(1438, "value larger than specified precision allowed for this column");
+            if (name.rfind("ORA01438|", 0) == 0) throw OraError(ora::kValueLargerThanPrecision);
             if (name.rfind("ORA12899|", 0) == 0) {
                 // "SCHEMA.TABLE.COLUMN" (tables made before kept the column alone)
                 std::string where, column = Split(name, '|', 1);
@@ -77,14 +89,14 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
                     if (part.empty()) break;
                     where += (where.empty() ? "\"" : ".\"") + part + "\"";
                 }
-                throw Error(12899, "value too large for column " + where + " (maximum: " + Split(name, '|', 2) + ")");
+                throw OraError(ora::kValueTooLargeForColumn, {where, Split(name, '|', 2)});
             }
-            throw Error(2290, "check constraint (" + name + ") violated");
+            throw OraError(ora::kCheckConstraintViolated, {name});
         }
-        throw Error(1, "constraint violated: " + m);
+        throw OraError(ora::kConstraintViolated, {m});
     }
     if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0)
-        throw Error(942, "table or view does not exist");
+        throw OraError(ora::kTableOrViewDoesNotExist);
     if (m.rfind("no such column: ", 0) == 0) {
         std::string c = UpperAscii(AfterColon(m)), quoted;
         for (size_t i = 0;; ++i) {
@@ -92,34 +104,35 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
             if (part.empty()) break;
             quoted += (quoted.empty() ? "\"" : ".\"") + part + "\"";
         }
-        throw Error(904, quoted + ": invalid identifier");
+        throw OraError(ora::kInvalidIdentifierQuoted, {quoted});
     }
     if (m.find("values were supplied") != std::string::npos) {
         // "table T has 3 columns but 2 values were supplied"
         int cols = std::atoi(m.c_str() + m.find(" has ") + 5);
         int vals = std::atoi(m.c_str() + m.find(" but ") + 5);
-        if (vals < cols) throw Error(947, "not enough values");
-        throw Error(913, "too many values");
+        if (vals < cols) throw OraError(ora::kNotEnoughValues);
+        throw OraError(ora::kTooManyValues);
     }
     if (m.find("values for") != std::string::npos && m.find("columns") != std::string::npos)
-        throw Error(913, "too many values");
-    if (m.rfind("no such function: ", 0) == 0)
-        throw Error(904, "\"" + UpperAscii(AfterColon(m)) + "\": invalid identifier");
-    if (m.rfind("no such index", 0) == 0) throw Error(1418, "specified index does not exist");
-    if (m.find("ambiguous column name") != std::string::npos) throw Error(918, "column ambiguously defined");
-    if (m.find("already exists") != std::string::npos) throw Error(955, "name is already used by an existing object");
-    if (m.find("unknown database") != std::string::npos) throw Error(942, "table or view does not exist");
+        throw OraError(ora::kTooManyValues);
+    if (m.rfind("no such function: ", 0) == 0) throw OraError(ora::kInvalidIdentifierName, {UpperAscii(AfterColon(m))});
+    if (m.find("too many SQL variables") != std::string::npos || m.find("variable number must be") != std::string::npos)
+        throw OraError(ora::kIllegalVariableNameNumber);
+    if (m.rfind("no such index", 0) == 0) throw OraError(ora::kSpecifiedIndexDoesNotExist);
+    if (m.find("ambiguous column name") != std::string::npos) throw OraError(ora::kColumnAmbiguouslyDefined);
+    if (m.find("already exists") != std::string::npos) throw OraError(ora::kNameAlreadyUsed);
+    if (m.find("unknown database") != std::string::npos) throw OraError(ora::kTableOrViewDoesNotExist);
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
-        throw Error(900, "invalid SQL statement (" + m + ")");
+        throw OraError(ora::kInvalidSQLStatementSyntax, {m});
     if (m.find("misuse of aggregate") != std::string::npos || m.find("GROUP BY") != std::string::npos)
-        throw Error(979, "not a GROUP BY expression");
-    if (m.find("wrong number of arguments") != std::string::npos) throw Error(909, "invalid number of arguments");
+        throw OraError(ora::kNotAGROUPBYExpression);
+    if (m.find("wrong number of arguments") != std::string::npos) throw OraError(ora::kInvalidNumberOfArguments);
     if (m.find("parser stack overflow") != std::string::npos ||
         m.find("Expression tree is too large") != std::string::npos)
-        throw Error(3001, "unimplemented feature: expressions or queries nested this deeply");
+        throw OraError(ora::kNestedTooDeeply);
     if (m.find("SELECTs to the left and right") != std::string::npos)
-        throw Error(1789, "query block has incorrect number of result columns");
-    throw Error(600, "internal error: " + m);
+        throw OraError(ora::kIncorrectNumberOfResultColumns);
+    throw OraError(ora::kInternalError, {m});
 }
 
 }  // namespace dbengine

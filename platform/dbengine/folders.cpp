@@ -16,9 +16,8 @@ void ExecRaw(sqlite3* db, const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string m = err ? err : "error";
         sqlite3_free(err);
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            throw Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-        throw Error(600, "internal error: " + m);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw OraError(ora::kResourceBusy);
+        throw OraError(ora::kInternalError, {m});
     }
 }
 
@@ -46,7 +45,7 @@ bool IsPlainName(const std::string& name, size_t max_length) {
 // SQLite gives a file's journal the file's own permissions.
 void CreatePrivateFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw Error(1034, "ORACLE not available: cannot create " + path);
+    if (fd < 0) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
     ::close(fd);
 }
 
@@ -83,7 +82,7 @@ static void WriteOnce(sqlite3* h, const char* present, const char* make) {
 
 static void CheckDataFile(const std::string& path) {
     std::string problem = DataFileProblem(path);
-    if (!problem.empty()) throw Error(1157, problem);
+    if (!problem.empty()) throw OraError(ora::kCannotIdentifyDataFile, {problem});
 }
 
 // A file just created is empty until SQLite writes it; one that was there must be a database.
@@ -162,13 +161,11 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
     }
     sqlite3_finalize(st);
     std::string where = d.Temporary ? std::string("the database") : "the database in " + d.Folder;
-    if (!config && main.empty())
-        throw Error(1034,
-                    "ORACLE not available: " + where + " keeps no configuration of its schemas; open it with one");
+    if (!config && main.empty()) throw OraError(ora::kOracleNotAvailableNoConfiguration, {where});
     if (config) {
         std::string wanted = UpperAscii(config->MainSchema);
         if (!main.empty() && main != wanted)
-            throw Error(1034, "ORACLE not available: " + where + " keeps " + main + " in its main file, not " + wanted);
+            throw OraError(ora::kOracleNotAvailableOtherMainSchema, {where, main, wanted});
         std::vector<std::pair<std::string, std::string>> changed;
         if (main.empty()) changed.push_back({"main", wanted});
         main = wanted;
@@ -195,7 +192,9 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
         d.SchemaFiles[name] = file;
     }
     // Every name is pasted into SQLite text, and a file named as a schema holds that schema only.
-    auto refuse = [&](const std::string& what) { throw Error(1034, "ORACLE not available: " + where + ": " + what); };
+    auto refuse = [&](const std::string& what) {
+        throw OraError(ora::kOracleNotAvailableBadConfiguration, {where, what});
+    };
     for (auto& [name, file] : d.SchemaFiles) {
         if (!IsPlainName(name, 30)) refuse("the schema name '" + name + "' is not a plain name");
         if (file == "main") continue;
@@ -225,7 +224,7 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
         CheckOrEmpty(catalog, create);
     }
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw Error(1034, "ORACLE not available: cannot open " + catalog);
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {catalog});
     if (!d.Temporary) d.WriterTurns.Open(d.Folder);
     d.KeeperWait.Of = &d.WriterTurns;
     d.KeeperWait.Timeout = &d.CatalogTimeout;
@@ -243,7 +242,7 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
         std::string uri = d.FileUri("main");
         if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(h);
-            throw Error(1034, "ORACLE not available: cannot open schema " + d.Main);
+            throw OraError(ora::kOracleNotAvailableCannotOpenSchema, {d.Main});
         }
         sqlite3_busy_timeout(h, 5000);
         try {
@@ -312,15 +311,14 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
     sqlite3_finalize(st);
     for (const auto& f : d.Files) CheckDataFile(d.FilePath(f));
     if (d.Files.size() > kMaxSchemas - 1)
-        throw Error(3001, "unimplemented feature: the database in " + d.Folder + " holds more than " +
-                              std::to_string(kMaxSchemas) + " schema and tablespace files");
+        throw OraError(ora::kFolderHoldsTooManyFiles, {d.Folder, std::to_string(kMaxSchemas)});
 }
 
 std::unique_ptr<Database> Database::OpenWith(const std::string& folder, const DatabaseConfig* config) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) ||
         !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
-        throw Error(1034, "ORACLE not available: no database in " + folder + " (its _catalog.db is missing)");
+        throw OraError(ora::kOracleNotAvailableNoDatabase, {folder});
     std::unique_ptr<Database> db(new Database());
     db->Impl().Folder = std::filesystem::absolute(folder).string();
     InitDatabase(db->Impl(), false, config);
@@ -339,7 +337,7 @@ std::unique_ptr<Database> Database::CreateFolder(const std::string& folder, cons
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder, config);
     bool made = std::filesystem::create_directories(folder, ec);
-    if (ec) throw Error(1034, "ORACLE not available: cannot create " + folder);
+    if (ec) throw OraError(ora::kOracleNotAvailableCannotCreate, {folder});
     if (made)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                      ec);
@@ -437,8 +435,7 @@ std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::string pattern = (base / "dbengine-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        throw Error(1034, "ORACLE not available: cannot create a temporary folder in " + base.string());
+    if (!mkdtemp(buf.data())) throw OraError(ora::kOracleNotAvailableCannotCreateTemporaryFolder, {base.string()});
     std::unique_ptr<Database> db(new Database());
     db->FImpl->Folder = buf.data();
     db->FImpl->Temporary = true;

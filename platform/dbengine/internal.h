@@ -2,6 +2,7 @@
 // Machinery behind engine.h, shared by the engine's own sources only.
 
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/ora_errors.h"
 
 #include <sqlite3.h>
 

@@ -32,7 +32,7 @@ std::string HashSecret(const std::string& secret, const std::string& salt) {
 
 std::string NewSalt() {
     unsigned char b[16];
-    if (RAND_bytes(b, sizeof b) != 1) throw Error(600, "internal error: no random source for password salt");
+    if (RAND_bytes(b, sizeof b) != 1) throw OraError(ora::kNoRandomSource);
     return Hex(b, sizeof b);
 }
 
@@ -71,19 +71,19 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
         }
     }
     std::string computed = HashSecret(password, salt);
-    if (!found || !SameHash(hash, computed)) throw Error(1017, "invalid username/password; logon denied");
-    if (!active) throw Error(28000, "the account is locked");
+    if (!found || !SameHash(hash, computed)) throw OraError(ora::kInvalidLogon);
+    if (!active) throw OraError(ora::kTheAccountIsLocked);
     return s;
 }
 
 // A new user or role: an existing one keeps its row (its other columns are the installation's data).
 static void StoreSecret(Database& db, const std::string& table, const std::string& key_col, const std::string& key,
-                        const std::string& secret, int taken_code, const char* kind) {
+                        const std::string& secret, const OraErrorRow& taken) {
     const LoginTables& l = db.Impl().Logins;
     auto s = db.ConnectOwner();
     if (s->QueryValue("SELECT COUNT(*) FROM " + table + " WHERE " + key_col + " = :K", {{"K", Value::Text(key)}})
             .AsInteger() > 0)
-        throw Error(taken_code, std::string(kind) + " name '" + key + "' conflicts with another user or role name");
+        throw OraError(taken, {key});
     std::string salt = NewSalt();
     s->Execute(
         "INSERT INTO " + table + " (" + key_col + ", " + l.HashColumn + ", " + l.SaltColumn + ") VALUES (:K, :H, :S)",
@@ -91,10 +91,12 @@ static void StoreSecret(Database& db, const std::string& table, const std::strin
 }
 
 void Database::CreateUser(const std::string& user, const std::string& password) {
-    StoreSecret(*this, FImpl->Logins.Users, FImpl->Logins.UserColumn, UpperAscii(user), password, 1920, "user");
+    StoreSecret(*this, FImpl->Logins.Users, FImpl->Logins.UserColumn, UpperAscii(user), password,
+                ora::kUserNameConflicts);
 }
 void Database::CreateRole(const std::string& role, const std::string& password) {
-    StoreSecret(*this, FImpl->Logins.Roles, FImpl->Logins.RoleColumn, UpperAscii(role), password, 1921, "role");
+    StoreSecret(*this, FImpl->Logins.Roles, FImpl->Logins.RoleColumn, UpperAscii(role), password,
+                ora::kRoleNameConflicts);
 }
 void Database::GrantRole(const std::string& user, const std::string& role) {
     const LoginTables& l = FImpl->Logins;
@@ -115,7 +117,7 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
                           l.RoleColumn + " = :P");
         st->Bind("P", Value::Text(role));
         st->Open();
-        if (!st->Next()) throw Error(1919, "role '" + role + "' does not exist");
+        if (!st->Next()) throw OraError(ora::kRoleDoesNotExist, {role});
         hash = st->Get(0).AsText();
         salt = st->Get(1).AsText();
     }
@@ -126,10 +128,9 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
         st->Bind("U", Value::Text(s.User));
         st->Bind("P", Value::Text(role));
         st->Open();
-        if (!st->Next()) throw Error(1924, "role '" + role + "' not granted or does not exist");
+        if (!st->Next()) throw OraError(ora::kRoleNotGranted, {role});
     }
-    if (!hash.empty() && !SameHash(hash, HashSecret(password, salt)))
-        throw Error(1979, "missing or invalid password for role '" + role + "'");
+    if (!hash.empty() && !SameHash(hash, HashSecret(password, salt))) throw OraError(ora::kInvalidRolePassword, {role});
     s.Roles.insert(role);
 }
 

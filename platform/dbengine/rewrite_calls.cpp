@@ -1,34 +1,11 @@
 // Function calls: aggregates, analytic functions, the functions of special syntax, Oracle functions and stored
 // routines.
 #include "platform/dbengine/rewrite_parser.h"
+#include "platform/dbengine/sql_functions.h"
 
 #include <cctype>
 
 namespace dbengine::rewrite {
-
-namespace {
-
-// Oracle functions that become registered functions of the same meaning.
-const std::set<std::string> kOraFunctions = {
-    "TO_CHAR", "TO_DATE",  "TO_NUMBER",  "TRUNC",    "ROUND",          "SUBSTR",
-    "INSTR",   "LPAD",     "RPAD",       "UPPER",    "LOWER",          "TRIM",
-    "LTRIM",   "RTRIM",    "LENGTH",     "REPLACE",  "TRANSLATE",      "ASCII",
-    "CHR",     "MOD",      "ABS",        "SIGN",     "FLOOR",          "CEIL",
-    "POWER",   "SQRT",     "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "INITCAP",
-    "CONCAT",  "NEXT_DAY", "REMAINDER",  "EXTRACT_", "LENGTHB",        "SUBSTRB",
-    "INSTRB",  "TO_CLOB",  "TO_NCHAR",   "NVL_",     "BITAND",         "EXP",
-    "LN",      "LOG"};
-
-const std::set<std::string> kStringFns = {"TO_CHAR", "SUBSTR", "LPAD",    "RPAD",    "UPPER",     "LOWER",
-                                          "TRIM",    "LTRIM",  "RTRIM",   "REPLACE", "TRANSLATE", "CHR",
-                                          "INITCAP", "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
-const std::set<std::string> kNumberFns = {
-    "TO_NUMBER", "INSTR",      "LENGTH",         "ASCII",      "MOD", "ABS", "SIGN",    "FLOOR",  "CEIL",
-    "POWER",     "SQRT",       "MONTHS_BETWEEN", "COUNT",      "SUM", "AVG", "LENGTHB", "INSTRB", "BITAND",
-    "REMAINDER", "ROW_NUMBER", "RANK",           "DENSE_RANK", "EXP", "LN",  "LOG"};
-const std::set<std::string> kDateFns = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"};
-
-}  // namespace
 
 std::string Parser::OverClause() {
     ExpectOp("(");
@@ -53,7 +30,7 @@ std::string Parser::OverClause() {
 // (listagg.cpp) with the directions and the keys after the value and the separator.
 Ex Parser::Listagg() {
     std::vector<Ex> a = Args();
-    if (a.empty() || a.size() > 2) Fail(909, "invalid number of arguments");
+    if (a.empty() || a.size() > 2) Fail(ora::kInvalidNumberOfArguments);
     ExpectKw("WITHIN");
     ExpectKw("GROUP");
     ExpectOp("(");
@@ -124,7 +101,7 @@ Ex Parser::Call(const std::string& name) {
         ++P;
         if (AcceptOp("(")) {
             while (!AcceptOp(")")) {
-                if (AtEnd()) Fail(907, "missing right parenthesis");
+                if (AtEnd()) Fail(ora::kMissingRightParenthesis);
                 ++P;
             }
         }
@@ -140,7 +117,7 @@ Ex Parser::Call(const std::string& name) {
         ExpectOp("(");
         static const std::set<std::string> kFields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
         std::string field = Peek().Text;
-        if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(907, "missing right parenthesis near " + Near());
+        if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(ora::kMissingRightParenthesisNear, {Near()});
         ++P;
         ExpectKw("FROM");
         Ex a = Expr();
@@ -167,21 +144,21 @@ Ex Parser::Call(const std::string& name) {
     }
     if (name == "LISTAGG") return Listagg();
     std::vector<Ex> a = Args();
-    if (name == "NVL") {
-        if (a.size() != 2) Fail(909, "invalid number of arguments");
+    const SqlFunction* f = FindOracleFunction(name);
+    if (!f) {
+        if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
+        // Anything else is left to SQLite, which names it when it does not exist.
+        return {Quote(name) + "(" + Join(a) + ")"};
+    }
+    if (int(a.size()) < f->MinArgs || (f->MaxArgs >= 0 && int(a.size()) > f->MaxArgs)) {
+        if (f->MaxArgs < 0) Fail(ora::kNotEnoughArgumentsForFunction);
+        Fail(ora::kInvalidNumberOfArguments);
+    }
+    if (name == "NVL")
         return {"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K};
-    }
-    if (name == "COALESCE") return {"coalesce(" + Join(a) + ")", a.empty() ? ColumnKind::Unknown : a[0].K};
-    if (name == "NVL2") {
-        if (a.size() != 3) Fail(909, "invalid number of arguments");
+    if (name == "NVL2")
         return {"(CASE WHEN " + a[0].S + " IS NOT NULL THEN " + a[1].S + " ELSE " + a[2].S + " END)", a[1].K};
-    }
-    if (name == "NULLIF") {
-        if (a.size() != 2) Fail(909, "invalid number of arguments");
-        return {"nullif(" + a[0].S + ", " + a[1].S + ")", a[0].K};
-    }
     if (name == "DECODE") {
-        if (a.size() < 3) Fail(938, "not enough arguments for function");
         std::string s = "(CASE";
         size_t i = 1;
         // A text literal searched for is read in the type of the value it is compared with.
@@ -193,26 +170,17 @@ Ex Parser::Call(const std::string& name) {
         return {s + " END)", a[2].K};
     }
     if (name == "GREATEST" || name == "LEAST") {
-        if (a.size() < 2) return {a.empty() ? "NULL" : a[0].S, a.empty() ? ColumnKind::Unknown : a[0].K};
-        return {std::string(name == "GREATEST" ? "max(" : "min(") + Join(a) + ")", a[0].K};
+        if (a.size() < 2) return {a[0].S, a[0].K};
+        return {std::string(f->Sqlite) + "(" + Join(a) + ")", a[0].K};
     }
-    if (name == "TO_CLOB" || name == "TO_NCHAR") {
-        if (a.size() == 1) return {a[0].S, ColumnKind::Varchar};
-    }
-    if (kOraFunctions.count(name)) {
-        ColumnKind k = kStringFns.count(name)   ? ColumnKind::Varchar
-                       : kNumberFns.count(name) ? ColumnKind::Number
-                       : kDateFns.count(name)   ? ColumnKind::Date
-                                                : ColumnKind::Unknown;
-        if ((name == "TRUNC" || name == "ROUND") && !a.empty())
-            k = a[0].K == ColumnKind::Date ? ColumnKind::Date : a[0].K == ColumnKind::Unknown ? k : ColumnKind::Number;
-        std::string lower = name;
-        for (auto& c : lower) c = char(std::tolower((unsigned char)c));
-        return {"ora_" + lower + "(" + Join(a) + ")", k};
-    }
-    if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
-    // Anything else is left to SQLite, which names it when it does not exist.
-    return {Quote(name) + "(" + Join(a) + ")"};
+    if (name == "TO_CLOB" || name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    if (f->How == FnTranslation::Rewrite) Unsupported(name + " written this way");
+    ColumnKind k = f->Result;
+    // TRUNC and ROUND give a date for a date and a number for a number.
+    if (k == ColumnKind::Unknown && f->How == FnTranslation::Own)
+        k = a[0].K == ColumnKind::Date ? ColumnKind::Date : a[0].K == ColumnKind::Unknown ? k : ColumnKind::Number;
+    if (k == ColumnKind::Unknown) k = a[0].K;
+    return {std::string(f->Sqlite) + "(" + Join(a) + ")", k};
 }
 
 }  // namespace dbengine::rewrite

@@ -20,7 +20,7 @@ std::string TypeText(Parser& p, int& length, std::string& base) {
         s += "(";
         bool first = true;
         while (!p.AcceptOp(")")) {
-            if (p.AtEnd()) p.Fail(907, "missing right parenthesis");
+            if (p.AtEnd()) p.Fail(ora::kMissingRightParenthesis);
             const Token& t = p.Peek();
             if (t.Kind == Tok::Number) {
                 if (first) length = std::stoi(t.Text);
@@ -127,7 +127,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             }
             std::string col = p.Peek().Text;
             if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted)
-                p.Fail(904, "invalid identifier near " + p.Near());
+                p.Fail(ora::kInvalidIdentifierNear, {p.Near()});
             ++p.P;
             int length = 0;
             std::string base;
@@ -202,8 +202,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                     ++p.P;
                 }
             } else if (p.AcceptKw("TABLESPACE")) {
-                if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted)
-                    p.Fail(2216, "tablespace name expected");
+                if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted) p.Fail(ora::kTablespaceNameExpected);
                 tr.Options["tablespace"] = p.Peek().Text;
                 ++p.P;
             } else if (p.IsKw("AS")) {
@@ -228,7 +227,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         auto number = [&]() {
             bool neg = p.AcceptOp("-");
             std::string v = p.Peek().Text;
-            if (p.Peek().Kind != Tok::Number) p.Fail(1722, "invalid number");
+            if (p.Peek().Kind != Tok::Number) p.Fail(ora::kInvalidNumber);
             ++p.P;
             return (neg ? "-" : "") + v;
         };
@@ -250,7 +249,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             } else if (p.AcceptKw("NOCACHE") || p.AcceptKw("NOCYCLE") || p.AcceptKw("ORDER") || p.AcceptKw("NOORDER") ||
                        p.AcceptKw("NOMAXVALUE") || p.AcceptKw("NOMINVALUE")) {
             } else {
-                p.Fail(933, "SQL command not properly ended near " + p.Near());
+                p.Fail(ora::kSQLCommandNotProperlyEndedNear, {p.Near()});
             }
         }
         p.ExpectEnd();
@@ -335,7 +334,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         p.IsKw("PUBLIC") || p.IsKw("TYPE"))
         p.Unsupported("CREATE " + p.Peek().Text + " (stored code is registered by the host)");
     (void)sql;
-    p.Fail(901, "invalid CREATE command");
+    p.Fail(ora::kInvalidCREATECommand);
 }
 
 }  // namespace dbengine::rewrite

@@ -20,7 +20,7 @@ std::string Parser::Insert() {
         s += " (";
         do {
             std::string c = Peek().Text;
-            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(928, "missing SELECT keyword");
+            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kMissingSELECTKeyword);
             ++P;
             while (AcceptOp(".")) {
                 c = Peek().Text;
@@ -42,11 +42,9 @@ std::string Parser::Insert() {
             Ex e = Expr();
             Hide(e);
             is_param = is_param && e.Param;
-            if (is_param && i < cols.size())
-                Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + cols[i]);
+            if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + cols[i]);
             // Without a column list the values go to the table's columns in order.
-            if (is_param && cols.empty())
-                Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + ".#" + std::to_string(i));
+            if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(e.Param, qualified + ".#" + std::to_string(i));
             std::string value =
                 is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
             s += (i ? ", " : "") + value;
@@ -97,19 +95,19 @@ std::string Parser::Update() {
             continue;
         }
         std::string c = Peek().Text;
-        if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(927, "missing equal sign");
+        if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kMissingEqualSign);
         ++P;
         while (AcceptOp(".")) {
             c = Peek().Text;
             ++P;
         }
-        if (!AcceptOp("=")) Fail(927, "missing equal sign");
+        if (!AcceptOp("=")) Fail(ora::kMissingEqualSign);
         bool is_param = (Peek().Kind == Tok::Param || Peek().Kind == Tok::String || Peek().Kind == Tok::Number) &&
                         (IsOp(",", 1) || IsKw("WHERE", 1) || P + 1 >= E || Peek(1).Kind == Tok::End || IsOp(";", 1));
         Ex e = Expr();
         Hide(e);
         is_param = is_param && e.Param;
-        if (is_param) Tr.ParamTargets.emplace_back(std::stoi(e.S.substr(1)), qualified + "." + c);
+        if (is_param) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + c);
         s += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
     } while (AcceptOp(","));
     if (AcceptKw("WHERE")) {

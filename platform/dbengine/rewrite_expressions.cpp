@@ -11,9 +11,9 @@ Ex Parser::Expr() {
 Ex Parser::Or() {
     Ex l = And();
     while (AcceptKw("OR")) {
-        if (Marks && !Marks->empty()) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+        if (Marks && !Marks->empty()) Fail(ora::kOuterJoinInOrOrIn);
         Ex r = And();
-        if (Marks && !Marks->empty()) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+        if (Marks && !Marks->empty()) Fail(ora::kOuterJoinInOrOrIn);
         l.S = l.S + " OR " + r.S;
         l.K = ColumnKind::Number;
         l.Column = false;
@@ -76,7 +76,11 @@ Ex Parser::Comparison() {
         }
         if (AcceptKw("LIKE")) {
             Ex r = Additive();
-            std::string s = l.S + (neg ? " NOT LIKE " : " LIKE ") + r.S;
+            // A date or number is matched as TO_CHAR shows it in the session's formats, as the server converts
+            // it; text is matched as it stands, so a text column keeps SQLite's LIKE optimization.
+            std::string subject =
+                l.K == ColumnKind::Varchar || l.K == ColumnKind::Char ? l.S : "ora_like_text(" + l.S + ")";
+            std::string s = subject + (neg ? " NOT LIKE " : " LIKE ") + r.S;
             if (AcceptKw("ESCAPE")) s += " ESCAPE " + Additive().S;
             l = {s, ColumnKind::Number};
             continue;
@@ -106,7 +110,7 @@ Ex Parser::Comparison() {
             l = {l.S + (neg ? " NOT BETWEEN " : " BETWEEN ") + a.S + " AND " + b.S, ColumnKind::Number};
             continue;
         }
-        if (neg) Fail(936, "missing expression near " + Near());
+        if (neg) Fail(ora::kMissingExpressionNear, {Near()});
         break;
     }
     return l;
@@ -193,12 +197,14 @@ Ex Parser::Primary() {
             if (t.Text.empty()) return {"NULL"};
             Ex e{SqlString(t.Text), ColumnKind::Varchar};
             e.Literal = &t.Text;
+            e.LiteralToken = P - 1;
             return e;
         }
         case Tok::Param: {
             ++P;
-            Ex e{Param(t.Text)};
-            e.Param = std::stoi(e.S.substr(1));
+            Ex e;
+            e.Param = ParamIndex(t.Text);
+            e.S = "?" + std::to_string(e.Param);
             return e;
         }
         case Tok::Op:
@@ -219,10 +225,10 @@ Ex Parser::Primary() {
                 ExpectOp(")");
                 return {s + ")", list ? ColumnKind::Unknown : e.K};
             }
-            if (t.Text == "*") Fail(936, "missing expression near \"*\"");
-            Fail(936, "missing expression near " + Near());
+            if (t.Text == "*") Fail(ora::kMissingExpressionNearStar);
+            Fail(ora::kMissingExpressionNear, {Near()});
         case Tok::End:
-            Fail(936, "missing expression");
+            Fail(ora::kMissingExpression);
         case Tok::Ident:
         case Tok::Quoted:
             break;
@@ -253,7 +259,7 @@ Ex Parser::Primary() {
                         (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
                     ColumnKind::Date};
         }
-        if (t.Text == "SELECT") Fail(936, "missing expression near \"SELECT\"");
+        if (t.Text == "SELECT") Fail(ora::kMissingExpressionNearSELECT);
     }
     // A name chain: column, schema.table.column, sequence.NEXTVAL, package.function, variable.
     std::vector<const Token*> parts;
@@ -278,7 +284,7 @@ Ex Parser::Primary() {
             std::vector<Ex> a = Args();
             return {"ora_call(" + SqlString(qualified) + (a.empty() ? "" : ", " + Join(a)) + ")"};
         }
-        Fail(904, "\"" + qualified + "\": invalid identifier");
+        Fail(ora::kInvalidIdentifierName, {qualified});
     }
     if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {"ora_call(" + SqlString(qualified) + ")"};
     if (Res && !InScope(parts)) {
@@ -297,7 +303,7 @@ Ex Parser::Primary() {
             text = Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]) + "." + NamePart(*parts[2]);
         }
     } else if (parts.size() > 3) {
-        Fail(904, "\"" + qualified + "\": invalid identifier");
+        Fail(ora::kInvalidIdentifierName, {qualified});
     } else {
         for (size_t i = 0; i < parts.size(); ++i) text += (i ? "." : "") + NamePart(*parts[i]);
     }
@@ -308,7 +314,7 @@ Ex Parser::Primary() {
     if (Refs && !qualifier.empty()) Refs->insert(qualifier);
     if (IsOp("(") && IsOp("+", 1) && IsOp(")", 2)) {
         P += 3;
-        if (!Marks) Fail(1705, "an outer join cannot be specified on a correlation column");
+        if (!Marks) Fail(ora::kOuterJoinOnCorrelationColumn);
         if (qualifier.empty()) Unsupported("(+) on a column without its table alias");
         Marks->insert(qualifier);
     }

@@ -17,14 +17,14 @@ const std::set<std::string> kReserved = {
 // A table reference "S.T" or "T"; session objects go to their per-session temp names.
 std::string Parser::TableRef(std::string* own_name) {
     std::vector<const Token*> parts;
-    if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(903, "invalid table name near " + Near());
+    if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kInvalidTableNameNear, {Near()});
     parts.push_back(&T[P++]);
     while (IsOp(".") && (Peek(1).Kind == Tok::Ident || Peek(1).Kind == Tok::Quoted)) {
         ++P;
         parts.push_back(&T[P++]);
     }
     if (IsOp("@")) Unsupported("database link");
-    if (parts.size() > 2) Fail(903, "invalid table name");
+    if (parts.size() > 2) Fail(ora::kInvalidTableName);
     std::string qualified = parts.size() == 2 ? parts[0]->Text + "." + parts[1]->Text : parts[0]->Text;
     if (own_name) *own_name = parts.back()->Text;
     if (const SessionObject* so = Cat.FindSessionObject(qualified)) {
@@ -32,7 +32,13 @@ std::string Parser::TableRef(std::string* own_name) {
         return "temp." + Quote(so->TempName);
     }
     if (parts.size() == 2) return Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]);
-    return NamePart(*parts[0]);
+    // A name of a WITH clause in scope is the query's own; any other unqualified name is an object of the
+    // schema of unqualified names, never a table of that name that SQLite finds in another attached file.
+    if (std::find(Ctes.begin(), Ctes.end(), parts[0]->Text) != Ctes.end()) return NamePart(*parts[0]);
+    Token schema;
+    schema.Kind = Tok::Ident;
+    schema.Text = Cat.MainSchema();
+    return Storage(schema, *parts[0]) + "." + NamePart(*parts[0]);
 }
 
 // The file that holds SCHEMA.TABLE: the main schema's is each connection's main database, a table
@@ -118,14 +124,14 @@ std::string Parser::TableQualified(size_t b, size_t e) const {
 std::string Parser::Secret() {
     const Token& t = Peek();
     if (AtEnd() || (t.Kind != Tok::Ident && t.Kind != Tok::Quoted && t.Kind != Tok::Number) || t.Text.empty())
-        Fail(988, "missing or invalid password(s)");
+        Fail(ora::kMissingOrInvalidPassword);
     ++P;
     return t.Kind == Tok::Ident ? t.Raw : t.Text;
 }
 
 void Parser::ExpectEnd() {
     AcceptOp(";");
-    if (!AtEnd()) Fail(933, "SQL command not properly ended near " + Near());
+    if (!AtEnd()) Fail(ora::kSQLCommandNotProperlyEndedNear, {Near()});
 }
 
 }  // namespace dbengine::rewrite

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dbengine::rewrite {
@@ -23,6 +24,7 @@ struct Ex {
     std::string Qualifier;                 // the table or alias it names, if any
     int Param = 0;                         // a lone bind parameter ?N
     const std::string* Literal = nullptr;  // a lone text literal
+    size_t LiteralToken = 0;               // ... and its token
 };
 
 // A bound parameter compared with a column: its text is read in the column's type.
@@ -58,6 +60,7 @@ public:
     std::set<std::string>* Marks = nullptr;
     std::set<std::string>* Refs = nullptr;
     Token EndTok;
+    std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
 
     const Token& Peek(size_t k = 0) const {
         if (P + k >= E) return EndTok;
@@ -93,30 +96,39 @@ public:
         if (t.Kind == Tok::Param) return ":" + t.Text;
         return "\"" + t.Text + "\"";
     }
-    [[noreturn]] void Fail(int code, const std::string& msg) const { throw Error(code, msg); }
+    [[noreturn]] void Fail(const OraErrorRow& row, std::initializer_list<std::string> args = {}) const {
+        throw OraError(row, args);
+    }
     void ExpectKw(const char* w) {
         if (!AcceptKw(w)) {
-            if (std::string(w) == "FROM") Fail(923, "FROM keyword not found where expected");
-            Fail(905, std::string("missing keyword ") + w + " near " + Near());
+            if (std::string(w) == "FROM") Fail(ora::kFromKeywordNotFound);
+            Fail(ora::kMissingKeywordNear, {w, Near()});
         }
     }
     void ExpectOp(const char* o) {
         if (!AcceptOp(o)) {
-            if (std::string(o) == ")") Fail(907, "missing right parenthesis");
-            if (std::string(o) == "(") Fail(906, "missing left parenthesis");
-            Fail(936, std::string("missing expression: expected ") + o + " near " + Near());
+            if (std::string(o) == ")") Fail(ora::kMissingRightParenthesis);
+            if (std::string(o) == "(") Fail(ora::kMissingLeftParenthesis);
+            Fail(ora::kMissingExpressionExpectedNear, {o, Near()});
         }
     }
-    [[noreturn]] void Unsupported(const std::string& what) const {
-        Fail(3001, "unimplemented feature: " + what + " is not understood by this database");
-    }
+    [[noreturn]] void Unsupported(const std::string& what) const { Fail(ora::kUnimplementedFeature, {what}); }
 
-    std::string Param(const std::string& name) {
-        for (size_t i = 0; i < Names.size(); ++i)
-            if (Names[i] == name) return "?" + std::to_string(i + 1);
-        Names.push_back(name);
-        return "?" + std::to_string(Names.size());
+    // The SQLite parameter number of a bind name, the first one's for a name met again. Names may have been
+    // numbered before this reader started (the statements of a block continue their block's numbering).
+    int ParamIndex(const std::string& name) {
+        for (; Indexed < Names.size(); ++Indexed) NameIndex.emplace(Names[Indexed], Indexed);
+        auto [it, added] = NameIndex.emplace(name, Names.size());
+        if (added) {
+            if (Names.size() >= size_t(INT32_MAX)) Fail(ora::kIllegalVariableNameNumber);
+            Names.push_back(name);
+            ++Indexed;
+        }
+        return int(it->second + 1);
     }
+    std::string Param(const std::string& name) { return "?" + std::to_string(ParamIndex(name)); }
+    std::unordered_map<std::string, size_t> NameIndex;
+    size_t Indexed = 0;
 
     static std::string Quote(const std::string& name) { return "\"" + name + "\""; }
     // Every text pasted into the SQLite text travels as a string literal, quotes doubled.
@@ -152,8 +164,7 @@ public:
         explicit Nested(Parser& p) : D(p.Depth) {
             if (++D > kMaxNesting) {
                 --D;
-                p.Fail(3001, "unimplemented feature: expressions or queries nested deeper than " +
-                                 std::to_string(kMaxNesting) + " levels");
+                p.Fail(ora::kNestedDeeperThan, {std::to_string(kMaxNesting)});
             }
         }
         ~Nested() { --D; }

@@ -44,9 +44,16 @@ std::string Parser::OrderBy() {
 std::string Parser::Query() {
     Nested n(*this);
     std::string s;
+    const size_t ctes_before = Ctes.size();
+    struct CtesGuard {
+        std::vector<std::string>& Names;
+        size_t Size;
+        ~CtesGuard() { Names.resize(Size); }
+    } ctes_guard{Ctes, ctes_before};
     if (AcceptKw("WITH")) {
         s = "WITH ";
         do {
+            Ctes.push_back(Peek().Text);
             std::string name = NamePart(Peek());
             ++P;
             ExpectKw("AS");
@@ -177,8 +184,7 @@ std::string Parser::SelectCore(std::string& limit) {
         size_t stop = P;
         std::string name;
         if (AcceptKw("AS")) {
-            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted)
-                Fail(923, "FROM keyword not found where expected");
+            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kFromKeywordNotFound);
             name = Peek().Text;
             ++P;
         } else if (Peek().Kind == Tok::Quoted || (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text))) {
@@ -210,7 +216,7 @@ std::string Parser::SelectCore(std::string& limit) {
     } while (AcceptOp(","));
     for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
     if (AcceptKw("INTO")) {
-        if (!Res) Fail(905, "missing keyword: INTO is only allowed in a PL/SQL block");
+        if (!Res) Fail(ora::kIntoOnlyInBlocks);
         do {
             const Token& v = Peek();
             std::string name = v.Kind == Tok::Param ? ":" + v.Text : v.Text;
@@ -242,12 +248,12 @@ std::string Parser::SelectCore(std::string& limit) {
                     // "a AND b OR c": everything so far joins the disjunction.
                     std::string all;
                     for (auto& [text, m] : conj) {
-                        if (!m.first.empty()) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+                        if (!m.first.empty()) Fail(ora::kOuterJoinInOrOrIn);
                         all += text + " AND ";
                     }
                     conj.clear();
                     Ex rest = Or();
-                    if (!marks.empty()) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+                    if (!marks.empty()) Fail(ora::kOuterJoinInOrOrIn);
                     c.S = all + c.S + " OR " + rest.S.substr(0);
                     c.S = "(" + c.S + ")";
                 }
@@ -263,10 +269,10 @@ std::string Parser::SelectCore(std::string& limit) {
                 where.push_back(text);
                 continue;
             }
-            if (marks.size() > 1) Fail(1468, "a predicate may reference only one outer-joined table");
+            if (marks.size() > 1) Fail(ora::kOneOuterJoinedTablePerPredicate);
             auto it =
                 std::find_if(from.begin(), from.end(), [&](const FromItem& f) { return f.Alias == *marks.begin(); });
-            if (it == from.end()) Fail(904, "\"" + *marks.begin() + "\": invalid identifier");
+            if (it == from.end()) Fail(ora::kInvalidIdentifierName, {*marks.begin()});
             it->Outer = true;
             it->On.push_back(text);
             for (auto& r : m.second) it->OnRefs.insert(r);
@@ -292,10 +298,10 @@ std::string Parser::SelectCore(std::string& limit) {
         // The server refuses a plain column that is neither grouped nor aggregated (SQLite would
         // return a value of some row).
         for (auto& [column, text] : plain_columns)
-            if (!keys.count(column) && !keys.count(text)) Fail(979, "not a GROUP BY expression");
+            if (!keys.count(column) && !keys.count(text)) Fail(ora::kNotAGROUPBYExpression);
     }
     if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
-    if (!grouped && Aggregate && !plain_columns.empty()) Fail(937, "not a single-group group function");
+    if (!grouped && Aggregate && !plain_columns.empty()) Fail(ora::kNotASingleGroupGroupFunction);
     bool counted = false;
     if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
         // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.

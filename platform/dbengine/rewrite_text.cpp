@@ -8,10 +8,9 @@ void Parser::Hide(Ex& e) {
     if (!e.Literal || Res || KeepLiterals) return;
     std::string name = "\x01" + std::to_string(Tr.Literals.size());
     Tr.Literals.push_back(*e.Literal);
-    for (size_t i = 0; i < T.size(); ++i)
-        if (&T[i].Text == e.Literal) Tr.LiteralTokens.push_back(i);
-    e.S = Param(name);
-    e.Param = std::stoi(e.S.substr(1));
+    Tr.LiteralTokens.push_back(e.LiteralToken);
+    e.Param = ParamIndex(name);
+    e.S = "?" + std::to_string(e.Param);
     e.Literal = nullptr;
 }
 
@@ -26,8 +25,8 @@ void Parser::HideNumber(Ex& e, size_t token) {
     std::string name = "\x03" + std::to_string(Tr.Numbers.size());
     Tr.Numbers.push_back(std::move(v));
     Tr.NumberTokens.push_back(token);
-    e.S = Param(name);
-    e.Param = std::stoi(e.S.substr(1));
+    e.Param = ParamIndex(name);
+    e.S = "?" + std::to_string(e.Param);
 }
 
 // An expression written into a column: a NUMBER(p,s) column keeps s decimals of it, rounded as the
@@ -40,8 +39,9 @@ std::string Parser::Fit(const Ex& e, const std::string& column) {
         return "ora_fit_named(" + e.S + ", " + SqlString(column) + ")";
     }
     std::string name = "\x02" + std::to_string(Names.size());
-    std::string p = Param(name);
-    Tr.ParamTargets.emplace_back(std::stoi(p.substr(1)), column);
+    int index = ParamIndex(name);
+    std::string p = "?" + std::to_string(index);
+    Tr.ParamTargets.emplace_back(index, column);
     return "ora_fit(" + e.S + ", " + p + ")";
 }
 

@@ -113,9 +113,9 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
         tr.Kind = StmtKind::Noop;
         while (!p.AtEnd()) ++p.P;
     } else if (p.AtEnd()) {
-        p.Fail(900, "invalid SQL statement");
+        p.Fail(ora::kInvalidSQLStatement);
     } else {
-        p.Fail(900, "invalid SQL statement near " + p.Near());
+        p.Fail(ora::kInvalidSQLStatementNear, {p.Near()});
     }
     if (tr.Kind == StmtKind::Query || tr.Kind == StmtKind::Dml || tr.Kind == StmtKind::Lock ||
         tr.Kind == StmtKind::SetRole || tr.Kind == StmtKind::Commit || tr.Kind == StmtKind::Rollback ||
@@ -131,7 +131,7 @@ std::string DialectRewriter::TranslateExpr(const std::vector<Token>& tokens, siz
     Parser p(tokens, begin, end, FCatalog, resolver, names, tr);
     p.EndTok.Kind = Tok::End;
     Ex e = p.Expr();
-    if (!p.AtEnd()) p.Fail(933, "SQL command not properly ended near " + p.Near());
+    if (!p.AtEnd()) p.Fail(ora::kSQLCommandNotProperlyEndedNear, {p.Near()});
     objects.insert(tr.SessionObjects.begin(), tr.SessionObjects.end());
     return "SELECT " + e.S;
 }

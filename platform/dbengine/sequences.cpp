@@ -13,7 +13,7 @@ std::string SequencePayload(const Sequence& s) {
 // A catalog row that does not read back as five whole numbers is damaged: the sequence answers with an
 // error naming it, while the rest of the database opens and the sequence can be dropped or re-created.
 static Error DamagedSequence(const std::string& name) {
-    return Error(600, "internal error: the catalog entry of sequence " + name + " is damaged");
+    return OraError(ora::kDamagedSequence, {name});
 }
 
 Sequence ParseSequence(const std::string& name, const char* payload) {
@@ -41,18 +41,17 @@ Sequence ParseSequence(const std::string& name, const char* payload) {
 int64_t DatabaseImpl::NextVal(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Sequences.find(name);
-    if (it == Sequences.end()) throw Error(2289, "sequence does not exist");
+    if (it == Sequences.end()) throw OraError(ora::kSequenceDoesNotExist);
     Sequence& s = it->second;
     if (s.Damaged) throw DamagedSequence(name);
     // Another program may use the same folder: the number is taken under the catalog's write lock, and
     // handed out only once the catalog row that moves past it is committed.
     bool shared = !Temporary;
-    auto busy = [] { return Error(54, "resource busy and acquire with NOWAIT specified or timeout expired"); };
-    if (shared) {
+        if (shared) {
         WriterTurns.GiveWay();
         int rc = sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         WriterTurns.Unclaim();
-        if (rc != SQLITE_OK) throw busy();
+        if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
     }
     struct Undo {
         sqlite3* K;
@@ -77,9 +76,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     }
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
-        if (!s.Cycle)
-            throw Error(8004, "sequence " + name + ".NEXTVAL exceeds " + (s.Increment > 0 ? "MAXVALUE" : "MINVALUE") +
-                                  " and cannot be instantiated");
+        if (!s.Cycle) throw OraError(ora::kNextvalExceedsLimit, {name, (s.Increment > 0 ? "MAXVALUE" : "MINVALUE")});
         v = s.Increment > 0 ? s.MinValue : s.MaxValue;
     }
     s.Next = v + s.Increment;
@@ -87,7 +84,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     if (shared) {
         int rc = sqlite3_exec(Keeper, "COMMIT", nullptr, nullptr, nullptr);
         WriterTurns.Unclaim();
-        if (rc != SQLITE_OK) throw busy();
+        if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
         undo.On = false;
     }
     return v;
@@ -101,12 +98,12 @@ std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {
         std::string found;
         for (auto& [k, v] : Sequences)
             if (k.size() > name.size() && k.compare(k.size() - name.size() - 1, std::string::npos, "." + name) == 0) {
-                if (!found.empty()) throw Error(2289, "sequence does not exist");
+                if (!found.empty()) throw OraError(ora::kSequenceDoesNotExist);
                 found = k;
             }
         if (!found.empty()) return found;
     }
-    throw Error(2289, "sequence does not exist");
+    throw OraError(ora::kSequenceDoesNotExist);
 }
 
 }  // namespace dbengine

@@ -54,14 +54,14 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     std::string main = d.FileUri("main");
     if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK)
-        throw Error(1034, "ORACLE not available");
+        throw OraError(ora::kOracleNotAvailable);
     s.Wait.Of = &d.WriterTurns;
     s.Wait.Timeout = &d.BusyTimeout;
     s.WaitForLocks(true);
     sqlite3_extended_result_codes(s.Conn, 1);
     if (d.Temporary) ExecRaw(s.Conn, "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF");
     s.AttachFiles();
-    if (s.AttachedGeneration < 0) throw Error(1034, "ORACLE not available: cannot attach the schema files");
+    if (s.AttachedGeneration < 0) throw OraError(ora::kOracleNotAvailableCannotAttachFiles);
     // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
     // A writer keeps its changes in memory until it commits (no spill into the file mid-transaction), so
     // readers never wait for an open transaction, only for the moment of a commit.
@@ -177,7 +177,9 @@ void SessionImpl::ClearOnCommit() {
 }
 
 void SessionImpl::CommitNow() {
-    if (MustRollBack) throw Error(2091, "transaction rolled back");
+    // A trigger's work belongs to the statement that fired it, which must be able to undo it.
+    if (Capture.Depth > 0) throw OraError(ora::kCannotCOMMITInATrigger);
+    if (MustRollBack) throw OraError(ora::kTransactionRolledBack);
     if (!InTx) return;
     Exec("COMMIT");
     Db->Impl().WriterTurns.Unclaim();
@@ -192,6 +194,7 @@ void SessionImpl::CommitNow() {
 }
 
 void SessionImpl::RollbackNow() {
+    if (Capture.Depth > 0) throw OraError(ora::kCannotROLLBACKInATrigger);
     MustRollBack = false;
     if (!InTx) return;
     Exec("ROLLBACK");
@@ -251,7 +254,7 @@ void SessionImpl::CheckTransactionKept() {
 
 void Session::StartTransaction() {
     SessionImpl& s = *FImpl;
-    if (s.MustRollBack) throw Error(2091, "transaction rolled back");
+    if (s.MustRollBack) throw OraError(ora::kTransactionRolledBack);
     if (s.InTx) return;
     s.Exec("BEGIN");
     s.InTx = true;

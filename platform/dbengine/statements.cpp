@@ -15,7 +15,7 @@ void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st) {
     sqlite3_finalize(next);
     if (more) {
         sqlite3_finalize(st);
-        throw Error(933, "SQL command not properly ended");
+        throw OraError(ora::kSQLCommandNotProperlyEnded);
     }
 }
 
@@ -60,7 +60,7 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     SessionImpl& s = *FImpl;
     std::unique_ptr<Statement> st(new Statement());
     StatementImpl& m = st->Impl();
-    if (!s.Db || !s.Conn) throw Error(3114, "not connected to ORACLE");
+    if (!s.Db || !s.Conn) throw OraError(ora::kNotConnectedToORACLE);
     if (s.AttachedGeneration != s.Db->Impl().FilesGeneration) s.AttachFiles();
     m.S = this;
     s.Live.insert(&m);
@@ -99,7 +99,7 @@ void Statement::Bind(const std::string& name, Value&& value) {
     FImpl->Slot(BindName(name)) = std::move(value);
 }
 void Statement::Bind(int position, const Value& value) {
-    if (position < 1 || position > int(FImpl->Tr->Names.size())) throw Error(1036, "illegal variable name/number");
+    if (position < 1 || position > int(FImpl->Tr->Names.size())) throw OraError(ora::kIllegalVariableNameNumber);
     FImpl->Slot(FImpl->Tr->Names[size_t(position - 1)]) = value;
 }
 void Statement::ClearBindings() {
@@ -151,7 +151,7 @@ static void Record(SessionImpl& s, StatementImpl& m) {
 // After SQLite ended a transaction on its own only ROLLBACK is taken (COMMIT answers ORA-02091 itself).
 static void RefuseAfterLostTransaction(const SessionImpl& s, StmtKind kind) {
     if (s.MustRollBack && kind != StmtKind::Rollback && kind != StmtKind::Commit)
-        throw Error(25402, "transaction must roll back");
+        throw OraError(ora::kTransactionMustRollBack);
 }
 
 int64_t Statement::Execute() {
@@ -271,12 +271,12 @@ int Statement::ColumnCount() const {
 const ColumnInfo& Statement::Column(int index) const {
     StatementImpl& m = *FImpl;
     DescribeColumns(m.S->Impl(), m);
-    if (index < 0 || index >= int(m.Cols.size())) throw Error(1007, "variable not in select list");
+    if (index < 0 || index >= int(m.Cols.size())) throw OraError(ora::kVariableNotInSelectList);
     return m.Cols[size_t(index)];
 }
 Value Statement::Get(int index) const {
     StatementImpl& m = *FImpl;
-    if (index < 0 || index >= int(m.Cols.size())) throw Error(1007, "variable not in select list");
+    if (index < 0 || index >= int(m.Cols.size())) throw OraError(ora::kVariableNotInSelectList);
     return ReadValue(m.St, index, m.Cols[size_t(index)].Kind);
 }
 

@@ -62,7 +62,7 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
         } else {
             bound = m.Find(names[i]);
         }
-        if (!bound) throw Error(1008, "not all variables bound");
+        if (!bound) throw OraError(ora::kNotAllVariablesBound);
         ColumnKind k = i + 1 < conv.size() ? conv[i + 1].Kind : ColumnKind::Unknown;
         Value converted;
         if (bound->Type() == ValueType::Text && k == ColumnKind::Date) {
