@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/kit/cursor.h"
+#include "framework/kit/query.h"
 #include "framework/kit/rights.h"
 #include "framework/kit/sort.h"
 #include "platform/rtl/strutils.h"
@@ -141,8 +142,7 @@ void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
     q->SQL().Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
     for (int i = 0; i < q->ParamCount(); ++i) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/U_DataModule_Library.h"
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/os/installation.h"
@@ -21,14 +22,6 @@ const char* const kRetornoNaoObjeto = "Atenção Json de retorno não é um obje
 void SetSQL(TStrings& sql, std::initializer_list<const char*> lines) {
     sql.Clear();
     for (const char* line : lines) sql.Add(line);
-}
-
-// A query on the host's connection, for the look-ups that the rest of the system runs there too.
-std::unique_ptr<TQuery> ConsultaDataBase(std::initializer_list<const char*> lines) {
-    auto query = std::make_unique<TQuery>(nullptr);
-    query->SetDatabaseName("Data_base");
-    SetSQL(query->SQL(), lines);
-    return query;
 }
 
 }  // namespace
@@ -203,7 +196,7 @@ std::unique_ptr<TFDQuery> TConexao::ConsultaConexao(std::initializer_list<const 
 double TConexao::RetornaSequencial(const std::string& ASequence) {
     const std::string nome = Trim(ASequence);
     try {
-        auto query = ConsultaDataBase({});
+        auto query = kit::CallQuery();
         query->SQL().Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
         query->Open();
         return query->FieldByName("SEQUENCIAL")->AsFloat();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/dbengine/engine.h"
@@ -111,14 +112,12 @@ void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
         db->Connection().SetRole("KORVA_USER", SenhaRoleKorva());
     }
     {
-        auto q = std::make_unique<TQuery>(nullptr);
-        q->SetDatabaseName("Data_Base");
+        auto q = kit::CallQuery();
         q->SQL().Add("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
         q->ExecSQL();
     }
     {
-        auto q = std::make_unique<TQuery>(nullptr);
-        q->SetDatabaseName("Data_Base");
+        auto q = kit::CallQuery();
         q->SQL().Add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
         q->ParamByName("empresa")->SetAsFloat(StrToFloatDef(db->Params().Values("DEFAULT COMPANY"), 1));
         q->ExecSQL();
@@ -126,8 +125,7 @@ void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
     q->ParamByName("empresa")->SetAsFloat(codigo_empresa);
     q->ExecSQL();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 #include "platform/vcl/clipbrd.h"
 
@@ -64,8 +65,7 @@ void TF_Erro::Translate(TObject*, const Exception& E) {
     sMensagemTecnica = E.Message;
     std::string mensagem;
     try {
-        auto q = std::make_unique<TQuery>(nullptr);
-        q->SetDatabaseName("Data_Base");
+        auto q = kit::CallQuery();
         q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
         q->ParamByName("1")->SetAsString(E.Message);
         q->Open();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "framework/kit/query.h"
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/strutils.h"
@@ -10,13 +11,6 @@
 #include "platform/vcl/forms.h"
 
 namespace {
-
-// A query on the host's connection for one call.
-std::unique_ptr<TQuery> NovaConsulta() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    return q;
-}
 
 // "SELECT coluna FROM tabela WHERE chave = :1" and the optional condition line.
 void MontaConsultaCampo(TQuery& q, std::string_view tabela, std::string_view coluna, std::string_view coluna_chave,
@@ -99,7 +93,7 @@ std::string HexParaString(std::string_view hex) {
 
 std::string RetornaNomeEmpresa(double codigo_empresa) {
     if (codigo_empresa <= 0) return "<Todas>";
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     q->ParamByName("empresa")->SetAsFloat(codigo_empresa);
     q->Open();
@@ -109,7 +103,7 @@ std::string RetornaNomeEmpresa(double codigo_empresa) {
 std::unique_ptr<TBitmap> RetornaLogotipoEmpresa() {
     // The logo only decorates reports: whatever goes wrong, the report prints without it.
     try {
-        auto q = NovaConsulta();
+        auto q = kit::CallQuery();
         q->SQL().Add("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA");
         q->SQL().Add(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA");
         q->Open();
@@ -126,7 +120,7 @@ std::unique_ptr<TBitmap> RetornaLogotipoEmpresa() {
 }
 
 std::string RetornaUsuario() {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select user \"USER\" from dual");
     q->Open();
     return q->FieldByName("USER")->AsString();
@@ -134,7 +128,7 @@ std::string RetornaUsuario() {
 
 Variant RetornaCampo(std::string_view tabela, std::string_view coluna, std::string_view coluna_chave,
                      std::string_view condicao, const Variant& valor_chave) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     MontaConsultaCampo(*q, tabela, coluna, coluna_chave, condicao);
     q->ParamByName("1")->SetAsString(VarToStr(valor_chave));
     q->Open();
@@ -144,7 +138,7 @@ Variant RetornaCampo(std::string_view tabela, std::string_view coluna, std::stri
 
 std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view colunas, std::string_view coluna_chave,
                                        std::string_view condicao, const Variant& valor_chave) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     MontaConsultaCampo(*q, tabela, colunas, coluna_chave, condicao);
     q->ParamByName("1")->SetValue(valor_chave);
     q->Open();
@@ -159,7 +153,7 @@ std::unique_ptr<TParams> RetornaCampos(std::string_view tabela, std::string_view
 }
 
 Variant RetornaConfiguracao(std::string_view coluna) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT " + std::string(coluna) + " FROM KORVA.CONFIG_KORVA");
     q->Open();
     if (q->IsEmpty()) return Null();
@@ -167,7 +161,7 @@ Variant RetornaConfiguracao(std::string_view coluna) {
 }
 
 Variant RetornaEmpresa() {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual");
     q->Open();
     return Variant(q->FieldByName("EMPRESA")->AsInteger());
@@ -183,7 +177,7 @@ void SubstituiTextoLinhas(TQuery& query, std::string_view procura, std::string_v
 double ProximoSequencial(std::string_view sequence) {
     const std::string nome = Trim(sequence);
     try {
-        auto q = NovaConsulta();
+        auto q = kit::CallQuery();
         q->SQL().Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
         q->Open();
         return q->FieldByName("SEQUENCIAL")->AsFloat();
@@ -193,7 +187,7 @@ double ProximoSequencial(std::string_view sequence) {
 }
 
 TDateTime RetornaDataServidor() {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select sysdate \"Data\" from dual");
     q->Open();
     return q->FieldByName("Data")->AsDateTime();
@@ -217,7 +211,7 @@ bool RegistroAlterado(TDataSet* dataset) {
 }
 
 void LimpaClausulaIn(int chave) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave");
     q->ParamByName("Chave")->SetAsInteger(chave);
     q->ExecSQL();
@@ -245,7 +239,7 @@ void InsereClausulaIn(int chave, const Variant& valor) {
         default:
             throw Exception("Tipo de dado inválido!");
     }
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , ");
     q->SQL().Add(coluna);
     q->SQL().Add("VALUES ( :CHAVE , :DADOS )");
@@ -385,7 +379,7 @@ void ValidaCamposObrigatorios(TDataSet* dataset, const std::vector<std::string>&
 
 void LeParametrosSessao(std::string& texto) {
     TStringList linhas;
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select * from korva.korva_session where name like '*BDE*%' order by n_value");
     q->Open();
     while (!q->Eof()) {
@@ -410,7 +404,7 @@ Variant IIF(const Variant& condicao, const Variant& verdadeiro, const Variant& f
 }
 
 bool RecursoApiHabilitado(std::string_view nome_api, std::string_view nome_recurso) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("select 1 from KORVA_MAT.INTEGRACAO_RECURSO r, KORVA_MAT.INTEGRACAO_API a");
     q->SQL().Add(" where r.id_integracao_api = a.id_integracao_api");
     q->SQL().Add("   and upper(r.nome_recurso) = upper(:NomeRecurso)");

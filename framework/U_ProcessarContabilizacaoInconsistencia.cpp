@@ -2,6 +2,7 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/query.h"
 #include "framework/kit/report_parts.h"
 #include "platform/rtl/sysutils.h"
 
@@ -24,8 +25,7 @@ TppDBText* Campo(report::Band* band, TppDBPipeline* pipeline, const char* field,
 
 // Runs a statement of its own on the host's connection.
 void Executa(const char* sql) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add(sql);
     q->ExecSQL();
 }

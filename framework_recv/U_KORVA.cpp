@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/kit/query.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/os/environment.h"
 #include "platform/rtl/strutils.h"
@@ -92,8 +93,7 @@ std::string VerificaChaveAcessoNFe(std::string_view chave, int estado, std::stri
 }
 
 int EntidadeAtiva(double id_entidade) {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add(" select ativa ");
     q->SQL().Add("   from korva_ven.entidade ");
     q->SQL().Add("  where id_entidade = :id_entidade ");

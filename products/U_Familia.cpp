@@ -2,6 +2,7 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/fields.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Familia_Detalhe.h"
@@ -82,11 +83,8 @@ TF_Familia::TF_Familia(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     using kit::Make, kit::On;
     SetName("F_Familia");
     F_Familia = this;
-    Q_Familia = Make<TQuery>(*this, "Q_Familia", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SetCachedUpdates(true);
-        for (const char* l : kQ_Familia) q.SQL().Add(l);
-    });
+    Q_Familia = kit::Query(*this, "Q_Familia", kQ_Familia);
+    Q_Familia->SetCachedUpdates(true);
     Upd_Familia = Make<TUpdateSQL>(*this, "Upd_Familia", {}, [](TUpdateSQL& u) {
         std::string colunas, valores, sets;
         for (const char* c : kColunas) {

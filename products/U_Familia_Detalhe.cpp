@@ -4,20 +4,15 @@
 #include <string>
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/fields.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Familia.h"
-#include "products/U_ProdutosControles.h"
 #include "products/U_ProdutosPesquisa.h"
 
 TF_Familia_Detalhe* F_Familia_Detalhe = nullptr;
 
 namespace {
-
-using produtos::Caixa;
-using produtos::Campo;
-using produtos::Pagina;
-using produtos::Rotulo;
 
 TDataSource* Familia() {
     return F_Familia ? F_Familia->DS_Familia : nullptr;
@@ -43,53 +38,55 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     };
 
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alTop});
-    DBEdit12 = Campo<TDBEdit>(*this, "DBEdit12", Panel1, "CODIGO_FAMILIA", f);
-    Label1 = Rotulo(*this, "Label1", Panel1, "Código", DBEdit12);
-    DBEdit2 = Campo<TDBEdit>(*this, "DBEdit2", Panel1, "NOME", f);
-    Label2 = Rotulo(*this, "Label2", Panel1, "Descrição", DBEdit2);
+    DBEdit12 = kit::Field<TDBEdit>(*this, "DBEdit12", Panel1, f, "CODIGO_FAMILIA");
+    Label1 = kit::Label(*this, "Label1", Panel1, "Código", DBEdit12);
+    DBEdit2 = kit::Field<TDBEdit>(*this, "DBEdit2", Panel1, f, "NOME");
+    Label2 = kit::Label(*this, "Label2", Panel1, "Descrição", DBEdit2);
 
     PageControl1 = Make<TPageControl>(*this, "PageControl1", this, {.Align = alClient});
-    tabGeral = Pagina(*this, "tabGeral", PageControl1, "Geral");
-    DBCheckBox1 = Caixa(*this, "DBCheckBox1", tabGeral, "Imprimir Registro Inventário", "IMPRIME_INVENTARIO", f);
-    DBCheckBox2 = Caixa(*this, "DBCheckBox2", tabGeral, "Informa Lote Validade na Compra", "LOTE_VALIDADE_COMPRA", f);
+    tabGeral = kit::Sheet(*this, "tabGeral", PageControl1, "Geral");
+    DBCheckBox1 = kit::Check(*this, "DBCheckBox1", tabGeral, f, "IMPRIME_INVENTARIO",
+                             {.Caption = "Imprimir Registro Inventário"});
+    DBCheckBox2 = kit::Check(*this, "DBCheckBox2", tabGeral, f, "LOTE_VALIDADE_COMPRA",
+                             {.Caption = "Informa Lote Validade na Compra"});
 
-    tabInformacoesIniciais = Pagina(*this, "tabInformacoesIniciais", PageControl1, "Informações Iniciais");
+    tabInformacoesIniciais = kit::Sheet(*this, "tabInformacoesIniciais", PageControl1, "Informações Iniciais");
     GroupBox1 = Make<TGroupBox>(*this, "GroupBox1", tabInformacoesIniciais, {.Caption = "Dados Básicos"});
-    DBEdit4 = Campo<TDBEdit>(*this, "DBEdit4", GroupBox1, "CODIGO_IDENTIFICACAO", f);
+    DBEdit4 = kit::Field<TDBEdit>(*this, "DBEdit4", GroupBox1, f, "CODIGO_IDENTIFICACAO");
     DBEdit4->OnExit = On(this, &TF_Familia_Detalhe::DBEdit4Exit);
-    Label4 = Rotulo(*this, "Label4", GroupBox1, "Identificação", DBEdit4);
+    Label4 = kit::Label(*this, "Label4", GroupBox1, "Identificação", DBEdit4);
     b_identificacao = botao("b_identificacao", GroupBox1, &TF_Familia_Detalhe::b_identificacaoClick);
-    DBText4 = Campo<TDBText>(*this, "DBText4", GroupBox1, "DESCRICAO_IDENTIFICACAO", f);
-    DBEdit5 = Campo<TDBEdit>(*this, "DBEdit5", GroupBox1, "CODIGO_ALMOXARIFADO", f);
+    DBText4 = kit::Field<TDBText>(*this, "DBText4", GroupBox1, f, "DESCRICAO_IDENTIFICACAO");
+    DBEdit5 = kit::Field<TDBEdit>(*this, "DBEdit5", GroupBox1, f, "CODIGO_ALMOXARIFADO");
     DBEdit5->OnExit = On(this, &TF_Familia_Detalhe::DBEdit5Exit);
-    Label5 = Rotulo(*this, "Label5", GroupBox1, "Almoxarifado", DBEdit5);
+    Label5 = kit::Label(*this, "Label5", GroupBox1, "Almoxarifado", DBEdit5);
     b_almoxarifado = botao("b_almoxarifado", GroupBox1, &TF_Familia_Detalhe::b_almoxarifadoClick);
-    DBText5 = Campo<TDBText>(*this, "DBText5", GroupBox1, "NOME_ALMOXARIFADO", f);
-    DBEdit6 = Campo<TDBEdit>(*this, "DBEdit6", GroupBox1, "CODIGO_UNIDADE_MEDIDA", f);
+    DBText5 = kit::Field<TDBText>(*this, "DBText5", GroupBox1, f, "NOME_ALMOXARIFADO");
+    DBEdit6 = kit::Field<TDBEdit>(*this, "DBEdit6", GroupBox1, f, "CODIGO_UNIDADE_MEDIDA");
     DBEdit6->OnExit = On(this, &TF_Familia_Detalhe::DBEdit6Exit);
-    Label6 = Rotulo(*this, "Label6", GroupBox1, "Unidade Medida", DBEdit6);
+    Label6 = kit::Label(*this, "Label6", GroupBox1, "Unidade Medida", DBEdit6);
     b_unidade = botao("b_unidade", GroupBox1, &TF_Familia_Detalhe::b_unidadeClick);
-    DBText6 = Campo<TDBText>(*this, "DBText6", GroupBox1, "DESCRICAO_UNIDADE_MEDIDA", f);
-    DBEdit1 = Campo<TDBEdit>(*this, "DBEdit1", GroupBox1, "CODIGO_MARCA", f);
+    DBText6 = kit::Field<TDBText>(*this, "DBText6", GroupBox1, f, "DESCRICAO_UNIDADE_MEDIDA");
+    DBEdit1 = kit::Field<TDBEdit>(*this, "DBEdit1", GroupBox1, f, "CODIGO_MARCA");
     DBEdit1->OnExit = On(this, &TF_Familia_Detalhe::DBEdit1Exit);
-    Label7 = Rotulo(*this, "Label7", GroupBox1, "Marca", DBEdit1);
+    Label7 = kit::Label(*this, "Label7", GroupBox1, "Marca", DBEdit1);
     b_marca = botao("b_marca", GroupBox1, &TF_Familia_Detalhe::b_marcaClick);
-    DBText1 = Campo<TDBText>(*this, "DBText1", GroupBox1, "DESCRICAO_MARCA", f);
-    edtTipoEFD = Campo<TDBEdit>(*this, "edtTipoEFD", GroupBox1, "CODIGO_TIPO_EFD", f);
+    DBText1 = kit::Field<TDBText>(*this, "DBText1", GroupBox1, f, "DESCRICAO_MARCA");
+    edtTipoEFD = kit::Field<TDBEdit>(*this, "edtTipoEFD", GroupBox1, f, "CODIGO_TIPO_EFD");
     edtTipoEFD->OnExit = On(this, &TF_Familia_Detalhe::edtTipoEFDExit);
-    lblTipoEFD = Rotulo(*this, "lblTipoEFD", GroupBox1, "Tipo EFD", edtTipoEFD);
+    lblTipoEFD = kit::Label(*this, "lblTipoEFD", GroupBox1, "Tipo EFD", edtTipoEFD);
     btnTipoEFD = botao("btnTipoEFD", GroupBox1, &TF_Familia_Detalhe::btnTipoEFDClick);
-    txtTipoEFD = Campo<TDBText>(*this, "txtTipoEFD", GroupBox1, "DESCRICAO_TIPO_ITEM_EFD", f);
-    DBEdit10 = Campo<TDBEdit>(*this, "DBEdit10", GroupBox1, "LEAD_TIME", f);
-    Label10 = Rotulo(*this, "Label10", GroupBox1, "Lead Time", DBEdit10);
-    DBCheckBox3 = Caixa(*this, "DBCheckBox3", GroupBox1, "Aplicação Direta", "APLICACAO_DIRETA", f);
-    DBRadioGroup1 = Campo<TDBRadioGroup>(*this, "DBRadioGroup1", GroupBox1, "FORMA_COMPRA", f);
+    txtTipoEFD = kit::Field<TDBText>(*this, "txtTipoEFD", GroupBox1, f, "DESCRICAO_TIPO_ITEM_EFD");
+    DBEdit10 = kit::Field<TDBEdit>(*this, "DBEdit10", GroupBox1, f, "LEAD_TIME");
+    Label10 = kit::Label(*this, "Label10", GroupBox1, "Lead Time", DBEdit10);
+    DBCheckBox3 = kit::Check(*this, "DBCheckBox3", GroupBox1, f, "APLICACAO_DIRETA", {.Caption = "Aplicação Direta"});
+    DBRadioGroup1 = kit::Field<TDBRadioGroup>(*this, "DBRadioGroup1", GroupBox1, f, "FORMA_COMPRA");
     DBRadioGroup1->Caption = "Forma Compra";
     for (auto [caption, value] : {std::pair{"Processo de Compra", "PC"}, {"Compra Direta", "DI"}, {"Ambos", "A"}}) {
         DBRadioGroup1->Items.Add(caption);
         DBRadioGroup1->Values.Add(value);
     }
-    DBRadioGroup2 = Campo<TDBRadioGroup>(*this, "DBRadioGroup2", GroupBox1, "CLASSIFICACAO_XYZ", f);
+    DBRadioGroup2 = kit::Field<TDBRadioGroup>(*this, "DBRadioGroup2", GroupBox1, f, "CLASSIFICACAO_XYZ");
     DBRadioGroup2->Caption = "Classificação";
     for (const char* value : {"X", "Y", "Z"}) {
         DBRadioGroup2->Items.Add(value);
@@ -97,20 +94,20 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     }
 
     GroupBox2 = Make<TGroupBox>(*this, "GroupBox2", tabInformacoesIniciais, {.Caption = "Dados Básicos para Produto"});
-    edtLinha = Campo<TDBEdit>(*this, "edtLinha", GroupBox2, "CODIGO_LINHA", f);
+    edtLinha = kit::Field<TDBEdit>(*this, "edtLinha", GroupBox2, f, "CODIGO_LINHA");
     edtLinha->OnExit = On(this, &TF_Familia_Detalhe::edtLinhaExit);
-    lblLinha = Rotulo(*this, "lblLinha", GroupBox2, "Linha", edtLinha);
+    lblLinha = kit::Label(*this, "lblLinha", GroupBox2, "Linha", edtLinha);
     b_Linha = Make<TSpeedButton>(*this, "b_Linha", GroupBox2,
                                  {.Hint = "Pesquisa Linha", .OnClick = On(this, &TF_Familia_Detalhe::b_LinhaClick)});
-    txtLinha = Campo<TDBText>(*this, "txtLinha", GroupBox2, "DESCRICAO_LINHA", f);
-    edtGrupoICMS = Campo<TDBEdit>(*this, "edtGrupoICMS", GroupBox2, "CODIGO_GRUPO_ICMS", f);
+    txtLinha = kit::Field<TDBText>(*this, "txtLinha", GroupBox2, f, "DESCRICAO_LINHA");
+    edtGrupoICMS = kit::Field<TDBEdit>(*this, "edtGrupoICMS", GroupBox2, f, "CODIGO_GRUPO_ICMS");
     edtGrupoICMS->OnExit = On(this, &TF_Familia_Detalhe::edtGrupoICMSExit);
-    lblGrupoICMS = Rotulo(*this, "lblGrupoICMS", GroupBox2, "Grupo ICMS", edtGrupoICMS);
+    lblGrupoICMS = kit::Label(*this, "lblGrupoICMS", GroupBox2, "Grupo ICMS", edtGrupoICMS);
     btnGrupoICMS = botao("btnGrupoICMS", GroupBox2, &TF_Familia_Detalhe::btnGrupoICMSClick);
-    txtGrupoICMS = Campo<TDBText>(*this, "txtGrupoICMS", GroupBox2, "DESCRICAO_GRUPO_ICMS", f);
+    txtGrupoICMS = kit::Field<TDBText>(*this, "txtGrupoICMS", GroupBox2, f, "DESCRICAO_GRUPO_ICMS");
     // A plain edit: the kind of package has no register to look up.
-    edtEspecieVolume = Campo<TDBEdit>(*this, "edtEspecieVolume", GroupBox2, "ESPECIE_VOLUME", f);
-    lblEspecieVolume = Rotulo(*this, "lblEspecieVolume", GroupBox2, "Espécie Volume", edtEspecieVolume);
+    edtEspecieVolume = kit::Field<TDBEdit>(*this, "edtEspecieVolume", GroupBox2, f, "ESPECIE_VOLUME");
+    lblEspecieVolume = kit::Label(*this, "lblEspecieVolume", GroupBox2, "Espécie Volume", edtEspecieVolume);
 
     for (auto [edit, b] : {std::pair<TDBEdit*, TSpeedButton*>{DBEdit4, b_identificacao},
                            {DBEdit5, b_almoxarifado},

@@ -6,6 +6,8 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/cursor.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -20,12 +22,6 @@ template <size_t N>
 void Lines(TStrings& to, const char* const (&lines)[N]) {
     to.Clear();
     for (const char* l : lines) to.Add(l);
-}
-
-std::unique_ptr<TQuery> Consulta() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    return q;
 }
 
 // The database user in the rights messages.
@@ -158,14 +154,11 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         Make<TMenuItem>(*this, "Copiar1", PopupMenu1,
                         {.Caption = "&Copiar", .ShortCut = "Ctrl+C", .OnClick = On(this, &TF_Produtos::Copiar1Click)});
 
-    Q_Produto = Make<TQuery>(*this, "Q_Produto", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SetCachedUpdates(true);
-        Lines(q.SQL(), produto_sql::kQ_Produto);
-        // Design-time values, so the query opens before the first load binds them.
-        q.ParamByName("UTILIZA_WORKFLOW")->SetAsInteger(0);
-        q.ParamByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString("A");
-    });
+    Q_Produto = kit::Query(*this, "Q_Produto", produto_sql::kQ_Produto);
+    Q_Produto->SetCachedUpdates(true);
+    // Design-time values, so the query opens before the first load binds them.
+    Q_Produto->ParamByName("UTILIZA_WORKFLOW")->SetAsInteger(0);
+    Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString("A");
     Upd_Produto = Make<TUpdateSQL>(*this, "Upd_Produto", {}, [](TUpdateSQL& u) {
         Lines(u.InsertSQL(), produto_sql::kInsert);
         Lines(u.ModifySQL(), produto_sql::kModify);
@@ -180,27 +173,20 @@ TF_Produtos::TF_Produtos(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     DSQ_Produto = Make<TDataSource>(*this, "DSQ_Produto", {}, [this](TDataSource& d) { d.SetDataSet(Q_Produto); });
     grdMaterialDBTableView1->DataController.DataSource = DSQ_Produto;
 
-    Q_PermissaoProduto = Make<TQuery>(*this, "Q_PermissaoProduto", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SQL().Add("SELECT /*PRG# 1733*/ P.PESQUISA_DESENVOLVIMENTO, P.FISCAL");
-        q.SQL().Add("  FROM KORVA_VEN.PERMISSAO_PRODUTO P");
-        q.SQL().Add(" WHERE P.USUARIO = :USUARIO");
-    });
-    Q_ParametroMaterial = Make<TQuery>(*this, "Q_ParametroMaterial", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SQL().Add("SELECT /*PRG# 1733*/ NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS");
-        q.SQL().Add("  FROM KORVA_MAT.PARAMETRO_MATERIAIS P");
-        q.SQL().Add(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    });
-    Q_Bloquear = Make<TQuery>(*this, "Q_Bloquear", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        q.SQL().Add("INSERT /*PRG# 1733*/ INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
-        q.SQL().Add("SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL, :CODIGO_MATERIAL, SYSDATE, M.DESCRICAO, :TIPO, USER,");
-        q.SQL().Add(
-            "       M.ID_MOTIVO_BLOQUEIO_MATERIAL, :SITUACAO_APROVACAO, NULL, NULL, :SETOR_APROVACAO, :CODIGO_EMPRESA");
-        q.SQL().Add("  FROM KORVA_MAT.MOTIVO_BLOQUEIO_MATERIAL M");
-        q.SQL().Add(" WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL");
-    });
+    Q_PermissaoProduto = kit::Query(*this, "Q_PermissaoProduto",
+                                    {"SELECT /*PRG# 1733*/ P.PESQUISA_DESENVOLVIMENTO, P.FISCAL",
+                                     "  FROM KORVA_VEN.PERMISSAO_PRODUTO P", " WHERE P.USUARIO = :USUARIO"});
+    Q_ParametroMaterial =
+        kit::Query(*this, "Q_ParametroMaterial",
+                   {"SELECT /*PRG# 1733*/ NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS",
+                    "  FROM KORVA_MAT.PARAMETRO_MATERIAIS P", " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_Bloquear = kit::Query(
+        *this, "Q_Bloquear",
+        {"INSERT /*PRG# 1733*/ INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL",
+         "SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL, :CODIGO_MATERIAL, SYSDATE, M.DESCRICAO, :TIPO, USER,",
+         "       M.ID_MOTIVO_BLOQUEIO_MATERIAL, :SITUACAO_APROVACAO, NULL, NULL, :SETOR_APROVACAO, :CODIGO_EMPRESA",
+         "  FROM KORVA_MAT.MOTIVO_BLOQUEIO_MATERIAL M",
+         " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL"});
     cxGridBandTV = grdMaterialDBTableView1;
 }
 
@@ -445,7 +431,7 @@ void TF_Produtos::Q_ProdutoAfterOpen(TDataSet*) {
 }
 
 double TF_Produtos::retornaProximoCodigoMaterial() {
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1733*/ 1 FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO");
     for (;;) {
         const double codigo = ProximoSequencial("KORVA_MAT.SQ_CODIGO_MATERIAL");
@@ -529,7 +515,7 @@ bool TF_Produtos::validaCodigoProduto(double ASequencialProduto, double ACodigoP
         Abort();
     };
     auto existe = [&](const char* sql) {
-        auto q = Consulta();
+        auto q = kit::CallQuery();
         q->SQL().SetText(sql);
         q->ParamByName("CODIGO")->SetAsString(codigo);
         q->ParamByName("SEQUENCIAL")->SetAsFloat(ASequencialProduto);
@@ -579,7 +565,7 @@ void TF_Produtos::validaTabelasFilhasProduto() {
 }
 
 bool TF_Produtos::validarEstoqueProduto() {
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1733*/ E.CODIGO_ALMOXARIFADO FROM KORVA.V_POSICAO_ETIQUETA E");
     q->SQL().Add(" WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND E.CANCELADO = 0 AND E.EXPEDIDO = 0");
     q->SQL().Add("   AND E.TIPO = 'E'");
@@ -598,7 +584,7 @@ bool TF_Produtos::validarEstoqueProduto() {
 
 std::string TF_Produtos::retornaSituacaoAprovacao(double codigoMaterial) {
     if (!vUtilizaAprovacaoWorkflow) return "A";
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1733*/ NVL(H.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO");
     q->SQL().Add("  FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H");
     q->SQL().Add(" WHERE H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)");
@@ -610,14 +596,14 @@ std::string TF_Produtos::retornaSituacaoAprovacao(double codigoMaterial) {
 }
 
 void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
-    auto bloco = Consulta();
+    auto bloco = kit::CallQuery();
     bloco->SQL().Add("BEGIN");
     bloco->SQL().Add("  KORVA_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);");
     bloco->SQL().Add("  COMMIT;");
     bloco->SQL().Add("END;");
     bloco->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
     bloco->ExecSQL();
-    auto q = Consulta();
+    auto q = kit::CallQuery();
     q->SQL().Add("SELECT /*PRG# 1733*/ V.NUMERO_REVISAO, V.DATA_REVISAO FROM KORVA_VEN.V_PRODUTO V");
     q->SQL().Add(" WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
@@ -662,7 +648,7 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
                 aviso("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
                       mtInformation, d ? d->DBEdit17 : nullptr);
             if (!campo("codigo_camara")->IsNull()) {
-                auto q = Consulta();
+                auto q = kit::CallQuery();
                 q->SQL().Add("SELECT /*PRG# 1733*/ C.ID_CAMARA");
                 q->SQL().Add("  FROM KORVA_MAT.CAMARA C, KORVA_MAT.ENDERECO_ALMOXARIFADO E");
                 q->SQL().Add(" WHERE C.CODIGO_CAMARA = :CODIGO_CAMARA");
@@ -700,7 +686,7 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
             else
                 campo("DESCRICAO_CODIGO_MATERIAL")->Clear();
             if (!Trim(campo("codigo_barra")->AsString()).empty()) {
-                auto q = Consulta();
+                auto q = kit::CallQuery();
                 q->SQL().Add("SELECT /*PRG# 1733*/ 1 FROM KORVA_VEN.PRODUTO P");
                 q->SQL().Add(" WHERE P.CODIGO_BARRA = :codigo_barra AND P.CODIGO_PRODUTO <> :codigo_produto");
                 q->ParamByName("codigo_barra")->SetAsString(campo("codigo_barra")->AsString());
@@ -713,7 +699,7 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
                         mtWarning, d ? d->DBEdit2 : nullptr);
             }
             try {
-                auto q = Consulta();
+                auto q = kit::CallQuery();
                 q->SQL().Add("SELECT /*PRG# 1733*/ V.CODIGO_MATERIAL, V.ATIVO,");
                 q->SQL().Add("       DECODE(V.ATIVO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO");
                 q->SQL().Add("  FROM KORVA_VEN.V_PRODUTO V WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");

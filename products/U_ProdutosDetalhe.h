@@ -314,7 +314,19 @@ public:
     TcxGridDBTableView* cxGridCertificadoDBTableView = nullptr;
 
     // Makes the components above where the constructor reaches it.
-    void CriaCadastro();
+    // The form's areas, built by the constructor in the resource's order (one file each).
+    void CriaInformacoesBasicas();
+    void CriaFichaTecnica();
+    void CriaComercial();
+    void CriaFiscal();
+    void CriaHistorico();
+    void CriaDescricoes();
+    void CriaCodigos();
+    void CriaBloqueios();
+    void CriaListasFichaTecnica();
+    void CriaBuscasInformacoesBasicas();
+    void CriaTipoPeca();
+    void CriaBuscasFiscais();
     void CriaComposicaoCertificado();
     virtual void b_familiaClick(TObject* Sender);
     virtual void b_grupoClick(TObject* Sender);

@@ -2,6 +2,7 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/pesquisa_codigo.h"
@@ -13,12 +14,10 @@ namespace {
 // Whether the language keeps its texts as UTF-16 hexadecimal; an unknown language does not.
 bool IdiomaUnicode(const Variant& id_idioma) {
     if (VarIsNull(id_idioma) || VarToStr(id_idioma).empty()) return false;
-    TQuery q(nullptr);
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT /*PRG# 1737*/ I.UNICODE FROM KORVA_PCP.IDIOMA I WHERE I.ID_IDIOMA = :ID_IDIOMA");
-    q.ParamByName("ID_IDIOMA")->SetValue(id_idioma);
-    q.Open();
-    return !q.IsEmpty() && q.Fields()[0]->AsFloat() == 1;
+    auto q = kit::CallQuery({"SELECT /*PRG# 1737*/ I.UNICODE FROM KORVA_PCP.IDIOMA I WHERE I.ID_IDIOMA = :ID_IDIOMA"});
+    q->ParamByName("ID_IDIOMA")->SetValue(id_idioma);
+    q->Open();
+    return !q->IsEmpty() && q->Fields()[0]->AsFloat() == 1;
 }
 
 }  // namespace
@@ -70,21 +69,17 @@ void TF_ProdutosDetalheDescricao::FormShow(TObject* Sender) {
     TntEdit1->SetText("");
     TntEdit2->SetText("");
     TQuery* linha = MainTable.get();
-    TQuery q(nullptr);
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT /*PRG# 1737*/ P.DESCRICAO, P.DESCRICAO_MINISTERIO, I.UNICODE");
-    q.SQL().Add("  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I");
-    q.SQL().Add(" WHERE P.ID_IDIOMA = I.ID_IDIOMA");
-    q.SQL().Add("   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
-    q.SQL().Add("   AND P.ID_PRODUTO_PCP = :ID_PRODUTO_PCP");
-    q.SQL().Add("   AND P.ID_IDIOMA = :ID_IDIOMA");
+    auto q = kit::CallQuery({"SELECT /*PRG# 1737*/ P.DESCRICAO, P.DESCRICAO_MINISTERIO, I.UNICODE",
+                             "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I", " WHERE P.ID_IDIOMA = I.ID_IDIOMA",
+                             "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                             "   AND P.ID_PRODUTO_PCP = :ID_PRODUTO_PCP", "   AND P.ID_IDIOMA = :ID_IDIOMA"});
     for (const char* campo : {"SEQUENCIAL_PRODUTO", "ID_PRODUTO_PCP", "ID_IDIOMA"})
-        q.ParamByName(campo)->SetValue(linha->FieldByName(campo)->Value());
-    q.Open();
-    if (q.IsEmpty()) return;
-    const bool unicode = q.FieldByName("UNICODE")->AsFloat() == 1;
+        q->ParamByName(campo)->SetValue(linha->FieldByName(campo)->Value());
+    q->Open();
+    if (q->IsEmpty()) return;
+    const bool unicode = q->FieldByName("UNICODE")->AsFloat() == 1;
     auto texto = [&](const char* campo) {
-        const std::string guardado = q.FieldByName(campo)->AsString();
+        const std::string guardado = q->FieldByName(campo)->AsString();
         return unicode ? HexParaString(guardado) : guardado;
     };
     TntEdit1->SetText(texto("DESCRICAO"));
@@ -105,19 +100,15 @@ void TF_ProdutosDetalheDescricao::GravaTextos(int Operacao) {
     if (Operacao != kit::kSaveOperation) return;
     TQuery* linha = MainTable.get();
     auto guarda = [this](const std::string& texto) { return FUnicode ? StringParaHex(texto) : texto; };
-    TQuery q(nullptr);
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_PCP");
-    q.SQL().Add("   SET DESCRICAO = :DESCRICAO,");
-    q.SQL().Add("       DESCRICAO_MINISTERIO = :DESCRICAO_MINISTERIO");
-    q.SQL().Add(" WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
-    q.SQL().Add("   AND ID_PRODUTO_PCP = :ID_PRODUTO_PCP");
-    q.SQL().Add("   AND ID_IDIOMA = :ID_IDIOMA");
-    q.ParamByName("DESCRICAO")->SetAsString(guarda(TntEdit1->Text()));
-    q.ParamByName("DESCRICAO_MINISTERIO")->SetAsString(guarda(TntEdit2->Text()));
+    auto q = kit::CallQuery({"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO_PCP", "   SET DESCRICAO = :DESCRICAO,",
+                             "       DESCRICAO_MINISTERIO = :DESCRICAO_MINISTERIO",
+                             " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                             "   AND ID_PRODUTO_PCP = :ID_PRODUTO_PCP", "   AND ID_IDIOMA = :ID_IDIOMA"});
+    q->ParamByName("DESCRICAO")->SetAsString(guarda(TntEdit1->Text()));
+    q->ParamByName("DESCRICAO_MINISTERIO")->SetAsString(guarda(TntEdit2->Text()));
     for (const char* campo : {"SEQUENCIAL_PRODUTO", "ID_PRODUTO_PCP", "ID_IDIOMA"})
-        q.ParamByName(campo)->SetValue(linha->FieldByName(campo)->Value());
-    q.ExecSQL();
+        q->ParamByName(campo)->SetValue(linha->FieldByName(campo)->Value());
+    q->ExecSQL();
 }
 
 void TF_ProdutosDetalheDescricao::DBEdit2Exit(TObject*) {

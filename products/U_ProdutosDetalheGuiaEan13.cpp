@@ -2,6 +2,8 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -41,14 +43,11 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(TComponent* AOwner) : T
                             liga("CODIGO_EAN"));
     Label3 = Make<TLabel>(*this, "Label3", Panel1, {.Caption = "Código Barras"},
                           [this](TLabel& l) { l.FocusControl = DBEdit3; });
-    Q_padrao = Make<TQuery>(*this, "Q_padrao", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        for (const char* l :
-             {"SELECT '8' CODIGO, 'GTIN-08' DESCRICAO FROM DUAL UNION ALL",
-              "SELECT '12', 'GTIN-12' FROM DUAL UNION ALL", "SELECT '13', 'GTIN-13' FROM DUAL UNION ALL",
-              "SELECT '14', 'GTIN-14' FROM DUAL UNION ALL", "SELECT 'UI', 'Uso Interno' FROM DUAL", "ORDER BY 2"})
-            q.SQL().Add(l);
-    });
+    Q_padrao = kit::Query(
+        *this, "Q_padrao",
+        {"SELECT '8' CODIGO, 'GTIN-08' DESCRICAO FROM DUAL UNION ALL", "SELECT '12', 'GTIN-12' FROM DUAL UNION ALL",
+         "SELECT '13', 'GTIN-13' FROM DUAL UNION ALL", "SELECT '14', 'GTIN-14' FROM DUAL UNION ALL",
+         "SELECT 'UI', 'Uso Interno' FROM DUAL", "ORDER BY 2"});
     DS_padrao = Make<TDataSource>(*this, "DS_padrao", {}, [this](TDataSource& d) { d.SetDataSet(Q_padrao); });
     cmbPadrao =
         Make<TDBLookupComboBox>(*this, "cmbPadrao", Panel1, {.TabStop = true}, [this, ean](TDBLookupComboBox& c) {
@@ -85,14 +84,12 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(TObject*) {
     // A code the user already typed stays; only an empty one takes the product's bar code.
     if (!codigo_ean->IsNull()) return;
     const Variant barra = F_Produtos->Q_Produto->FieldByName("CODIGO_BARRA")->Value();
-    TQuery q(nullptr);
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT /*PRG# 1737*/ 1 FROM KORVA_VEN.PRODUTO_EAN E");
-    q.SQL().Add(" WHERE E.CODIGO_EAN = :CODIGO_EAN AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    q.ParamByName("CODIGO_EAN")->SetValue(barra);
-    q.ParamByName("CODIGO_EMPRESA")->SetValue(ean->FieldByName("CODIGO_EMPRESA")->Value());
-    q.Open();
-    if (q.IsEmpty()) codigo_ean->SetValue(barra);
+    auto q = kit::CallQuery({"SELECT /*PRG# 1737*/ 1 FROM KORVA_VEN.PRODUTO_EAN E",
+                             " WHERE E.CODIGO_EAN = :CODIGO_EAN AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    q->ParamByName("CODIGO_EAN")->SetValue(barra);
+    q->ParamByName("CODIGO_EMPRESA")->SetValue(ean->FieldByName("CODIGO_EMPRESA")->Value());
+    q->Open();
+    if (q->IsEmpty()) codigo_ean->SetValue(barra);
 }
 
 void TF_ProdutosDetalheGuiaEan13::DBEdit1KeyDown(TObject*, WORD& Key, TShiftState) {

@@ -6,19 +6,17 @@
 
 #include "framework/U_Conexao.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/fields.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 
 TProdutos::TProdutos(TComponent* AOwner) : TDataModule(AOwner) {
     SetName("Produtos");
-    TCadastroProduto = kit::Make<TQuery>(*this, "TCadastroProduto", {}, [](TQuery& q) {
-        q.SetDatabaseName("Data_Base");
-        for (const char* l : {"select /*PRG# 1737*/ p.codigo_produto,", "       p.descricao nome,", "       'P' tipo,",
-                              "       p.codigo_unidade_medida,", "       p.codigo_almoxarifado,",
-                              "       p.codigo_familia,", "       p.codigo_grupo", "  from korva_ven.produto p",
-                              " where p.sequencial_produto = :sequencial_produto"})
-            q.SQL().Add(l);
-    });
+    TCadastroProduto = kit::Query(
+        *this, "TCadastroProduto",
+        {"select /*PRG# 1737*/ p.codigo_produto,", "       p.descricao nome,", "       'P' tipo,",
+         "       p.codigo_unidade_medida,", "       p.codigo_almoxarifado,", "       p.codigo_familia,",
+         "       p.codigo_grupo", "  from korva_ven.produto p", " where p.sequencial_produto = :sequencial_produto"});
 }
 
 TJSONObject TProdutos::DadosRegistro(const TDataSet& ADataSet) {

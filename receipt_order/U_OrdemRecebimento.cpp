@@ -4,11 +4,12 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "receipt_order/ConsultaRecepcao.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
 
 vcl::Ref<TF_OrdemRecebimento> F_OrdemRecebimento;
@@ -346,42 +347,45 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
     B_Localiza->OnClick = On(this, &TF_OrdemRecebimento::B_LocalizaClick);
 
     Pn_Empresa = Make<TPanel>(*this, "Pn_Empresa", this, {.Align = alTop, .Height = 49});
-    Label1 = Make<TLabel>(*this, "Label1", Pn_Empresa, {.Caption = "Empresa", .Left = 8, .Top = 4});
-    cbEmpresas =
-        Make<TDBLookupComboBox>(*this, "cbEmpresas", Pn_Empresa, {.Left = 8, .Top = 20, .Width = 300, .TabStop = true},
-                                [](TDBLookupComboBox& c) {
-                                    c.KeyField = "CODIGO_EMPRESA";
-                                    c.ListField = "RAZAO_SOCIAL";
-                                });
+    Label1 = Make<TLabel>(*this, "Label1", Pn_Empresa, {.Caption = "Empresa"});
+    cbEmpresas = Make<TDBLookupComboBox>(*this, "cbEmpresas", Pn_Empresa, {.Width = 300, .TabStop = true},
+                                         [](TDBLookupComboBox& c) {
+                                             c.KeyField = "CODIGO_EMPRESA";
+                                             c.ListField = "RAZAO_SOCIAL";
+                                         });
     cbEmpresas->OnCloseUp = On(this, &TF_OrdemRecebimento::cbEmpresasCloseUp);
     Label1->FocusControl = cbEmpresas;
-    Label2 = Make<TLabel>(*this, "Label2", Pn_Empresa, {.Caption = "Período", .Left = 316, .Top = 4});
-    EdtDataInicio =
-        Make<TMaskEdit>(*this, "EdtDataInicio", Pn_Empresa, {.Left = 316, .Top = 20, .Width = 80, .TabStop = true},
-                        [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
+    Label2 = Make<TLabel>(*this, "Label2", Pn_Empresa, {.Caption = "Período"});
+    EdtDataInicio = Make<TMaskEdit>(*this, "EdtDataInicio", Pn_Empresa, {.Width = 80, .TabStop = true},
+                                    [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
     Label2->FocusControl = EdtDataInicio;
-    Label3 = Make<TLabel>(*this, "Label3", Pn_Empresa, {.Caption = "a", .Left = 400, .Top = 24});
-    EdtDataFinal =
-        Make<TMaskEdit>(*this, "EdtDataFinal", Pn_Empresa, {.Left = 412, .Top = 20, .Width = 80, .TabStop = true},
-                        [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
-    Label4 = Make<TLabel>(*this, "Label4", Pn_Empresa, {.Caption = "Situação", .Left = 500, .Top = 4});
-    auto situacao = [&](const char* name, const char* caption, int left) {
-        return Make<TCheckBox>(*this, name, Pn_Empresa,
-                               {.Caption = caption,
-                                .Left = left,
-                                .Top = 22,
-                                .TabStop = true,
-                                .Checked = true,
-                                .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
-    };
-    CbAbertos = situacao("CbAbertos", "Abertos", 500);
-    cbLiberadas = situacao("cbLiberadas", "Liberadas", 570);
-    CbEncerrada = situacao("CbEncerrada", "Recepção Encerrada", 650);
-    CbFinalizada = situacao("CbFinalizada", "Finalizadas", 790);
+    Label3 = Make<TLabel>(*this, "Label3", Pn_Empresa, {.Caption = "a"});
+    EdtDataFinal = Make<TMaskEdit>(*this, "EdtDataFinal", Pn_Empresa, {.Width = 80, .TabStop = true},
+                                   [](TMaskEdit& e) { e.EditMask = "!99/99/9999;1;_"; });
+    Label4 = Make<TLabel>(*this, "Label4", Pn_Empresa, {.Caption = "Situação"});
+    CbAbertos = Make<TCheckBox>(*this, "CbAbertos", Pn_Empresa,
+                                {.Caption = "Abertos",
+                                 .TabStop = true,
+                                 .Checked = true,
+                                 .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
+    cbLiberadas = Make<TCheckBox>(*this, "cbLiberadas", Pn_Empresa,
+                                  {.Caption = "Liberadas",
+                                   .TabStop = true,
+                                   .Checked = true,
+                                   .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
+    CbEncerrada = Make<TCheckBox>(*this, "CbEncerrada", Pn_Empresa,
+                                  {.Caption = "Recepção Encerrada",
+                                   .TabStop = true,
+                                   .Checked = true,
+                                   .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
+    CbFinalizada = Make<TCheckBox>(*this, "CbFinalizada", Pn_Empresa,
+                                   {.Caption = "Finalizadas",
+                                    .TabStop = true,
+                                    .Checked = true,
+                                    .OnClick = On(this, &TF_OrdemRecebimento::AtualizaSituacao)});
 
     Grd_OrdemRecebimento = Make<TcxGrid>(*this, "Grd_OrdemRecebimento", this, {.Align = alClient});
-    View_OrdemRecebimento = Own<TcxGridDBBandedTableView>("View_OrdemRecebimento");
-    View_OrdemRecebimento->SetParent(Grd_OrdemRecebimento);
+    View_OrdemRecebimento = kit::Make<TcxGridDBBandedTableView>(*this, "View_OrdemRecebimento", Grd_OrdemRecebimento);
     View_OrdemRecebimento->DataController.DataSource = DS_MainTable;
     View_OrdemRecebimento->OptionsData.Editing = false;
     View_OrdemRecebimento->OptionsData.Inserting = false;
@@ -435,16 +439,14 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
     }
     cxGridBandTV = View_OrdemRecebimento;
 
-    Q_Empresa = Make<TQuery>(*this, "Q_Empresa");
-    Q_Empresa->SetDatabaseName("Data_Base");
-    Q_Empresa->SQL().SetText(
-        "SELECT /*PRG#7802*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL "
-        "RAZAO_SOCIAL\n"
-        "  FROM KORVA_FIS.EMPRESA\n"
-        " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
-        " ORDER BY 2");
-    DS_Empresa = Make<TDataSource>(*this, "DS_Empresa");
-    DS_Empresa->SetDataSet(Q_Empresa);
+    Q_Empresa =
+        kit::Query(*this, "Q_Empresa",
+                   {"SELECT /*PRG#7802*/ CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL "
+                    "RAZAO_SOCIAL\n"
+                    "  FROM KORVA_FIS.EMPRESA\n"
+                    " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
+                    " ORDER BY 2"});
+    DS_Empresa = kit::Source(*this, "DS_Empresa", Q_Empresa);
     cbEmpresas->SetListSource(DS_Empresa);
 
     MainTable->SQL().SetText(kListaSQL);
@@ -457,30 +459,21 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
     UPD_MainTable->ModifySQL().SetText(kUpdateSQL);
     UPD_MainTable->DeleteSQL().SetText(kDeleteSQL);
 
-    Q_Parametros = Make<TQuery>(*this, "Q_Parametros");
-    Q_Parametros->SetDatabaseName("Data_Base");
-    Q_Parametros->SQL().SetText(kParametrosSQL);
+    Q_Parametros = kit::Query(*this, "Q_Parametros", {kParametrosSQL});
     Q_Parametros->BeforeOpen = On(this, &TF_OrdemRecebimento::Q_ParametrosBeforeOpen);
-    Q_ParametroMateriais = Make<TQuery>(*this, "Q_ParametroMateriais");
-    Q_ParametroMateriais->SetDatabaseName("Data_Base");
-    Q_ParametroMateriais->SQL().SetText(
-        "SELECT UTILIZA_NORMATIVA_BRC, ALMOXARIFADO_RECEP_MATERIAL\n"
-        "  FROM KORVA_MAT.PARAMETRO_MATERIAIS\n"
-        " WHERE CODIGO_EMPRESA = :codigo_empresa");
-    Q_NotaEntradaParametro = Make<TQuery>(*this, "Q_NotaEntradaParametro");
-    Q_NotaEntradaParametro->SetDatabaseName("Data_Base");
-    Q_NotaEntradaParametro->SQL().SetText(
-        "SELECT MASCARA_NUMERO_DOCUMENTO\n"
-        "  FROM KORVA_MAT.NOTA_ENTRADA_PARAMETROS\n"
-        " WHERE CODIGO_EMPRESA = :codigo_empresa");
+    Q_ParametroMateriais = kit::Query(*this, "Q_ParametroMateriais",
+                                      {"SELECT UTILIZA_NORMATIVA_BRC, ALMOXARIFADO_RECEP_MATERIAL\n"
+                                       "  FROM KORVA_MAT.PARAMETRO_MATERIAIS\n"
+                                       " WHERE CODIGO_EMPRESA = :codigo_empresa"});
+    Q_NotaEntradaParametro = kit::Query(*this, "Q_NotaEntradaParametro",
+                                        {"SELECT MASCARA_NUMERO_DOCUMENTO\n"
+                                         "  FROM KORVA_MAT.NOTA_ENTRADA_PARAMETROS\n"
+                                         " WHERE CODIGO_EMPRESA = :codigo_empresa"});
     Q_NotaEntradaParametro->BeforeOpen = On(this, &TF_OrdemRecebimento::Q_NotaEntradaParametroBeforeOpen);
 
-    Q_DevolucaoFisica = Make<TQuery>(*this, "Q_DevolucaoFisica");
-    Q_DevolucaoFisica->SetDatabaseName("Data_Base");
+    Q_DevolucaoFisica = kit::Query(*this, "Q_DevolucaoFisica", {kDevolucaoSQL});
     Q_DevolucaoFisica->SetCachedUpdates(true);
-    Q_DevolucaoFisica->SQL().SetText(kDevolucaoSQL);
-    DS_DevolucaoFisica = Make<TDataSource>(*this, "DS_DevolucaoFisica");
-    DS_DevolucaoFisica->SetDataSet(Q_DevolucaoFisica);
+    DS_DevolucaoFisica = kit::Source(*this, "DS_DevolucaoFisica", Q_DevolucaoFisica);
     UPD_DevolucaoFisica = Make<TUpdateSQL>(*this, "UPD_DevolucaoFisica");
     UPD_DevolucaoFisica->DeleteSQL().SetText(
         "DELETE FROM KORVA_VEN.LOTE_DEVOLUCAO WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO");
@@ -743,14 +736,14 @@ void TF_OrdemRecebimento::MainTableBeforePost(TDataSet*) {
                 "Normativa BRC!",
                 mtError, "");
         campo("FORMA_ENTRADA")->SetAsString("M");
-        auto q = NovaConsultaRecepcao(
-            "SELECT /*PRG#7803*/ COUNT(*) QTDE\n"
-            "  FROM KORVA_MAT.BRC_HOMOLOG_FORNECEDOR H\n"
-            "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
-            "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
-            " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
-            "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
-            "   AND H.DATA_REVOGACAO IS NULL");
+        auto q =
+            kit::CallQuery({"SELECT /*PRG#7803*/ COUNT(*) QTDE\n"
+                            "  FROM KORVA_MAT.BRC_HOMOLOG_FORNECEDOR H\n"
+                            "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = H.CODIGO_FORNECEDOR\n"
+                            "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                            " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
+                            "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
+                            "   AND H.DATA_REVOGACAO IS NULL"});
         q->ParamByName("codigo_entidade")->SetValue(campo("CODIGO_ENTIDADE")->Value());
         q->Open();
         if (q->FieldByName("QTDE")->AsInteger() == 0)
@@ -791,16 +784,16 @@ void TF_OrdemRecebimento::ValidaChaveAcessoNFe(const std::string& ChaveAcesso) {
 }
 
 void TF_OrdemRecebimento::ValidarNotaEntrada() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7804*/ N.SITUACAO, N.DATA_ENTRADA\n"
-        "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
-        "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = "
-        "'O'\n"
-        "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
-        "       AND CN.POSSUI_RECEPCAO_FISICA = 1\n"
-        " WHERE N.NOTA_ENTRADA = :NOTA_ENTRADA\n"
-        "   AND N.SERIE = :serie\n"
-        "   AND NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :codigo_entidade");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7804*/ N.SITUACAO, N.DATA_ENTRADA\n"
+         "  FROM KORVA_MAT.NOTA_ENTRADA N\n"
+         "  JOIN KORVA_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND T.RECEPCAO_FISICA = "
+         "'O'\n"
+         "  JOIN KORVA_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.CODIGO_CATEGORIA = N.CODIGO_CATEGORIA\n"
+         "       AND CN.POSSUI_RECEPCAO_FISICA = 1\n"
+         " WHERE N.NOTA_ENTRADA = :NOTA_ENTRADA\n"
+         "   AND N.SERIE = :serie\n"
+         "   AND NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :codigo_entidade"});
     LigaDocumento(*q, "NOTA_ENTRADA");
     q->Open();
     if (q->IsEmpty()) return;
@@ -822,15 +815,15 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
 }
 
 void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7805*/ COUNT(*) QTDE\n"
-        "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
-        "  LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = IR.CODIGO_EMPRESA_ORIGEM\n"
-        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CGC = EM.CGC\n"
-        " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
-        "   AND IR.SERIE = :serie\n"
-        "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL\n"
-        "   AND C.CODIGO_CLIENTE = :codigo_entidade");
+    auto q =
+        kit::CallQuery({"SELECT /*PRG#7805*/ COUNT(*) QTDE\n"
+                        "  FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO IR\n"
+                        "  LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = IR.CODIGO_EMPRESA_ORIGEM\n"
+                        "  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CGC = EM.CGC\n"
+                        " WHERE IR.NUMERO_DOCUMENTO = :numero_documento\n"
+                        "   AND IR.SERIE = :serie\n"
+                        "   AND IR.ID_ITEM_RECEPCAO_PRODUTO IS NULL\n"
+                        "   AND C.CODIGO_CLIENTE = :codigo_entidade"});
     LigaDocumento(*q, "numero_documento");
     q->Open();
     if (q->FieldByName("QTDE")->AsInteger() == 0)
@@ -841,22 +834,22 @@ void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
 }
 
 void TF_OrdemRecebimento::ValidarOrdemProducao() {
-    auto q = NovaConsultaRecepcao(
-        "SELECT /*PRG#7806*/ L.ID_LOTE_ENTRADA, L.ID_TABELA_PCP, L.ID_ITEM_RECEPCAO_PRODUTO, RP.NOTA\n"
-        "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
-        "  JOIN KORVA_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
-        "  JOIN KORVA_VEN.ITEM_PEDIDO_LOTE IL ON IL.SEQUENCIAL_ITEM_PEDIDO = P.SEQUENCIAL_ITEM_PEDIDO\n"
-        "  JOIN KORVA_PCP.LOTE_ENTRADA L ON L.ID_ITEM_PEDIDO_LOTE = IL.ID_ITEM_PEDIDO_LOTE\n"
-        "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"
-        "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
-        "  LEFT JOIN (SELECT I.ID_ITEM_RECEPCAO_PRODUTO, R.NUMERO_NOTA_ENTRADA NOTA\n"
-        "               FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
-        "               JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO) RP\n"
-        "         ON RP.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
-        " WHERE NS.NOTA_SAIDA = :numero_nota_entrada\n"
-        "   AND NS.SERIE = :serie\n"
-        "   AND E.CODIGO_ENTIDADE = :codigo_entidade\n"
-        "   AND L.LIBERADO = 0");
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG#7806*/ L.ID_LOTE_ENTRADA, L.ID_TABELA_PCP, L.ID_ITEM_RECEPCAO_PRODUTO, RP.NOTA\n"
+         "  FROM KORVA_MAT.NOTA_SAIDA NS\n"
+         "  JOIN KORVA_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
+         "  JOIN KORVA_VEN.ITEM_PEDIDO_LOTE IL ON IL.SEQUENCIAL_ITEM_PEDIDO = P.SEQUENCIAL_ITEM_PEDIDO\n"
+         "  JOIN KORVA_PCP.LOTE_ENTRADA L ON L.ID_ITEM_PEDIDO_LOTE = IL.ID_ITEM_PEDIDO_LOTE\n"
+         "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"
+         "  JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
+         "  LEFT JOIN (SELECT I.ID_ITEM_RECEPCAO_PRODUTO, R.NUMERO_NOTA_ENTRADA NOTA\n"
+         "               FROM KORVA_VEN.RECEPCAO_PRODUTO R\n"
+         "               JOIN KORVA_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO) RP\n"
+         "         ON RP.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
+         " WHERE NS.NOTA_SAIDA = :numero_nota_entrada\n"
+         "   AND NS.SERIE = :serie\n"
+         "   AND E.CODIGO_ENTIDADE = :codigo_entidade\n"
+         "   AND L.LIBERADO = 0"});
     LigaDocumento(*q, "numero_nota_entrada");
     q->Open();
     if (q->IsEmpty()) return;

@@ -217,6 +217,21 @@ public:
     virtual void btn_layoutExpClick(TObject* Sender);
 
 private:
+    // The form's areas, built by the constructor in the resource's order.
+    void CriaListas();
+    void CriaBotoesRecepcao();
+    void CriaCabecalho();
+    void CriaChaveNFe();
+    void CriaItensReceber();
+    void CriaOutrasInformacoes();
+    void CriaConsistenciaLeitura();
+    void CriaRastreabilidade();
+    void CriaConferenciaFechamento();
+    void CriaDevolucao();
+    void CriaConsultasItens();
+    void CriaConsultaLeitura();
+    void CriaConsultasEncerramento();
+
     TF_OrdemRecebimento* FLista;
     double FformaRecepcaoFornecedor = -1;
     TQuery* Ordem() const;

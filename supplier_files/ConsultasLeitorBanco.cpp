@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 #include "platform/rtl/sysutils.h"
-#include "supplier_files/Consulta.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ bool TemLinha(TQuery& q) {
 }  // namespace
 
 std::vector<TCampoLayout> TConsultasLeitorBanco::CamposLayout(int id_layout) {
-    auto q = Consulta(SqlCamposLayout());
+    auto q = kit::CallQuery({SqlCamposLayout()});
     q->ParamByName("ID_LAYOUT")->SetAsInteger(id_layout);
     q->Open();
     std::vector<TCampoLayout> campos;
@@ -183,7 +183,7 @@ std::vector<TCampoLayout> TConsultasLeitorBanco::CamposLayout(int id_layout) {
 }
 
 TDateTime TConsultasLeitorBanco::ConverteData(const std::string& valor, const std::string& mascara) {
-    auto q = Consulta("SELECT TO_DATE(:VALOR,:MASCARA) DATA FROM DUAL");
+    auto q = kit::CallQuery({"SELECT TO_DATE(:VALOR,:MASCARA) DATA FROM DUAL"});
     q->ParamByName("VALOR")->SetAsString(valor);
     q->ParamByName("MASCARA")->SetAsString(mascara);
     q->Open();
@@ -191,15 +191,15 @@ TDateTime TConsultasLeitorBanco::ConverteData(const std::string& valor, const st
 }
 
 bool TConsultasLeitorBanco::FornecedorIntegrado(const std::string& cnpj) {
-    auto q = Consulta(kIntegracao);
+    auto q = kit::CallQuery({kIntegracao});
     q->ParamByName("CNPJ")->SetAsString(cnpj);
     return TemLinha(*q);
 }
 
 // A mapping of the integration's code `origem` in `tabela`, whose origin column is `coluna`.
 static bool Mapeado(const char* tabela, const char* coluna, const std::string& cnpj, double origem) {
-    auto q = Consulta(std::string("SELECT 1 FROM ") + tabela + " M\n WHERE M.ID_FORNECEDOR_INTEGRACAO IN (" +
-                      kIntegracao + ")\n   AND M.CNPJ = :CNPJ AND M." + coluna + " = :ORIGEM");
+    auto q = kit::CallQuery({std::string("SELECT 1 FROM ") + tabela + " M\n WHERE M.ID_FORNECEDOR_INTEGRACAO IN (" +
+                             kIntegracao + ")\n   AND M.CNPJ = :CNPJ AND M." + coluna + " = :ORIGEM"});
     q->ParamByName("CNPJ")->SetAsString(cnpj);
     q->ParamByName("ORIGEM")->SetAsFloat(origem);
     return TemLinha(*q);

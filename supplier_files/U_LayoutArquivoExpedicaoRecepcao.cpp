@@ -4,6 +4,7 @@
 #include "framework/U_Preview.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
 #include "framework/kit/report_parts.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -35,8 +36,7 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
     RDG_Controle->OnClick = On(this, &Self::RDG_ControleClick);
 
     cxGridLayout = Make<TcxGrid>(*this, "cxGridLayout", this, {.Align = alClient});
-    cxGridLayoutDBTableView = Own<TcxGridDBTableView>("cxGridLayoutDBTableView");
-    cxGridLayoutDBTableView->SetParent(cxGridLayout);
+    cxGridLayoutDBTableView = kit::Make<TcxGridDBTableView>(*this, "cxGridLayoutDBTableView", cxGridLayout);
     cxGridLayoutDBTableView->DataController.DataSource = DS_MainTable;
     cxGridLayoutDBTableView->OptionsData.Editing = false;
     cxGridLayoutDBTableView->OptionsData.Inserting = false;
@@ -86,25 +86,23 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(TComponent*
         "DELETE FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
         ":OLD_ID_LAYOUT_ARQUIVO_EXP_REC");
 
-    Q_ReatorioLayoutEtiqExpedRecp = Own<TQuery>("Q_ReatorioLayoutEtiqExpedRecp");
-    Q_ReatorioLayoutEtiqExpedRecp->SetDatabaseName("Data_Base");
-    Q_ReatorioLayoutEtiqExpedRecp->SQL().SetText(
-        "SELECT L.DESCRICAO DESCRICAO_LAYOUT,\n"
-        "       L.EXPEDICAO TIPO_EXPEDICAO,\n"
-        "       L.RECEPCAO TIPO_RECPCAO,\n"
-        "       " +
-        SqlDescricaoFormato("L.FORMATO") +
-        " DESC_FORMATO,\n"
-        "       V.DESCRICAO DESCRICAO_CAMPO,\n"
-        "       C.FORMATO FORMATACAO_CAMPO,\n"
-        "       TRIM(USER) USUARIO\n"
-        "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L,\n"
-        "       KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C,\n"
-        "       KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V\n"
-        " WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC\n"
-        "   AND V.CAMPO = C.CAMPO\n"
-        "   AND L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT\n"
-        " ORDER BY C.ORDEM");
+    Q_ReatorioLayoutEtiqExpedRecp = kit::Query(*this, "Q_ReatorioLayoutEtiqExpedRecp",
+                                               {"SELECT L.DESCRICAO DESCRICAO_LAYOUT,\n"
+                                                "       L.EXPEDICAO TIPO_EXPEDICAO,\n"
+                                                "       L.RECEPCAO TIPO_RECPCAO,\n"
+                                                "       " +
+                                                SqlDescricaoFormato("L.FORMATO") +
+                                                " DESC_FORMATO,\n"
+                                                "       V.DESCRICAO DESCRICAO_CAMPO,\n"
+                                                "       C.FORMATO FORMATACAO_CAMPO,\n"
+                                                "       TRIM(USER) USUARIO\n"
+                                                "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L,\n"
+                                                "       KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C,\n"
+                                                "       KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V\n"
+                                                " WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC\n"
+                                                "   AND V.CAMPO = C.CAMPO\n"
+                                                "   AND L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT\n"
+                                                " ORDER BY C.ORDEM"});
     CriaRelLayout();
 
     OnCreate = On(this, &Self::FormCreate);

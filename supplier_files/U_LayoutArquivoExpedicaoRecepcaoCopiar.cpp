@@ -5,9 +5,9 @@
 #include "framework/U_KORVA.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/LayoutArquivo.h"
 
 TF_LayoutArquivoExpedicaoRecepcaoCopiar::TF_LayoutArquivoExpedicaoRecepcaoCopiar(TComponent* AOwner)
@@ -24,36 +24,27 @@ TF_LayoutArquivoExpedicaoRecepcaoCopiar::TF_LayoutArquivoExpedicaoRecepcaoCopiar
     B_Grava->OnClick = On(this, &Self::B_GravaClick);
 
     pnlCopia = Make<TPanel>(*this, "pnlCopia", this, {.Align = alClient});
-    lblLayoutOrigem =
-        Make<TLabel>(*this, "lblLayoutOrigem", pnlCopia, {.Caption = "Layout Origem", .Left = 8, .Top = 8});
-    edtLayoutOrigem = Make<TNumEdit>(*this, "edtLayoutOrigem", pnlCopia,
-                                     {.Left = 8,
-                                      .Top = 24,
-                                      .Width = 80,
-                                      .TabStop = true,
-                                      .TabOrder = 0,
-                                      .OnExit = On(this, &Self::edtLayoutOrigemExit)},
-                                     [](TNumEdit& e) {
-                                         e.SetDecimals(0);
-                                         e.SetShowSeparator(false);
-                                     });
-    btnPesquisaLayoutOrigem =
-        Make<TSpeedButton>(*this, "btnPesquisaLayoutOrigem", pnlCopia,
-                           {.Left = 90, .Top = 24, .OnClick = On(this, &Self::btnPesquisaLayoutOrigemClick)});
-    lblDescricaoLayoutOrigem =
-        Make<TLabel>(*this, "lblDescricaoLayoutOrigem", pnlCopia, {.Caption = "", .Left = 116, .Top = 28},
-                     [](TLabel& l) { l.Font.Style.insert(fsBold); });
-    lblDescricaoLayoutDestino = Make<TLabel>(*this, "lblDescricaoLayoutDestino", pnlCopia,
-                                             {.Caption = "Descrição Layout Destino", .Left = 8, .Top = 56});
-    edtDescricaoLayoutDestino = Make<TEdit>(*this, "edtDescricaoLayoutDestino", pnlCopia,
-                                            {.Left = 8, .Top = 72, .Width = 380, .TabStop = true, .TabOrder = 1});
-    lblFormato = Make<TLabel>(*this, "lblFormato", pnlCopia, {.Caption = "Formato", .Left = 8, .Top = 104});
+    lblLayoutOrigem = Make<TLabel>(*this, "lblLayoutOrigem", pnlCopia, {.Caption = "Layout Origem"});
+    edtLayoutOrigem = Make<TNumEdit>(
+        *this, "edtLayoutOrigem", pnlCopia,
+        {.Width = 80, .TabStop = true, .TabOrder = 0, .OnExit = On(this, &Self::edtLayoutOrigemExit)}, [](TNumEdit& e) {
+            e.SetDecimals(0);
+            e.SetShowSeparator(false);
+        });
+    btnPesquisaLayoutOrigem = Make<TSpeedButton>(*this, "btnPesquisaLayoutOrigem", pnlCopia,
+                                                 {.OnClick = On(this, &Self::btnPesquisaLayoutOrigemClick)});
+    lblDescricaoLayoutOrigem = Make<TLabel>(*this, "lblDescricaoLayoutOrigem", pnlCopia, {.Caption = ""},
+                                            [](TLabel& l) { l.Font.Style.insert(fsBold); });
+    lblDescricaoLayoutDestino =
+        Make<TLabel>(*this, "lblDescricaoLayoutDestino", pnlCopia, {.Caption = "Descrição Layout Destino"});
+    edtDescricaoLayoutDestino =
+        Make<TEdit>(*this, "edtDescricaoLayoutDestino", pnlCopia, {.Width = 380, .TabStop = true, .TabOrder = 1});
+    lblFormato = Make<TLabel>(*this, "lblFormato", pnlCopia, {.Caption = "Formato"});
     std::vector<std::string> formatos;
     for (const auto& f : kFormatosLayout) formatos.push_back(f.descricao);
-    cbxFormato =
-        Make<TComboBox>(*this, "cbxFormato", pnlCopia,
-                        {.Left = 8, .Top = 120, .Width = 220, .TabStop = true, .TabOrder = 2, .Items = formatos},
-                        [](TComboBox& c) { c.Style = csDropDownList; });
+    cbxFormato = Make<TComboBox>(*this, "cbxFormato", pnlCopia,
+                                 {.Width = 220, .TabStop = true, .TabOrder = 2, .Items = formatos},
+                                 [](TComboBox& c) { c.Style = csDropDownList; });
 }
 
 bool TF_LayoutArquivoExpedicaoRecepcaoCopiar::LocalizaLayoutOrigem() {
@@ -112,12 +103,12 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(TObject*) {
     }
     const std::string origem = edtLayoutOrigem->Text();
     if (!LocalizaLayoutOrigem()) Abort();
-    auto copia = Consulta(
-        "BEGIN\n"
-        "  KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:p_id_layout_arquivo_exp_rec,\n"
-        "                                                          :p_descricao_layout_destino,\n"
-        "                                                          :p_formato);\n"
-        "END;");
+    auto copia =
+        kit::CallQuery({"BEGIN\n"
+                        "  KORVA_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC.COPIARLAYOUTARQUIVO(:p_id_layout_arquivo_exp_rec,\n"
+                        "                                                          :p_descricao_layout_destino,\n"
+                        "                                                          :p_formato);\n"
+                        "END;"});
     copia->ParamByName("p_id_layout_arquivo_exp_rec")->SetAsInteger(static_cast<int>(edtLayoutOrigem->Value()));
     copia->ParamByName("p_descricao_layout_destino")->SetAsString(edtDescricaoLayoutDestino->Text());
     copia->ParamByName("p_formato")->SetAsString(CodigoFormatoLayout(cbxFormato->ItemIndex()));

@@ -6,9 +6,10 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/LayoutArquivo.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
 
@@ -29,93 +30,62 @@ const char* const kAjudaFormatoCampo =
 TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetalhe(
     TF_LayoutArquivoExpedicaoRecepcao* AOwner)
     : TF_DetailGrid5(AOwner), FLista(AOwner) {
-    using kit::Make, kit::On;
+    using kit::Field, kit::Make, kit::On;
     using Self = TF_LayoutArquivoExpedicaoRecepcaoDetalhe;
     SetName("F_LayoutArquivoExpedicaoRecepcaoDetalhe");
     Caption = "Detalhes Layout Arquivo Expedição/Recepção";
     TDataSource* ds = FLista->DS_MainTable;
 
     pnlCabecalho = Make<TPanel>(*this, "pnlCabecalho", this, {.Align = alTop, .Height = 90});
-    auto rotulo = [&](const char* nome, const char* titulo, int left, int top) {
-        return Make<TLabel>(*this, nome, pnlCabecalho, {.Caption = titulo, .Left = left, .Top = top});
-    };
-    auto edit = [&](const char* nome, const char* campo, int left, int top, int width) {
-        return Make<TDBEdit>(*this, nome, pnlCabecalho, {.Left = left, .Top = top, .Width = width, .TabStop = true},
-                             [&](TDBEdit& e) {
-                                 e.SetDataSource(ds);
-                                 e.SetDataField(campo);
-                             });
-    };
-    auto caixa = [&](const char* nome, const char* titulo, const char* campo, int left, int top) {
-        return Make<TDBCheckBox>(*this, nome, pnlCabecalho,
-                                 {.Caption = titulo, .Left = left, .Top = top, .TabStop = true}, [&](TDBCheckBox& c) {
-                                     c.SetDataSource(ds);
-                                     c.SetDataField(campo);
-                                     c.ValueChecked = "1";
-                                     c.ValueUnchecked = "0";
-                                 });
-    };
-    lblId = rotulo("lblId", "ID", 8, 8);
-    DBEdtId = edit("DBEdtId", "ID_LAYOUT_ARQUIVO_EXP_REC", 8, 24, 70);
+    lblId = kit::Label(*this, "lblId", pnlCabecalho, "ID", nullptr);
+    DBEdtId = Field<TDBEdit>(*this, "DBEdtId", pnlCabecalho, ds, "ID_LAYOUT_ARQUIVO_EXP_REC", {.Width = 70});
     DBEdtId->ReadOnly = true;
     DBEdtId->TabStop = false;
     DBEdtId->Color = clBtnFace;
-    lblDescricao = rotulo("lblDescricao", "Descrição", 90, 8);
-    DBEdtDescricao = edit("DBEdtDescricao", "DESCRICAO", 90, 24, 380);
-    DBChkExpedicao = caixa("DBChkExpedicao", "Expedição", "EXPEDICAO", 8, 56);
-    DBChkRecepcao = caixa("DBChkRecepcao", "Recepção", "RECEPCAO", 100, 56);
-    DBChkAtivo = caixa("DBChkAtivo", "Ativo", "ATIVO", 192, 56);
-    DBChkUsoInterno = caixa("DBChkUsoInterno", "Uso Interno", "USO_INTERNO", 284, 56);
-    DBChkUsoInterno->SetEnabled(false);
-    lblFormato = rotulo("lblFormato", "Formato", 480, 8);
+    lblDescricao = kit::Label(*this, "lblDescricao", pnlCabecalho, "Descrição", nullptr);
+    DBEdtDescricao = Field<TDBEdit>(*this, "DBEdtDescricao", pnlCabecalho, ds, "DESCRICAO", {.Width = 380});
+    DBChkExpedicao = kit::Check(*this, "DBChkExpedicao", pnlCabecalho, ds, "EXPEDICAO", {.Caption = "Expedição"});
+    DBChkRecepcao = kit::Check(*this, "DBChkRecepcao", pnlCabecalho, ds, "RECEPCAO", {.Caption = "Recepção"});
+    DBChkAtivo = kit::Check(*this, "DBChkAtivo", pnlCabecalho, ds, "ATIVO", {.Caption = "Ativo"});
+    DBChkUsoInterno = kit::Check(*this, "DBChkUsoInterno", pnlCabecalho, ds, "USO_INTERNO",
+                                 {.Caption = "Uso Interno", .Enabled = false});
+    lblFormato = kit::Label(*this, "lblFormato", pnlCabecalho, "Formato", nullptr);
     std::vector<std::string> formatos;
     for (const auto& f : kFormatosLayout) formatos.push_back(f.descricao);
-    DBCbxFormato = Make<TDBComboBox>(*this, "DBCbxFormato", pnlCabecalho,
-                                     {.Left = 480,
-                                      .Top = 24,
-                                      .Width = 220,
-                                      .TabStop = true,
-                                      .Items = formatos,
-                                      .OnChange = On(this, &Self::DBCbxFormatoChange),
-                                      .OnKeyPress = On(this, &Self::DBCbxFormatoKeyPress)},
-                                     [&](TDBComboBox& c) {
-                                         c.Style = csDropDownList;
-                                         c.SetDataSource(ds);
-                                         c.SetDataField("DESC_FORMATO");
-                                     });
+    DBCbxFormato = Field<TDBComboBox>(*this, "DBCbxFormato", pnlCabecalho, ds, "DESC_FORMATO",
+                                      {.Width = 220,
+                                       .Items = formatos,
+                                       .OnChange = On(this, &Self::DBCbxFormatoChange),
+                                       .OnKeyPress = On(this, &Self::DBCbxFormatoKeyPress)},
+                                      [](TDBComboBox& c) { c.Style = csDropDownList; });
 
-    Q_CamposDisponiveis = Own<TQuery>("Q_CamposDisponiveis");
-    Q_CamposDisponiveis->SetDatabaseName("Data_Base");
-    Q_CamposDisponiveis->SQL().SetText(
-        "SELECT V.CAMPO, V.DESCRICAO, V.FORMATO_PADRAO, V.PERMITE_EDICAO\n"
-        "  FROM KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V\n"
-        " ORDER BY V.DESCRICAO");
-    DS_CamposDisponiveis = Own<TDataSource>("DS_CamposDisponiveis");
-    DS_CamposDisponiveis->SetDataSet(Q_CamposDisponiveis);
+    Q_CamposDisponiveis = kit::Query(*this, "Q_CamposDisponiveis",
+                                     {"SELECT V.CAMPO, V.DESCRICAO, V.FORMATO_PADRAO, V.PERMITE_EDICAO",
+                                      "  FROM KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V", " ORDER BY V.DESCRICAO"});
+    DS_CamposDisponiveis = kit::Source(*this, "DS_CamposDisponiveis", Q_CamposDisponiveis);
 
     // The mask shows where it may matter: a field the view lets edit, a fixed-width layout, an internal
     // layout. A hidden mask stays as stored when the row is written (the reorder writes every row).
-    Q_CamposSelecionados = Own<TQuery>("Q_CamposSelecionados");
-    Q_CamposSelecionados->SetDatabaseName("Data_Base");
+    Q_CamposSelecionados = kit::Query(
+        *this, "Q_CamposSelecionados",
+        {"SELECT C.ID_LAYOUT_EXP_REC_CAMPOS,\n"
+         "       C.ID_LAYOUT_ARQUIVO_EXP_REC,\n"
+         "       C.CAMPO,\n"
+         "       V.DESCRICAO,\n"
+         "       V.PERMITE_EDICAO,\n"
+         "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN 1 ELSE 0 END "
+         "EXIBE_FORMATO,\n"
+         "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN C.FORMATO END FORMATO,\n"
+         "       C.ORDEM\n"
+         "  FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C,\n"
+         "       KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V,\n"
+         "       KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
+         " WHERE V.CAMPO = C.CAMPO\n"
+         "   AND L.ID_LAYOUT_ARQUIVO_EXP_REC = C.ID_LAYOUT_ARQUIVO_EXP_REC\n"
+         "   AND C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT\n"
+         " ORDER BY C.ORDEM"});
     Q_CamposSelecionados->SetCachedUpdates(true);
-    Q_CamposSelecionados->SQL().SetText(
-        "SELECT C.ID_LAYOUT_EXP_REC_CAMPOS,\n"
-        "       C.ID_LAYOUT_ARQUIVO_EXP_REC,\n"
-        "       C.CAMPO,\n"
-        "       V.DESCRICAO,\n"
-        "       V.PERMITE_EDICAO,\n"
-        "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN 1 ELSE 0 END "
-        "EXIBE_FORMATO,\n"
-        "       CASE WHEN V.PERMITE_EDICAO = 'S' OR L.FORMATO = 'F' OR L.USO_INTERNO = 1 THEN C.FORMATO END FORMATO,\n"
-        "       C.ORDEM\n"
-        "  FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS C,\n"
-        "       KORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP V,\n"
-        "       KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
-        " WHERE V.CAMPO = C.CAMPO\n"
-        "   AND L.ID_LAYOUT_ARQUIVO_EXP_REC = C.ID_LAYOUT_ARQUIVO_EXP_REC\n"
-        "   AND C.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT\n"
-        " ORDER BY C.ORDEM");
-    UPD_CamposSelecionados = Own<TUpdateSQL>("UPD_CamposSelecionados");
+    UPD_CamposSelecionados = Make<TUpdateSQL>(*this, "UPD_CamposSelecionados");
     UPD_CamposSelecionados->ModifySQL().SetText(
         "UPDATE KORVA_VEN.LAYOUT_EXP_REC_CAMPOS\n"
         "   SET FORMATO = CASE WHEN :EXIBE_FORMATO = 1 THEN :FORMATO ELSE FORMATO END,\n"
@@ -123,14 +93,12 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
         " WHERE ID_LAYOUT_EXP_REC_CAMPOS = :OLD_ID_LAYOUT_EXP_REC_CAMPOS");
     Q_CamposSelecionados->SetUpdateObject(UPD_CamposSelecionados);
     Q_CamposSelecionados->AfterPost = On(this, &Self::Q_CamposSelecionadosAfterPost);
-    DS_CamposSelecionados = Own<TDataSource>("DS_CamposSelecionados");
-    DS_CamposSelecionados->SetDataSet(Q_CamposSelecionados);
+    DS_CamposSelecionados = kit::Source(*this, "DS_CamposSelecionados", Q_CamposSelecionados);
 
     pnlCampos = Make<TPanel>(*this, "pnlCampos", this, {.Align = alClient});
     lblCamposDisponiveis = Make<TLabel>(*this, "lblCamposDisponiveis", pnlCampos, {.Caption = "Campos Disponíveis"});
     cxGridDisponiveis = Make<TcxGrid>(*this, "cxGridDisponiveis", pnlCampos, {.Align = alLeft, .Width = 300});
-    cxGridDisponiveisDBTableView = Own<TcxGridDBTableView>("cxGridDisponiveisDBTableView");
-    cxGridDisponiveisDBTableView->SetParent(cxGridDisponiveis);
+    cxGridDisponiveisDBTableView = Make<TcxGridDBTableView>(*this, "cxGridDisponiveisDBTableView", cxGridDisponiveis);
     cxGridDisponiveisDBTableView->DataController.DataSource = DS_CamposDisponiveis;
     cxGridDisponiveisDBTableView->OptionsData.Editing = false;
     cxGridDisponiveisDBTableView->OptionsData.Inserting = false;
@@ -143,28 +111,27 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
     cxGridDisponiveisDBTableView->OnDblClick = On(this, &Self::cxGridDisponiveisDBTableViewDblClick);
 
     pnlTransfere = Make<TPanel>(*this, "pnlTransfere", pnlCampos, {.Align = alLeft, .Width = 50});
-    auto botao = [&](const char* nome, TWinControl* pai, const char* titulo, const char* dica, TNotifyEvent clique) {
-        kit::Props p{.Caption = titulo};
-        if (*dica) p.Hint = dica;
-        p.OnClick = std::move(clique);
-        return Make<TSpeedButton>(*this, nome, pai, p);
-    };
-    btnAdiciona =
-        botao("btnAdiciona", pnlTransfere, ">", "Transfere para o Grid da direita somente as linhas selecionadas",
-              On(this, &Self::btnAdicionaClick));
-    btnAdicionaTodos =
-        botao("btnAdicionaTodos", pnlTransfere, ">>", "Transfere todas as linhas da esquerda para direita",
-              On(this, &Self::btnAdicionaTodosClick));
-    btnRemove =
-        botao("btnRemove", pnlTransfere, "<", "Transfere para o Grid da esquerda somente as linhas selecionadas",
-              On(this, &Self::btnRemoveClick));
-    btnRemoveTodos = botao("btnRemoveTodos", pnlTransfere, "<<", "Transfere todas as linhas da direita para esquerda",
-                           On(this, &Self::btnRemoveTodosClick));
+    btnAdiciona = Make<TSpeedButton>(*this, "btnAdiciona", pnlTransfere,
+                                     {.Caption = ">",
+                                      .Hint = "Transfere para o Grid da direita somente as linhas selecionadas",
+                                      .OnClick = On(this, &Self::btnAdicionaClick)});
+    btnAdicionaTodos = Make<TSpeedButton>(*this, "btnAdicionaTodos", pnlTransfere,
+                                          {.Caption = ">>",
+                                           .Hint = "Transfere todas as linhas da esquerda para direita",
+                                           .OnClick = On(this, &Self::btnAdicionaTodosClick)});
+    btnRemove = Make<TSpeedButton>(*this, "btnRemove", pnlTransfere,
+                                   {.Caption = "<",
+                                    .Hint = "Transfere para o Grid da esquerda somente as linhas selecionadas",
+                                    .OnClick = On(this, &Self::btnRemoveClick)});
+    btnRemoveTodos = Make<TSpeedButton>(*this, "btnRemoveTodos", pnlTransfere,
+                                        {.Caption = "<<",
+                                         .Hint = "Transfere todas as linhas da direita para esquerda",
+                                         .OnClick = On(this, &Self::btnRemoveTodosClick)});
 
     lblCamposSelecionados = Make<TLabel>(*this, "lblCamposSelecionados", pnlCampos, {.Caption = "Campos Selecionados"});
     cxGridSelecionados = Make<TcxGrid>(*this, "cxGridSelecionados", pnlCampos, {.Align = alClient});
-    cxGridSelecionadosDBTableView = Own<TcxGridDBTableView>("cxGridSelecionadosDBTableView");
-    cxGridSelecionadosDBTableView->SetParent(cxGridSelecionados);
+    cxGridSelecionadosDBTableView =
+        Make<TcxGridDBTableView>(*this, "cxGridSelecionadosDBTableView", cxGridSelecionados);
     cxGridSelecionadosDBTableView->DataController.DataSource = DS_CamposSelecionados;
     cxGridSelecionadosDBTableView->OptionsData.Inserting = false;
     cxGridSelecionadosDBTableView->OptionsData.Deleting = false;
@@ -181,9 +148,12 @@ TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TF_LayoutArquivoExpedicaoRecepcaoDetal
     cxGridSelecionadosDBTableView->OnEditValueChanged = On(this, &Self::cxGridSelecionadosDBTableViewEditValueChanged);
 
     pnlOrdem = Make<TPanel>(*this, "pnlOrdem", pnlCampos, {.Align = alRight, .Width = 100});
-    btnMoverAcima = botao("btnMoverAcima", pnlOrdem, "Mover Acima", "", On(this, &Self::btnMoverAcimaClick));
-    btnMoverAbaixo = botao("btnMoverAbaixo", pnlOrdem, "Mover Abaixo", "", On(this, &Self::btnMoverAbaixoClick));
-    btnInformacaoFormato = botao("btnInformacaoFormato", pnlOrdem, "?", "", On(this, &Self::btnInformacaoFormatoClick));
+    btnMoverAcima = Make<TSpeedButton>(*this, "btnMoverAcima", pnlOrdem,
+                                       {.Caption = "Mover Acima", .OnClick = On(this, &Self::btnMoverAcimaClick)});
+    btnMoverAbaixo = Make<TSpeedButton>(*this, "btnMoverAbaixo", pnlOrdem,
+                                        {.Caption = "Mover Abaixo", .OnClick = On(this, &Self::btnMoverAbaixoClick)});
+    btnInformacaoFormato = Make<TSpeedButton>(*this, "btnInformacaoFormato", pnlOrdem,
+                                              {.Caption = "?", .OnClick = On(this, &Self::btnInformacaoFormatoClick)});
 
     OnShow = On(this, &Self::FormShow);
     B_Grava->OnClick = On(this, &Self::B_GravaClick);
@@ -217,8 +187,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::GravaLayout() {
 }
 
 bool TF_LayoutArquivoExpedicaoRecepcaoDetalhe::layoutSemCampos() {
-    auto q = Consulta(
-        "SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+    auto q = kit::CallQuery(
+        {"SELECT COUNT(*) QTDE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("QTDE")->AsInteger() == 0;
@@ -249,9 +219,9 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::habilitaEdicaoLayout() {
 }
 
 int TF_LayoutArquivoExpedicaoRecepcaoDetalhe::proximaOrdem() {
-    auto q = Consulta(
-        "SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
-        ":ID_LAYOUT");
+    auto q = kit::CallQuery(
+        {"SELECT NVL(MAX(ORDEM)+1,0) ORDEM FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+         ":ID_LAYOUT"});
     q->ParamByName("ID_LAYOUT")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->Open();
     return q->FieldByName("ORDEM")->AsInteger();
@@ -260,10 +230,10 @@ int TF_LayoutArquivoExpedicaoRecepcaoDetalhe::proximaOrdem() {
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::insereCampoLayout(const Variant& campo, const Variant& formato) {
     int ordem = proximaOrdem();
     if (ordem == 0) ordem = 1;
-    auto q = Consulta(
-        "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS\n"
-        "      (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM)\n"
-        "VALUES (:ID_LAYOUT_EXP_REC_CAMPOS, :ID_LAYOUT_ARQUIVO_EXP_REC, :CAMPO, :FORMATO, :ORDEM)");
+    auto q =
+        kit::CallQuery({"INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS\n"
+                        "      (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM)\n"
+                        "VALUES (:ID_LAYOUT_EXP_REC_CAMPOS, :ID_LAYOUT_ARQUIVO_EXP_REC, :CAMPO, :FORMATO, :ORDEM)"});
     q->ParamByName("ID_LAYOUT_EXP_REC_CAMPOS")->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS"));
     q->ParamByName("ID_LAYOUT_ARQUIVO_EXP_REC")->SetValue(Layout()->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
     q->ParamByName("CAMPO")->SetAsString(campo.AsString());
@@ -295,8 +265,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
         if (todos) {
             // Every field the layout lacks, so adding all twice gives each field once.
             std::set<std::string> presentes;
-            auto q = Consulta(
-                "SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+            auto q = kit::CallQuery(
+                {"SELECT CAMPO FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
             q->ParamByName("ID_LAYOUT")->SetValue(id_layout);
             for (q->Open(); !q->Eof(); q->Next()) presentes.insert(q->FieldByName("CAMPO")->AsString());
             for (Q_CamposDisponiveis->First(); !Q_CamposDisponiveis->Eof(); Q_CamposDisponiveis->Next())
@@ -311,7 +281,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
             }
         }
     } else if (todos) {
-        auto q = Consulta("DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+        auto q = kit::CallQuery(
+            {"DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
         q->ParamByName("ID_LAYOUT")->SetValue(id_layout);
         q->ExecSQL();
     } else {
@@ -320,7 +291,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::moveCampos(TcxGridDBTableView* gr
         for (int i = 0; i < grid->Controller.SelectedRecordCount(); ++i)
             removidos.push_back(grid->Controller.SelectedRecords(i).Values(chave));
         for (const Variant& id : removidos) {
-            auto q = Consulta("DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_EXP_REC_CAMPOS = :ID");
+            auto q =
+                kit::CallQuery({"DELETE FROM KORVA_VEN.LAYOUT_EXP_REC_CAMPOS WHERE ID_LAYOUT_EXP_REC_CAMPOS = :ID"});
             q->ParamByName("ID")->SetValue(id);
             q->ExecSQL();
         }

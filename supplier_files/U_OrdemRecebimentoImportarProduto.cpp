@@ -8,10 +8,11 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_KORVA.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
-#include "supplier_files/Consulta.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
     edtConteudo = Make<TEdit>(*this, "edtConteudo", pnlFiltro, {});
 
     cxGridPrincipal = Make<TcxGrid>(*this, "cxGridPrincipal", this, {.Align = alClient});
-    cxGridPrincipalDBTableView = Own<TcxGridDBTableView>("cxGridPrincipalDBTableView");
-    cxGridPrincipalDBTableView->SetParent(cxGridPrincipal);
+    cxGridPrincipalDBTableView = kit::Make<TcxGridDBTableView>(*this, "cxGridPrincipalDBTableView", cxGridPrincipal);
     cxGridPrincipalDBTableView->DataController.DataSource = DS_MainTable;
     cxGridPrincipalDBTableView->OptionsData.Editing = false;
     cxGridPrincipalDBTableView->OptionsData.Inserting = false;
@@ -141,12 +141,10 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(TComponen
     UPD_MainTable->DeleteSQL().SetText(
         "DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :OLD_ID_IMPORTACAO_PRODUTO");
 
-    Q_Empresa = Own<TQuery>("Q_Empresa");
-    Q_Empresa->SetDatabaseName("Data_Base");
-    Q_Empresa->SQL().SetText(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL\n"
-        "  FROM KORVA_FIS.EMPRESA\n"
-        " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1");
+    Q_Empresa = kit::Query(*this, "Q_Empresa",
+                           {"SELECT CODIGO_EMPRESA, RAZAO_SOCIAL\n"
+                            "  FROM KORVA_FIS.EMPRESA\n"
+                            " WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"});
 
     OnCreate = On(this, &TF_OrdemRecebimentoImportarProduto::FormCreate);
 }
@@ -276,9 +274,9 @@ void TF_OrdemRecebimentoImportarProduto::B_FiltroClick(TObject*) {
     banco->StartTransaction();
     try {
         if (!romaneio.IsNull()) {
-            auto recepcao = Consulta(
-                "SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
-                " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO");
+            auto recepcao =
+                kit::CallQuery({"SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
+                                " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO"});
             recepcao->ParamByName("NUMERO_ROMANEIO")->SetValue(romaneio);
             recepcao->Open();
             if (!recepcao->IsEmpty())
@@ -292,7 +290,8 @@ void TF_OrdemRecebimentoImportarProduto::B_FiltroClick(TObject*) {
         MainTable->Post();
         MainTable->ApplyUpdates();
         if (!romaneio.IsNull()) {
-            auto apaga = Consulta("DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+            auto apaga =
+                kit::CallQuery({"DELETE FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
             apaga->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
             apaga->ExecSQL();
         }

@@ -12,6 +12,8 @@
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
 #include "framework/kit/cursor.h"
+#include "framework/kit/fields.h"
+#include "framework/kit/query.h"
 #include "framework/kit/report_parts.h"
 #include "platform/dbctrls/grid_link_contents.h"
 #include "platform/os/installation.h"
@@ -19,7 +21,6 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
-#include "supplier_files/Consulta.h"
 #include "supplier_files/ConsultasLeitorBanco.h"
 #include "supplier_files/LayoutConfigurado.h"
 #include "supplier_files/LayoutCsv.h"
@@ -32,7 +33,7 @@ namespace {
 
 // "code - name" of the header; a missing row leaves both sides empty.
 std::string CodigoDescricao(const std::string& sql, double chave) {
-    auto q = Consulta(sql);
+    auto q = kit::CallQuery({sql});
     q->ParamByName("CHAVE")->SetAsFloat(chave);
     q->Open();
     if (q->IsEmpty()) return " - ";
@@ -74,20 +75,17 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
                                      {.Caption = "I&mprimir", .OnClick = On(this, &Self::btnImprimirClick)});
 
     pnlCabecalho = Make<TPanel>(*this, "pnlCabecalho", this, {.Align = alTop, .Height = 90});
-    auto rotulo = [&](const char* nome, const char* titulo) {
-        return Make<TLabel>(*this, nome, pnlCabecalho, {.Caption = titulo});
-    };
-    lblEmpresa = rotulo("lblEmpresa", "Empresa");
-    TXT_EMPRESA = rotulo("TXT_EMPRESA", "");
-    lblLayout = rotulo("lblLayout", "Layout Arquivo");
-    TXT_LAYOUT = rotulo("TXT_LAYOUT", "");
-    lblFornecedor = rotulo("lblFornecedor", "Fornecedor");
-    TXT_FORNECEDOR = rotulo("TXT_FORNECEDOR", "");
-    lblDocumento = rotulo("lblDocumento", "Documento");
-    TXT_DOCUMENTO = rotulo("TXT_DOCUMENTO", "");
-    lblSerie = rotulo("lblSerie", "Série");
-    TXT_SERIE = rotulo("TXT_SERIE", "");
-    lblArquivo = rotulo("lblArquivo", "Arquivo");
+    lblEmpresa = kit::Label(*this, "lblEmpresa", pnlCabecalho, "Empresa", nullptr);
+    TXT_EMPRESA = kit::Label(*this, "TXT_EMPRESA", pnlCabecalho, "", nullptr);
+    lblLayout = kit::Label(*this, "lblLayout", pnlCabecalho, "Layout Arquivo", nullptr);
+    TXT_LAYOUT = kit::Label(*this, "TXT_LAYOUT", pnlCabecalho, "", nullptr);
+    lblFornecedor = kit::Label(*this, "lblFornecedor", pnlCabecalho, "Fornecedor", nullptr);
+    TXT_FORNECEDOR = kit::Label(*this, "TXT_FORNECEDOR", pnlCabecalho, "", nullptr);
+    lblDocumento = kit::Label(*this, "lblDocumento", pnlCabecalho, "Documento", nullptr);
+    TXT_DOCUMENTO = kit::Label(*this, "TXT_DOCUMENTO", pnlCabecalho, "", nullptr);
+    lblSerie = kit::Label(*this, "lblSerie", pnlCabecalho, "Série", nullptr);
+    TXT_SERIE = kit::Label(*this, "TXT_SERIE", pnlCabecalho, "", nullptr);
+    lblArquivo = kit::Label(*this, "lblArquivo", pnlCabecalho, "Arquivo", nullptr);
     edtCaminhoArquivo = Make<TEdit>(*this, "edtCaminhoArquivo", pnlCabecalho, {.TabOrder = 0});
     btnAdicionaArquivo =
         Make<TSpeedButton>(*this, "btnAdicionaArquivo", pnlCabecalho,
@@ -96,24 +94,20 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         Make<TSpeedButton>(*this, "btnRemoveArquivo", pnlCabecalho,
                            {.Hint = "Remove Arquivo", .OnClick = On(this, &Self::btnRemoveArquivoClick)});
 
-    Q_ItensImportados = Own<TQuery>("Q_ItensImportados");
-    Q_ItensImportados->SetDatabaseName("Data_Base");
-    Q_ItensImportados->SQL().SetText(
-        "SELECT I.*, A.NOME_ARQUIVO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
-        "  FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I,\n"
-        "       KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO A,\n"
-        "       KORVA_VEN.PRODUTO P\n"
-        " WHERE A.ID_IMPORTACAO_PRODUTO_ARQUIVO = I.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-        "   AND P.SEQUENCIAL_PRODUTO(+) = I.SEQUENCIAL_PRODUTO\n"
-        "   AND A.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO\n"
-        " ORDER BY I.ID_IMPORTACAO_PRODUTO_ITEM");
+    Q_ItensImportados = kit::Query(*this, "Q_ItensImportados",
+                                   {"SELECT I.*, A.NOME_ARQUIVO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO\n"
+                                    "  FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM I,\n"
+                                    "       KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO A,\n"
+                                    "       KORVA_VEN.PRODUTO P\n"
+                                    " WHERE A.ID_IMPORTACAO_PRODUTO_ARQUIVO = I.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+                                    "   AND P.SEQUENCIAL_PRODUTO(+) = I.SEQUENCIAL_PRODUTO\n"
+                                    "   AND A.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO\n"
+                                    " ORDER BY I.ID_IMPORTACAO_PRODUTO_ITEM"});
     Q_ItensImportados->AfterOpen = On(this, &Self::Q_ItensImportadosAfterOpen);
-    DS_ItensImportados = Own<TDataSource>("DS_ItensImportados");
-    DS_ItensImportados->SetDataSet(Q_ItensImportados);
+    DS_ItensImportados = kit::Source(*this, "DS_ItensImportados", Q_ItensImportados);
 
     cxGridItens = Make<TcxGrid>(*this, "cxGridItens", this, {.Align = alClient});
-    cxGridItensDBTableView = Own<TcxGridDBTableView>("cxGridItensDBTableView");
-    cxGridItensDBTableView->SetParent(cxGridItens);
+    cxGridItensDBTableView = kit::Make<TcxGridDBTableView>(*this, "cxGridItensDBTableView", cxGridItens);
     cxGridItensDBTableView->DataController.DataSource = DS_ItensImportados;
     cxGridItensDBTableView->OptionsData.Editing = false;
     cxGridItensDBTableView->OptionsData.Inserting = false;
@@ -147,46 +141,40 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
         Make<TPanel>(*this, "pnlProcessoImportacao", this, {.Align = alBottom, .Height = 40, .Visible = false});
     lblStatusImportacao = Make<TLabel>(*this, "lblStatusImportacao", pnlProcessoImportacao, {.Caption = ""});
     ProgressBar = Make<TProgressBar>(*this, "ProgressBar", pnlProcessoImportacao, {.Align = alBottom});
-    OpenDialog = Own<TOpenDialog>("OpenDialog");
+    OpenDialog = kit::Make<TOpenDialog>(*this, "OpenDialog");
     OpenDialog->Filter = "*.*";
 
-    Q_Inconsistencia = Own<TQuery>("Q_Inconsistencia");
-    Q_Inconsistencia->SetDatabaseName("Data_Base");
+    Q_Inconsistencia = kit::Query(*this, "Q_Inconsistencia",
+                                  {"SELECT CAST(0 AS NUMBER(10)) ID_IMPORTACAO_PRODUTO_ARQUIVO,\n"
+                                   "       CAST(NULL AS VARCHAR2(60)) ARQUIVO,\n"
+                                   "       CAST(0 AS NUMBER(10)) LINHA,\n"
+                                   "       CAST(NULL AS VARCHAR2(30)) POSICAO,\n"
+                                   "       CAST(NULL AS VARCHAR2(30)) CONTEUDO,\n"
+                                   "       CAST(NULL AS VARCHAR2(500)) ERRO\n"
+                                   "  FROM DUAL"});
     Q_Inconsistencia->SetCachedUpdates(true);
-    Q_Inconsistencia->SQL().SetText(
-        "SELECT CAST(0 AS NUMBER(10)) ID_IMPORTACAO_PRODUTO_ARQUIVO,\n"
-        "       CAST(NULL AS VARCHAR2(60)) ARQUIVO,\n"
-        "       CAST(0 AS NUMBER(10)) LINHA,\n"
-        "       CAST(NULL AS VARCHAR2(30)) POSICAO,\n"
-        "       CAST(NULL AS VARCHAR2(30)) CONTEUDO,\n"
-        "       CAST(NULL AS VARCHAR2(500)) ERRO\n"
-        "  FROM DUAL");
-    UPD_Inconsistencia = Own<TUpdateSQL>("UPD_Inconsistencia");
+    UPD_Inconsistencia = kit::Make<TUpdateSQL>(*this, "UPD_Inconsistencia");
     Q_Inconsistencia->SetUpdateObject(UPD_Inconsistencia);
 
-    Q_TipoLayout = Own<TQuery>("Q_TipoLayout");
-    Q_TipoLayout->SetDatabaseName("Data_Base");
-    Q_TipoLayout->SQL().SetText(
-        "SELECT L.*,\n"
-        "       CASE WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'Brolvane ERP' THEN 0\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'CSV' THEN 1\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 218 Posições' THEN 2\n"
-        "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 251 Posições' THEN 3\n"
-        "            WHEN L.FORMATO = 'J' THEN 4\n"
-        "            WHEN L.FORMATO IN ('P', 'E') THEN 5\n"
-        "            WHEN L.FORMATO = 'T' THEN 6\n"
-        "            WHEN L.FORMATO = 'F' THEN 7 END TIPO\n"
-        "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
-        " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT");
+    Q_TipoLayout = kit::Query(*this, "Q_TipoLayout",
+                              {"SELECT L.*,\n"
+                               "       CASE WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'Brolvane ERP' THEN 0\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'CSV' THEN 1\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 218 Posições' THEN 2\n"
+                               "            WHEN L.USO_INTERNO = 1 AND L.DESCRICAO = 'TXT - 251 Posições' THEN 3\n"
+                               "            WHEN L.FORMATO = 'J' THEN 4\n"
+                               "            WHEN L.FORMATO IN ('P', 'E') THEN 5\n"
+                               "            WHEN L.FORMATO = 'T' THEN 6\n"
+                               "            WHEN L.FORMATO = 'F' THEN 7 END TIPO\n"
+                               "  FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC L\n"
+                               " WHERE L.ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT"});
 
     CriaRelInconsistencia();
     dxGridItensLink = std::make_unique<TdxGridReportLink>();
     dxGridItensLink->Orientation = report::poLandscape;
     dxGridItensLink->Paper = report::kPaperLetter;
 
-    Q_Transacao = Own<TQuery>("Q_Transacao");
-    Q_Transacao->SetDatabaseName("Data_Base");
-    Q_Transacao->SQL().SetText("select 1 from dual");
+    Q_Transacao = kit::Query(*this, "Q_Transacao", {"select 1 from dual"});
 
     OnCreate = On(this, &Self::FormCreate);
     OnShow = On(this, &Self::FormShow);
@@ -291,7 +279,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GravaInconsistencia(int id_arqui
 }
 
 bool TF_OrdemRecebimentoImportarProdutoDetalhe::VerificaLayoutFornecedor(double id_layout, double fornecedor) {
-    auto q = Consulta("SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CHAVE");
+    auto q =
+        kit::CallQuery({"SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CHAVE"});
     q->ParamByName("CHAVE")->SetAsFloat(fornecedor);
     q->Open();
     int configurado = q->IsEmpty() ? 0 : q->Fields()[0]->AsInteger();
@@ -299,7 +288,8 @@ bool TF_OrdemRecebimentoImportarProdutoDetalhe::VerificaLayoutFornecedor(double 
 }
 
 double TF_OrdemRecebimentoImportarProdutoDetalhe::RetornaDesmontarPallet(double empresa) {
-    auto q = Consulta("SELECT DESMONTAR_PALLET_LER_ETQ_EXP FROM KORVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :CHAVE");
+    auto q =
+        kit::CallQuery({"SELECT DESMONTAR_PALLET_LER_ETQ_EXP FROM KORVA_PCP.PARAMETROS WHERE CODIGO_EMPRESA = :CHAVE"});
     q->ParamByName("CHAVE")->SetAsFloat(empresa);
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields()[0]->AsFloat();
@@ -422,7 +412,7 @@ public:
             "   AND I.NUMERO_CAIXA = :NUMERO_CAIXA\n";
         if (escopo == TEscopoCaixa::MesmoFornecedor) sql += "   AND IP.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n";
         sql += " ORDER BY 2 DESC, A.ID_IMPORTACAO_PRODUTO_ARQUIVO";
-        auto q = Consulta(sql);
+        auto q = kit::CallQuery({sql});
         q->ParamByName("NUMERO_CAIXA")->SetAsString(numero);
         if (escopo == TEscopoCaixa::MesmoFornecedor) q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(FFornecedor);
         q->Open();
@@ -441,15 +431,15 @@ public:
     }
 
     std::optional<double> ProdutoFornecedor(const std::string& codigo) override {
-        auto q = Consulta(
-            "SELECT P.SEQUENCIAL_PRODUTO\n"
-            "  FROM KORVA_VEN.PRODUTO P,\n"
-            "       KORVA_MAT.MATERIAL M,\n"
-            "       KORVA_MAT.MATERIAL_FORNECEDOR MF\n"
-            " WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"
-            "   AND MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
-            "   AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n"
-            "   AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR");
+        auto q =
+            kit::CallQuery({"SELECT P.SEQUENCIAL_PRODUTO\n"
+                            "  FROM KORVA_VEN.PRODUTO P,\n"
+                            "       KORVA_MAT.MATERIAL M,\n"
+                            "       KORVA_MAT.MATERIAL_FORNECEDOR MF\n"
+                            " WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL\n"
+                            "   AND MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
+                            "   AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR\n"
+                            "   AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR"});
         q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(FFornecedor);
         q->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(Trim(codigo));
         q->Open();
@@ -487,9 +477,9 @@ private:
 };
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(TObject*) {
-    auto layout = Consulta(
-        "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
-        ":CHAVE");
+    auto layout = kit::CallQuery(
+        {"SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = "
+         ":CHAVE"});
     layout->ParamByName("CHAVE")->SetAsFloat(DadosArquivoHeader.id_layout_arquivo_exp_rec);
     layout->Open();
     int id_layout = layout->IsEmpty() ? 0 : layout->Fields()[0]->AsInteger();
@@ -604,12 +594,13 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
         try {
             std::string texto;
             for (const auto& linha : contexto.Linhas) texto += linha + "\r\n";
-            auto arquivo = Consulta(
-                "INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "      (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, "
-                "ARQUIVO)\n"
-                "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, "
-                ":ID_LAYOUT_ARQUIVO_EXP_REC, :ARQUIVO)");
+            auto arquivo =
+                kit::CallQuery({"INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
+                                "      (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, "
+                                "ID_LAYOUT_ARQUIVO_EXP_REC, "
+                                "ARQUIVO)\n"
+                                "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, "
+                                ":ID_LAYOUT_ARQUIVO_EXP_REC, :ARQUIVO)"});
             arquivo->ParamByName("ID_IMPORTACAO_PRODUTO_ARQUIVO")->SetAsFloat(id_arquivo);
             arquivo->ParamByName("ID_IMPORTACAO_PRODUTO")
                 ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
@@ -631,8 +622,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
                     colunas += ", " + c.Coluna;
                     valores += ", :" + c.Coluna;
                 }
-                auto insere = Consulta("INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (" + colunas + ")\nVALUES (" +
-                                       valores + ")");
+                auto insere = kit::CallQuery(
+                    {"INSERT INTO KORVA_VEN.IMPORTACAO_PRODUTO_ITEM (" + colunas + ")\nVALUES (" + valores + ")"});
                 insere->ParamByName("ID_IMPORTACAO_PRODUTO_ITEM")
                     ->SetAsFloat(ProximoSequencial("KORVA_VEN.SQ_IMPORTACAO_PRODUTO_ITEM"));
                 insere->ParamByName("ID_IMPORTACAO_PRODUTO_ARQUIVO")->SetAsFloat(id_arquivo);
@@ -687,13 +678,13 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) 
         std::string status = StatusAtual();
         if (status == "D" || status == "P") {
             try {
-                auto remove = Consulta(
-                    "BEGIN\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
-                    ":ID_ARQUIVO;\n"
-                    "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
-                    ":ID_ARQUIVO;\n"
-                    "END;");
+                auto remove = kit::CallQuery(
+                    {"BEGIN\n"
+                     "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                     ":ID_ARQUIVO;\n"
+                     "  DELETE FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO = "
+                     ":ID_ARQUIVO;\n"
+                     "END;"});
                 remove->ParamByName("ID_ARQUIVO")->SetValue(escolhido);
                 remove->ExecSQL();
                 AbreItens();
@@ -825,11 +816,11 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
                 "ATENÇÃO! Para Gerar Consistencia Item Recepção a importação de produtos\r\n"
                 "deverá estar com a situação Pendente ou Divergente. Por favor verifique.");
         const Variant empresa = MainTable->FieldByName("CODIGO_EMPRESA")->Value();
-        auto movimento = Consulta(
-            "SELECT TM.CODIGO_TIPO_MOVIMENTACAO, TM.ESPECIE_RELACIONADA\n"
-            "  FROM KORVA_MAT.TIPO_MOVIMENTACAO TM, KORVA_PCP.PARAMETROS PP\n"
-            " WHERE TM.CODIGO_TIPO_MOVIMENTACAO = PP.RECEPCAO_IMPORTACAO_PRODUTO\n"
-            "   AND PP.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+        auto movimento =
+            kit::CallQuery({"SELECT TM.CODIGO_TIPO_MOVIMENTACAO, TM.ESPECIE_RELACIONADA\n"
+                            "  FROM KORVA_MAT.TIPO_MOVIMENTACAO TM, KORVA_PCP.PARAMETROS PP\n"
+                            " WHERE TM.CODIGO_TIPO_MOVIMENTACAO = PP.RECEPCAO_IMPORTACAO_PRODUTO\n"
+                            "   AND PP.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
         movimento->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
         movimento->Open();
         if (movimento->IsEmpty())
@@ -839,43 +830,44 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::GerarConsistenciaRecepcao() {
         Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
         if (romaneio.IsNull()) {
             romaneio = Variant(ProximoSequencial("KORVA_VEN.SQ_ROMANEIO"));
-            auto insere = Consulta(
-                "INSERT INTO KORVA_VEN.ROMANEIO\n"
-                "      (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, FRETE, KM_FINAL, KM_INICIAL, VALE,\n"
-                "       EXPEDIDO, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,\n"
-                "       NAO_POSSUI_CHEQUE, LIBERADO, VALOR_FRETE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
-                "       DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM)\n"
-                "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, TRUNC(SYSDATE), TRUNC(SYSDATE), 'D', 0, 0, 0,\n"
-                "       1, 0, 0, 0, 0, 0,\n"
-                "       0, 1, 0, 0, 0,\n"
-                "       0, 0)");
+            auto insere = kit::CallQuery(
+                {"INSERT INTO KORVA_VEN.ROMANEIO\n"
+                 "      (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, FRETE, KM_FINAL, KM_INICIAL, VALE,\n"
+                 "       EXPEDIDO, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO,\n"
+                 "       NAO_POSSUI_CHEQUE, LIBERADO, VALOR_FRETE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
+                 "       DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM)\n"
+                 "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, TRUNC(SYSDATE), TRUNC(SYSDATE), 'D', 0, 0, 0,\n"
+                 "       1, 0, 0, 0, 0, 0,\n"
+                 "       0, 1, 0, 0, 0,\n"
+                 "       0, 0)"});
             insere->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
             insere->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
             insere->ExecSQL();
         }
-        auto consistencia = Consulta(
-            "INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO\n"
-            "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, "
-            "SEQUENCIAL_ROMANEIO,\n"
-            "       NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,\n"
-            "       ESPECIE_MOVIMENTO, ESTORNO, SEGUNDA_VIA, REPROCESSAMENTO, REIMPRESSAO, QUANTIDADE, TARA_TOTAL,\n"
-            "       TARA_EMBALAGEM, TARA_CAIXA, DATA_VALIDADE, NUMERO_DOCUMENTO, NUMERO_NOTA_SAIDA, SERIE,\n"
-            "       banda, sequencia_abate, data_abate, id_especie, sexo, id_idade, dia, id_registro_abate,\n"
-            "       cnpj_fornecedor, id_pallet, sequencial_produto_pallet, destino_pallet,\n"
-            "       desmontar_automatico_pallet, tipo_pallet, tara_pallet, tara_rack_pallet, tara_strech_pallet,\n"
-            "       tara_cantoneira_pallet, codigo_sif)\n"
-            "VALUES (:ID_CONSISTENCIA_ITEM_RECEPCAO, :CODIGO_EMPRESA_ORIGEM, :CODIGO_EMPRESA_DESTINO,\n"
-            "       :SEQUENCIAL_ROMANEIO, :NUMERO_CAIXA, :DATA_PRODUCAO, :DATA_IMPRESSA, :SEQUENCIAL_PRODUTO, :PESO,\n"
-            "       :TIPO_MOVIMENTO, :ESPECIE_MOVIMENTO, 0, 0, 0, 0, :QUANTIDADE, :TARA_TOTAL, :TARA_EMBALAGEM,\n"
-            "       :TARA_CAIXA, :DATA_VALIDADE, :NUMERO_DOCUMENTO, :NUMERO_NOTA_SAIDA, :SERIE,\n"
-            "       :banda, :sequencia_abate, :data_abate, :id_especie, :sexo, :id_idade, :dia, :id_registro_abate,\n"
-            "       :cnpj_fornecedor, :id_pallet, :sequencial_produto_pallet, :destino_pallet,\n"
-            "       :desmontar_automatico_pallet, :tipo_pallet, :tara_pallet, :tara_rack_pallet, :tara_strech_pallet,\n"
-            "       :tara_cantoneira_pallet, :codigo_sif)");
-        auto liga = Consulta(
-            "UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM\n"
-            "   SET ID_CONSISTENCIA_ITEM_RECEPCAO = :ID_CONSISTENCIA_ITEM_RECEPCAO\n"
-            " WHERE ID_IMPORTACAO_PRODUTO_ITEM = :ID_IMPORTACAO_PRODUTO_ITEM");
+        auto consistencia = kit::CallQuery(
+            {"INSERT INTO KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO\n"
+             "      (ID_CONSISTENCIA_ITEM_RECEPCAO, CODIGO_EMPRESA_ORIGEM, CODIGO_EMPRESA_DESTINO, "
+             "SEQUENCIAL_ROMANEIO,\n"
+             "       NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,\n"
+             "       ESPECIE_MOVIMENTO, ESTORNO, SEGUNDA_VIA, REPROCESSAMENTO, REIMPRESSAO, QUANTIDADE, TARA_TOTAL,\n"
+             "       TARA_EMBALAGEM, TARA_CAIXA, DATA_VALIDADE, NUMERO_DOCUMENTO, NUMERO_NOTA_SAIDA, SERIE,\n"
+             "       banda, sequencia_abate, data_abate, id_especie, sexo, id_idade, dia, id_registro_abate,\n"
+             "       cnpj_fornecedor, id_pallet, sequencial_produto_pallet, destino_pallet,\n"
+             "       desmontar_automatico_pallet, tipo_pallet, tara_pallet, tara_rack_pallet, tara_strech_pallet,\n"
+             "       tara_cantoneira_pallet, codigo_sif)\n"
+             "VALUES (:ID_CONSISTENCIA_ITEM_RECEPCAO, :CODIGO_EMPRESA_ORIGEM, :CODIGO_EMPRESA_DESTINO,\n"
+             "       :SEQUENCIAL_ROMANEIO, :NUMERO_CAIXA, :DATA_PRODUCAO, :DATA_IMPRESSA, :SEQUENCIAL_PRODUTO, :PESO,\n"
+             "       :TIPO_MOVIMENTO, :ESPECIE_MOVIMENTO, 0, 0, 0, 0, :QUANTIDADE, :TARA_TOTAL, :TARA_EMBALAGEM,\n"
+             "       :TARA_CAIXA, :DATA_VALIDADE, :NUMERO_DOCUMENTO, :NUMERO_NOTA_SAIDA, :SERIE,\n"
+             "       :banda, :sequencia_abate, :data_abate, :id_especie, :sexo, :id_idade, :dia, :id_registro_abate,\n"
+             "       :cnpj_fornecedor, :id_pallet, :sequencial_produto_pallet, :destino_pallet,\n"
+             "       :desmontar_automatico_pallet, :tipo_pallet, :tara_pallet, :tara_rack_pallet, "
+             ":tara_strech_pallet,\n"
+             "       :tara_cantoneira_pallet, :codigo_sif)"});
+        auto liga =
+            kit::CallQuery({"UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM\n"
+                            "   SET ID_CONSISTENCIA_ITEM_RECEPCAO = :ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+                            " WHERE ID_IMPORTACAO_PRODUTO_ITEM = :ID_IMPORTACAO_PRODUTO_ITEM"});
         TQuery& item = *Q_ItensImportados;
         auto valor = [&](const char* campo) { return item.FieldByName(campo)->Value(); };
         // A Null keeps the column's type, so the statement binds it as the column declares it.
@@ -971,9 +963,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::DesfazImportacao() {
     try {
         banco->StartTransaction();
         const Variant romaneio = MainTable->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
-        auto recepcao = Consulta(
-            "SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
-            " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO");
+        auto recepcao =
+            kit::CallQuery({"SELECT ID_RECEPCAO_PRODUTO, DATA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO\n"
+                            " WHERE NUMERO_ROMANEIO = :NUMERO_ROMANEIO"});
         recepcao->ParamByName("NUMERO_ROMANEIO")->SetValue(romaneio);
         recepcao->Open();
         if (!recepcao->IsEmpty())
@@ -981,14 +973,15 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::DesfazImportacao() {
                                                   recepcao->FieldByName("ID_RECEPCAO_PRODUTO")->AsString(),
                                                   recepcao->FieldByName("DATA_RECEPCAO")->AsString()));
         try {
-            auto desfaz = Consulta(
-                "BEGIN\n"
-                "  UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = NULL\n"
-                "   WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "                                             FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
-                "                                            WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO);\n"
-                "  DELETE FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO;\n"
-                "END;");
+            auto desfaz = kit::CallQuery(
+                {"BEGIN\n"
+                 "  UPDATE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM SET ID_CONSISTENCIA_ITEM_RECEPCAO = NULL\n"
+                 "   WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+                 "                                             FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO\n"
+                 "                                            WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO);\n"
+                 "  DELETE FROM KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE SEQUENCIAL_ROMANEIO = "
+                 ":SEQUENCIAL_ROMANEIO;\n"
+                 "END;"});
             desfaz->ParamByName("ID_IMPORTACAO_PRODUTO")
                 ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
             desfaz->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);

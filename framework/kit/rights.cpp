@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 
 namespace kit {
@@ -11,8 +12,7 @@ const char* const kUserRightsSQL =
     "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL";
 
 UserRights ReadUserRights() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
+    auto q = kit::CallQuery();
     q->SQL().Add(kUserRightsSQL);
     q->Open();
     // A null answer reads as 0: allowed.

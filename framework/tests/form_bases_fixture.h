@@ -5,30 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "framework/U_DataModule_Library.h"
+#include "framework/testing/library_fixture.h"
 #include "platform/db/query.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
-#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace bases_test {
 
 // What the tests of the base forms share: a fresh database adopted by the data module's "Data_Base", the
 // scripted user, a small table of products and the user's rights in module 1.
-class BasesTest : public testkit::FreshDatabaseTest {
+class BasesTest : public testkit::LibraryTest {
 protected:
     void SetUp() override {
-        Application->CreateForm(DataModule_Library);
-        DataModule_Library->Database1->SetHandle(&fresh.Session());
+        LibraryTest::SetUp();
         fresh.Exec(
             "CREATE TABLE KORVA.TESTE_ITEM (CODIGO NUMBER(6) NOT NULL, NOME VARCHAR2(40), "
             "DATA DATE, VALOR NUMBER(12,2), CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (CODIGO))");
         fresh.Exec("BEGIN KORVA.PKG_KORVA.SET_MODULO(1); END;");
-    }
-    void TearDown() override {
-        vcl::ResetApplication();
-        DataModule_Library = nullptr;
     }
 
     // Rights of the test user in module 1 (true = denied).

@@ -24,11 +24,7 @@ Directory& Dir() {
     return *directory;
 }
 
-void Fire(const TNotifyEvent& event, TObject* sender) {
-    if (!event) return;
-    auto handler = event;
-    handler(sender);
-}
+using vcl::Fire;
 
 }  // namespace
 

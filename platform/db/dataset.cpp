@@ -594,8 +594,7 @@ void TDataSet::SetFieldBuffer(TField* field, const Variant& value) {
     FBuffer[c] = value;
     if (field->OnValidate) {
         try {
-            auto handler = field->OnValidate;
-            handler(field);
+            vcl::Fire(field->OnValidate, field);
         } catch (...) {
             FBuffer[c] = std::move(previous);
             throw;
@@ -603,10 +602,7 @@ void TDataSet::SetFieldBuffer(TField* field, const Variant& value) {
     }
     if (!FInNewRecord) FModified = true;
     field->ValueWritten();
-    if (field->OnChange) {
-        auto handler = field->OnChange;
-        handler(field);
-    }
+    vcl::Fire(field->OnChange, field);
     DataEvent(deFieldChange, field);
 }
 
@@ -779,7 +775,5 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
 }
 
 void TDataSet::Fire(const TDataSetNotifyEvent& event) {
-    if (!event) return;
-    auto handler = event;
-    handler(this);
+    vcl::Fire(event, this);
 }

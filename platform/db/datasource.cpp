@@ -114,17 +114,11 @@ void TFieldDataLink::Reset() {
 void TFieldDataLink::ActiveChanged() {
     if (!Active()) FField = nullptr;
     UpdateField();
-    if (OnActiveChange) {
-        auto handler = OnActiveChange;
-        handler(Control);
-    }
+    vcl::Fire(OnActiveChange, Control);
 }
 
 void TFieldDataLink::EditingChanged() {
-    if (OnEditingChange) {
-        auto handler = OnEditingChange;
-        handler(Control);
-    }
+    vcl::Fire(OnEditingChange, Control);
 }
 
 void TFieldDataLink::LayoutChanged() {
@@ -134,26 +128,17 @@ void TFieldDataLink::LayoutChanged() {
 void TFieldDataLink::RecordChanged(TField* field) {
     if (field && field != FField) return;
     FModified = false;
-    if (OnDataChange) {
-        auto handler = OnDataChange;
-        handler(Control);
-    }
+    vcl::Fire(OnDataChange, Control);
 }
 
 void TFieldDataLink::UpdateData() {
     if (!FModified) return;
-    if (FField && OnUpdateData) {
-        auto handler = OnUpdateData;
-        handler(Control);
-    }
+    if (FField) vcl::Fire(OnUpdateData, Control);
     FModified = false;
 }
 
 void TFieldDataLink::FocusControl(TField* field) {
-    if (field && field == FField && OnFocusControl) {
-        auto handler = OnFocusControl;
-        handler();
-    }
+    if (field && field == FField) vcl::Fire(OnFocusControl);
 }
 
 // ---- TDataSource ----
@@ -213,10 +198,7 @@ void TDataSource::NotifyDataEvent(TDataEvent event, TField* field) {
         FState = state;
         for (TDataLink* link : std::vector<TDataLink*>(FLinks))
             if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->DataEvent(event, field);
-        if (changed && OnStateChange) {
-            auto handler = OnStateChange;
-            handler(this);
-        }
+        if (changed) vcl::Fire(OnStateChange, this);
         return;
     }
     if (!FEnabled || FState == dsInactive) return;
@@ -228,16 +210,10 @@ void TDataSource::NotifyDataEvent(TDataEvent event, TField* field) {
         case deDataSetChange:
         case deDataSetScroll:
         case deLayoutChange:
-            if (OnDataChange) {
-                auto handler = OnDataChange;
-                handler(this, event == deFieldChange ? field : nullptr);
-            }
+            vcl::Fire(OnDataChange, this, event == deFieldChange ? field : nullptr);
             break;
         case deUpdateRecord:
-            if (OnUpdateData) {
-                auto handler = OnUpdateData;
-                handler(this);
-            }
+            vcl::Fire(OnUpdateData, this);
             break;
         default:
             break;

@@ -9,11 +9,7 @@
 
 namespace {
 
-void Fire(const TNotifyEvent& event, TObject* sender) {
-    if (!event) return;
-    auto handler = event;
-    handler(sender);
-}
+using vcl::Fire;
 
 void BindByName(dbengine::Statement& statement, const TParams& params, const TComponent* owner) {
     statement.ClearBindings();

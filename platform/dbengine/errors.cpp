@@ -97,6 +97,8 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     }
     if (m.rfind("no such table: ", 0) == 0 || m.rfind("no such view", 0) == 0)
         throw OraError(ora::kTableOrViewDoesNotExist);
+    if (size_t at = m.find(" has no column named "); at != std::string::npos)
+        throw OraError(ora::kInvalidIdentifierName, {UpperAscii(m.substr(at + 21))});
     if (m.rfind("no such column: ", 0) == 0) {
         std::string c = UpperAscii(AfterColon(m)), quoted;
         for (size_t i = 0;; ++i) {

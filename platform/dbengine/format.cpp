@@ -535,6 +535,9 @@ double CharToDate(const std::string& text, const std::string& model) {
         return false;
     };
     while (i < model.size()) {
+        // A text that ends before its model leaves the model's other fields at their defaults.
+        skip_blanks();
+        if (t >= text.size()) break;
         if (model[i] == '"') {
             size_t e = model.find('"', i + 1);
             if (e == std::string::npos) throw OraError(ora::kDateFormatNotRecognized);

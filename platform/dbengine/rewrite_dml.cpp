@@ -111,6 +111,7 @@ std::string Parser::Update() {
         s += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
     } while (AcceptOp(","));
     if (AcceptKw("WHERE")) {
+        WhereGuard where_clause(InWhere, true);
         size_t from = Comparisons.size();
         s += " WHERE " + Expr().S;
         FromItem f;
@@ -135,6 +136,7 @@ std::string Parser::Delete() {
     }
     ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});
     if (AcceptKw("WHERE")) {
+        WhereGuard where_clause(InWhere, true);
         size_t from = Comparisons.size();
         s += " WHERE " + Expr().S;
         FromItem f;

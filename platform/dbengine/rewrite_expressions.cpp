@@ -248,6 +248,8 @@ Ex Parser::Primary() {
             return {"ora_user()", ColumnKind::Varchar};
         }
         if (t.Text == "ROWNUM") {
+            // In a condition ROWNUM is understood only as the query block's row limit (rewrite_rownum.cpp).
+            if (InWhere) Unsupported("ROWNUM in this condition");
             ++P;
             return {"row_number() OVER ()", ColumnKind::Number};
         }

@@ -61,6 +61,13 @@ public:
     std::set<std::string>* Refs = nullptr;
     Token EndTok;
     std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
+    bool InWhere = false;           // reading a WHERE clause of the current query block or DML
+    struct WhereGuard {
+        bool& Flag;
+        bool Saved;
+        WhereGuard(bool& flag, bool on) : Flag(flag), Saved(flag) { Flag = on; }
+        ~WhereGuard() { Flag = Saved; }
+    };
 
     const Token& Peek(size_t k = 0) const {
         if (P + k >= E) return EndTok;

@@ -133,6 +133,7 @@ std::string Parser::SelectCore(std::string& limit) {
     }
     ExpectKw("SELECT");
     ScopeGuard scope(*this, FromTablesAhead());
+    WhereGuard select_list(InWhere, false);
     bool top = TopLevel;
     TopLevel = false;
     bool outer_aggregate = Aggregate;
@@ -234,6 +235,7 @@ std::string Parser::SelectCore(std::string& limit) {
     std::vector<FromItem> from = FromList();
     std::vector<std::string> where;
     if (AcceptKw("WHERE")) {
+        WhereGuard where_clause(InWhere, true);
         std::vector<std::pair<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> conj;
         for (;;) {
             if (RownumLimit(limit)) {

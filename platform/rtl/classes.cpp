@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/rtl/component.h"
 #include "platform/rtl/strutils.h"
 
 namespace {
@@ -464,15 +465,9 @@ void TStringList::CustomSort(const std::function<int(const TStringList& list, in
 }
 
 void TStringList::Changed() {
-    if (UpdateCount() == 0 && OnChange) {
-        const TNotifyEvent handler = OnChange;
-        handler(this);
-    }
+    if (UpdateCount() == 0) vcl::Fire(OnChange, this);
 }
 
 void TStringList::Changing() {
-    if (UpdateCount() == 0 && OnChanging) {
-        const TNotifyEvent handler = OnChanging;
-        handler(this);
-    }
+    if (UpdateCount() == 0) vcl::Fire(OnChanging, this);
 }

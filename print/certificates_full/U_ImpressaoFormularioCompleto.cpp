@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/U_TextoImpressao.h"
+#include "framework/kit/query.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr TFonteEstilo kEstilo = S17cpi;
 // Observation texts beyond eight lines have no band of their own.
 constexpr int kFaixas = 8;
-
-std::unique_ptr<TQuery> NovaConsulta() {
-    auto q = std::make_unique<TQuery>(nullptr);
-    q->SetDatabaseName("Data_Base");
-    return q;
-}
 
 bool TemNaoBranco(const std::string& texto) {
     return texto.find_first_not_of(' ') != std::string::npos;
@@ -209,7 +204,7 @@ std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p)
 }
 
 std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     const std::string select = etiqueta.empty() ? "SELECT " : "SELECT " + std::string(etiqueta) + " ";
     q->SQL().Add(select + "DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     q->SQL().Add("  FROM KORVA_MAT.NOTA_SAIDA NOTA ");
@@ -238,7 +233,7 @@ bool VerificaComestivel(TDadosImpressaoCertificado& form) {
 }
 
 std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros) {
-    auto q = NovaConsulta();
+    auto q = kit::CallQuery();
     auto& sql = q->SQL();
     sql.Add("BEGIN");
     sql.Add(etiqueta.empty() ? std::string("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA")

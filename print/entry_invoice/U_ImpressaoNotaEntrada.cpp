@@ -5,6 +5,7 @@
 
 #include "framework/U_KORVA.h"
 #include "framework/U_TextoImpressao.h"
+#include "framework/kit/query.h"
 #include "platform/db/query.h"
 #include "platform/hostapi/nota_entrada.h"
 #include "platform/hostapi/owner.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-std::unique_ptr<TQuery> NovaConsulta(TComponent* owner, const std::vector<std::string>& linhas) {
-    auto q = std::make_unique<TQuery>(owner);
-    q->SetDatabaseName("Data_Base");
-    for (const auto& l : linhas) q->SQL().Add(l);
-    return q;
-}
 
 // One layout printing one invoice: its queries by name, the running counter and the item area.
 class ImpressaoNota {
@@ -35,7 +30,7 @@ public:
         if (it != FAbertas.end()) return *it->second;
         for (const auto& c : FLayout.Consultas) {
             if (std::string_view(c.Nome) != nome) continue;
-            auto q = NovaConsulta(FOwner, c.Linhas);
+            auto q = kit::CallQuery(c.Linhas, FOwner);
             q->ParamByName(FLayout.ParametroChave)->SetAsFloat(FKey);
             q->Open();
             return *FAbertas.emplace(nome, std::move(q)).first->second;
@@ -195,17 +190,19 @@ void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, c
 }
 
 double EmpresaNotaEntrada(double key) {
-    auto q = NovaConsulta(nullptr, {" SELECT codigo_empresa", "   FROM korva_mat.nota_entrada",
-                                    "  WHERE sequencial_nota_entrada = :nota_entrada"});
+    auto q = kit::CallQuery(
+        {" SELECT codigo_empresa", "   FROM korva_mat.nota_entrada", "  WHERE sequencial_nota_entrada = :nota_entrada"},
+        nullptr);
     q->ParamByName("nota_entrada")->SetAsFloat(key);
     q->Open();
     return q->FieldByName("codigo_empresa")->AsFloat();
 }
 
 void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag) {
-    auto q = NovaConsulta(
-        owner, {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ", "    SET USO_INTERNO = 'I' ",
-                "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
+    auto q = kit::CallQuery(
+        {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ", "    SET USO_INTERNO = 'I' ",
+         "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "},
+        owner);
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(key);
     q->ExecSQL();
 }

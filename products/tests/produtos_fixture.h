@@ -4,21 +4,19 @@
 
 #include <string>
 
-#include "framework/U_DataModule_Library.h"
+#include "framework/testing/library_fixture.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
-#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace produtos_test {
 
 // The registry over a fresh database: the settings row, the user's rights, the registers a product refers
 // to and one complete product (sequential 1, code "4001", material 4001, with a language and a GTIN row).
-class ProdutosTest : public testkit::FreshDatabaseTest {
+class ProdutosTest : public testkit::LibraryTest {
 protected:
     void SetUp() override {
-        Application->CreateForm(DataModule_Library);
-        DataModule_Library->Database1->SetHandle(&fresh.Session());
+        LibraryTest::SetUp();
         fresh.Exec("BEGIN KORVA.PKG_KORVA.SET_MODULO(1); END;");
         fresh.Exec("INSERT INTO KORVA.CONFIG_KORVA (ATIVA_CAD_PRODUTO_SUPRIMENTO, VALIDAR_EAN_PRODUTO) VALUES (1, 0)");
         fresh.Exec(
@@ -40,8 +38,7 @@ protected:
         Product(1, "4001", "PICANHA BOVINA RESFRIADA", "7891000000014");
     }
     void TearDown() override {
-        vcl::ResetApplication();
-        DataModule_Library = nullptr;
+        LibraryTest::TearDown();
         F_Produtos = nullptr;
         F_ProdutosDetalhe = nullptr;
     }

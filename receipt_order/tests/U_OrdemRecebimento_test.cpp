@@ -351,8 +351,7 @@ TEST_F(OrdemCheckTest, TheChecksBeforePostStopTheSave) {
         fresh.Exec("UPDATE KORVA_VEN.ENTIDADE SET ATIVA = 1");
         fresh.Exec("DELETE KORVA_VEN.PARAMETROS");
         fresh.Exec("INSERT INTO KORVA_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
-        Application->CreateForm(DataModule_Library);
-        DataModule_Library->Database1->SetHandle(&fresh.Session());
+        StartLibrary();
         Prepara(c.prepara);
         user.Messages.clear();
         auto* f = Lista();

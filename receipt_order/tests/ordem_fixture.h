@@ -6,12 +6,11 @@
 #include <map>
 #include <string>
 
-#include "framework/U_DataModule_Library.h"
+#include "framework/testing/library_fixture.h"
 #include "platform/dbengine/engine.h"
 #include "platform/vcl/forms.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "receipt_order/U_OrdemRecebimentoDetalhe.h"
-#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace ordem_test {
@@ -35,13 +34,12 @@ inline std::string Chave(const std::string& documento, const std::string& serie,
 // A fresh database with company 1 and what the receipt order reads of it: reception and production
 // parameters (every flag off), warehouse 1, supplier entity 100 (CNPJ 11.222.333/0001-81, SIF 1234), the
 // test user's rights in module 2 and the companies the user may see.
-class OrdemTest : public testkit::FreshDatabaseTest {
+class OrdemTest : public testkit::LibraryTest {
 protected:
     static constexpr const char* kCnpj = "11222333000181";
 
     void SetUp() override {
-        Application->CreateForm(DataModule_Library);
-        DataModule_Library->Database1->SetHandle(&fresh.Session());
+        LibraryTest::SetUp();
         fresh.Exec("BEGIN KORVA.PKG_KORVA.SET_MODULO(2); END;");
         fresh.Exec(
             "INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, CODIGO_MODULO, NO_INSERT, NO_UPDATE, NO_DELETE) "
@@ -60,10 +58,7 @@ protected:
             "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, SIF) "
             "VALUES (100, 'Fornecedor Modelo S.A.', '11.222.333/0001-81', 1, 1234)");
     }
-    void TearDown() override {
-        vcl::ResetApplication();
-        DataModule_Library = nullptr;
-    }
+    void TearDown() override { LibraryTest::TearDown(); }
 
     void Entidade(int id, int codigo, const std::string& nome, const std::string& cnpj, int ativa = 1) {
         fresh.Exec(
@@ -129,6 +124,27 @@ protected:
         user.In("F_OrdemRecebimento").Click("B_Altera");
         user.In("F_OrdemRecebimentoDetalhe").Do("act", [&](TCustomForm& form) {
             acts(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
+            if (IsEditState(f->MainTable->State())) f->MainTable->Cancel();
+            form.Close();
+        });
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        f->Free();
+    }
+    // Opens the order in change mode, runs prepare inside the detail form, then the user's acts queued by
+    // steps (typed, clicked, keyed as the host hands them over), then check, and leaves without saving.
+    void NoDetalhe(int id, const std::function<void(TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&)>& prepare,
+                   const std::function<void(testkit::ScriptedUser&)>& steps,
+                   const std::function<void(TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&)>& check) {
+        auto* f = Lista();
+        ASSERT_TRUE(f->MainTable->Locate("ID_RECEPCAO_PRODUTO", id));
+        user.In("F_OrdemRecebimento").Click("B_Altera");
+        user.In("F_OrdemRecebimentoDetalhe").Do("prepare", [&](TCustomForm& form) {
+            prepare(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
+        });
+        steps(user);
+        user.In("F_OrdemRecebimentoDetalhe").Do("check", [&](TCustomForm& form) {
+            check(*f, static_cast<TF_OrdemRecebimentoDetalhe&>(form));
             if (IsEditState(f->MainTable->State())) f->MainTable->Cancel();
             form.Close();
         });

@@ -4,11 +4,10 @@
 
 #include <string>
 
-#include "framework/U_DataModule_Library.h"
 #include "framework/U_PesquisaGlobal5.h"
+#include "framework/testing/library_fixture.h"
 #include "platform/vcl/forms.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
-#include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace importacao_test {
@@ -16,11 +15,10 @@ namespace importacao_test {
 // The import's world on a fresh database: companies 1 and 2 (the user TESTE sees 1 only), supplier 100
 // on the 218-position layout 5, the supplier codes "00123" and "00124" of products 10 and 11, the
 // movement type of company 1's imported boxes, and the user's rights in module 1.
-class ImportacaoTest : public testkit::FreshDatabaseTest {
+class ImportacaoTest : public testkit::LibraryTest {
 protected:
     void SetUp() override {
-        Application->CreateForm(DataModule_Library);
-        DataModule_Library->Database1->SetHandle(&fresh.Session());
+        LibraryTest::SetUp();
         Application->CreateForm(F_PesquisaGlobal5);
         for (const char* sql : {
                  "BEGIN KORVA.PKG_KORVA.SET_MODULO(1); END;",
@@ -52,8 +50,7 @@ protected:
             fresh.Exec(sql);
     }
     void TearDown() override {
-        vcl::ResetApplication();
-        DataModule_Library = nullptr;
+        LibraryTest::TearDown();
         F_PesquisaGlobal5 = nullptr;
     }
 

@@ -5,9 +5,25 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/columns.h"
+#include "framework/kit/fields.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalhe_Comum.h"
+
+// The descriptions per language and their page's buttons.
+void TF_ProdutosDetalhe::CriaDescricoes() {
+    Q_Descricao = kit::Query(
+        *this, "Q_Descricao",
+        {"SELECT /*PRG# 1737*/ P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,",
+         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,",
+         "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,",
+         "       I.DESCRICAO IDIOMA", "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I",
+         " WHERE P.ID_IDIOMA = I.ID_IDIOMA", "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    DSQ_Descricao = kit::Source(*this, "DSQ_Descricao", Q_Descricao);
+    cxGridDBTableViewIdiomas->DataController.DataSource = DSQ_Descricao;
+    CriaIdiomas();
+}
 
 void TF_ProdutosDetalhe::CriaIdiomas() {
     using kit::Make, kit::On;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/vcl/controls.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosPesquisa.h"
+
+// What the areas of the product's detail form share: the record they edit (the list's current row) and
+// the look-up that copies a register's columns into the product's fields.
+namespace produtos_detalhe {
+
+inline TDataSource* FonteProduto() {
+    return F_Produtos ? F_Produtos->DSQ_Produto : nullptr;
+}
+
+inline TQuery* Registro() {
+    return F_Produtos ? F_Produtos->Q_Produto : nullptr;
+}
+
+// The colour of the situation panel of a product awaiting approval.
+inline constexpr TColor kAmarelo = 0x00FFFF;
+
+inline bool EmEdicao() {
+    TQuery* r = Registro();
+    return r && r->Active() && IsEditState(r->State());
+}
+
+inline std::string Texto(const char* campo) {
+    return Registro()->FieldByName(campo)->AsString();
+}
+
+inline void Reabre(TQuery* q, const char* param, const Variant& valor) {
+    q->Close();
+    if (param) q->ParamByName(param)->SetValue(valor);
+    q->Open();
+}
+
+inline TField* CampoProduto(const char* nome) {
+    return F_Produtos->Q_Produto->FieldByName(nome);
+}
+
+// A column of the register found by the product's code and the product's field it is written into.
+struct Copia {
+    const char* coluna;
+    const char* campo;
+};
+
+// Looks the code field up in the register by its key column and writes each column into its field;
+// a code that does not exist writes null.
+inline void BuscaCadastro(const char* tabela, const char* coluna_chave, const char* campo_codigo,
+                          std::initializer_list<Copia> copias) {
+    const Variant codigo = CampoProduto(campo_codigo)->Value();
+    for (const Copia& c : copias)
+        EscreveCampo(CampoProduto(c.campo), BuscaCodigo(tabela, c.coluna, coluna_chave, codigo));
+}
+
+}  // namespace produtos_detalhe
