@@ -1,5 +1,6 @@
 #include "host/erp_host/host_app.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
 #include "host/schema/schema_loader.h"
+#include "platform/db/database.h"
 #include "platform/dbengine/engine.h"
 #include "platform/hostapi/exports.h"
 #include "platform/os/installation.h"
@@ -100,6 +102,19 @@ Options Parse(const std::vector<std::string>& args) {
 // The role password as the installation sets it, where the libraries read it too.
 std::optional<std::string> RolePasswordSetting() {
     return os::InstallationSetting("ROLE_PASSWORD", "KORVA_ROLE_PASSWORD");
+}
+
+// How long a write waits for another session's lock before ORA-00054: LOCK_WAIT_MS= in korva.conf or
+// KORVA_LOCK_WAIT_MS, 2000 unless set.
+int LockWaitSetting() {
+    auto text = os::InstallationSetting("LOCK_WAIT_MS", "KORVA_LOCK_WAIT_MS");
+    if (!text) return 2000;
+    int ms = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), ms);
+    if (ec != std::errc() || end != text->data() + text->size() || ms < 0 || ms > 3600000)
+        throw UsageError("the lock wait LOCK_WAIT_MS (KORVA_LOCK_WAIT_MS) must be a whole number of milliseconds "
+                         "from 0 to 3600000, not '" + *text + "'");
+    return ms;
 }
 
 std::string RequiredRolePassword() {
@@ -266,6 +281,10 @@ Connection Connect(const Options& o) {
         LoadDemoData(*c.db, o.user, c.user_password, role_password);
         c.server = kDemoServer;
     }
+    // Every connection of this process by the name the libraries are handed reaches this database, so
+    // the libraries' own connections (the webhook client's) never open the folder a second time.
+    db::RegisterServer(c.server, c.db.get());
+    c.db->SetBusyTimeout(LockWaitSetting());
     c.session = Login(*c.db, o.user, c.user_password, role_password);
     c.session->SetClockOffset(o.clock_offset_hours / 24.0);
     return c;

@@ -13,7 +13,6 @@
 namespace {
 
 struct Directory {
-    std::map<std::string, dbengine::Database*> Registered;
     std::map<std::string, std::unique_ptr<dbengine::Database>> Folders;
     // Connections a database of this layer opened, with the session that owns them.
     std::map<const dbengine::Session*, TSession*> OpenedBy;
@@ -31,18 +30,18 @@ using vcl::Fire;
 
 namespace db {
 
+// The names live in the shared engine, so what the host registers a library finds too.
 void RegisterServer(std::string_view server_name, dbengine::Database* database) {
-    Dir().Registered[NameKey(server_name)] = database;
+    dbengine::Database::RegisterServer(NameKey(server_name), database);
 }
 
 void UnregisterServer(std::string_view server_name) {
-    Dir().Registered.erase(NameKey(server_name));
+    dbengine::Database::UnregisterServer(NameKey(server_name));
 }
 
 dbengine::Database* FindServer(std::string_view server_name) {
     auto& dir = Dir();
-    auto it = dir.Registered.find(NameKey(server_name));
-    if (it != dir.Registered.end()) return it->second;
+    if (auto* registered = dbengine::Database::FindServer(NameKey(server_name))) return registered;
     std::string folder(server_name);
     if (folder.empty()) return nullptr;
     auto open = dir.Folders.find(folder);

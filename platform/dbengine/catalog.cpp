@@ -114,7 +114,8 @@ const Routine* Database::FindRoutine(const std::string& qualified_name) const {
 }
 
 void Database::SetBusyTimeout(int milliseconds) {
-    FImpl->BusyTimeout = milliseconds;
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    FImpl->BusyTimeout = milliseconds;  // every connection's busy handler reads it
 }
 
 void Database::SetStatementCacheSize(size_t texts) {

@@ -234,6 +234,12 @@ public:
     // integrity check); empty when all is well. The catalog's configuration comes before the one given.
     static std::vector<std::string> CheckFolder(const std::string& folder, const DatabaseConfig& config);
     static std::unique_ptr<Database> OpenMemory(const DatabaseConfig& config);
+    // The databases a process opened, by the server name it hands its libraries. The registry lives in
+    // this shared engine, so the host and every library reach the same open database by that name; a
+    // database leaves it when it closes.
+    static void RegisterServer(const std::string& name, Database* database);
+    static void UnregisterServer(const std::string& name);
+    static Database* FindServer(const std::string& name);  // nullptr when none is registered
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

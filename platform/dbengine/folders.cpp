@@ -14,9 +14,11 @@ namespace dbengine {
 
 void ExecRaw(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         std::string m = err ? err : "error";
         sqlite3_free(err);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw OraError(ora::kResourceBusy);
         throw OraError(ora::kInternalError, {m});
     }
 }
@@ -61,6 +63,26 @@ std::string DataFileProblem(const std::string& path) {
     return "";
 }
 
+// Runs `make` under the file's write lock unless `present` (a read) finds a row; the read is repeated
+// under the lock, so two programs opening an older folder at once make it once.
+static void WriteOnce(sqlite3* h, const char* present, const char* make) {
+    auto found = [&] {
+        sqlite3_stmt* st = nullptr;
+        bool row = sqlite3_prepare_v2(h, present, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return row;
+    };
+    if (found()) return;
+    ExecRaw(h, "BEGIN IMMEDIATE");
+    try {
+        if (!found()) ExecRaw(h, make);
+        ExecRaw(h, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 static void CheckDataFile(const std::string& path) {
     std::string problem = DataFileProblem(path);
     if (!problem.empty()) throw OraError(ora::kCannotIdentifyDataFile, {problem});
@@ -78,6 +100,7 @@ static void CheckOrEmpty(const std::string& path, bool created) {
 Database::Database() : FImpl(std::make_unique<DatabaseImpl>()) {}
 
 Database::~Database() {
+    ForgetServer(this);
     // Sessions left open lose their database: they close with it instead of reaching into freed memory.
     for (Session* s : FImpl->Sessions) {
         SessionImpl& si = s->Impl();
@@ -206,10 +229,15 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
     }
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw OraError(ora::kOracleNotAvailableCannotOpen, {catalog});
-    sqlite3_busy_timeout(d.Keeper, 5000);
-    ExecRaw(d.Keeper,
-            "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, "
-            "PRIMARY KEY (KIND, NAME))");
+    if (!d.Temporary) d.WriterTurns.Open(d.Folder);
+    d.KeeperWait.Of = &d.WriterTurns;
+    d.KeeperWait.Timeout = &d.CatalogTimeout;
+    sqlite3_busy_handler(d.Keeper, Turns::Wait, &d.KeeperWait);
+    ExecRaw(d.Keeper, "PRAGMA synchronous = NORMAL");
+    // Opening writes nothing, so it never waits on another session's open transaction: what a database
+    // needs is made when it is created (or once, under the write lock, for a folder made before).
+    WriteOnce(d.Keeper, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA_CATALOG'",
+              "CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, PRIMARY KEY (KIND, NAME))");
     ApplyConfig(d, config);
     if (create) CreatePrivateFile(d.FilePath("main"));
     CheckOrEmpty(d.FilePath("main"), create);
@@ -222,9 +250,9 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
         }
         sqlite3_busy_timeout(h, 5000);
         try {
-            ExecRaw(h,
-                    "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
-                    "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+            WriteOnce(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'DUAL' AND EXISTS (SELECT 1 FROM DUAL)",
+                      "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
+                      "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
         } catch (...) {
             sqlite3_close_v2(h);
             throw;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
@@ -198,6 +199,24 @@ struct TriggerCapture {
     int Depth = 0;                               // triggers firing within triggers
 };
 
+// Writers of several programs on one folder taking turns (turns.cpp).
+struct Turns {
+    int Fd = -1;  // the folder's turn file; none for a database in memory
+    bool Claimed = false;
+    struct Waiter {  // what a connection's busy handler knows
+        Turns* Of = nullptr;
+        const int* Timeout = nullptr;  // milliseconds
+        std::chrono::steady_clock::time_point Since;
+    };
+    void Open(const std::string& folder);
+    ~Turns();
+    void Claim();    // this program waits for a lock
+    void Unclaim();  // ... no longer
+    bool OthersWait() const;  // another program waits for a lock
+    void GiveWay();           // before beginning to write: wait while another program waits
+    static int Wait(void* waiter, int count);
+};
+
 struct DatabaseImpl : Catalog {
     std::string Folder;      // one file per schema or tablespace
     bool Temporary = false;  // an in-memory database: a private folder, removed at close
@@ -221,6 +240,9 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, Routine> Routines;
     std::vector<Trigger> Triggers;
     int BusyTimeout = 2000;
+    Turns WriterTurns;
+    Turns::Waiter KeeperWait;
+    int CatalogTimeout = 5000;
     size_t CacheSize = 500;  // distinct texts kept: translations, and per session prepared statements and columns
     struct TranslationCache {
         LruCache<std::shared_ptr<const Translation>> Texts;   // by the statement's text
@@ -254,6 +276,7 @@ struct SessionImpl {
     Database* Db = nullptr;
     Session* Self = nullptr;
     sqlite3* Conn = nullptr;
+    Turns::Waiter Wait;  // its busy handler's
     std::string User;
     bool Owner = false;
     bool AutoCommit = true;
@@ -270,6 +293,9 @@ struct SessionImpl {
     int PendingCode = 0;  // an Oracle error raised inside a registered function
     std::string PendingText;
     std::vector<int> Savepoints;  // open statement savepoints
+    // SQLite ended the transaction on its own (a full disk, an I/O error): every statement is refused
+    // until the caller rolls back, so nothing later commits by itself in its place.
+    bool MustRollBack = false;
     int NextSavepoint = 0;
     int BlockDepth = 0;
     std::set<std::string> CreatedInTx;
@@ -286,10 +312,20 @@ struct SessionImpl {
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint
     void EndStmt(int id, bool ok);
     void ClearOnCommit();
-    void RunLock(const std::string& sql);  // a translated LOCK TABLE
+    void RunLock(const std::string& sql);  // a translated LOCK TABLE (kNoWaitMark first: without waiting)
 
     void EnsureObjects(const std::set<std::string>& names);
     void Exec(const std::string& sql);  // SQLite text, throws Error
+    // A write refused as busy without waiting, inside a transaction that has written nothing yet (SQLite
+    // does not wait while this connection holds a read lock the other writer needs): the transaction is
+    // begun again, so the statement's retry waits for the lock. False when it has written.
+    bool RestartUnwritten();
+    bool Writing() const;  // holds a write transaction on some file
+    // Before a statement that may begin writing: while another program waits for a lock, let it go first,
+    // holding no read lock it might need (a transaction that wrote nothing is begun again).
+    void GiveWayBeforeWriting();
+    void WaitForLocks(bool on);  // the lock wait, or none (NOWAIT)
+    void CheckTransactionKept();  // after a failure: ORA-02091 when SQLite ended the transaction
     sqlite3_stmt* PrepareSqlite(const std::string& sql);
     void CommitNow();
     void RollbackNow();
@@ -337,6 +373,8 @@ void BindAll(SessionImpl& s, StatementImpl& m);          // binds every paramete
 // The main file and the files attached beside it (SQLite attaches at most ten).
 constexpr size_t kMaxSchemas = 11;
 
+inline constexpr const char* kNoWaitMark = "NOWAIT;";  // a translated LOCK TABLE that does not wait
+void ForgetServer(Database* database);  // removes every name the database is registered under
 void ExecRaw(sqlite3* db, const std::string& sql);                     // SQLite text on a handle, ORA-00600 on failure
 std::string Split(const std::string& s, char sep, size_t index);       // the index-th field of s
 std::string SequencePayload(const Sequence& s);                        // a sequence's catalog row

@@ -135,6 +135,8 @@ inline constexpr OraErrorRow kInvalidRolePassword{1979, "missing or invalid pass
 inline constexpr OraErrorRow kTablespaceNameExpected{2216, "tablespace name expected"};
 inline constexpr OraErrorRow kSequenceDoesNotExist{2289, "sequence does not exist"};
 inline constexpr OraErrorRow kCheckConstraintViolated{2290, "check constraint (%s) violated"};
+inline constexpr OraErrorRow kTransactionRolledBack{2091, "transaction rolled back"};
+inline constexpr OraErrorRow kTransactionRolledBackBecause{2091, "transaction rolled back (%s)"};
 inline constexpr OraErrorRow kUnimplementedFeature{3001,
                                                    "unimplemented feature: %s is not understood by this database"};
 inline constexpr OraErrorRow kUnimplementedDrop{3001,
@@ -173,6 +175,7 @@ inline constexpr OraErrorRow kNextvalExceedsLimit{8004, "sequence %s.NEXTVAL exc
 inline constexpr OraErrorRow kValueTooLargeForColumn{12899, "value too large for column %s (maximum: %s)"};
 inline constexpr OraErrorRow kRaiseApplicationErrorNumberOutOfRange{
     21000, "error number argument to raise_application_error of %s is out of range"};
+inline constexpr OraErrorRow kTransactionMustRollBack{25402, "transaction must roll back"};
 inline constexpr OraErrorRow kTheAccountIsLocked{28000, "the account is locked"};
 
 }  // namespace ora

@@ -39,7 +39,8 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
         p.ExpectKw("IN");
         while (!p.AtEnd() && !p.IsKw("MODE")) ++p.P;
         p.ExpectKw("MODE");
-        p.AcceptKw("NOWAIT");
+        // NOWAIT: the lock is taken at once or refused (RunLock reads the mark).
+        if (p.AcceptKw("NOWAIT")) tr.Sql = kNoWaitMark + tr.Sql;
     } else if (p.AcceptKw("COMMIT")) {
         tr.Kind = StmtKind::Commit;
         p.AcceptKw("WORK");

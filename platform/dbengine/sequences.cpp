@@ -44,17 +44,22 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     if (it == Sequences.end()) throw OraError(ora::kSequenceDoesNotExist);
     Sequence& s = it->second;
     if (s.Damaged) throw DamagedSequence(name);
-    // Another program may use the same folder: the number is taken under the catalog's write lock.
+    // Another program may use the same folder: the number is taken under the catalog's write lock, and
+    // handed out only once the catalog row that moves past it is committed.
     bool shared = !Temporary;
-    if (shared && sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw OraError(ora::kResourceBusy);
-    struct Done {
+        if (shared) {
+        WriterTurns.GiveWay();
+        int rc = sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        WriterTurns.Unclaim();
+        if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
+    }
+    struct Undo {
         sqlite3* K;
         bool On;
-        ~Done() {
-            if (On) sqlite3_exec(K, "COMMIT", nullptr, nullptr, nullptr);
+        ~Undo() {
+            if (On) sqlite3_exec(K, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-    } done{Keeper, shared};
+    } undo{Keeper, shared};
     if (shared) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st,
@@ -76,6 +81,12 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     }
     s.Next = v + s.Increment;
     Persist("sequence", name, SequencePayload(s));
+    if (shared) {
+        int rc = sqlite3_exec(Keeper, "COMMIT", nullptr, nullptr, nullptr);
+        WriterTurns.Unclaim();
+        if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
+        undo.On = false;
+    }
     return v;
 }
 

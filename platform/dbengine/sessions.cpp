@@ -55,13 +55,19 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK)
         throw OraError(ora::kOracleNotAvailable);
-    sqlite3_busy_timeout(s.Conn, d.BusyTimeout);
+    s.Wait.Of = &d.WriterTurns;
+    s.Wait.Timeout = &d.BusyTimeout;
+    s.WaitForLocks(true);
     sqlite3_extended_result_codes(s.Conn, 1);
     if (d.Temporary) ExecRaw(s.Conn, "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF");
     s.AttachFiles();
     if (s.AttachedGeneration < 0) throw OraError(ora::kOracleNotAvailableCannotAttachFiles);
     // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
-    ExecRaw(s.Conn, "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF");
+    // A writer keeps its changes in memory until it commits (no spill into the file mid-transaction), so
+    // readers never wait for an open transaction, only for the moment of a commit.
+    ExecRaw(s.Conn,
+            "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; "
+            "PRAGMA cache_spill = OFF");
     RegisterFunctions(s.Conn, &s);
     s.State["NLS_DATE_FORMAT"] = Value::Text("DD-MON-RR");
     s.State["NLS_NUMERIC_CHARACTERS"] = Value::Text(".,");
@@ -150,6 +156,7 @@ int SessionImpl::BeginStmt(bool savepoint) {
 }
 
 void SessionImpl::EndStmt(int id, bool ok) {
+    Db->Impl().WriterTurns.Unclaim();
     if (id == 0) {
         if (ok) ClearOnCommit();
         return;
@@ -172,8 +179,10 @@ void SessionImpl::ClearOnCommit() {
 void SessionImpl::CommitNow() {
     // A trigger's work belongs to the statement that fired it, which must be able to undo it.
     if (Capture.Depth > 0) throw OraError(ora::kCannotCOMMITInATrigger);
+    if (MustRollBack) throw OraError(ora::kTransactionRolledBack);
     if (!InTx) return;
     Exec("COMMIT");
+    Db->Impl().WriterTurns.Unclaim();
     InTx = false;
     Savepoints.clear();
     CreatedInTx.clear();
@@ -186,8 +195,10 @@ void SessionImpl::CommitNow() {
 
 void SessionImpl::RollbackNow() {
     if (Capture.Depth > 0) throw OraError(ora::kCannotROLLBACKInATrigger);
+    MustRollBack = false;
     if (!InTx) return;
     Exec("ROLLBACK");
+    Db->Impl().WriterTurns.Unclaim();
     InTx = false;
     Savepoints.clear();
     for (auto& n : CreatedInTx) CreatedObjects.erase(n);
@@ -199,8 +210,51 @@ void SessionImpl::RollbackNow() {
     }
 }
 
+bool SessionImpl::Writing() const {
+    for (int i = 0;; ++i) {
+        const char* name = sqlite3_db_name(Conn, i);
+        if (!name) return false;
+        if (sqlite3_txn_state(Conn, name) == SQLITE_TXN_WRITE) return true;
+    }
+}
+
+void SessionImpl::WaitForLocks(bool on) {
+    if (on)
+        sqlite3_busy_handler(Conn, Turns::Wait, &Wait);
+    else
+        sqlite3_busy_handler(Conn, nullptr, nullptr);
+}
+
+void SessionImpl::GiveWayBeforeWriting() {
+    Turns& turns = Db->Impl().WriterTurns;
+    if (Writing() || !turns.OthersWait()) return;
+    RestartUnwritten();
+    turns.GiveWay();
+}
+
+bool SessionImpl::RestartUnwritten() {
+    if (!InTx || sqlite3_get_autocommit(Conn) || Writing()) return false;
+    // A cursor still open (a block's loop) would lose its rows.
+    for (sqlite3_stmt* st = sqlite3_next_stmt(Conn, nullptr); st; st = sqlite3_next_stmt(Conn, st))
+        if (sqlite3_stmt_busy(st)) return false;
+    ExecRaw(Conn, "ROLLBACK");
+    ExecRaw(Conn, "BEGIN");
+    for (int id : Savepoints) ExecRaw(Conn, "SAVEPOINT s" + std::to_string(id));
+    return true;
+}
+
+void SessionImpl::CheckTransactionKept() {
+    if (!InTx || !sqlite3_get_autocommit(Conn)) return;
+    InTx = false;
+    Savepoints.clear();
+    for (auto& n : CreatedInTx) CreatedObjects.erase(n);
+    CreatedInTx.clear();
+    MustRollBack = true;
+}
+
 void Session::StartTransaction() {
     SessionImpl& s = *FImpl;
+    if (s.MustRollBack) throw OraError(ora::kTransactionRolledBack);
     if (s.InTx) return;
     s.Exec("BEGIN");
     s.InTx = true;

@@ -148,9 +148,16 @@ static void Record(SessionImpl& s, StatementImpl& m) {
     s.Rec.Add(std::move(r));
 }
 
+// After SQLite ended a transaction on its own only ROLLBACK is taken (COMMIT answers ORA-02091 itself).
+static void RefuseAfterLostTransaction(const SessionImpl& s, StmtKind kind) {
+    if (s.MustRollBack && kind != StmtKind::Rollback && kind != StmtKind::Commit)
+        throw OraError(ora::kTransactionMustRollBack);
+}
+
 int64_t Statement::Execute() {
     StatementImpl& m = *FImpl;
     SessionImpl& s = FImpl->S->Impl();
+    RefuseAfterLostTransaction(s, m.Tr->Kind);
     if (m.Tr->Kind != StmtKind::Query) Record(s, m);  // a query records itself when it opens
     m.Rows = 0;
     switch (m.Tr->Kind) {
@@ -223,6 +230,7 @@ void Statement::Open() {
         m.IsOpen = false;
         return;
     }
+    RefuseAfterLostTransaction(s, m.Tr->Kind);
     Record(s, m);
     if (s.NowDepth == 0) s.StatementNow = 0;
     BindAll(s, m);

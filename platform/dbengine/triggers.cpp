@@ -213,7 +213,15 @@ int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql) {
         }
         std::vector<RowChange> rows;
         if (fires) s.Capture.Frames.emplace_back();
+        s.GiveWayBeforeWriting();
         int rc = sqlite3_step(st);
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            sqlite3_reset(st);
+            if (s.RestartUnwritten()) {
+                if (fires) s.Capture.Frames.back().clear();
+                rc = sqlite3_step(st);
+            }
+        }
         if (fires) {
             rows = std::move(s.Capture.Frames.back());
             s.Capture.Frames.pop_back();
