@@ -1,7 +1,12 @@
 #include "platform/vcl/form_view.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/strutils.h"
@@ -77,9 +82,27 @@ hostapi::MenuView DescribeMenu(const TMenu& menu, bool main) {
 
 }  // namespace
 
+std::uint64_t NewFormHandle() {
+    // Each library carries its own copy of this layer, so a counter of its own would repeat another
+    // library's numbers. The numbers are the addresses of a range of address space that this copy
+    // reserves (never readable, never given back): the system hands no address to two mappings, so no
+    // two copies, and no two showings, get the same number.
+    constexpr std::size_t kRange = std::size_t{1} << 24;
+    static std::mutex lock;
+    static std::uintptr_t next = 0, end = 0;
+    std::lock_guard<std::mutex> guard(lock);
+    if (next == end) {
+        void* range = mmap(nullptr, kRange, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (range == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "form handles");
+        next = reinterpret_cast<std::uintptr_t>(range);
+        end = next + kRange;
+    }
+    return next++;
+}
+
 hostapi::FormView DescribeForm(const TCustomForm& form) {
     hostapi::FormView view;
-    view.handle = reinterpret_cast<std::uintptr_t>(&form);
+    view.handle = form.Handle();
     view.name = form.Name();
     view.class_name = form.ClassName();
     view.caption = form.Caption;
