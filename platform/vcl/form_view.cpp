@@ -108,6 +108,8 @@ hostapi::FormView DescribeForm(const TCustomForm& form) {
     view.caption = form.Caption;
     view.modal = form.Modal();
     view.colors = {form.Color, form.Font.Color};
+    view.width = form.ClientWidth > 0 ? form.ClientWidth : form.Width;
+    view.height = form.ClientHeight > 0 ? form.ClientHeight : form.Height;
     DescribeChildren(form, view.controls);
     if (TWinControl* focused = form.FocusedControl()) view.focused = focused->Name();
     const TMainMenu* main = form.Menu.get();
@@ -142,6 +144,7 @@ hostapi::Presenter& Ask() {
 void TLabel::Describe(ControlView& view) const {
     TGraphicControl::Describe(view);
     view.kind = ControlKind::Label;
+    if (TWinControl* control = FocusControl.get()) view.focus_control = control->Name();
 }
 
 void TCustomEdit::Describe(ControlView& view) const {
