@@ -124,9 +124,12 @@ std::string ControlLine(const hostapi::ControlView& c, bool focused) {
     return line;
 }
 
+// The control of that name; a grid also by the name of the table view it shows.
 const hostapi::ControlView* FindControl(const hostapi::FormView& view, const std::string& name) {
     for (const auto& c : view.controls)
         if (!c.name.empty() && SameText(c.name, name)) return &c;
+    for (const auto& c : view.controls)
+        if (!c.grid_view.empty() && SameText(c.grid_view, name)) return &c;
     return nullptr;
 }
 

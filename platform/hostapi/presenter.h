@@ -153,6 +153,7 @@ struct ControlView {
     std::vector<int> selected_rows;  // a grid taking several rows: the chosen ones, indices into rows
     std::string image;               // a picture it shows, as PNG bytes (a report viewer's page)
     std::vector<GridBand> bands;     // a banded grid: the bands shown, left to right; none without
+    std::string grid_view;           // a grid of table views: the name of the view it shows
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0
