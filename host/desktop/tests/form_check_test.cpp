@@ -59,8 +59,12 @@ const ControlView* ControlOf(const hostapi::FormView& view, const std::string& n
     return nullptr;
 }
 
+// Where a widget shows in the window: a scroll area's picture only within the area.
 QRect InWindow(QWidget* w, QWidget* window) {
-    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (QWidget* parent = w->parentWidget(); parent && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+        r &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return r;
 }
 
 // A control's widget as the user sees it: shown and of some size.
