@@ -785,8 +785,8 @@ void TF_OrdemRecebimento::ValidaChaveAcessoNFe(const std::string& ChaveAcesso) {
         // A key holding other than digits is a wrong key like any other.
         mensagem = e.Message;
     }
-    mensagem = Trim(mensagem);
-    if (mensagem.empty()) return;
+    // The check's text ends in its own line break, which the message keeps; blanks alone are no finding.
+    if (Trim(mensagem).empty()) return;
     Recusa("Atenção! " + mensagem + ". Por favor, verifique!", mtError, "DBEdt_ChaveAcessoNFe");
 }
 

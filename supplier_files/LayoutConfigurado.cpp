@@ -137,7 +137,7 @@ private:
         }
         if (Length(texto) > FLargura)
             FalhaConversao(n, campo.CampoLayout,
-                           "'" + texto + "' is longer than " + std::to_string(FLargura) + " characters");
+                           CitaValor(valor) + " is longer than " + std::to_string(FLargura) + " characters");
         ValidaItensLayout(*this, n, campo.CampoTabela, texto);
         linha_buffer.push_back(std::move(texto));
     }
@@ -173,6 +173,8 @@ private:
         } catch (const EJSONParseError& e) {
             throw ELeituraArquivo(e.Message);
         }
+        // An array without objects holds no box, like a file without lines.
+        VerificaVazio(static_cast<int>(objetos.size()));
         for (size_t k = 0; k < objetos.size(); ++k)
             if (objetos[k].size() != FCampos.size())
                 FalhaEstrutura(static_cast<int>(k + 1), "Padrão",
@@ -184,10 +186,17 @@ private:
         Posicao(0);
         for (size_t k = 0; k < objetos.size(); ++k) {
             // The pairs stand in the layout's order; their names are not looked at.
+            const int n = static_cast<int>(k + 1);
             std::vector<std::string> buffer;
-            for (size_t i = 0; i < FCampos.size(); ++i)
-                if (!FCampos[i].CampoTabela.empty())
-                    Campo(FCampos[i], objetos[k][i].Value, false, static_cast<int>(k + 1), buffer);
+            for (size_t i = 0; i < FCampos.size(); ++i) {
+                const net::TJSONPairText& par = objetos[k][i];
+                if (par.Kind == net::TJSONValueKind::Object || par.Kind == net::TJSONValueKind::Array)
+                    FalhaConversao(n, FCampos[i].CampoLayout,
+                                   CitaValor(par.Value) + " is an object or an array, not a field's value");
+                // A null is a value not given, as an empty one.
+                const std::string valor = par.Kind == net::TJSONValueKind::Null ? std::string() : par.Value;
+                if (!FCampos[i].CampoTabela.empty()) Campo(FCampos[i], valor, false, n, buffer);
+            }
             FBuffer.push_back(std::move(buffer));
             Passo();
         }
@@ -269,26 +278,52 @@ std::string CortaCampoFixo(const TCampoLayout& campo, std::string_view linha, in
         return valor;
     }
     const int largura = separador ? campo.Tamanho : campo.QtdeFixo;
-    valor =
-        Trim(StringReplace(StringReplace(Copy(linha, posicao, largura), ",", "", rfReplaceAll), ".", "", rfReplaceAll));
+    const std::string escrito = Copy(linha, posicao, largura);
+    valor = Trim(StringReplace(StringReplace(escrito, ",", "", rfReplaceAll), ".", "", rfReplaceAll));
     posicao += largura;
     if (valor.empty()) return valor;
-    const double numero = LeNumero(valor) * UnidadeMascara(campo.Formato);
+    const double numero = LeNumero(valor, Trim(escrito)) * UnidadeMascara(campo.Formato);
     return FloatToStr(numero, Ponto());
+}
+
+bool PreencheMascaraData(std::string_view valor, std::string_view mascara) {
+    // The mask as what each character of the value must be: '9' a digit, anything else as written.
+    std::u32string padrao;
+    const std::u32string m = ToCodePoints(UpperCase(mascara));
+    for (size_t i = 0; i < m.size(); ++i) {
+        const char32_t c = m[i];
+        if (m.compare(i, 4, U"HH24") == 0) {
+            padrao += U"99";
+            i += 3;
+        } else if (c == U'D' || c == U'M' || c == U'Y' || c == U'H' || c == U'I' || c == U'S') {
+            padrao += U'9';
+        } else if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) {
+            return true;  // month names, fill mode and the like: the database judges
+        } else {
+            padrao += c;
+        }
+    }
+    const std::u32string v = ToCodePoints(Trim(valor));
+    if (v.size() != padrao.size()) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (padrao[i] == U'9' && (v[i] < U'0' || v[i] > U'9')) return false;
+    return true;
 }
 
 Variant ConverteValorCampo(const std::string& valor, const std::string& tipo, const std::string& mascara,
                            ConsultasLeitor& consultas) {
     if (tipo == "STRING" || Trim(valor).empty()) return valor;
     if (tipo == "DATA") {
+        // The database would read "011225" under DDMMYYYY as a date of the year 25.
+        if (!PreencheMascaraData(valor, mascara)) throw EConvertError(CitaValor(valor) + " is not a valid date");
         const TDateTime data = consultas.ConverteData(valor, mascara);
-        if (Frac(data.Val) != 0) throw EConvertError("'" + valor + "' is not a valid date");
+        if (Frac(data.Val) != 0) throw EConvertError(CitaValor(valor) + " is not a valid date");
         return data;
     }
     if (tipo != "REAL") return valor;
     const std::string texto = Trim(valor);
     if (texto.find_first_of(",.") != std::string::npos)
-        return LeNumeroPonto(StringReplace(texto, ",", ".", rfReplaceAll));
+        return LeNumeroPonto(StringReplace(texto, ",", ".", rfReplaceAll), texto);
     return LeNumero(texto) * UnidadeMascara(mascara);
 }
 

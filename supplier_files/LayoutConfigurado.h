@@ -28,7 +28,12 @@ std::string CortaCampoFixo(const TCampoLayout& campo, std::string_view linha, in
 // The unit of the last digit of a number mask: 999999,99 and 99999.99 give 0.01, 999 gives 1.
 double UnidadeMascara(std::string_view mascara);
 
-// A field's value converted by its type: a date (through the database's mask, at midnight), a number
+// Whether a date fills its mask: as many characters as the mask (HH24 standing for two), trimmed, and a
+// digit wherever the mask has a day, month, year, hour, minute or second, so a YYYY year has four digits.
+// A mask with other elements (month names, fill mode) is left to the database.
+bool PreencheMascaraData(std::string_view valor, std::string_view mascara);
+
+// A field's value converted by its type: a date (filling its mask, through the database's mask, at midnight), a number
 // (as written when it holds "," or ".", else the digits times the mask's unit), or the text. An empty
 // value stays empty text. Failures raise the conversion's or the database's error.
 Variant ConverteValorCampo(const std::string& valor, const std::string& tipo, const std::string& mascara,

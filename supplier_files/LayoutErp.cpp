@@ -95,7 +95,7 @@ private:
         double total = (interna + externa) / 1000;
         const std::string bruto = Trim(Fatia(linha, 150, 155));
         const std::string liquido = Trim(Fatia(linha, 85, 90));
-        if (total == 0) total = Numero(bruto, n, "150 a 155") / 1000 - Numero(liquido, n, "85 a 90") / 1000;
+        if (total == 0) total = NumeroFixo(bruto, n, "150 a 155") / 1000 - NumeroFixo(liquido, n, "85 a 90") / 1000;
         if (total == 0 && bruto != liquido)
             Inconsistencia(n, "91 a 96 e 97 a 102", Trim(Fatia(linha, 91, 96)) + "e" + Trim(Fatia(linha, 97, 102)),
                            "Soma de Tara Embalagem com Tara Total ficando zerada");
@@ -116,13 +116,13 @@ private:
         const std::string especie = Fatia(linha, 390, 398);
         if (CampoInformado(linha, 390, "000000000", 9) && cnpj + '\n' + especie != FEspecie) {
             FEspecie = cnpj + '\n' + especie;
-            if (!banco.EspecieIntegrada(cnpj, Numero(especie, n, "390 a 398")))
+            if (!banco.EspecieIntegrada(cnpj, NumeroFixo(especie, n, "390 a 398")))
                 Inconsistencia(n, "390 a 398", Trim(especie), std::string("Espécie não parametrizada") + kIntegracao);
         }
         const std::string idade = Fatia(linha, 400, 408);
         if (CampoInformado(linha, 400, "000000000", 9) && cnpj + '\n' + idade != FIdade) {
             FIdade = cnpj + '\n' + idade;
-            if (!banco.IdadeIntegrada(cnpj, Numero(idade, n, "400 a 408")))
+            if (!banco.IdadeIntegrada(cnpj, NumeroFixo(idade, n, "400 a 408")))
                 Inconsistencia(n, "400 a 408", Trim(idade), std::string("Idade  não parametrizada") + kIntegracao);
         }
     }

@@ -52,8 +52,8 @@ private:
         const std::string liquido = Trim(Fatia(linha, 82, 87));
         double soma = 0;
         if (Informado(interna, "000000") || Informado(externa, "000000"))
-            soma = (Numero(interna, n, "88 a 93") + Numero(externa, n, "94 a 99")) / 1000;
-        if (soma == 0 && Informado(liquido, "000000")) soma = Numero(liquido, n, "82 a 87") / 1000;
+            soma = (NumeroFixo(interna, n, "88 a 93") + NumeroFixo(externa, n, "94 a 99")) / 1000;
+        if (soma == 0 && Informado(liquido, "000000")) soma = NumeroFixo(liquido, n, "82 a 87") / 1000;
         if (soma == 0)
             Inconsistencia(n, "88 a 93 e 94 a 99", interna + "e" + externa,
                            "Soma de Tara Embalagem com Tara Total ficando zerada");

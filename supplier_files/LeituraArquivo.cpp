@@ -22,29 +22,48 @@ int DigitosSignificativos(std::string_view texto) {
     return primeiro < 0 ? 0 : ultimo - primeiro + 1;
 }
 
-double NumeroDoBanco(std::string_view texto, const TFormatSettings& fs) {
-    const double v = StrToFloat(texto, fs);
-    const std::string aparado = Trim(texto);
-    if (!std::isfinite(v)) throw EConvertError("'" + aparado + "' is not a valid floating point value");
-    if (DigitosSignificativos(aparado) > 15)
-        throw EConvertError("'" + aparado + "' has more than 15 significant digits");
+double NumeroDoBanco(std::string_view texto, const TFormatSettings& fs, std::string_view citado) {
+    double v = 0;
+    if (!TryStrToFloat(texto, v, fs) || !std::isfinite(v))
+        throw EConvertError(CitaValor(citado) + " is not a valid floating point value");
+    if (DigitosSignificativos(Trim(texto)) > 15)
+        throw EConvertError(CitaValor(citado) + " has more than 15 significant digits");
     return v;
 }
 
-}  // namespace
-
-double LeNumero(std::string_view texto) {
-    return NumeroDoBanco(texto, FormatSettings);
-}
-
-double LeNumeroPonto(std::string_view texto) {
+const TFormatSettings& Ponto() {
     static const TFormatSettings kPonto = [] {
         TFormatSettings fs;
         fs.DecimalSeparator = '.';
         fs.ThousandSeparator = ',';
         return fs;
     }();
-    return NumeroDoBanco(texto, kPonto);
+    return kPonto;
+}
+
+bool SoDigitos(std::string_view texto) {
+    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string CitaValor(std::string_view texto) {
+    if (Length(texto) <= kCitacaoMaxima) return "'" + std::string(texto) + "'";
+    return "'" + Copy(texto, 1, kCitacaoMaxima) + "...'";
+}
+
+double LeNumero(std::string_view texto) {
+    return LeNumero(texto, Trim(texto));
+}
+double LeNumero(std::string_view texto, std::string_view citado) {
+    return NumeroDoBanco(texto, FormatSettings, citado);
+}
+
+double LeNumeroPonto(std::string_view texto) {
+    return LeNumeroPonto(texto, Trim(texto));
+}
+double LeNumeroPonto(std::string_view texto, std::string_view citado) {
+    return NumeroDoBanco(texto, Ponto(), citado);
 }
 
 std::string MensagemProdutoNaoConfigurado(const std::string& codigo, int linha) {
@@ -71,11 +90,15 @@ void FalhaConversao(int linha, const std::string& posicao, const std::string& te
 
 TLeitura::TLeitura(const TContextoLeitura& contexto) : FContexto(contexto) {}
 
-void TLeitura::VerificaExtensao(std::string_view extensao) const {
-    const std::string nome = UpperCase(FContexto.NomeArquivo);
+void VerificaExtensaoArquivo(const std::string& nome_arquivo, std::string_view extensao) {
+    const std::string nome = UpperCase(nome_arquivo);
     const size_t ponto = nome.rfind('.');
     const std::string atual = ponto == std::string::npos ? std::string() : nome.substr(ponto);
     if (atual != extensao) throw ELeituraArquivo("Extensão de arquivo inválida!");
+}
+
+void TLeitura::VerificaExtensao(std::string_view extensao) const {
+    VerificaExtensaoArquivo(FContexto.NomeArquivo, extensao);
 }
 
 void TLeitura::VerificaVazio(int quantidade) const {
@@ -108,7 +131,10 @@ void TLeitura::FalhaEstrutura(int linha, const std::string& posicao, const std::
 }
 
 void TLeitura::VerificaInconsistencias(const std::string& texto) const {
-    if (FGerou) throw ELeituraArquivo(texto);
+    if (!FGerou) return;
+    Status("");
+    Posicao(0);
+    throw EInconsistenciasArquivo(texto);
 }
 
 TItensImportados TLeitura::LePorLinhas(std::string_view extensao, int primeira,
@@ -149,21 +175,27 @@ double TLeitura::Numero(std::string_view texto, int linha, const std::string& po
     }
 }
 
+double TLeitura::NumeroFixo(std::string_view texto, int linha, const std::string& posicao) const {
+    const std::string aparado = Trim(texto);
+    if (!SoDigitos(aparado))
+        FalhaConversao(linha, posicao, CitaValor(aparado) + " is not a valid floating point value");
+    return Numero(aparado, linha, posicao);
+}
+
 int TLeitura::Inteiro(std::string_view texto, int linha, const std::string& posicao) const {
-    try {
-        return StrToInt(Trim(texto));
-    } catch (const EConvertError& e) {
-        FalhaConversao(linha, posicao, e.Message);
-    }
+    const std::string aparado = Trim(texto);
+    int v = 0;
+    if (!SoDigitos(aparado) || !TryStrToInt(aparado, v))
+        FalhaConversao(linha, posicao, CitaValor(aparado) + " is not a valid integer value");
+    return v;
 }
 
 TDateTime TLeitura::Data(std::string_view texto, int linha, const std::string& posicao) const {
-    const std::string data = Copy(texto, 1, 2) + "/" + Trim(Copy(texto, 3, 2)) + "/" + Trim(Copy(texto, 5, 4));
-    try {
-        return StrToDate(data);
-    } catch (const EConvertError& e) {
-        FalhaConversao(linha, posicao, e.Message);
-    }
+    TDateTime data;
+    if (Length(texto) != 8 || !SoDigitos(texto) ||
+        !TryStrToDate(Copy(texto, 1, 2) + "/" + Copy(texto, 3, 2) + "/" + Copy(texto, 5, 4), data))
+        FalhaConversao(linha, posicao, CitaValor(Trim(texto)) + " is not a valid date");
+    return data;
 }
 
 bool TLeitura::ExigeCampo(const std::string& linha, int n, int primeira, int ultima, std::string_view zeros,
@@ -175,7 +207,7 @@ bool TLeitura::ExigeCampo(const std::string& linha, int n, int primeira, int ult
 }
 
 double TLeitura::NumeroEm(const std::string& linha, int n, int primeira, int ultima) const {
-    return Numero(Fatia(linha, primeira, ultima), n, TextoPosicao(primeira, ultima));
+    return NumeroFixo(Fatia(linha, primeira, ultima), n, TextoPosicao(primeira, ultima));
 }
 
 TDateTime TLeitura::DataEm(const std::string& linha, int n, int primeira, int ultima) const {

@@ -17,6 +17,9 @@
 
 // A reader's failure; the message is what the frame shows in its error box, once.
 RTL_EXCEPTION_CLASS(ELeituraArquivo, Exception);
+// The failure of the gate after the content pass: the file has inconsistencies, and only then is there a
+// report to show.
+RTL_EXCEPTION_CLASS(EInconsistenciasArquivo, ELeituraArquivo);
 
 // One column of a box row with its value: Null, a number (double), a date or a text.
 struct TColunaItem {
@@ -139,7 +142,8 @@ public:
     // and the position.
     [[noreturn]] void FalhaEstrutura(int linha, const std::string& posicao, const std::string& inconsistencia,
                                      const std::string& texto_caixa);
-    // After the content pass: stops the reading when anything was appended.
+    // After the content pass: stops the reading with EInconsistenciasArquivo when anything was appended,
+    // the status line cleared and the progress back at 0.
     void VerificaInconsistencias(const std::string& texto) const;
 
     // The passes of a reader of lines, numbered from `primeira`: extension, empty file, the structure pass
@@ -152,16 +156,20 @@ public:
     virtual TItemImportado Item(const std::string& linha, int n) = 0;
 
     // Conversions of a field's text; a text that does not convert stops the reading with
-    // "Linha n (posição): " and the conversion's text.
+    // "Linha n (posição): " and the conversion's text, which quotes the file's text.
     double Numero(std::string_view texto, int linha, const std::string& posicao) const;
+    // A number of a fixed-width field: digits only, blanks around them where the layout pads; a sign,
+    // a separator or any other character does not convert.
+    double NumeroFixo(std::string_view texto, int linha, const std::string& posicao) const;
     int Inteiro(std::string_view texto, int linha, const std::string& posicao) const;
-    // DDMMYYYY: day as written, month and year trimmed, read as "dd/mm/yyyy".
+    // DDMMYYYY: eight digits, read as "dd/mm/yyyy"; a shorter text or a year of fewer digits does not
+    // convert, so "011225" is no date of the year 25.
     TDateTime Data(std::string_view texto, int linha, const std::string& posicao) const;
     // Fixed-width fields at first..last: a field that must be given appends its message with its trimmed
     // text when it is not; the number and the date of a field, failing with the field's position.
     bool ExigeCampo(const std::string& linha, int n, int primeira, int ultima, std::string_view zeros,
                     const std::string& mensagem);
-    double NumeroEm(const std::string& linha, int n, int primeira, int ultima) const;
+    double NumeroEm(const std::string& linha, int n, int primeira, int ultima) const;  // NumeroFixo
     TDateTime DataEm(const std::string& linha, int n, int primeira, int ultima) const;
     // The duplicate-box check; appends its message at the position when the box is known.
     void VerificaCaixa(const std::string& numero, const std::string& numero_citado, int linha,
@@ -180,11 +188,22 @@ private:
 // A conversion failure of a field: "Linha n (posição): " + the conversion's text.
 [[noreturn]] void FalhaConversao(int linha, const std::string& posicao, const std::string& texto);
 
+// A value of the file as a message quotes it: in single quotes, cut to kCitacaoMaxima characters with
+// "..." so that a huge field cannot make a huge message.
+inline constexpr int kCitacaoMaxima = 40;
+std::string CitaValor(std::string_view texto);
+
 // A number under the application's settings: finite and of at most 15 significant digits (what the
-// database keeps), else EConvertError.
+// database keeps), else EConvertError quoting `citado` (the file's own text; the trimmed text when not
+// given).
 double LeNumero(std::string_view texto);
+double LeNumero(std::string_view texto, std::string_view citado);
 // The same with "." as the decimal separator (the configured layouts' buffer text).
 double LeNumeroPonto(std::string_view texto);
+double LeNumeroPonto(std::string_view texto, std::string_view citado);
+
+// The file name's extension, upper-cased, must be `extensao` (".TXT"); else ELeituraArquivo.
+void VerificaExtensaoArquivo(const std::string& nome_arquivo, std::string_view extensao);
 
 // "first a last", the position text of the fixed-width layouts.
 std::string TextoPosicao(int primeira, int ultima);

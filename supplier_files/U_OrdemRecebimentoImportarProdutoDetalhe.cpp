@@ -1,5 +1,6 @@
 #include "supplier_files/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "framework/kit/cursor.h"
 #include "framework/kit/report_parts.h"
 #include "platform/dbctrls/grid_link_contents.h"
+#include "platform/os/installation.h"
 #include "platform/rtl/ansi_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -335,10 +337,15 @@ std::string NomeSemPasta(const std::string& caminho) {
     return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
-// A reader and the number it gives the first line, which names the line of a failed item insert.
+// A reader, the number it gives the first line (which names the line of a failed item insert), and the
+// extension of its files, which the frame checks before it reads a byte.
 struct TLeitor {
     TItensImportados (*Ler)(const TContextoLeitura&);
     int PrimeiraLinha;
+    const char* Extensao;
+    // The configured layouts store the layout id they were handed in the file row; the built-in ones and
+    // JSON the import's own layout.
+    bool LayoutDoArgumento = false;
 };
 
 bool EhTexto(const Variant& v) {
@@ -346,25 +353,51 @@ bool EhTexto(const Variant& v) {
     return t == varString || t == varUString || t == varOleStr;
 }
 
-TLeitor LeitorDoTipo(int tipo) {
+// `formato` is the layout's format letter: a semicolon layout saved by a spreadsheet (E) comes as ".CSV".
+TLeitor LeitorDoTipo(int tipo, const std::string& formato) {
     switch (tipo) {
         case 1:
-            return {ImportarLayoutCsv, 0};
+            return {ImportarLayoutCsv, 0, ".CSV"};
         case 2:
-            return {ImportarLayoutTxt218, 1};
+            return {ImportarLayoutTxt218, 1, ".TXT"};
         case 3:
-            return {ImportarLayoutTxt251, 1};
+            return {ImportarLayoutTxt251, 1, ".TXT"};
         case 4:
-            return {ImportarLayoutJson, 1};
+            return {ImportarLayoutJson, 1, ".JSON"};
         case 5:
-            return {ImportarLayoutPontoVirgula, 0};
+            return {ImportarLayoutPontoVirgula, 0, formato == "E" ? ".CSV" : ".TXT", true};
         case 6:
-            return {ImportarLayoutVirgula, 0};
+            return {ImportarLayoutVirgula, 0, ".TXT", true};
         case 7:
-            return {ImportarLayoutFixo, 0};
+            return {ImportarLayoutFixo, 0, ".TXT", true};
         default:
-            return {ImportarLayoutErp, 1};
+            return {ImportarLayoutErp, 1, ".TXT"};
     }
+}
+
+// The largest file the import reads, in megabytes: the installation's setting, else a size no supplier
+// file comes near, so a wrong file cannot take the workstation's memory.
+constexpr std::uintmax_t kTamanhoMaximoPadraoMB = 256;
+
+std::uintmax_t TamanhoMaximoMB() {
+    const auto texto = os::InstallationSetting(kTamanhoMaximoImportacao, "KORVA_IMPORTACAO_TAMANHO_MAXIMO_MB");
+    if (!texto) return kTamanhoMaximoPadraoMB;
+    std::int64_t mb = 0;
+    if (!TryStrToInt64(Trim(*texto), mb) || mb <= 0)
+        throw Exception(std::string("A configuração ") + kTamanhoMaximoImportacao + " (\"" + *texto +
+                        "\") deve ser um número inteiro de megabytes maior que zero.");
+    return static_cast<std::uintmax_t>(mb);
+}
+
+// Refuses, before it is read, a file larger than the setting allows.
+void VerificaTamanho(const std::string& caminho) {
+    const std::uintmax_t maximo = TamanhoMaximoMB();
+    std::error_code erro;
+    const std::uintmax_t tamanho = std::filesystem::file_size(caminho, erro);
+    if (erro) throw EFOpenError("Cannot open file \"" + caminho + "\"");
+    if (tamanho > maximo * 1024 * 1024)
+        throw ELeituraArquivo("O arquivo ultrapassa o tamanho máximo de " + std::to_string(maximo) +
+                              " MB para importação. Por favor verifique.");
 }
 
 }  // namespace
@@ -508,15 +541,17 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::ImportarArquivo(const std::strin
     Q_TipoLayout->ParamByName("ID_LAYOUT")->SetAsInteger(id_layout);
     Q_TipoLayout->Open();
     int tipo = Q_TipoLayout->IsEmpty() ? 0 : Q_TipoLayout->FieldByName("TIPO")->AsInteger();
+    const std::string formato = Q_TipoLayout->IsEmpty() ? "" : Q_TipoLayout->FieldByName("FORMATO")->AsString();
     Q_TipoLayout->Close();
-    LeArquivo(caminho, id_layout, tipo);
+    LeArquivo(caminho, id_layout, tipo, formato);
 }
 
 // The reader frame: the reader checks the whole file into the inconsistency list; a clean file is stored
 // with one row per box in one transaction, so a refused file leaves nothing; any failure marks the
 // import "D" and is shown once.
-void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& caminho, int id_layout, int tipo) {
-    const TLeitor leitor = LeitorDoTipo(tipo);
+void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& caminho, int id_layout, int tipo,
+                                                          const std::string& formato) {
+    const TLeitor leitor = LeitorDoTipo(tipo, formato);
     TConsultasLeitorBanco consultas;
     TListaDetalhe lista(*this);
     const double fornecedor = MainTable->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
@@ -534,12 +569,26 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
 
     Q_Transacao->Open();
     gerouInconsistencia = false;
+    // A report of an earlier reading is not this reading's.
+    B_Inconsistencia->SetEnabled(false);
     TDatabase* banco = Q_Transacao->Database();
     kit::WaitCursor cursor;
+    // Whatever ends the reading, out of memory included, its transaction does not stay open with rows in it.
+    vcl::ScopeExit fecha([&] {
+        try {
+            if (banco->InTransaction()) banco->Rollback();
+        } catch (const std::exception&) {
+            // The connection is already failing; the reading's own failure is the one to report.
+        }
+        Q_Transacao->Close();
+    });
     try {
         banco->StartTransaction();
+        VerificaExtensaoArquivo(contexto.NomeArquivo, leitor.Extensao);
+        VerificaTamanho(caminho);
         contexto.Texto = ReadFileBytes(caminho);
-        contexto.Linhas = tipo == 4 ? SplitWin1252Lines(Utf8OrWin1252(contexto.Texto)) : LoadWin1252Lines(caminho);
+        // The JSON reader decodes the file as a whole; its stored lines are that text, decoded once.
+        contexto.Linhas = tipo == 4 ? SplitLines(Utf8OrWin1252(contexto.Texto)) : SplitWin1252Lines(contexto.Texto);
         pnlProcessoImportacao->SetVisible(true);
         TItensImportados itens = leitor.Ler(contexto);
 
@@ -566,8 +615,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
                 ->SetValue(MainTable->FieldByName("ID_IMPORTACAO_PRODUTO")->Value());
             arquivo->ParamByName("NOME_ARQUIVO")->SetAsString(contexto.NomeArquivo);
             arquivo->ParamByName("ID_LAYOUT_ARQUIVO_EXP_REC")
-                ->SetValue(tipo == 4 ? MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value()
-                                     : Variant(double(id_layout)));
+                ->SetValue(leitor.LayoutDoArgumento ? Variant(double(id_layout))
+                                                    : MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC")->Value());
             arquivo->ParamByName("ARQUIVO")->SetAsMemo(texto);
             arquivo->ExecSQL();
         } catch (const EDatabaseError& e) {
@@ -610,14 +659,14 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
         lista.Status("Importação do Arquivo Concluída!");
     } catch (const Exception& e) {
         if (banco->InTransaction()) banco->Rollback();
-        if (gerouInconsistencia) B_Inconsistencia->SetEnabled(true);
+        // Only the gate after the content pass has a report: a structure failure stops at its line.
+        if (dynamic_cast<const EInconsistenciasArquivo*>(&e)) B_Inconsistencia->SetEnabled(true);
         Application->MessageBox(e.Message, "Erro", MB_ICONERROR);
         MainTable->Edit();
         MainTable->FieldByName("STATUS")->SetAsString("D");
         Grava();
         B_InconsistenciaClick(B_Inconsistencia);
     }
-    Q_Transacao->Close();
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(TObject*) {

@@ -26,6 +26,9 @@ struct TDadosArquivoHeader {
     double serie = 0;
 };
 
+// The installation's setting of the largest supplier file the import reads, in megabytes (256 when not set).
+inline constexpr const char* kTamanhoMaximoImportacao = "IMPORTACAO_TAMANHO_MAXIMO_MB";
+
 // The message of a dispatch list that a receipt already uses, shared by the undo of an import and the
 // list's cancel: both would take the dispatch list away from that receipt.
 std::string MensagemRomaneioEmUso(const std::string& romaneio, const std::string& recepcao, const std::string& data);
@@ -107,7 +110,7 @@ private:
     // Empties the inconsistency list.
     void LimpaInconsistencias();
     // Reads the file through the reader of the layout's kind inside the reader frame.
-    void LeArquivo(const std::string& caminho, int id_layout, int tipo);
+    void LeArquivo(const std::string& caminho, int id_layout, int tipo, const std::string& formato);
     std::string StatusAtual() const;
     void CriaRelInconsistencia();
 };

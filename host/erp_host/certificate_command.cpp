@@ -1,6 +1,7 @@
 #include "host/erp_host/certificate_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,6 +16,12 @@
 #include "platform/vcl/presenter.h"
 
 namespace host {
+
+std::string FileFormat(const PrintTarget& target) {
+    if (!target.format.empty()) return target.format;
+    const std::string ext = target.file ? std::filesystem::path(*target.file).extension().string() : "";
+    return ext == ".pdf" ? "pdf" : ext == ".prn" ? "escp" : "text";
+}
 
 bool IsCertificateExport(const LibraryExport& e) {
     return e.Ordinal >= 5 && e.Ordinal <= 42 && std::string(e.Name).rfind("ex_", 0) == 0;
@@ -105,13 +112,14 @@ bool Print(textreport::TextReport& report, const PrintTarget& target, std::ostre
         out << PlainText(doc) << std::flush;
         return true;
     }
-    if (target.format == "pdf") {
+    const std::string format = FileFormat(target);
+    if (format == "pdf") {
         textreport::WritePdf(doc, *target.file);
         return true;
     }
     std::ofstream file(*target.file, std::ios::binary);
     if (!file) throw std::runtime_error("cannot write " + *target.file);
-    file << (target.format == "escp" ? report.Fluxo(doc) : PlainText(doc));
+    file << (format == "escp" ? report.Fluxo(doc) : PlainText(doc));
     if (!file.flush()) throw std::runtime_error("cannot write " + *target.file);
     return true;
 }
@@ -136,8 +144,9 @@ int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call,
               const CertificateDocument& doc, const PrintTarget& target, std::ostream& out, std::ostream& err) {
     for (size_t i = 0; i < reports.size(); ++i) {
         const std::string name = "relatorio" + std::to_string(i + 1);
-        reports[i]->OnErro = [&err, name](int, const std::string& message) {
-            err << name << ": " << message << std::endl;
+        // A cell outside the page is counted by the report and told once for the print.
+        reports[i]->OnErro = [&err, name](int numero, const std::string& message) {
+            if (numero != 9) err << name << ": " << message << std::endl;
         };
     }
     session.StartTransaction();
@@ -165,12 +174,30 @@ int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call,
         session.Rollback();
         return 1;
     }
+    // The report is delivered first and the batches' stamps are committed only then, so a print that the
+    // printer or the file refused leaves no stamp behind.
+    bool delivered = true;
+    try {
+        for (auto* r : reports)
+            if (HoldsCells(r->Documento())) {
+                delivered = Print(*r, target, out);
+                break;
+            }
+    } catch (const std::exception& e) {
+        err << "erp-host: " << e.what() << std::endl;
+        delivered = false;
+    }
+    if (!delivered) {
+        session.Rollback();
+        return 1;
+    }
     session.Commit();
-    for (auto* r : reports)
-        if (HoldsCells(r->Documento())) {
-            if (!Print(*r, target, out)) status = 1;
-            break;
-        }
+    int fora = 0;
+    for (auto* r : reports) fora += r->CelulasForaDaPagina();
+    if (fora > 0) {
+        err << "erp-host: " << fora << " cells past the page were not printed" << std::endl;
+        status = 1;
+    }
     return status;
 }
 
@@ -191,10 +218,11 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
         Release(recv);
         return 0;
     }
+    // By name, or by the ordinal the list prints.
     const std::string& name = command[1];
     const LibraryExport* found = nullptr;
     for (const auto& e : recv.Exports())
-        if (IsCertificateExport(e) && name == e.Name) found = &e;
+        if (IsCertificateExport(e) && (name == e.Name || name == std::to_string(e.Ordinal))) found = &e;
     if (!found) throw UsageError("librecvpatch.so has no certificate export " + name);
     std::string source;
     const std::string text = DocumentText(command[2], source);
@@ -204,10 +232,11 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
     } catch (const DocumentError& e) {
         throw UsageError(e.what());
     }
-    const bool avulso = name.find("_avulso_") != std::string::npos;
+    const std::string export_name = found->Name;
+    const bool avulso = export_name.find("_avulso_") != std::string::npos;
     if (avulso != (doc.form == "avulso"))
-        throw UsageError(name + " prints from the " + std::string(avulso ? "avulso" : "certificado") + " form, and " +
-                         source + " is a " + doc.form + " document");
+        throw UsageError(export_name + " prints from the " + std::string(avulso ? "avulso" : "certificado") +
+                         " form, and " + source + " is a " + doc.form + " document");
 
     vcl::PresenterScope scope(presenter);
     int status = 0;

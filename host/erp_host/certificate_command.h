@@ -17,8 +17,11 @@ namespace host {
 struct PrintTarget {
     std::optional<std::string> printer;
     std::optional<std::string> file;
-    std::string format = "text";
+    std::string format;  // empty: by the file's extension
 };
+
+// The file's format: the one given, else by the extension (".pdf" pdf, ".prn" escp, any other text).
+std::string FileFormat(const PrintTarget& target);
 
 // A certificate or guide print among recvpatch's entry points.
 bool IsCertificateExport(const LibraryExport& e);

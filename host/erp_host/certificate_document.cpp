@@ -1,5 +1,7 @@
 #include "host/erp_host/certificate_document.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -50,14 +52,12 @@ std::vector<std::string> SplitBar(const std::string& text) {
     }
 }
 
+// A whole number in the range of an int, in decimal digits with an optional sign.
 bool ParseInt(const std::string& text, int& out) {
     const std::string t = Trim(text);
     if (t.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (*end) return false;
-    out = static_cast<int>(v);
-    return true;
+    const auto r = std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), out);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -141,7 +141,9 @@ const std::map<std::string, Setter<TF_CertificadoInspecao>>& CertificadoFields()
         {"unidadeTemperatura", Text(&F::edGrau2)},
         {"vias",
          [](F& f, const std::string& v) {
-             f.edVias->SetText(v);
+             int n = 0;
+             if (!Trim(v).empty() && (!ParseInt(v, n) || n < 0)) return std::string("expects a whole number of copies");
+             f.edVias->SetText(Trim(v));
              return std::string();
          }},
         {"temperatura", Text(&F::edGrau1)},
@@ -241,6 +243,7 @@ CertificateDocument ParseCertificateDocument(const std::string& source, const st
             doc.form = value;
         } else if (name == "empresa") {
             if (!ParseInt(value, doc.empresa)) Fail(source, line, "empresa expects a company code");
+            doc.empresa_line = line;
         } else if (name == "pedidos") {
             std::istringstream numbers(StringReplace(value, ",", " ", rfReplaceAll));
             std::string n;
@@ -277,6 +280,14 @@ CertificateDocument ParseCertificateDocument(const std::string& source, const st
 
 void StoreDocumentRows(dbengine::Session& session, const CertificateDocument& doc) {
     using dbengine::Value;
+    {
+        auto st = session.Prepare("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E");
+        st->Bind("E", Value::Integer(doc.empresa));
+        st->Open();
+        if (!st->Next() || st->Get(0).AsNumber() == 0)
+            Fail(doc.source, doc.empresa_line,
+                 "empresa " + std::to_string(doc.empresa) + " names no company of the database");
+    }
     session.Execute("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 0");
     for (int pedido : doc.pedidos)
         session.Execute("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :NUMERO)",
@@ -325,8 +336,34 @@ void StoreDocumentRows(dbengine::Session& session, const CertificateDocument& do
     }
 }
 
+namespace {
+
+// The sum of a column over the document's rows, nulls as 0; nothing when the rows have no such column.
+std::optional<double> SumOf(const CertificateDocument& doc, const std::string& column) {
+    const auto at = std::find(doc.colunas.begin(), doc.colunas.end(), column);
+    if (at == doc.colunas.end()) return std::nullopt;
+    const auto i = static_cast<size_t>(at - doc.colunas.begin());
+    double sum = 0;
+    for (const auto& [line, values] : doc.itens) {
+        double n = 0;
+        if (values[i] && ParseNumber(*values[i], n)) sum += n;
+    }
+    return sum;
+}
+
+bool Names(const CertificateDocument& doc, const std::string& field) {
+    return std::any_of(doc.fields.begin(), doc.fields.end(), [&](const auto& f) { return f.name == field; });
+}
+
+}  // namespace
+
 void ApplyDocument(const CertificateDocument& doc, TF_CertificadoInspecao& form) {
     ApplyFields(doc, form, CertificadoFields());
+    // The host's form keeps the document's totals as the clerk's screen shows them.
+    if (!Names(doc, "quantidadeTotal"))
+        if (auto q = SumOf(doc, "QUANTIDADE")) form.FQuantidadeTotal = *q;
+    if (!Names(doc, "pesoTotal"))
+        if (auto p = SumOf(doc, "PESO")) form.FPesoTotal = *p;
     form.AbreConsultas(doc.empresa);
     for (form.Q_Pedidos->First(); !form.Q_Pedidos->Eof(); form.Q_Pedidos->Next())
         form.DBGrid2->SelectedRows.SetCurrentRowSelected(true);

@@ -25,6 +25,7 @@ struct CertificateDocument {
     std::string source;                // the name errors give
     std::string form = "certificado";  // or "avulso"
     int empresa = 1;
+    int empresa_line = 0;  // 0: not written, company 1
     std::vector<int> pedidos;
     std::vector<Field> fields;  // the form's fields in the order written
     int colunas_line = 0;
@@ -36,10 +37,13 @@ struct CertificateDocument {
 // keeps its blanks; "\n" is a line break and "\\" a backslash.
 CertificateDocument ParseCertificateDocument(const std::string& source, const std::string& text);
 
-// Leaves the document's orders as key 0 of KORVA.CLAUSULA_IN and its rows in KORVA.CERTIFICADO_ITEM_HOST.
+// Leaves the document's orders as key 0 of KORVA.CLAUSULA_IN and its rows in KORVA.CERTIFICADO_ITEM_HOST;
+// a company that the database does not hold is a document error.
 void StoreDocumentRows(dbengine::Session& session, const CertificateDocument& doc);
 
-// Sets the form's fields from the document, opens its queries and selects the orders in its grid.
+// Sets the form's fields from the document, opens its queries and selects the orders in its grid. On the
+// certificate form, quantidadeTotal and pesoTotal the document does not name are the sums of its rows'
+// QUANTIDADE and PESO.
 void ApplyDocument(const CertificateDocument& doc, TF_CertificadoInspecao& form);
 void ApplyDocument(const CertificateDocument& doc, TF_CertificadoInspecaoAvulsa& form);
 

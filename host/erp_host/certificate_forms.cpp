@@ -38,7 +38,14 @@ std::string QueryDataset::AsString(std::string_view column) const {
     return Field(column)->AsString();
 }
 int QueryDataset::AsInteger(std::string_view column) const {
-    return Field(column)->AsInteger();
+    TField* f = Field(column);
+    try {
+        return f->AsInteger();
+    } catch (const ERangeError&) {
+        // The runtime's message alone does not say which value of the document is out of range.
+        throw ERangeError("Range check error: " + std::string(column) + " = " + f->AsString() +
+                          " is not a whole number in range");
+    }
 }
 double QueryDataset::AsFloat(std::string_view column) const {
     return Field(column)->AsFloat();
@@ -85,7 +92,7 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(TComponent* AOwner) : TForm(AOwne
                      " ORDER BY 1");
     RDprint2.SetTamanhoQteLinhas(50);
     RDprint2.SetTamanhoQteColunas(134);
-    RDprint2.SetFonteTamanhoPadrao(S17cpp);
+    RDprint2.SetFonteTamanhoPadrao(S10cpp);
 
     rgTipoDocumento = Own<TcxRadioGroup>("rgTipoDocumento", this);
     rgTipoDocumento->Items.Add("Guia de Trânsito");

@@ -70,7 +70,7 @@ Options Parse(const std::vector<std::string>& args) {
             const std::string v = value();
             char* end = nullptr;
             o.clock_offset_hours = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end) throw UsageError("--clock-offset needs a number of hours, not '" + v + "'");
+            if (!IsDecimalNumber(v)) throw UsageError("--clock-offset needs a number of hours, not '" + v + "'");
         } else if (a == "--printer") {
             o.print.printer = value();
         } else if (a == "--out") {

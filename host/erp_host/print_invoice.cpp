@@ -1,8 +1,11 @@
 #include "host/erp_host/print_invoice.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 
 #include "host/erp_host/host_app.h"
@@ -18,11 +21,11 @@ namespace host {
 
 namespace {
 
+// A decimal number as a clerk types a key: digits with an optional sign and decimal point, so "nan",
+// "inf", exponents and hexadecimal are refused.
 double Number(const std::string& option, const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end) throw UsageError(option + " needs a number, not '" + text + "'");
-    return v;
+    if (!IsDecimalNumber(text)) throw UsageError(option + " needs a number, not '" + text + "'");
+    return std::strtod(text.c_str(), nullptr);
 }
 
 enum class FileKind { Text, Printer, Pdf };
@@ -40,6 +43,15 @@ std::string NthFile(const std::string& file, int n) {
     if (n == 1) return file;
     const std::filesystem::path p(file);
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
+}
+
+// A file of its own in the temporary folder for a preview, so no other user's file is taken over.
+std::string PreviewFile() {
+    std::string path = os::TemporaryFolder() + "/erp-host-preview-XXXXXX.pdf";
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0) throw Exception("cannot create a preview file in " + os::TemporaryFolder());
+    close(fd);
+    return path;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -69,6 +81,25 @@ void WriteReport(textreport::TextReport& rd, const textreport::Document& doc, co
 }
 
 }  // namespace
+
+bool IsDecimalNumber(const std::string& text) {
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+bool IsInvoicePrintExport(const LibraryExport& e) {
+    return e.Ordinal >= 5 && e.Ordinal <= 22;
+}
 
 PrintInvoiceRequest ParsePrintInvoice(const std::vector<std::string>& args) {
     PrintInvoiceRequest r;
@@ -107,12 +138,24 @@ PrintInvoiceRequest ParsePrintInvoice(const std::vector<std::string>& args) {
 int PrintInvoice(const PrintInvoiceRequest& request, dbengine::Session& session,
                  const std::function<void(Plugin&)>& hand_over, std::ostream& out, std::ostream& err) {
     Plugin prodpatch(PluginPath("libprodpatch.so"));
+    // Only the invoice prints have the shape called here: any other export is refused by name or ordinal.
     std::vector<NotaEntradaPrintFn> exports;
     for (const auto& [name, key] : request.prints) {
-        const bool ordinal = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
-        void* p = ordinal ? prodpatch.Find(std::atoi(name.c_str())) : prodpatch.Find(name);
-        if (!p) throw UsageError("libprodpatch.so has no export " + name);
-        exports.push_back(reinterpret_cast<NotaEntradaPrintFn>(p));
+        const LibraryExport* found = nullptr;
+        for (const auto& e : prodpatch.Exports())
+            if (IsInvoicePrintExport(e) && (name == e.Name || name == std::to_string(e.Ordinal))) found = &e;
+        if (!found) throw UsageError("libprodpatch.so has no invoice print " + name);
+        exports.push_back(reinterpret_cast<NotaEntradaPrintFn>(found->Address));
+    }
+    // A file that cannot be written is told before anything prints.
+    if (request.out) {
+        const std::filesystem::path folder = std::filesystem::path(*request.out).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+            err << "erp-host: cannot write " << *request.out << ": " << folder.string() << " is not a folder"
+                << std::endl;
+            Release(prodpatch);
+            return 1;
+        }
     }
 
     int status = 0;
@@ -120,32 +163,46 @@ int PrintInvoice(const PrintInvoiceRequest& request, dbengine::Session& session,
         TF_Nota_Entrada form(session, !request.no_invoice);
         textreport::TextReport& rd = form.RDprint;
         int reports = 0;
+        // Why the last report was not delivered; the component shows it in its error box as well.
+        std::optional<std::string> undelivered;
         auto tell = [&](const char* what, const std::string& target, const textreport::Document& doc) {
             out << what << ": " << target << ", pages: " << doc.Paginas.size() << std::endl;
+        };
+        auto delivering = [&](const std::function<void()>& deliver) {
+            try {
+                deliver();
+            } catch (const std::exception& e) {
+                undelivered = e.what();
+                throw;
+            }
         };
         if (request.printer) {
             rd.Configuracao.Impressora = *request.printer;
             rd.SpoolHook = [&](const std::string& printer, const std::string& bytes) {
-                os::SendToPrinter(printer, bytes, os::PrintData::Raw, "Relatório");
+                delivering([&] { os::SendToPrinter(printer, bytes, os::PrintData::Raw, "Relatório"); });
                 ++reports;
                 tell("printed", printer, rd.Documento());
             };
             rd.PreviewHook = [&](const textreport::Document& doc) {
-                const std::string path = NthFile(os::TemporaryFolder() + "/erp-host-preview.pdf", ++reports);
-                textreport::WritePdf(doc, path);
+                std::string path;
+                delivering([&] {
+                    path = PreviewFile();
+                    textreport::WritePdf(doc, path);
+                });
+                ++reports;
                 tell("preview", path, doc);
             };
         } else {
             rd.Configuracao.Impressora = *request.out;  // what the set-up shows
             rd.SpoolHook = [&](const std::string&, const std::string&) {
                 const std::string path = NthFile(*request.out, reports + 1);
-                WriteReport(rd, rd.Documento(), path);
+                delivering([&] { WriteReport(rd, rd.Documento(), path); });
                 ++reports;
                 tell("printed", path, rd.Documento());
             };
             rd.PreviewHook = [&](const textreport::Document& doc) {
                 const std::string path = NthFile(*request.out, reports + 1);
-                WriteReport(rd, doc, path);
+                delivering([&] { WriteReport(rd, doc, path); });
                 ++reports;
                 tell("preview", path, doc);
             };
@@ -157,10 +214,19 @@ int PrintInvoice(const PrintInvoiceRequest& request, dbengine::Session& session,
                 if (request.cliente) form.DefineCliente(*request.cliente);
                 if (request.transportadora) form.DefineTransportadora(*request.transportadora);
                 if (request.propriedade) form.DefinePropriedade(*request.propriedade);
+                undelivered.reset();
+                const int entregues = reports;
                 try {
                     exports[i](&form, &rd, request.prints[i].second);
                 } catch (const EAbort&) {
                     // The print ended silently; the next one runs.
+                }
+                // A report the printer or the file refused: the invoice is not marked and the run ends.
+                if (undelivered) throw Exception(*undelivered);
+                if (reports > entregues && rd.CelulasForaDaPagina() > 0) {
+                    err << "erp-host: " << rd.CelulasForaDaPagina() << " cells past the page were not printed"
+                        << std::endl;
+                    status = 1;
                 }
             }
         } catch (const std::exception& e) {

@@ -11,6 +11,8 @@ namespace dbengine {
 class Session;
 }
 
+struct LibraryExport;
+
 namespace host {
 
 class Plugin;
@@ -24,6 +26,12 @@ struct PrintInvoiceRequest {
     std::optional<double> cliente, transportadora, propriedade;
     bool no_invoice = false;
 };
+
+// Digits with an optional sign and one decimal point: what a key or a code on the command line may be.
+bool IsDecimalNumber(const std::string& text);
+
+// An invoice print among prodpatch's entry points (ordinals 5 to 22, all of NotaEntradaPrintFn's shape).
+bool IsInvoicePrintExport(const LibraryExport& e);
 
 // The command's words after "print-invoice"; raises UsageError.
 PrintInvoiceRequest ParsePrintInvoice(const std::vector<std::string>& args);

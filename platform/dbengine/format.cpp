@@ -39,7 +39,7 @@ Value NumberLiteral(const std::string& text) {
     }
     double v = 0;
     auto [end, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || end != e) throw Error(1722, "invalid number");
+    if (ec != std::errc() || end != e) throw OraError(ora::kInvalidNumber);
     return Value::Number(v);
 }
 
@@ -173,7 +173,7 @@ double Value::AsDate() const {
     if (FType == ValueType::Text) {
         double d;
         if (IsoToDate(std::get<std::string>(FData), d)) return d;
-        throw Error(1861, "literal does not match format string");
+        throw OraError(ora::kLiteralDoesNotMatchFormatString);
     }
     return AsNumber();
 }
@@ -230,10 +230,10 @@ double CharToNumber(const std::string& text, char decimal_char) {
             seen_exp = true;
             s += 'e';
         } else {
-            throw Error(1722, "invalid number");
+            throw OraError(ora::kInvalidNumber);
         }
     }
-    if (!seen_digit || s.back() == 'e' || s.back() == '+' || s.back() == '-') throw Error(1722, "invalid number");
+    if (!seen_digit || s.back() == 'e' || s.back() == '+' || s.back() == '-') throw OraError(ora::kInvalidNumber);
     return std::strtod(s.c_str(), nullptr);
 }
 
@@ -285,7 +285,7 @@ std::string NumberToChar(double v, const std::string& model_in, char decimal_cha
         if (c == '9' || c == '0') ++int_digits;
     for (char c : model)
         if (c != '9' && c != '0' && c != '.' && c != ',' && c != 'D' && c != 'G' && c != '$')
-            throw Error(1481, "invalid number format model");
+            throw OraError(ora::kInvalidNumberFormatModel);
 
     double r = RoundDecimal(v, decimals);
     bool negative = r < 0;
@@ -433,7 +433,7 @@ std::string DateToChar(double day_count, const std::string& model, int language)
         };
         if (model[i] == '"') {
             size_t e = model.find('"', i + 1);
-            if (e == std::string::npos) throw Error(1821, "date format not recognized");
+            if (e == std::string::npos) throw OraError(ora::kDateFormatNotRecognized);
             out += model.substr(i + 1, e - i - 1);
             i = e + 1;
         } else if (take("FM")) {
@@ -498,7 +498,7 @@ std::string DateToChar(double day_count, const std::string& model, int language)
             num(int(std::floor(day_count)) + 2415019, 7);
         } else {
             char c = model[i];
-            if (std::isalnum((unsigned char)c)) throw Error(1821, "date format not recognized");
+            if (std::isalnum((unsigned char)c)) throw OraError(ora::kDateFormatNotRecognized);
             out += c;
             ++i;
         }
@@ -524,7 +524,7 @@ double CharToDate(const std::string& text, const std::string& model) {
         size_t b = t;
         int v = 0;
         while (t < text.size() && t - b < maxlen && text[t] >= '0' && text[t] <= '9') v = v * 10 + (text[t++] - '0');
-        if (t == b) throw Error(1858, "a non-numeric character was found where a numeric was expected");
+        if (t == b) throw OraError(ora::kNonNumericCharacter);
         return v;
     };
     auto take = [&](const char* w) {
@@ -537,7 +537,7 @@ double CharToDate(const std::string& text, const std::string& model) {
     while (i < model.size()) {
         if (model[i] == '"') {
             size_t e = model.find('"', i + 1);
-            if (e == std::string::npos) throw Error(1821, "date format not recognized");
+            if (e == std::string::npos) throw OraError(ora::kDateFormatNotRecognized);
             t += e - i - 1;
             i = e + 1;
         } else if (take("FM") || take("FX")) {
@@ -553,7 +553,7 @@ double CharToDate(const std::string& text, const std::string& model) {
             if (t - b <= 2) y += y < 50 ? 2000 : 1900;
         } else if (take("MM")) {
             m = read_num(2);
-            if (m < 1 || m > 12) throw Error(1843, "not a valid month");
+            if (m < 1 || m > 12) throw OraError(ora::kNotAValidMonth);
         } else if (take("MONTH") || take("MON")) {
             skip_blanks();
             m = -1;
@@ -570,22 +570,22 @@ double CharToDate(const std::string& text, const std::string& model) {
                     break;
                 }
             }
-            if (m < 0) throw Error(1843, "not a valid month");
+            if (m < 0) throw OraError(ora::kNotAValidMonth);
         } else if (take("MI")) {
             mi = read_num(2);
-            if (mi > 59) throw Error(1851, "minutes must be between 0 and 59");
+            if (mi > 59) throw OraError(ora::kMinutesOutOfRange);
         } else if (take("DD")) {
             d = read_num(2);
-            if (d < 1 || d > 31) throw Error(1847, "day of month must be between 1 and last day of month");
+            if (d < 1 || d > 31) throw OraError(ora::kDayOfMonthOutOfRange);
         } else if (take("HH24")) {
             hh = read_num(2);
-            if (hh > 23) throw Error(1850, "hour must be between 0 and 23");
+            if (hh > 23) throw OraError(ora::kHour24OutOfRange);
         } else if (take("HH12") || take("HH")) {
             hh = read_num(2);
-            if (hh < 1 || hh > 12) throw Error(1849, "hour must be between 1 and 12");
+            if (hh < 1 || hh > 12) throw OraError(ora::kHour12OutOfRange);
         } else if (take("SS")) {
             ss = read_num(2);
-            if (ss > 59) throw Error(1852, "seconds must be between 0 and 59");
+            if (ss > 59) throw OraError(ora::kSecondsOutOfRange);
         } else if (take("AM") || take("PM")) {
             skip_blanks();
             has_ampm = true;
@@ -593,14 +593,14 @@ double CharToDate(const std::string& text, const std::string& model) {
             t += 2;
         } else {
             char c = model[i];
-            if (std::isalnum((unsigned char)c)) throw Error(1821, "date format not recognized");
+            if (std::isalnum((unsigned char)c)) throw OraError(ora::kDateFormatNotRecognized);
             ++i;
             // Punctuation in the model matches any punctuation (or none) in the text.
             if (t < text.size() && !std::isalnum((unsigned char)text[t])) ++t;
         }
     }
     skip_blanks();
-    if (t < text.size()) throw Error(1830, "date format picture ends before converting entire input string");
+    if (t < text.size()) throw OraError(ora::kDateFormatPictureEnds);
     if (has_ampm && hh == 12) hh = 0;
     if (pm) hh += 12;
     if (y < 0 || m < 0 || d < 0) {
@@ -612,8 +612,8 @@ double CharToDate(const std::string& text, const std::string& model) {
         if (m < 0) m = tmv.tm_mon + 1;
         if (d < 0) d = 1;
     }
-    if (y == 0) throw Error(1841, "(full) year must be between -4713 and +9999, and not be 0");
-    if (d > DaysInMonth(y, m)) throw Error(1839, "date not valid for month specified");
+    if (y == 0) throw OraError(ora::kFullYearOutOfRange);
+    if (d > DaysInMonth(y, m)) throw OraError(ora::kDateNotValidForMonthSpecified);
     return EncodeDate(y, m, d, hh, mi, ss);
 }
 

@@ -2,6 +2,7 @@
 // Machinery behind engine.h, shared by the engine's own sources only.
 
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/ora_errors.h"
 
 #include <sqlite3.h>
 
@@ -44,7 +45,7 @@ std::vector<Token> Tokenize(const std::string& sql);  // throws Error on an unte
 // Parameter occurrences as the client library sees them (comments included, literals skipped).
 std::vector<std::string> ScanParams(const std::string& sql);
 
-// ---- translation (rewriter.cpp) ----
+// ---- translation (rewriter.cpp and rewrite_*.cpp) ----
 enum class StmtKind { Query, Dml, Ddl, Block, Commit, Rollback, SetRole, Lock, Session, Noop };
 
 struct SessionObject {      // global temporary tables and views live per session under a temp name
@@ -161,7 +162,7 @@ private:
     std::unordered_map<std::string, typename std::list<std::pair<std::string, V>>::iterator> FIndex;
 };
 
-// ---- the database, sessions, statements (engine.cpp) ----
+// ---- the database, sessions, statements ----
 struct Sequence {
     int64_t Next = 1;
     int64_t Increment = 1;
@@ -300,6 +301,50 @@ struct SessionImpl {
     int DateLanguage() const;  // NLS_DATE_LANGUAGE (or NLS_LANGUAGE): 0 American, 1 Portuguese
 };
 
+struct StatementImpl {
+    Session* S = nullptr;
+    std::string Text;
+    std::shared_ptr<const Translation> Tr;
+    std::vector<std::pair<std::string, Value>> Binds;     // few, so searched in order
+    std::shared_ptr<const std::vector<ColumnInfo>> Conv;  // per SQLite parameter: the column it is written into
+    Value* Find(const std::string& name) {
+        for (auto& [n, v] : Binds)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    Value& Slot(const std::string& name) {
+        if (Value* v = Find(name)) return *v;
+        Binds.emplace_back(name, Value());
+        return Binds.back().second;
+    }  // per SQLite parameter: the column kind it is written into
+    sqlite3_stmt* St = nullptr;
+    bool IsOpen = false;
+    bool Done = false;
+    int Savepoint = 0;
+    std::vector<ColumnInfo> Cols;
+    bool ColsKnown = false;
+    int64_t Rows = 0;
+};
+
+// Text after the first statement is refused with ORA-00933 (st is finalized then).
+void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st);
+// The columns a statement's bound values are written into or compared with (cached per text).
+void ColumnKinds(SessionImpl& s, StatementImpl& m);
+void DescribeColumns(SessionImpl& s, StatementImpl& m);  // the result columns (cached per text)
+void BindAll(SessionImpl& s, StatementImpl& m);          // binds every parameter, converted to its column
+
+// The main file and the files attached beside it (SQLite attaches at most ten).
+constexpr size_t kMaxSchemas = 11;
+
+void ExecRaw(sqlite3* db, const std::string& sql);                     // SQLite text on a handle, ORA-00600 on failure
+std::string Split(const std::string& s, char sep, size_t index);       // the index-th field of s
+std::string SequencePayload(const Sequence& s);                        // a sequence's catalog row
+Sequence ParseSequence(const std::string& name, const char* payload);  // ... read back; ORA-00600 when damaged
+std::string HashSecret(const std::string& secret, const std::string& salt);
+std::string NewSalt();
+bool SameHash(const std::string& a, const std::string& b);  // constant time
+std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
+                                     bool owner);
 bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
 void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
 std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database

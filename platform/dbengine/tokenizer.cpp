@@ -39,7 +39,7 @@ std::vector<Token> Tokenize(const std::string& s) {
             char close = open == '[' ? ']' : open == '(' ? ')' : open == '{' ? '}' : open == '<' ? '>' : open;
             size_t e = i + 3;
             while (e + 1 < n && !(s[e] == close && s[e + 1] == '\'')) ++e;
-            if (e + 1 >= n) throw Error(1756, "quoted string not properly terminated");
+            if (e + 1 >= n) throw OraError(ora::kQuotedStringNotTerminated);
             t.Kind = Tok::String;
             t.Text = s.substr(i + 3, e - i - 3);
             i = e + 2;
@@ -51,7 +51,7 @@ std::vector<Token> Tokenize(const std::string& s) {
             t.Kind = Tok::String;
             ++i;
             for (;;) {
-                if (i >= n) throw Error(1756, "quoted string not properly terminated");
+                if (i >= n) throw OraError(ora::kQuotedStringNotTerminated);
                 if (s[i] == '\'') {
                     if (i + 1 < n && s[i + 1] == '\'') {
                         t.Text += '\'';
@@ -66,9 +66,9 @@ std::vector<Token> Tokenize(const std::string& s) {
         } else if (c == '"') {
             t.Kind = Tok::Quoted;
             size_t e = s.find('"', i + 1);
-            if (e == std::string::npos) throw Error(1740, "missing double quote in identifier");
+            if (e == std::string::npos) throw OraError(ora::kMissingDoubleQuote);
             t.Text = s.substr(i + 1, e - i - 1);
-            if (t.Text.empty()) throw Error(1741, "illegal zero-length identifier");
+            if (t.Text.empty()) throw OraError(ora::kIllegalZeroLengthIdentifier);
             i = e + 1;
         } else if (IdentStart(c)) {
             t.Kind = Tok::Ident;
@@ -100,7 +100,7 @@ std::vector<Token> Tokenize(const std::string& s) {
         } else if (c == ':' && i + 1 < n && s[i + 1] == '"') {
             t.Kind = Tok::Param;
             size_t e = s.find('"', i + 2);
-            if (e == std::string::npos) throw Error(1740, "missing double quote in identifier");
+            if (e == std::string::npos) throw OraError(ora::kMissingDoubleQuote);
             t.Text = s.substr(i + 2, e - i - 2);
             i = e + 1;
         } else {

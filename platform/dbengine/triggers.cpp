@@ -82,8 +82,8 @@ void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow&
         try {
             t.Body(*s.Self, row);
         } catch (const Error& e) {
-            throw Error(e.Code(),
-                        e.Message() + "\nORA-04088: error during execution of trigger '" + UpperAscii(t.Name) + "'");
+            // The body's own error keeps its code; the trigger's line follows it, as the server stacks them.
+            throw Error(e.Code(), e.Message() + "\n" + OraError(ora::kErrorInTrigger, {UpperAscii(t.Name)}).Text());
         }
     }
 }
@@ -145,7 +145,7 @@ void FireRow(SessionImpl& s, const RowChange& c) {
 struct DepthGuard {
     int& Depth;
     explicit DepthGuard(int& depth) : Depth(depth) {
-        if (Depth >= kMaxTriggerDepth) throw Error(36, "maximum number of recursive SQL levels (50) exceeded");
+        if (Depth >= kMaxTriggerDepth) throw OraError(ora::kMaximumRecursiveSqlLevels);
         ++Depth;
     }
     ~DepthGuard() { --Depth; }
@@ -170,7 +170,7 @@ size_t TriggerRow::Index(const std::string& column, const char* which) const {
     std::string name = UpperAscii(column);
     for (size_t i = 0; i < FColumns.size(); ++i)
         if (FColumns[i] == name) return i;
-    throw Error(904, std::string("\"") + which + "\".\"" + name + "\": invalid identifier");
+    throw OraError(ora::kInvalidTriggerColumn, {which, name});
 }
 
 Value TriggerRow::Old(const std::string& column) const {
@@ -182,7 +182,7 @@ Value TriggerRow::New(const std::string& column) const {
 
 void TriggerRow::SetNew(const std::string& column, Value value) {
     size_t i = Index(column, "NEW");
-    if (!FWritable) throw Error(4084, "cannot change NEW values for this trigger type");
+    if (!FWritable) throw OraError(ora::kCannotChangeNewValues);
     FNew[i] = std::move(value);
     FChanged[i] = true;
 }

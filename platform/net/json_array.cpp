@@ -86,27 +86,35 @@ private:
             TJSONPairText pair;
             pair.Name = String();
             Expect(':', "':' was expected");
-            pair.Value = Value(depth);
+            pair.Value = Value(depth, pair.Kind);
             pairs.push_back(std::move(pair));
         } while (Segue('}', "',' or '}' was expected"));
         return pairs;
     }
 
-    // A value as text; nested objects and arrays as their text as written.
-    std::string Value(int depth) {
+    // A value as text and its kind; nested objects and arrays as their text as written.
+    std::string Value(int depth, TJSONValueKind& kind) {
         SkipBlanks();
         const char c = Peek();
-        if (c == '"') return String();
+        if (c == '"') {
+            kind = TJSONValueKind::String;
+            return String();
+        }
         if (c == '{' || c == '[') {
+            kind = c == '{' ? TJSONValueKind::Object : TJSONValueKind::Array;
             const size_t start = FPos;
             Nested(depth + 1);
             return std::string(FText.substr(start, FPos - start));
         }
-        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            kind = TJSONValueKind::Number;
+            return Number();
+        }
         for (const char* word : {"true", "false", "null"}) {
             const std::string_view w(word);
             if (FText.substr(FPos, w.size()) == w) {
                 FPos += w.size();
+                kind = w == "null" ? TJSONValueKind::Null : TJSONValueKind::Boolean;
                 return std::string(w);
             }
         }
@@ -126,8 +134,9 @@ private:
             ++FPos;
             return;
         }
+        TJSONValueKind kind;
         do {
-            Value(depth);
+            Value(depth, kind);
         } while (Segue(']', "',' or ']' was expected"));
     }
 

@@ -9,13 +9,17 @@
 // An untrusted JSON text that must be an array of objects, as suppliers send their box lists. Each
 // object keeps its pairs in file order (a repeated name stays a pair of its own); a value comes as text:
 // a string's content, a number exactly as written, "true", "false" or "null", and an object or array
-// as its JSON text as written. Nesting is bounded, so a hostile file cannot exhaust the stack.
+// as its JSON text as written, with its kind beside it, so a reader can tell the string "null" from a
+// null. Nesting is bounded, so a hostile file cannot exhaust the stack.
 
 namespace net {
+
+enum class TJSONValueKind { String, Number, Boolean, Null, Object, Array };
 
 struct TJSONPairText {
     std::string Name;
     std::string Value;
+    TJSONValueKind Kind = TJSONValueKind::String;
 };
 using TJSONObjectPairs = std::vector<TJSONPairText>;
 

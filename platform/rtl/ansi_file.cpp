@@ -17,18 +17,35 @@ std::string ReadFileBytes(const std::string& file_name) {
     return data;
 }
 
-std::vector<std::string> SplitWin1252Lines(const std::string& bytes) {
+std::string_view DropDosEndOfFile(std::string_view text) {
+    // The line end a program may still have written after the mark.
+    std::string_view rest = text;
+    if (rest.ends_with("\r\n"))
+        rest.remove_suffix(2);
+    else if (rest.ends_with('\n') || rest.ends_with('\r'))
+        rest.remove_suffix(1);
+    return rest.ends_with('\x1A') ? rest.substr(0, rest.size() - 1) : text;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    text = DropDosEndOfFile(text);
     std::vector<std::string> lines;
     size_t start = 0;
-    const size_t n = bytes.size();
+    const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
-        const char c = bytes[i];
+        const char c = text[i];
         if (c != '\r' && c != '\n') continue;
-        lines.push_back(Win1252ToUtf8(std::string_view(bytes).substr(start, i - start)));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < n) lines.push_back(Win1252ToUtf8(std::string_view(bytes).substr(start)));
+    if (start < n) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> SplitWin1252Lines(const std::string& bytes) {
+    std::vector<std::string> lines = SplitLines(bytes);
+    for (auto& line : lines) line = Win1252ToUtf8(line);
     return lines;
 }
 
@@ -72,9 +89,8 @@ bool Utf8Valido(std::string_view s) {
 }  // namespace
 
 std::string Utf8OrWin1252(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    else if (!Utf8Valido(bytes))
-        return Win1252ToUtf8(bytes);
+    // The mark says nothing the bytes do not: a Windows-1252 file may start with it too.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (!Utf8Valido(bytes)) return Win1252ToUtf8(bytes);
     return std::string(bytes);
 }

@@ -94,6 +94,7 @@ int TextReport::ABRIR() {
         return 0;
     }
     FDocumento = Document{};
+    FForaDaPagina = 0;
     NewPage();
     FAberto = true;
     return 1;
@@ -116,6 +117,7 @@ bool TextReport::IMPF(int linha, int coluna, std::string_view texto, TFonteEstil
         coluna > g.Colunas) {
         char msg[96];
         std::snprintf(msg, sizeof msg, "Erro #09 - (POSIÇÃO INVÁLIDA) Linha %d, Coluna %d", linha, coluna);
+        ++FForaDaPagina;
         Erro(9, msg, false);
         return false;
     }

@@ -55,6 +55,9 @@ public:
     PrinterSetup Configuracao;  // printer, copies, pages; changed by the set-up
 
     bool Aberto() const { return FAberto; }
+    // Cells of the report opened last that were refused for a position outside the page (Erro #09), so a
+    // host can say the print is incomplete once instead of per cell.
+    int CelulasForaDaPagina() const { return FForaDaPagina; }
     // The open report, or the last one closed (kept until the next ABRIR, so a failed print loses nothing).
     const Document& Documento() const { return FDocumento; }
     int PaginaAtual() const { return static_cast<int>(FDocumento.Paginas.size()); }
@@ -96,6 +99,7 @@ private:
     bool FPreview = false;
     int FTag = 0;
     bool FAberto = false;
+    int FForaDaPagina = 0;
     Document FDocumento;
 };
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+
 namespace vcl {
 
 namespace {
@@ -74,6 +77,9 @@ std::string Inteiro(std::int64_t n) {
 }  // namespace
 
 std::string ValorPorExtenso(double valor) {
+    // The scale ends at the trillions, and from 10^13 on a double holds the cents too loosely to round them.
+    if (!std::isfinite(valor) || std::fabs(valor) >= kLimiteExtenso)
+        throw ERangeError("Valor fora da faixa do extenso: " + FloatToStr(valor));
     const std::int64_t centavos_total = std::llround(std::fabs(valor) * 100.0);
     const std::int64_t reais = centavos_total / 100;
     const int centavos = static_cast<int>(centavos_total % 100);
@@ -88,6 +94,7 @@ std::string ValorPorExtenso(double valor) {
         if (!out.empty()) out += " e ";
         out += Grupo(centavos) + (centavos == 1 ? " centavo" : " centavos");
     }
+    if (valor < 0 && !out.empty()) out = "menos " + out;
     return out;
 }
 

@@ -23,6 +23,8 @@ private:
 };
 
 namespace vcl {
-// The words of an amount (zero gives ""); the text TExtenso shows.
+// Amounts from this size on (and values that are not numbers) have no words: ERangeError.
+inline constexpr double kLimiteExtenso = 1e13;
+// The words of an amount (zero gives ""), "menos " in front of a negative one; the text TExtenso shows.
 std::string ValorPorExtenso(double valor);
 }  // namespace vcl

@@ -318,23 +318,32 @@ void TCustomForm::FocusControl(TWinControl* control) {
         FActiveControl = control;
         return;
     }
+    // Focusing a container of the focused control is no move away from it: the focus stays, so a
+    // refusal that brings the focus back to its field through the field's page and panels starts no exit.
+    if (control && FFocused && control->ContainsControl(FFocused)) {
+        FActiveControl = FFocused;
+        return;
+    }
     // Exits: from the focused control outwards, through every container that does not hold the new one.
     // An exception of a handler leaves the focus where it is; a handler that moves the focus itself
     // (a validation keeping it) ends this change.
     while (FFocused && !FFocused->ContainsControl(control)) {
         TWinControl* leaving = FFocused;
-        // While its exit runs the control no longer counts as focused, as when the window system has
-        // already moved the focus.
-        TWinControl* outer_exiting = FExiting;
-        FExiting = leaving;
-        try {
-            leaving->DoExit();
-        } catch (...) {
-            FExiting = outer_exiting;
-            throw;
+        // A control whose exit handler is already running, further up this call, is not exited again
+        // when that handler moves the focus: the handler is the one deciding.
+        if (std::find(FExiting.begin(), FExiting.end(), leaving) == FExiting.end()) {
+            // While its exit runs the control no longer counts as focused, as when the window system has
+            // already moved the focus.
+            FExiting.push_back(leaving);
+            try {
+                leaving->DoExit();
+            } catch (...) {
+                FExiting.pop_back();
+                throw;
+            }
+            FExiting.pop_back();
+            if (generation != FFocusGeneration || FFocused.get() != leaving) return;
         }
-        FExiting = outer_exiting;
-        if (generation != FFocusGeneration || FFocused.get() != leaving) return;
         TWinControl* up = leaving->Parent();
         FFocused = (up == this) ? nullptr : up;
     }

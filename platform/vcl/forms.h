@@ -90,8 +90,8 @@ public:
     void SetActiveControl(TWinControl* control);
     // The control that holds the focus now (nullptr when the form itself has it).
     TWinControl* FocusedControl() const { return FFocused; }
-    // The control whose exit handler is running, if any.
-    TWinControl* ExitingControl() const { return FExiting; }
+    // The control whose exit handler is running, if any (the innermost one when a handler moved the focus).
+    TWinControl* ExitingControl() const { return FExiting.empty() ? nullptr : FExiting.back(); }
 
     // A key as the user presses it on the focused control: shortcuts of the pop-up menus along the parent
     // chain and of the main menu, then dialog keys, then key-down (form first with key preview), then the
@@ -134,7 +134,7 @@ private:
     bool FReleased = false;
     bool FDestroyFired = false;
     unsigned FFocusGeneration = 0;
-    TWinControl* FExiting = nullptr;
+    std::vector<TWinControl*> FExiting;  // the controls whose exit handlers are running, outermost first
     vcl::Ref<TWinControl> FActiveControl;
     vcl::Ref<TWinControl> FFocused;
     TCustomForm* FPreviousActive = nullptr;

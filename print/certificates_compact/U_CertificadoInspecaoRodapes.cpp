@@ -16,7 +16,7 @@ using namespace layouts;
 namespace {
 
 // A SIF list of a footer: its first column before colunaInicial, the prefix of each SIF.
-struct TListaSif {
+struct ListaSif {
     int Linha = 0;
     int Coluna = 0;
     const char* Prefixo = "";
@@ -24,51 +24,51 @@ struct TListaSif {
 };
 
 // The certificate note's two lines, printed under "METODO_C" only.
-struct TNotaRodape {
+struct NotaRodape {
     int Linha = 0;
     int Linha2 = 0;
     int Coluna = 0;
 };
 
-struct TRodapeFormulario {
-    std::vector<TCelulaRodape> Celulas;
-    std::vector<TListaSif> Sifs;
-    std::vector<TNotaRodape> Notas;
+struct RodapeFormulario {
+    std::vector<CelulaCertificado> Celulas;
+    std::vector<ListaSif> Sifs;
+    std::vector<NotaRodape> Notas;
     bool TotaisDaPagina = false;  // under "METODO_C" the page's running totals are printed
     bool DataDocumento = false;   // the document date; otherwise today
     // Cells whose text only this footer composes, printed after the table's.
-    std::vector<TCelulaRodape> (*Compostas)(TDadosImpressaoCertificado& form) = nullptr;
+    std::vector<CelulaCertificado> (*Compostas)(TDadosImpressaoCertificado& form) = nullptr;
 };
 
-TCelulaRodape Texto(int linha, int coluna, std::string texto) {
+CelulaCertificado Texto(int linha, int coluna, std::string texto) {
     return C(linha, coluna, F::Texto, std::move(texto));
 }
-TCelulaRodape Coluna(int linha, int coluna, const char* nome) {
+CelulaCertificado Coluna(int linha, int coluna, const char* nome) {
     return C(linha, coluna, F::Coluna, nome);
 }
 // The totals of the form: pesoTotal and quantidadeTotal.
-TCelulaRodape PesoTotal(int linha, int coluna) {
+CelulaCertificado PesoTotal(int linha, int coluna) {
     return C(linha, coluna, F::PesoTotal).Formata(",0.000", 15);
 }
-TCelulaRodape QuantidadeTotal(int linha, int coluna, int largura) {
+CelulaCertificado QuantidadeTotal(int linha, int coluna, int largura) {
     return C(linha, coluna, F::QuantidadeTotal).Formata(",0.00", largura);
 }
 // The item's city right-aligned in 24, style 16.
-TCelulaRodape Cidade(int linha, int coluna) {
+CelulaCertificado Cidade(int linha, int coluna) {
     return Coluna(linha, coluna, "CIDADE").Alinha(24).ComEstilo(S10cpi);
 }
-TCelulaRodape Dia(int linha, int coluna) {
+CelulaCertificado Dia(int linha, int coluna) {
     return C(linha, coluna, F::Dia).ComEstilo(S10cpi);
 }
-TCelulaRodape Mes(int linha, int coluna) {
+CelulaCertificado Mes(int linha, int coluna) {
     return C(linha, coluna, F::Mes).ComEstilo(S10cpi);
 }
-TCelulaRodape Ano(int linha, int coluna, const char* formato) {
+CelulaCertificado Ano(int linha, int coluna, const char* formato) {
     return C(linha, coluna, F::Ano).Formata(formato).ComEstilo(S10cpi);
 }
 
 // The guide footers of Vastrel and Orvanto: one shape, two sets of positions.
-struct TPosicoesGuia {
+struct PosicoesGuia {
     int Serie;
     int Embarque, Marca, Origem, Transporte, Lacre, Hora;
     int SifM, ListaSifM;  // the "S.I.F." label and the list's first column under "METODO_C"
@@ -76,9 +76,9 @@ struct TPosicoesGuia {
     int DataM, CidadeM, DiaM, MesM, AnoM;
 };
 
-TRodapeFormulario Guia(const TPosicoesGuia& p) {
+RodapeFormulario Guia(const PosicoesGuia& p) {
     const unsigned m = kMetodoC, nm = kForaMetodoC;
-    TRodapeFormulario r;
+    RodapeFormulario r;
     r.TotaisDaPagina = true;
     r.Celulas = {C(23, 25, F::Notas),
                  C(23, p.Serie, F::Serie),
@@ -106,59 +106,60 @@ TRodapeFormulario Guia(const TPosicoesGuia& p) {
                  Mes(33, 96).Se(nm),
                  Ano(p.DataM, p.AnoM, "YYYY").Se(m),
                  Ano(34, 125, "YYYY").Se(nm)};
-    r.Sifs = {{p.Origem, 52, ",", false}, {p.Origem, p.ListaSifM, " ", true}};
-    r.Notas = {{p.NotaM, p.NotaM + 1, 15}};
+    r.Sifs = {{.Linha = p.Origem, .Coluna = 52, .Prefixo = ",", .MetodoC = false},
+              {.Linha = p.Origem, .Coluna = p.ListaSifM, .Prefixo = " ", .MetodoC = true}};
+    r.Notas = {{.Linha = p.NotaM, .Linha2 = p.NotaM + 1, .Coluna = 15}};
     return r;
 }
 
-const TRodapeFormulario& GuiaVastrel() {
-    static const TRodapeFormulario k = Guia({.Serie = 55,
-                                             .Embarque = 24,
-                                             .Marca = 25,
-                                             .Origem = 26,
-                                             .Transporte = 27,
-                                             .Lacre = 28,
-                                             .Hora = 28,
-                                             .SifM = 45,
-                                             .ListaSifM = 50,
-                                             .ViasM = 29,
-                                             .ViasNaoM = 29,
-                                             .NotaM = 30,
-                                             .DataM = 32,
-                                             .CidadeM = 25,
-                                             .DiaM = 77,
-                                             .MesM = 95,
-                                             .AnoM = 126});
+const RodapeFormulario& GuiaVastrel() {
+    static const RodapeFormulario k = Guia({.Serie = 55,
+                                            .Embarque = 24,
+                                            .Marca = 25,
+                                            .Origem = 26,
+                                            .Transporte = 27,
+                                            .Lacre = 28,
+                                            .Hora = 28,
+                                            .SifM = 45,
+                                            .ListaSifM = 50,
+                                            .ViasM = 29,
+                                            .ViasNaoM = 29,
+                                            .NotaM = 30,
+                                            .DataM = 32,
+                                            .CidadeM = 25,
+                                            .DiaM = 77,
+                                            .MesM = 95,
+                                            .AnoM = 126});
     return k;
 }
 
-const TRodapeFormulario& GuiaOrvanto() {
-    static const TRodapeFormulario k = Guia({.Serie = 49,
-                                             .Embarque = 26,
-                                             .Marca = 27,
-                                             .Origem = 28,
-                                             .Transporte = 29,
-                                             .Lacre = 30,
-                                             .Hora = 31,
-                                             .SifM = 52,
-                                             .ListaSifM = 58,
-                                             .ViasM = 31,
-                                             .ViasNaoM = 32,
-                                             .NotaM = 32,
-                                             .DataM = 34,
-                                             .CidadeM = 45,
-                                             .DiaM = 90,
-                                             .MesM = 100,
-                                             .AnoM = 130});
+const RodapeFormulario& GuiaOrvanto() {
+    static const RodapeFormulario k = Guia({.Serie = 49,
+                                            .Embarque = 26,
+                                            .Marca = 27,
+                                            .Origem = 28,
+                                            .Transporte = 29,
+                                            .Lacre = 30,
+                                            .Hora = 31,
+                                            .SifM = 52,
+                                            .ListaSifM = 58,
+                                            .ViasM = 31,
+                                            .ViasNaoM = 32,
+                                            .NotaM = 32,
+                                            .DataM = 34,
+                                            .CidadeM = 45,
+                                            .DiaM = 90,
+                                            .MesM = 100,
+                                            .AnoM = 130});
     return k;
 }
 
 // The certificate's sender is the typed one before the row's; the company cells print only when the company
 // parameters ask for the certificate's data (I), and then the date line has no city.
-const TRodapeFormulario& CertificadoOrvanto() {
-    static const TRodapeFormulario k = [] {
+const RodapeFormulario& CertificadoOrvanto() {
+    static const RodapeFormulario k = [] {
         const unsigned m = kMetodoC, nm = kForaMetodoC, i = kImprimeDados, ni = kSemImprimeDados;
-        TRodapeFormulario r;
+        RodapeFormulario r;
         r.TotaisDaPagina = true;
         r.DataDocumento = true;
         r.Celulas = {Texto(22, 80, "Totais").Se(m),
@@ -209,11 +210,12 @@ const TRodapeFormulario& CertificadoOrvanto() {
                      Dia(34, 84).Se(i | m),
                      Mes(34, 96).Se(i | m),
                      Ano(34, 125, "YYYY").Se(i | m)};
-        r.Sifs = {{27, 58, " ", true}, {28, 52, " ", false}};
-        r.Notas = {{29, 30, 74}};
+        r.Sifs = {{.Linha = 27, .Coluna = 58, .Prefixo = " ", .MetodoC = true},
+                  {.Linha = 28, .Coluna = 52, .Prefixo = " ", .MetodoC = false}};
+        r.Notas = {{.Linha = 29, .Linha2 = 30, .Coluna = 74}};
         // The general note in style 8 (expanded).
         r.Compostas = [](TDadosImpressaoCertificado& form) {
-            return std::vector<TCelulaRodape>{
+            return std::vector<CelulaCertificado>{
                 Texto(24, 5, form.observacaoGeral()).ComEstilo(Sexpandido).Se(kMetodoC),
                 Texto(25, 15, form.observacaoGeral()).ComEstilo(Sexpandido).Se(kForaMetodoC)};
         };
@@ -233,9 +235,9 @@ std::string LacreSif(hostapi::FormDataset& itens) {
 
 // The alternative guide footer and the Galdrin one print the document totals the host set and no
 // "METODO_C" cells; the seal time covers the HORA_LACRE column where the two share a cell.
-const TRodapeFormulario& GuiaAlternativo() {
-    static const TRodapeFormulario k = [] {
-        TRodapeFormulario r;
+const RodapeFormulario& GuiaAlternativo() {
+    static const RodapeFormulario k = [] {
+        RodapeFormulario r;
         r.Celulas = {C(22, 25, F::Notas),
                      C(22, 49, F::Serie),
                      PesoTotal(22, 71),
@@ -256,17 +258,17 @@ const TRodapeFormulario& GuiaAlternativo() {
                      Mes(36, 104),
                      Ano(36, 134, "YY")};
         r.Compostas = [](TDadosImpressaoCertificado& form) {
-            return std::vector<TCelulaRodape>{Texto(28, 31, OrigemOuMarca(form.itens(), "ORVANTO")),
-                                              Texto(31, 96, LacreSif(form.itens()))};
+            return std::vector<CelulaCertificado>{Texto(28, 31, OrigemOuMarca(form.itens(), "ORVANTO")),
+                                                  Texto(31, 96, LacreSif(form.itens()))};
         };
         return r;
     }();
     return k;
 }
 
-const TRodapeFormulario& GuiaGaldrin() {
-    static const TRodapeFormulario k = [] {
-        TRodapeFormulario r;
+const RodapeFormulario& GuiaGaldrin() {
+    static const RodapeFormulario k = [] {
+        RodapeFormulario r;
         r.Celulas = {C(27, 26, F::Notas),
                      C(27, 53, F::Serie),
                      PesoTotal(27, 80),
@@ -287,8 +289,8 @@ const TRodapeFormulario& GuiaGaldrin() {
                      Mes(40, 113),
                      Ano(40, 143, "YY")};
         r.Compostas = [](TDadosImpressaoCertificado& form) {
-            return std::vector<TCelulaRodape>{Texto(31, 40, OrigemOuMarca(form.itens(), "")),
-                                              Texto(33, 105, LacreSif(form.itens()))};
+            return std::vector<CelulaCertificado>{Texto(31, 40, OrigemOuMarca(form.itens(), "")),
+                                                  Texto(33, 105, LacreSif(form.itens()))};
         };
         return r;
     }();
@@ -297,24 +299,25 @@ const TRodapeFormulario& GuiaGaldrin() {
 
 // A footer over the form alone: the engine's cells print from a print state made for the call, which
 // holds the date and sender these footers print.
-const TQuadroCompacto kQuadroRodape{};
+const QuadroCompacto kQuadroRodape{};
 
-void ImprimeRodapeDoFormulario(TDadosImpressaoCertificado& form, const TRodapeFormulario& r) {
+void ImprimeRodapeDoFormulario(TDadosImpressaoCertificado& form, const RodapeFormulario& r) {
     const bool metodo_c = MetodoC();
     if (metodo_c && r.TotaisDaPagina) {
         form.quantidadeTotal() = form.quantidadeAcumulada();
         form.pesoTotal() = form.pesoAcumulado();
     }
     TDadosImpressaoCertificado* variavel = &form;
-    TImpressaoCompacta p(&variavel, kQuadroRodape);
+    ImpressaoCompacta p(&variavel, kQuadroRodape);
     auto& itens = form.itens();
     p.Remetente = !form.remetente().empty() ? form.remetente() : itens.AsString("REMETENTE");
     if (!r.DataDocumento)
         p.Data = Date();
     else if (form.dataEmissao() > 0)
         p.Data = TDateTime(form.dataEmissao());
-    else
+    else if (!itens.AsString("DATA_EMISSAO").empty())
         p.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
+    // Without a date anywhere the date cells stay empty rather than print 30 Dezembro 1899.
     p.ImprimeCelulas(r.Compostas ? Junta(r.Celulas, r.Compostas(form)) : r.Celulas, true, form.colunaInicial());
     for (const auto& s : r.Sifs)
         if (s.MetodoC == metodo_c) ImprimeListaSif(form, s.Linha, s.Coluna, s.Prefixo, form.colunaInicial());

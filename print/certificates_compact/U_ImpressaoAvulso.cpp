@@ -4,273 +4,211 @@
 #include <string>
 #include <vector>
 
-#include "framework/U_TextoImpressao.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
-#include "print/certificates_full/U_CertificadoInspecao.h"
+#include "print/certificates_common/U_CelulasCertificado.h"
+#include "print/certificates_compact/U_ImpressaoCompacta.h"
 
 namespace {
 
-// The observation runs in lines of this many characters; its last line is filled up with "X".
-constexpr int kLarguraObservacao = 126;
-constexpr int kColunaMarcador = 124;
+using F = FonteCelula;
 
-struct TotaisAvulso {
-    double Peso = 0;
-    double Volume = 0;
-};
-
-struct LayoutAvulso;
-
-// What a footer cell prints, from the form, the page totals and the layout.
-using FonteAvulso = std::string (*)(TDadosImpressaoCertificadoAvulso& form, const TotaisAvulso& totais,
-                                    const LayoutAvulso& layout);
-
-struct CelulaAvulso {
-    int Linha = 0;
-    int Coluna = 0;
-    FonteAvulso Fonte = nullptr;
-    TFonteEstilo Estilo = S17cpi;
-};
-
-struct LayoutAvulso {
+// A page of the loose form: the items from the base line, "CONTINUA..." at column 124 on a certificate page
+// that goes on, beside its last item or below the item area when it holds none.
+struct PaginaAvulso {
     int LinhaBase = 0;
     int ItensPagina = 0;
-    int ColunaDescricao = 0, ColunaPeso = 0, ColunaVolume = 0, LarguraVolume = 0, ColunaNatureza = 0;
-    int TamanhoSeparador = 0, ColunaSeparador = 0;
-    int ColunaObservacao = 0;
-    int AreaObservacao = 0;   // observation lines a page, counted from the base line
-    const char* Rotulo = "";  // put in front of an observation that is not empty
-    bool Marcador = false;    // "CONTINUA..." on a page that goes on
-    std::vector<CelulaAvulso> Rodape;
+    bool Marcador = false;
 };
 
-std::string Peso(double valor) {
-    return AlinhaDireita(FormatFloat(",0.000", valor), 15);
-}
-std::string Volume(double valor, const LayoutAvulso& l) {
-    return AlinhaDireita(FormatFloat(",0.00", valor), l.LarguraVolume);
+QuadroCompacto Quadro(const PaginaAvulso& p) {
+    return {.PrimeiraLinha = p.LinhaBase,
+            .LinhasPagina = p.ItensPagina,
+            .Marcador = p.Marcador ? "CONTINUA..." : "",
+            .ColunaMarcador = 124,
+            .MarcadorItens = LinhaMarcador::UltimoItemDaPagina,
+            .MarcadorObservacao = LinhaMarcador::UltimoItemDaPagina};
 }
 
-using F = TDadosImpressaoCertificadoAvulso;
-using T = TotaisAvulso;
-using L = LayoutAvulso;
+struct LayoutAvulso {
+    QuadroCompacto Quadro;
+    std::vector<CelulaItem> Itens;  // DESCRICAO, PESO, VOLUME and NATUREZA of the loose form's rows
+    int TamanhoSeparador = 0, ColunaSeparador = 0;
+    BlocoPreenchido Observacao;  // lines of 126 characters, the last filled up with "X"
+    int AreaObservacao = 0;      // observation lines a page, counted from the base line
+    const char* Rotulo = "";     // put in front of an observation that is not empty
+    std::vector<CelulaCertificado> Rodape;
+};
 
-std::string Notas(F& f, const T&, const L&) {
-    return f.notas();
+CelulaCertificado C(int linha, int coluna, FonteCelula fonte, std::string nome = "") {
+    return CelulaCertificado::Em(linha, coluna, fonte, std::move(nome));
 }
-std::string Serie(F& f, const T&, const L&) {
-    return f.serie();
+
+// The loose form's sources: what the clerk typed, the page totals and today's date.
+class CelulasAvulso final : public OrigemCelulas {
+public:
+    CelulasAvulso(TDadosImpressaoCertificadoAvulso& form, double peso, double volume)
+        : FForm(form), FPeso(peso), FVolume(volume) {}
+
+    std::optional<std::string> Valor(const CelulaCertificado& c) override {
+        auto& f = FForm;
+        switch (c.Fonte) {
+            case F::Texto:
+                return c.Nome;
+            case F::Notas:
+                return f.notas();
+            case F::Serie:
+                return f.serie();
+            case F::PesoPagina:
+                return FormatFloat(c.Formato, FPeso);
+            case F::QuantidadePagina:
+                return FormatFloat(c.Formato, FVolume);
+            case F::Temperatura:
+                return f.temperatura() + " " + f.unidadeTemperatura();
+            case F::PontoEmbarque:
+                return f.pontoEmbarque();
+            case F::Remetente:
+                return f.remetente();
+            case F::Consignatario:
+                return f.consignatario();
+            case F::Origem:
+                return f.estabelecimentoOrigem();
+            case F::Embarcador:
+                return f.embarcador();
+            case F::Transporte:
+                return f.meioTransporte();
+            case F::Destino:
+                return f.destino();
+            case F::HoraLacre:
+                return f.horaLacre();
+            case F::LacreOrigem:
+                return f.numeroLacre() + " / " + f.estabelecimentoOrigem();
+            case F::Vias:
+                return f.vias();
+            case F::ColunaEmpresa:
+                return f.empresa().AsString(c.Nome);
+            case F::Dia:
+                return FormatDateTime("DD", Date());
+            case F::Mes:
+                return NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Date()).Mes));
+            case F::Ano:
+                return FormatDateTime(c.Formato, Date());
+            default:
+                return std::nullopt;  // the loose form has no such field
+        }
+    }
+    bool Vale(CondicaoFormulario) override { return false; }
+
+private:
+    TDadosImpressaoCertificadoAvulso& FForm;
+    double FPeso, FVolume;
+};
+
+// The columns of an item line: DESCRICAO, PESO (",0.000" right in 15), VOLUME (",0.00" right in
+// LarguraVolume) and NATUREZA.
+struct ColunasAvulso {
+    int Descricao = 0;
+    int Peso = 0;
+    int Volume = 0;
+    int LarguraVolume = 0;
+    int Natureza = 0;
+};
+
+std::vector<CelulaItem> Itens(const ColunasAvulso& c) {
+    return {{.Coluna = c.Descricao, .Campo = "DESCRICAO"},
+            {.Coluna = c.Peso, .Campo = "PESO", .Formato = ",0.000", .Largura = 15},
+            {.Coluna = c.Volume, .Campo = "VOLUME", .Formato = ",0.00", .Largura = c.LarguraVolume},
+            {.Coluna = c.Natureza, .Campo = "NATUREZA"}};
 }
-std::string PesoPagina(F&, const T& t, const L&) {
-    return Peso(t.Peso);
+
+BlocoPreenchido Observacao(int coluna) {
+    return {.Largura = 126, .Coluna = coluna, .Preenchimento = "X", .Apara = true};
 }
-std::string VolumePagina(F&, const T& t, const L& l) {
-    return Volume(t.Volume, l);
-}
-std::string Temperatura(F& f, const T&, const L&) {
-    return f.temperatura() + " " + f.unidadeTemperatura();
-}
-std::string PontoEmbarque(F& f, const T&, const L&) {
-    return f.pontoEmbarque();
-}
-std::string Remetente(F& f, const T&, const L&) {
-    return f.remetente();
-}
-std::string Carimbo(F&, const T&, const L&) {
-    return "CARIMBO OFICIAL";
-}
-std::string Consignatario(F& f, const T&, const L&) {
-    return f.consignatario();
-}
-std::string Origem(F& f, const T&, const L&) {
-    return f.estabelecimentoOrigem();
-}
-std::string Embarcador(F& f, const T&, const L&) {
-    return f.embarcador();
-}
-std::string Transporte(F& f, const T&, const L&) {
-    return f.meioTransporte();
-}
-std::string Destino(F& f, const T&, const L&) {
-    return f.destino();
-}
-std::string HoraLacre(F& f, const T&, const L&) {
-    return f.horaLacre();
-}
-std::string LacreOrigem(F& f, const T&, const L&) {
-    return f.numeroLacre() + " / " + f.estabelecimentoOrigem();
-}
-std::string Vias(F& f, const T&, const L&) {
-    return f.vias();
-}
-std::string Cidade(F& f, const T&, const L&) {
-    return f.empresa().AsString("DESCRICAO_CIDADE");
-}
-std::string Dia(F&, const T&, const L&) {
-    return FormatDateTime("DD", Date());
-}
-std::string Mes(F&, const T&, const L&) {
-    return NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Date()).Mes));
-}
-std::string Ano(F&, const T&, const L&) {
-    return FormatDateTime("YYYY", Date());
-}
-std::string Ano2(F&, const T&, const L&) {
-    return FormatDateTime("YY", Date());
+
+CelulaCertificado Data(int linha, int coluna, FonteCelula fonte, const char* formato = "") {
+    return C(linha, coluna, fonte).Formata(formato).ComEstilo(S10cpi);
 }
 
 const LayoutAvulso kGuia = {
-    .LinhaBase = 12,
-    .ItensPagina = 15,
-    .ColunaDescricao = 5,
-    .ColunaPeso = 76,
-    .ColunaVolume = 96,
-    .LarguraVolume = 9,
-    .ColunaNatureza = 115,
+    .Quadro = Quadro({.LinhaBase = 12, .ItensPagina = 15, .Marcador = false}),
+    .Itens = Itens({.Descricao = 5, .Peso = 76, .Volume = 96, .LarguraVolume = 9, .Natureza = 115}),
     .TamanhoSeparador = 74,
     .ColunaSeparador = 5,
-    .ColunaObservacao = 5,
+    .Observacao = Observacao(5),
     .AreaObservacao = 14,
     .Rotulo = "OBS:",
-    .Marcador = false,
-    .Rodape = {{27, 18, Notas},         {27, 58, Serie},         {27, 76, PesoPagina},   {27, 96, VolumePagina},
-               {27, 122, Temperatura},  {29, 28, PontoEmbarque}, {29, 84, Remetente},    {31, 28, Carimbo},
-               {31, 84, Consignatario}, {32, 35, Origem},        {32, 86, Embarcador},   {34, 33, Transporte},
-               {34, 84, Destino},       {35, 35, HoraLacre},     {35, 84, LacreOrigem},  {37, 74, Vias},
-               {39, 72, Cidade},        {39, 98, Dia, S10cpi},   {39, 110, Mes, S10cpi}, {39, 128, Ano, S10cpi}},
+    .Rodape = {C(27, 18, F::Notas),
+               C(27, 58, F::Serie),
+               C(27, 76, F::PesoPagina).Formata(",0.000", 15),
+               C(27, 96, F::QuantidadePagina).Formata(",0.00", 9),
+               C(27, 122, F::Temperatura),
+               C(29, 28, F::PontoEmbarque),
+               C(29, 84, F::Remetente),
+               C(31, 28, F::Texto, "CARIMBO OFICIAL"),
+               C(31, 84, F::Consignatario),
+               C(32, 35, F::Origem),
+               C(32, 86, F::Embarcador),
+               C(34, 33, F::Transporte),
+               C(34, 84, F::Destino),
+               C(35, 35, F::HoraLacre),
+               C(35, 84, F::LacreOrigem),
+               C(37, 74, F::Vias),
+               C(39, 72, F::ColunaEmpresa, "DESCRICAO_CIDADE"),
+               Data(39, 98, F::Dia),
+               Data(39, 110, F::Mes),
+               Data(39, 128, F::Ano, "YYYY")},
 };
 
 const LayoutAvulso kCertificado = {
-    .LinhaBase = 11,
-    .ItensPagina = 12,
-    .ColunaDescricao = 9,
-    .ColunaPeso = 76,
-    .ColunaVolume = 97,
-    .LarguraVolume = 10,
-    .ColunaNatureza = 110,
+    .Quadro = Quadro({.LinhaBase = 11, .ItensPagina = 12, .Marcador = true}),
+    .Itens = Itens({.Descricao = 9, .Peso = 76, .Volume = 97, .LarguraVolume = 10, .Natureza = 110}),
     .TamanhoSeparador = 73,
     .ColunaSeparador = 9,
-    .ColunaObservacao = 9,
+    .Observacao = Observacao(9),
     .AreaObservacao = 12,
     .Rotulo = "",
-    .Marcador = true,
-    .Rodape = {{24, 22, Notas},
-               {24, 52, Serie},
-               {24, 76, PesoPagina},
-               {24, 97, VolumePagina},
-               {24, 116, Temperatura},
-               {26, 86, Remetente},
-               {27, 86, Consignatario},
-               {28, 36, Origem},
-               {28, 86, Embarcador},
-               {29, 29, Transporte},
-               {29, 86, Destino},
-               {30, 30, HoraLacre},
-               {30, 86, LacreOrigem},
-               {31, 61, Vias},
-               {34, 76, Dia, S10cpi},
-               {34, 86, Mes, S10cpi},
-               {34, 126, Ano2, S10cpi}},
+    .Rodape = {C(24, 22, F::Notas), C(24, 52, F::Serie), C(24, 76, F::PesoPagina).Formata(",0.000", 15),
+               C(24, 97, F::QuantidadePagina).Formata(",0.00", 10), C(24, 116, F::Temperatura), C(26, 86, F::Remetente),
+               C(27, 86, F::Consignatario), C(28, 36, F::Origem), C(28, 86, F::Embarcador), C(29, 29, F::Transporte),
+               C(29, 86, F::Destino), C(30, 30, F::HoraLacre), C(30, 86, F::LacreOrigem), C(31, 61, F::Vias),
+               Data(34, 76, F::Dia), Data(34, 86, F::Mes), Data(34, 126, F::Ano, "YY")},
 };
 
-// One print: the running line, the page totals and the line of the page's last item, local to the call.
-class ImpressaoAvulsa {
-public:
-    ImpressaoAvulsa(TDadosImpressaoCertificadoAvulso** form, const LayoutAvulso& layout)
-        : FForm(form), FLayout(layout), FLinha(layout.LinhaBase) {}
-
-    void Executa() {
-        Form().itens().First();
-        while (!Form().itens().Eof()) {
-            if (Usadas() == FLayout.ItensPagina) QuebraPagina();
-            ImprimeItem();
-        }
-        if (Form().observacaoCorpo().LineCount() > 0 || Usadas() != FLayout.ItensPagina) {
-            if (Usadas() == FLayout.ItensPagina) QuebraPagina();
-            if (FLinha != FLayout.LinhaBase) {
-                Imprime(FLinha, FLayout.ColunaSeparador, RepeteCaracter('*', FLayout.TamanhoSeparador), S10cpi);
-                ++FLinha;
-            }
-        }
-        ImprimeObservacao();
-        ImprimeRodape();
+// One print on the compact page: the items page by page, the separator, the observation padded with "X"
+// down to its area, the footer on every page.
+void ImprimeAvulso(TDadosImpressaoCertificadoAvulso** form, const LayoutAvulso& layout) {
+    PaginaCompacta p([form]() -> TRDprint& { return (**form).relatorio1(); },
+                     [form]() -> hostapi::FormDataset& { return (**form).itens(); },
+                     [form]() -> hostapi::FormMemo& { return (**form).observacaoCorpo(); }, layout.Quadro);
+    p.Rodape = [&](bool final) {
+        CelulasAvulso origem(**form, p.PesoPagina, p.QuantidadePagina);
+        ImprimeCelulas(p.Relatorio(), origem, layout.Rodape, final);
+    };
+    const LinhaMarcador marcador = layout.Quadro.MarcadorItens;
+    p.Itens().First();
+    while (!p.Itens().Eof()) {
+        p.QuebraSeCheia(layout.Quadro.LinhasPagina, marcador);
+        p.ImprimeItem(layout.Itens);
+        p.AvancaItem("VOLUME");
     }
-
-private:
-    TDadosImpressaoCertificadoAvulso& Form() { return **FForm; }
-    int Usadas() const { return FLinha - FLayout.LinhaBase; }
-
-    void Imprime(int linha, int coluna, const std::string& texto, TFonteEstilo estilo = S17cpi) {
-        Form().relatorio1().IMPF(linha, coluna, texto, estilo, kCorPadrao);
-    }
-
-    void ImprimeItem() {
-        auto& itens = Form().itens();
-        const double peso = itens.AsFloat("PESO");
-        const double volume = itens.AsFloat("VOLUME");
-        Imprime(FLinha, FLayout.ColunaDescricao, itens.AsString("DESCRICAO"));
-        Imprime(FLinha, FLayout.ColunaPeso, Peso(peso));
-        Imprime(FLinha, FLayout.ColunaVolume, Volume(volume, FLayout));
-        Imprime(FLinha, FLayout.ColunaNatureza, itens.AsString("NATUREZA"));
-        FTotais.Volume += volume;
-        FTotais.Peso += peso;
-        itens.Next();
-        FUltimaLinhaItem = FLinha;
-        ++FLinha;
-    }
-
-    // The observation in lines of 126 characters, its last line and the rest of the page's area filled
-    // with "X". Every character prints: an observation that finds the area used up (the items and the
+    p.LinhaEstrelas(layout.ColunaSeparador, layout.TamanhoSeparador, true, marcador);
+    // Every observation character prints: an observation that finds the area used up (the items and the
     // separator reached it) starts on the next page's area, and a last character left when a page's area
     // ends goes on to the next page as well.
-    void ImprimeObservacao() {
-        std::string texto = Trim(Form().observacaoCorpo().Text());
-        if (!texto.empty()) texto = FLayout.Rotulo + texto;
-        if (!texto.empty() && Usadas() >= FLayout.AreaObservacao) QuebraPagina();
-        if (Usadas() >= FLayout.AreaObservacao) return;
-        while (!texto.empty() || Usadas() < FLayout.AreaObservacao) {
-            if (Usadas() == FLayout.AreaObservacao) QuebraPagina();
-            if (Length(texto) < kLarguraObservacao) texto += RepeteTexto("X", kLarguraObservacao - Length(texto));
-            Imprime(FLinha, FLayout.ColunaObservacao, RemoveQuebraLinha(Trim(Copy(texto, 1, kLarguraObservacao))));
-            Delete(texto, 1, kLarguraObservacao);
-            ++FLinha;
-        }
-    }
-
-    void ImprimeRodape() {
-        for (const auto& c : FLayout.Rodape) Imprime(c.Linha, c.Coluna, c.Fonte(Form(), FTotais, FLayout), c.Estilo);
-    }
-
-    // The footer closes the page; a certificate that goes on says so beside the page's last item, or below
-    // the item area when the page holds none.
-    void QuebraPagina() {
-        ImprimeRodape();
-        if (FLayout.Marcador) {
-            const int linha = FUltimaLinhaItem > 0 ? FUltimaLinhaItem : FLayout.LinhaBase + FLayout.ItensPagina;
-            Imprime(linha, kColunaMarcador, "CONTINUA...");
-        }
-        Form().relatorio1().NovaPagina();
-        FTotais = {};
-        FLinha = FLayout.LinhaBase;
-        FUltimaLinhaItem = 0;
-    }
-
-    TDadosImpressaoCertificadoAvulso** FForm;
-    const LayoutAvulso& FLayout;
-    int FLinha;
-    int FUltimaLinhaItem = 0;
-    TotaisAvulso FTotais;
-};
+    std::string texto = Trim(p.Observacao().Text());
+    if (!texto.empty()) texto = layout.Rotulo + texto;
+    p.LinhasPreenchidas(texto, layout.Observacao, layout.AreaObservacao, layout.Quadro.MarcadorObservacao);
+    p.ImprimeRodape(true);
+}
 
 }  // namespace
 
 void ImprimeGuiaTransitoAvulsoHollvard(TDadosImpressaoCertificadoAvulso** form) {
-    ImpressaoAvulsa(form, kGuia).Executa();
+    ImprimeAvulso(form, kGuia);
 }
 
 void ImprimeCertificadoSanitarioAvulsoHollvard(TDadosImpressaoCertificadoAvulso** form) {
-    ImpressaoAvulsa(form, kCertificado).Executa();
+    ImprimeAvulso(form, kCertificado);
 }

@@ -9,47 +9,62 @@
 // Shorthands the layout tables are written in.
 namespace layouts {
 
-using F = TFonteRodape;
+using F = FonteCelula;
 
-inline TCelulaRodape C(int linha, int coluna, TFonteRodape fonte, std::string nome = "") {
-    return TCelulaRodape::Em(linha, coluna, fonte, std::move(nome));
+inline CelulaCertificado C(int linha, int coluna, FonteCelula fonte, std::string nome = "") {
+    return CelulaCertificado::Em(linha, coluna, fonte, std::move(nome));
 }
 
-// The four cells of an item line: DESCRICAO, PESO (",0.000" right in 15), QUANTIDADE (",0.00" right in
-// `largura_quantidade`) and NATUREZA_VOLUME.
-inline std::vector<TCelulaItem> Itens(int descricao, int peso, int quantidade, int natureza,
-                                      int largura_quantidade = 9) {
-    return {{descricao, "DESCRICAO", "", 0},
-            {peso, "PESO", ",0.000", 15},
-            {quantidade, "QUANTIDADE", ",0.00", largura_quantidade},
-            {natureza, "NATUREZA_VOLUME", "", 0}};
+// The columns of an item line: DESCRICAO, PESO (",0.000" right in 15), QUANTIDADE (",0.00" right in
+// LarguraQuantidade) and NATUREZA_VOLUME.
+struct ColunasItens {
+    int Descricao = 0;
+    int Peso = 0;
+    int Quantidade = 0;
+    int Natureza = 0;
+    int LarguraQuantidade = 9;
+};
+
+inline std::vector<CelulaItem> Itens(const ColunasItens& c) {
+    return {{.Coluna = c.Descricao, .Campo = "DESCRICAO"},
+            {.Coluna = c.Peso, .Campo = "PESO", .Formato = ",0.000", .Largura = 15},
+            {.Coluna = c.Quantidade, .Campo = "QUANTIDADE", .Formato = ",0.00", .Largura = c.LarguraQuantidade},
+            {.Coluna = c.Natureza, .Campo = "NATUREZA_VOLUME"}};
 }
 
 // The page totals of the two-level footers, both with ",0.000": weight right in 15, quantity in 9.
-inline TCelulaRodape Peso(int linha, int coluna) {
+inline CelulaCertificado Peso(int linha, int coluna) {
     return C(linha, coluna, F::PesoPagina).Formata(",0.000", 15);
 }
-inline TCelulaRodape Quantidade(int linha, int coluna) {
+inline CelulaCertificado Quantidade(int linha, int coluna) {
     return C(linha, coluna, F::QuantidadePagina).Formata(",0.000", 9);
 }
 
 // "RODOVIARIO - " and the vehicle plate.
-inline TCelulaRodape Rodoviario(int linha, int coluna) {
+inline CelulaCertificado Rodoviario(int linha, int coluna) {
     return C(linha, coluna, F::Coluna, "PLACA_VEICULO").Envolve("RODOVIARIO - ");
 }
 
-// Day, month name and year of the document date, in style 16.
-inline std::vector<TCelulaRodape> Data(int linha, int dia, int mes, int ano, const char* formato_ano) {
-    return {C(linha, dia, F::Dia).ComEstilo(S10cpi), C(linha, mes, F::Mes).ComEstilo(S10cpi),
-            C(linha, ano, F::Ano).Formata(formato_ano).ComEstilo(S10cpi)};
+// Day, month name and year of the document date on one line, in style 16.
+struct ColunasData {
+    int Linha = 0;
+    int Dia = 0;
+    int Mes = 0;
+    int Ano = 0;
+    const char* FormatoAno = "YYYY";
+};
+
+inline std::vector<CelulaCertificado> Data(const ColunasData& d) {
+    return {C(d.Linha, d.Dia, F::Dia).ComEstilo(S10cpi), C(d.Linha, d.Mes, F::Mes).ComEstilo(S10cpi),
+            C(d.Linha, d.Ano, F::Ano).Formata(d.FormatoAno).ComEstilo(S10cpi)};
 }
 
 // The choice of a layout that has one format.
-inline std::function<const TFormatoEstrelas&(TDadosImpressaoCertificado&, int)> Sempre(const TFormatoEstrelas& f) {
-    return [&f](TDadosImpressaoCertificado&, int) -> const TFormatoEstrelas& { return f; };
+inline std::function<const FormatoEstrelas&(TDadosImpressaoCertificado&, int)> Sempre(const FormatoEstrelas& f) {
+    return [&f](TDadosImpressaoCertificado&, int) -> const FormatoEstrelas& { return f; };
 }
 
-inline std::vector<TCelulaRodape> Junta(std::vector<TCelulaRodape> a, const std::vector<TCelulaRodape>& b) {
+inline std::vector<CelulaCertificado> Junta(std::vector<CelulaCertificado> a, const std::vector<CelulaCertificado>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }

@@ -7,10 +7,10 @@
 // two-level layouts. The guides choose their frame by modeloImpressao (Xantor's two frames print the
 // same); the certificates refuse a document without products.
 
-const TLayoutEstrelas& LayoutGuiaTransitoLumaris();
-const TLayoutEstrelas& LayoutGuiaTransitoXantorAlimentos();
-const TLayoutEstrelas& LayoutCertificadoSanitarioLumaris();
-const TLayoutEstrelas& LayoutCertificadoSanitarioXantorAlimentos();
+const LayoutEstrelas& LayoutGuiaTransitoLumaris();
+const LayoutEstrelas& LayoutGuiaTransitoXantorAlimentos();
+const LayoutEstrelas& LayoutCertificadoSanitarioLumaris();
+const LayoutEstrelas& LayoutCertificadoSanitarioXantorAlimentos();
 
 void ImprimeGuiaTransitoLumaris(TDadosImpressaoCertificado** form);
 void ImprimeGuiaTransitoXantorAlimentos(TDadosImpressaoCertificado** form);

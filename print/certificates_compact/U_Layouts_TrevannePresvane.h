@@ -8,10 +8,10 @@
 // certificate's frame and footer start follow the edible value. Presvane's print a production and
 // validity line under an item and break the page a line earlier in the guide.
 
-const TLayoutEstrelas& LayoutCertificadoSanitarioTrevanne();
-const TLayoutEstrelas& LayoutGuiaTransitoTrevanne();
-const TLayoutEstrelas& LayoutCertificadoSanitarioPresvane();
-const TLayoutEstrelas& LayoutGuiaTransitoPresvane();
+const LayoutEstrelas& LayoutCertificadoSanitarioTrevanne();
+const LayoutEstrelas& LayoutGuiaTransitoTrevanne();
+const LayoutEstrelas& LayoutCertificadoSanitarioPresvane();
+const LayoutEstrelas& LayoutGuiaTransitoPresvane();
 
 void ImprimeCertificadoSanitarioTrevanne(TDadosImpressaoCertificado** form);
 void ImprimeGuiaTransitoTrevanne(TDadosImpressaoCertificado** form);

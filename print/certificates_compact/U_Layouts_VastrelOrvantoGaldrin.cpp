@@ -13,46 +13,33 @@ using namespace layouts;
 
 namespace {
 
-TQuadroCompacto Quadro(int primeira, int linhas) {
-    TQuadroCompacto q;
-    q.PrimeiraLinha = primeira;
-    q.LinhasPagina = linhas;
-    q.Marcador = "";  // the guides break pages without a marker
-    return q;
-}
-
-// A guide whose items run page by page (Galdrin's on one page), a run of "*" after them, then the memo's
-// lines: "OBS : " at column 6 on the first line and on a page's first line, each memo line at column 12.
-struct TLayoutGuiaMemo {
-    TQuadroCompacto Quadro;
-    std::vector<TCelulaItem> Itens;
+// A guide whose items run page by page (Galdrin's on one page; the guides break pages without a marker),
+// a run of "*" after them, then the memo's lines: "OBS : " at column 6 on the first line and on a page's first line,
+// each memo line at column 12.
+struct LayoutGuiaMemo {
+    QuadroCompacto Quadro;
+    std::vector<CelulaItem> Itens;
     int Estrelas = 0;
     int ColunaEstrelas = 0;
-    TTextosDocumento Textos = TTextosDocumento::Colunas;
+    TextosDocumento Textos = TextosDocumento::Colunas;
     bool QuebraPaginas = true;
-    void (*Rodape)(TImpressaoCompacta& p) = nullptr;
+    void (*Rodape)(ImpressaoCompacta& p) = nullptr;
 };
 
-void ImprimeGuiaMemo(TDadosImpressaoCertificado** form, const TLayoutGuiaMemo& layout) {
-    TImpressaoCompacta p(form, layout.Quadro);
+void ImprimeGuiaMemo(TDadosImpressaoCertificado** form, const LayoutGuiaMemo& layout) {
+    ImpressaoCompacta p(form, layout.Quadro);
     p.Rodape = [&](bool) { layout.Rodape(p); };
     p.FixaTextos(layout.Textos);
     p.FixaData(false);
     p.MarcaLotes("");
     const int n = layout.Quadro.LinhasPagina;
     while (!p.Form().itens().Eof()) {
-        if (layout.QuebraPaginas) p.QuebraSeCheia(n, TLinhaMarcador::Corrente);
+        if (layout.QuebraPaginas) p.QuebraSeCheia(n, LinhaMarcador::Corrente);
         p.ImprimeItem(layout.Itens);
         p.RegistraItem();
     }
-    if (p.Form().observacaoCorpo().LineCount() > 0 || p.LinhasUsadas() < n) {
-        if (layout.QuebraPaginas) p.QuebraSeCheia(n, TLinhaMarcador::Corrente);
-        if (p.Linha != layout.Quadro.PrimeiraLinha) {
-            p.ImprimeCorpo(p.Linha, layout.ColunaEstrelas, RepeteCaracter('*', layout.Estrelas), S10cpi);
-            ++p.Linha;
-        }
-    }
-    p.LinhasMemo("OBS : ", 6, 12, S10cpi, layout.QuebraPaginas, TLinhaMarcador::Corrente);
+    p.LinhaEstrelas(layout.ColunaEstrelas, layout.Estrelas, layout.QuebraPaginas, LinhaMarcador::Corrente);
+    p.LinhasMemo("OBS : ", 6, 12, S10cpi, layout.QuebraPaginas, LinhaMarcador::Corrente);
     p.ImprimeRodape(true);
 }
 
@@ -64,46 +51,46 @@ bool RodapeAlternativo(TDadosImpressaoCertificado& form) {
 }
 
 template <void (*Proprio)(TDadosImpressaoCertificado&)>
-void RodapeGuia(TImpressaoCompacta& p) {
+void RodapeGuia(ImpressaoCompacta& p) {
     if (RodapeAlternativo(p.Form()))
         ImprimeRodapeGuiaAlternativo(p.Form());
     else
         Proprio(p.Form());
 }
 
-const TLayoutGuiaMemo kGuiaVastrel{
-    .Quadro = Quadro(11, 12),
-    .Itens = Itens(10, 68, 92, 108),
+const LayoutGuiaMemo kGuiaVastrel{
+    .Quadro = {.PrimeiraLinha = 11, .LinhasPagina = 12, .Marcador = ""},
+    .Itens = Itens({.Descricao = 10, .Peso = 68, .Quantidade = 92, .Natureza = 108}),
     .Estrelas = 73,
     .ColunaEstrelas = 8,
-    .Textos = TTextosDocumento::Colunas,
+    .Textos = TextosDocumento::Colunas,
     .Rodape = RodapeGuia<ImprimeRodapeGuiaVastrel>,
 };
 
-const TLayoutGuiaMemo kGuiaOrvanto{
-    .Quadro = Quadro(13, 9),
-    .Itens = Itens(10, 71, 92, 108),
+const LayoutGuiaMemo kGuiaOrvanto{
+    .Quadro = {.PrimeiraLinha = 13, .LinhasPagina = 9, .Marcador = ""},
+    .Itens = Itens({.Descricao = 10, .Peso = 71, .Quantidade = 92, .Natureza = 108}),
     .Estrelas = 73,
     .ColunaEstrelas = 8,
-    .Textos = TTextosDocumento::ConsignatarioDigitado,
+    .Textos = TextosDocumento::ConsignatarioDigitado,
     .Rodape = RodapeGuia<ImprimeRodapeGuiaOrvanto>,
 };
 
-const TLayoutGuiaMemo kGuiaGaldrin{
-    .Quadro = Quadro(15, 9),
-    .Itens = Itens(7, 80, 101, 117),
+const LayoutGuiaMemo kGuiaGaldrin{
+    .Quadro = {.PrimeiraLinha = 15, .LinhasPagina = 9, .Marcador = ""},
+    .Itens = Itens({.Descricao = 7, .Peso = 80, .Quantidade = 101, .Natureza = 117}),
     .Estrelas = 73,
     .ColunaEstrelas = 6,
-    .Textos = TTextosDocumento::ConsignatarioAparado,
+    .Textos = TextosDocumento::ConsignatarioAparado,
     .QuebraPaginas = false,
-    .Rodape = [](TImpressaoCompacta& p) { ImprimeRodapeGuiaGaldrin(p.Form()); },
+    .Rodape = [](ImpressaoCompacta& p) { ImprimeRodapeGuiaGaldrin(p.Form()); },
 };
 
 // ImprimeRodapeGuiaVastrelMirvolt: the certificate form's footer rules with absolute columns, the page
 // totals, consignee, sender, shipper and date of the print; the SIF list moves from the print's column offset.
-const std::vector<TCelulaRodape>& RodapeMirvolt() {
+const std::vector<CelulaCertificado>& RodapeMirvolt() {
     const unsigned m = kMetodoC, nm = kForaMetodoC;
-    static const std::vector<TCelulaRodape> k = {
+    static const std::vector<CelulaCertificado> k = {
         C(24, 20, F::Notas),
         C(24, 50, F::Serie),
         C(24, 68, F::PesoPagina).Formata(",0.000", 15),
@@ -134,7 +121,7 @@ const std::vector<TCelulaRodape>& RodapeMirvolt() {
     return k;
 }
 
-void ImprimeRodapeGuiaVastrelMirvolt(TImpressaoCompacta& p) {
+void ImprimeRodapeGuiaVastrelMirvolt(ImpressaoCompacta& p) {
     auto& f = p.Form();
     const bool metodo_c = MetodoC();
     if (metodo_c) {
@@ -150,12 +137,12 @@ void ImprimeRodapeGuiaVastrelMirvolt(TImpressaoCompacta& p) {
     }
 }
 
-const TLayoutGuiaMemo kGuiaVastrelMirvolt{
-    .Quadro = Quadro(11, 12),
-    .Itens = Itens(2, 68, 92, 108),
+const LayoutGuiaMemo kGuiaVastrelMirvolt{
+    .Quadro = {.PrimeiraLinha = 11, .LinhasPagina = 12, .Marcador = ""},
+    .Itens = Itens({.Descricao = 2, .Peso = 68, .Quantidade = 92, .Natureza = 108}),
     .Estrelas = 76,
     .ColunaEstrelas = 2,
-    .Textos = TTextosDocumento::Digitados,
+    .Textos = TextosDocumento::Digitados,
     .Rodape = ImprimeRodapeGuiaVastrelMirvolt,
 };
 
@@ -174,7 +161,7 @@ void ImprimeGuiaTransitoVastrelMirvolt(TDadosImpressaoCertificado** form) {
 // The memo joined with the first row's certificate note prints; the memo is given back exactly as it was,
 // also when the print fails.
 void ImprimeGuiaTransitoGaldrin(TDadosImpressaoCertificado** form) {
-    TGuardaObservacao guarda(form);
+    GuardaObservacao guarda(form);
     auto& f = **form;
     f.itens().First();
     const std::string nota = f.itens().AsString("OBSERVACAO_CERTIFICADO");
@@ -186,20 +173,17 @@ void ImprimeGuiaTransitoGaldrin(TDadosImpressaoCertificado** form) {
 // item; the last item of a document of 10 items or more says "FINALIZADO   ". The observation prints in up
 // to three pieces of 126 characters.
 void ImprimeCertificadoSanitarioOrvanto(TDadosImpressaoCertificado** form) {
-    static const TQuadroCompacto kQuadro = [] {
-        TQuadroCompacto q;
-        q.PrimeiraLinha = 12;
-        q.LinhasPagina = 10;
-        q.ColunaMarcador = 140;
-        q.MarcadorItens = TLinhaMarcador::UltimoItem;
-        q.MarcadorObservacao = TLinhaMarcador::UltimoItem;
-        return q;
-    }();
-    static const std::vector<TCelulaItem> kItens = Itens(20, 98, 117, 137, 12);
-    TImpressaoCompacta p(form, kQuadro);
+    static const QuadroCompacto kQuadro{.PrimeiraLinha = 12,
+                                        .LinhasPagina = 10,
+                                        .ColunaMarcador = 140,
+                                        .MarcadorItens = LinhaMarcador::UltimoItem,
+                                        .MarcadorObservacao = LinhaMarcador::UltimoItem};
+    static const std::vector<CelulaItem> kItens =
+        Itens({.Descricao = 20, .Peso = 98, .Quantidade = 117, .Natureza = 137, .LarguraQuantidade = 12});
+    ImpressaoCompacta p(form, kQuadro);
     p.Rodape = [&](bool) { ImprimeRodapeCertificadoOrvanto(p.Form()); };
     p.Deslocamento = MetodoC() ? -10 : 0;
-    p.FixaTextos(TTextosDocumento::Colunas);
+    p.FixaTextos(TextosDocumento::Colunas);
     p.FixaData(false);
     p.MarcaLotes("/*PRG# 6111*/");
     while (!p.Form().itens().Eof()) {
@@ -208,15 +192,8 @@ void ImprimeCertificadoSanitarioOrvanto(TDadosImpressaoCertificado** form) {
         p.RegistraItem();
     }
     if (p.ItensImpressos >= 10) p.ImprimeCorpo(p.UltimaLinhaItem, 140, "FINALIZADO   ");
-    auto& memo = p.Form().observacaoCorpo();
-    if (memo.LineCount() > 0 || p.LinhasUsadas() < kQuadro.LinhasPagina) {
-        p.QuebraSeCheia(kQuadro.LinhasPagina, kQuadro.MarcadorItens);
-        if (p.Linha != kQuadro.PrimeiraLinha) {
-            p.ImprimeCorpo(p.Linha, 15, RepeteCaracter('*', 89), S10cpi);
-            ++p.Linha;
-        }
-    }
-    const std::string texto = memo.Text();
+    p.LinhaEstrelas(15, 89, true, kQuadro.MarcadorItens);
+    const std::string texto = p.Form().observacaoCorpo().Text();
     p.Pedacos(texto, Length(Trim(texto)), 126, 3, 15, S17cpi, kQuadro.MarcadorObservacao);
     p.ImprimeRodape(true);
 }

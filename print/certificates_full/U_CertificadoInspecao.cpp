@@ -1,11 +1,9 @@
 #include "print/certificates_full/U_CertificadoInspecao.h"
 
-#include "framework/U_KORVA.h"
-#include "platform/rtl/strutils.h"
+#include "print/certificates_common/U_CelulasCertificado.h"
 
 void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form) {
-    const Variant metodo = RetornaConfiguracao("calculo_faturamento");
-    if (!metodo.IsNull() && metodo.AsString() == "METODO_C") {
+    if (MetodoC()) {
         form.consignatarioAnterior() = form.ultimoConsignatario();
         form.destinoAnterior() = form.ultimoDestino();
     }
@@ -18,9 +16,8 @@ void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form) {
 }
 
 std::string RemoveQuebraLinha(std::string_view texto) {
-    std::u32string cps = ToCodePoints(texto);
-    const int n = Length(Trim(texto));
-    for (int i = 0; i < n && i < static_cast<int>(cps.size()); ++i)
-        if (cps[i] == U'\r' || cps[i] == U'\n') cps[i] = U' ';
-    return FromCodePoints(cps);
+    std::string out(texto);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
 }

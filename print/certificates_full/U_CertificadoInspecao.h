@@ -12,6 +12,6 @@
 // method "METODO_C" the document's last consignee and destination are compared.
 void VerificaConsignatarioDestino(TDadosImpressaoCertificado& form);
 
-// Every carriage return and line feed within the trimmed length of the text becomes one blank; the text
-// keeps its length and is not trimmed. The loose certificate form calls it too.
+// Every carriage return and line feed of the text becomes one blank, so no break reaches the printed cell;
+// the text keeps its length and is not trimmed. The loose certificate form calls it too.
 std::string RemoveQuebraLinha(std::string_view texto);

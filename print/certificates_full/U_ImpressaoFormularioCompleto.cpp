@@ -13,7 +13,8 @@
 
 namespace {
 
-// Every cell of the full-form layouts: 17 characters per inch, no emphasis, the component's own colour.
+// Every body cell of the full-form layouts: 17 characters per inch, no emphasis, the component's own
+// colour; the footer cells have the same style.
 constexpr TFonteEstilo kEstilo = S17cpi;
 // Observation texts beyond eight lines have no band of their own.
 constexpr int kFaixas = 8;
@@ -31,7 +32,7 @@ bool TemNaoBranco(const std::string& texto) {
 // One run of the procedure: the chosen set and the working state, all local to the call.
 class Impressao {
 public:
-    Impressao(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout, const TConjuntoCertificado& s)
+    Impressao(TDadosImpressaoCertificado** form, const LayoutFormularioCompleto& layout, const ConjuntoCertificado& s)
         : FForm(form), FLayout(layout), S(s), F(s.PrimeiraLinha), N(s.Capacidade) {}
 
     void Executa() {
@@ -39,16 +40,16 @@ public:
         e = F;
         auto& itens = Form().itens();
         itens.First();
-        Consignatario = TemNaoBranco(Form().consignatario()) ? Form().consignatario() : itens.AsString("CONSIGNATARIO");
-        Embarcador = TemNaoBranco(Form().embarcador()) ? Form().embarcador() : itens.AsString("EMBARCADOR");
-        Remetente = TemNaoBranco(Form().remetente()) ? Form().remetente() : itens.AsString("REMETENTE");
-        if (Form().dataEmissao() > 0) {
-            Data = Form().dataEmissao();
-        } else if (!itens.AsString("DATA_EMISSAO").empty()) {
-            Data = itens.AsDateTime("DATA_EMISSAO");
-        } else {
-            SemData = true;  // no date anywhere: the date cells stay empty rather than print 30/12/1899
-        }
+        auto& doc = FDocumento;
+        doc.Consignatario =
+            TemNaoBranco(Form().consignatario()) ? Form().consignatario() : itens.AsString("CONSIGNATARIO");
+        doc.Embarcador = TemNaoBranco(Form().embarcador()) ? Form().embarcador() : itens.AsString("EMBARCADOR");
+        doc.Remetente = TemNaoBranco(Form().remetente()) ? Form().remetente() : itens.AsString("REMETENTE");
+        // No date anywhere: the date cells stay empty rather than print 30/12/1899.
+        if (Form().dataEmissao() > 0)
+            doc.Data = TDateTime(Form().dataEmissao());
+        else if (!itens.AsString("DATA_EMISSAO").empty())
+            doc.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
         T = TextoObservacao();
         Reserva();
 
@@ -98,9 +99,6 @@ private:
     void Imprime(int linha, int coluna, const std::string& texto) {
         Relatorio().IMPF(linha, coluna + S.ColunaBase, texto, kEstilo, kCorPadrao);
     }
-    void Imprime(const TCelulaCertificado& celula, const std::string& texto) {
-        Imprime(celula.Linha, celula.Coluna, texto);
-    }
 
     // The memo's text trimmed, one blank, the current row's observation; the whole trimmed.
     std::string TextoObservacao() {
@@ -139,62 +137,21 @@ private:
     }
 
     void Rodape() {
-        auto& f = Form();
-        auto& it = f.itens();
-        const bool desdobramento = f.desdobramentoTransferencia();
-        Imprime(S.Notas, !f.notas().empty() ? f.notas() : it.AsString("NOTAS"));
-        Imprime(S.Serie, f.serie());
-        Imprime(S.PesoPagina, AlinhaDireita(FormatFloat(",0.000", Peso), 15));
-        Imprime(S.QuantidadePagina, AlinhaDireita(FormatFloat(",0.00", Quantidade), 10));
-        if (f.temperatura() != "0") Imprime(S.Temperatura, f.temperatura() + " " + f.unidadeTemperatura());
-        Imprime(S.PontoEmbarque, desdobramento ? f.pontoEmbarqueTransferencia() : it.AsString("PONTO_EMBARQUE"));
-        Imprime(S.Remetente, desdobramento ? f.remetenteTransferencia() : Remetente);
-        Imprime(S.Marca, desdobramento ? f.marcaTransferencia() : it.AsString("MARCA"));
-        Imprime(S.Consignatario, !f.consignatario().empty()   ? f.consignatario()
-                                 : f.diversosConsignatarios() ? std::string("DIVERSOS")
-                                                              : Consignatario);
-        std::string origem;
-        if (desdobramento)
-            origem = f.estabelecimentoOrigemTransferencia();
-        else if (!it.AsString("ESTABELECIMENTO_ORIGEM").empty())
-            origem = it.AsString("ESTABELECIMENTO_ORIGEM");
-        else if (TemNaoBranco(f.sif()))
-            origem = "SIF - " + f.sif();
-        else
-            origem = "SIF - " + it.AsString("SIF");
-        Imprime(S.EstabelecimentoOrigem, origem);
-        Imprime(S.Embarcador, desdobramento ? f.embarcadorTransferencia() : Embarcador);
-        Imprime(S.Transporte, "ROD: " + it.AsString("PLACAS"));
-        Imprime(S.Destino, !f.destino().empty()         ? f.destino()
-                           : f.diversosConsignatarios() ? std::string("DIVERSOS")
-                                                        : it.AsString("DESTINO"));
-        if (f.horaLacre() != 0) Imprime(S.HoraLacre, TimeToStr(f.horaLacre()));
-        Imprime(S.NumeroLacre, it.AsString("NUMERO_LACRE"));
-        if (f.vias() > 0) Imprime(S.Vias, FormatFloat("00", f.vias()));
-
-        const bool variante1 = f.parametrosEmpresa().AsFloat("IMPRIME_DADOS_CERTIFICADO") == 1;
-        auto celula = [&](const TCelulaCertificado& v1, const TCelulaCertificado& v2) {
-            return variante1 || v2.Linha == 0 ? v1 : v2;
-        };
-        Imprime(celula(S.Cidade, S.Cidade2), AlinhaDireita(f.empresa().AsString("CIDADE"), 30));
-        if (SemData) return;
-        Imprime(celula(S.Dia, S.Dia2), FormatDateTime("DD", Data));
-        Imprime(celula(S.Mes, S.Mes2), NomeMes(static_cast<std::uint8_t>(DecompoeDataHora(Data).Mes)));
-        Imprime(celula(S.Ano, S.Ano2), FormatDateTime("YYYY", Data));
+        CelulasCertificado origem(Form(), FDocumento, Peso, Quantidade);
+        ImprimeCelulas(Relatorio(), origem, S.Rodape, true, S.ColunaBase);
     }
 
     TDadosImpressaoCertificado** FForm;
-    const TLayoutFormularioCompleto& FLayout;
-    const TConjuntoCertificado& S;
+    const LayoutFormularioCompleto& FLayout;
+    const ConjuntoCertificado& S;
     const int F, N;
     int c = 0, d = 0, e = 0, b = 0;
     double Peso = 0, Quantidade = 0;
-    std::string Consignatario, Embarcador, Remetente, T;
-    TDateTime Data;
-    bool SemData = false;
+    DocumentoCertificado FDocumento;
+    std::string T;
 };
 
-void AplicaGeometria(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
+void AplicaGeometria(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout) {
     const auto& g = *layout.Geometria;
     TRDprint& r = layout.UsaRelatorio2 ? form.relatorio2() : form.relatorio1();
     r.SetTamanhoQteLinhas(g.Linhas);
@@ -204,6 +161,52 @@ void AplicaGeometria(TDadosImpressaoCertificado& form, const TLayoutFormularioCo
 }
 
 }  // namespace
+
+std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p) {
+    using F = FonteCelula;
+    auto c = [](const PosicaoCertificado& em, F fonte, std::string nome = "") {
+        return CelulaCertificado::Em(em.Linha, em.Coluna, fonte, std::move(nome));
+    };
+    std::vector<CelulaCertificado> r = {
+        c(p.Notas, F::Notas),
+        c(p.Serie, F::Serie),
+        c(p.PesoPagina, F::PesoPagina).Formata(",0.000", 15),
+        c(p.QuantidadePagina, F::QuantidadePagina).Formata(",0.00", 10),
+        c(p.Temperatura, F::Temperatura).Se(kComTemperatura),
+        c(p.PontoEmbarque, F::PontoEmbarque),
+        c(p.Remetente, F::Remetente),
+        c(p.Marca, F::Marca),
+        c(p.Consignatario, F::Consignatario),
+        c(p.EstabelecimentoOrigem, F::OrigemSif),
+        c(p.Embarcador, F::Embarcador),
+        c(p.Transporte, F::Coluna, "PLACAS").Envolve("ROD: "),
+        c(p.Destino, F::Destino),
+        c(p.HoraLacre, F::HoraLacre),
+        c(p.NumeroLacre, F::Coluna, "NUMERO_LACRE"),
+        c(p.Vias, F::Vias),
+    };
+    // A variant 2 cell at line 0 prints where variant 1 does, whatever the parameter.
+    auto variantes = [&](const PosicaoCertificado& v1, const PosicaoCertificado& v2, CelulaCertificado celula) {
+        if (v2.Linha == 0) {
+            celula.Linha = v1.Linha;
+            celula.Coluna = v1.Coluna;
+            r.push_back(celula);
+            return;
+        }
+        CelulaCertificado a = celula, b = celula;
+        a.Linha = v1.Linha;
+        a.Coluna = v1.Coluna;
+        b.Linha = v2.Linha;
+        b.Coluna = v2.Coluna;
+        r.push_back(a.Se(kImprimeDados));
+        r.push_back(b.Se(kSemImprimeDados));
+    };
+    variantes(p.Cidade, p.Cidade2, CelulaCertificado::Em(0, 0, F::ColunaEmpresa, "CIDADE").Alinha(30));
+    variantes(p.Dia, p.Dia2, CelulaCertificado::Em(0, 0, F::Dia));
+    variantes(p.Mes, p.Mes2, CelulaCertificado::Em(0, 0, F::Mes));
+    variantes(p.Ano, p.Ano2, CelulaCertificado::Em(0, 0, F::Ano).Formata("YYYY"));
+    return r;
+}
 
 std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos) {
     auto q = NovaConsulta();
@@ -268,7 +271,7 @@ void ExecutaMarcaLotes(TQuery& consulta, TDadosImpressaoCertificado& form) {
     consulta.ExecSQL();
 }
 
-void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout) {
+void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout) {
     auto q = ConsultaMarcaLotes(layout.EtiquetaMarcacao, {"IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
                                                           "IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
@@ -276,7 +279,7 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormular
     ExecutaMarcaLotes(*q, form);
 }
 
-void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout) {
+void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const LayoutFormularioCompleto& layout) {
     if (layout.Geometria && layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);
     const bool comestivel = VerificaComestivel(**form);
     if (layout.Geometria && !layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);

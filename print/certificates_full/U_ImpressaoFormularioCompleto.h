@@ -8,34 +8,46 @@
 
 #include "platform/db/query.h"
 #include "platform/hostapi/certificate_form.h"
+#include "print/certificates_common/U_CelulasCertificado.h"
 
 // The one procedure of every full-form certificate and guide layout, driven by the layout's table.
 
-// A cell of the page footer: 1-based line and column of the report's grid, before the base column.
-struct TCelulaCertificado {
+// A position on the report's grid: 1-based line and column, before the base column.
+struct PosicaoCertificado {
     int Linha = 0;
     int Coluna = 0;
 };
 
+// Where a layout prints the cells of the full-form footer.
+struct PosicoesRodape {
+    PosicaoCertificado Notas, Serie, PesoPagina, QuantidadePagina, Temperatura, PontoEmbarque, Remetente, Marca,
+        Consignatario, EstabelecimentoOrigem, Embarcador, Transporte, Destino, HoraLacre, NumeroLacre, Vias;
+    // The date block when IMPRIME_DADOS_CERTIFICADO is 1 (variant 1) and otherwise (variant 2); a variant 2
+    // cell left at line 0 prints where variant 1 does.
+    PosicaoCertificado Cidade, Dia, Mes, Ano;
+    PosicaoCertificado Cidade2, Dia2, Mes2, Ano2;
+};
+
+// The full-form footer at those positions, in print order: the notes, series, page totals (",0.000" right
+// in 15, ",0.00" right in 10), a temperature other than "0", the places and transport ("ROD: " and
+// PLACAS), the seal, the copies, the company's city right in 30 and the document date, which prints
+// nothing when the document has none.
+std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p);
+
 // One coordinate set of a layout: A for edible products, B for the others.
-struct TConjuntoCertificado {
+struct ConjuntoCertificado {
     int PrimeiraLinha = 0;        // F: the first item line of every page
     int Capacidade = 0;           // N: item lines a page, F to F + N - 1
     int ColunaBase = 0;           // added to every column of the set
     int LarguraObservacao = 120;  // characters of an observation line and of a fill line; one band
-    TCelulaCertificado Notas, Serie, PesoPagina, QuantidadePagina, Temperatura, PontoEmbarque, Remetente, Marca,
-        Consignatario, EstabelecimentoOrigem, Embarcador, Transporte, Destino, HoraLacre, NumeroLacre, Vias;
-    // The date block when IMPRIME_DADOS_CERTIFICADO is 1 (variant 1) and otherwise (variant 2); a variant 2
-    // cell left at line 0 prints where variant 1 does.
-    TCelulaCertificado Cidade, Dia, Mes, Ano;
-    TCelulaCertificado Cidade2, Dia2, Mes2, Ano2;
     // Columns of the cells printed on the current line.
     int ColunaDescricao = 0, ColunaPeso = 0, ColunaQuantidade = 0, ColunaNatureza = 0, ColunaObservacao = 0;
-    int ColunaPreenchimento = 0;  // the fill line; 0: the observation's column
+    int ColunaPreenchimento = 0;            // the fill line; 0: the observation's column
+    std::vector<CelulaCertificado> Rodape;  // the footer of every page, its totals the page's
 };
 
 // Page geometry a layout sets on its report component.
-struct TGeometriaCertificado {
+struct GeometriaCertificado {
     int Linhas = 0;
     int Colunas = 0;
     TTamanhoLPP LPP = Seis;
@@ -43,10 +55,10 @@ struct TGeometriaCertificado {
     bool AntesDaVerificacao = false;  // set before the edible check, so also when it fails
 };
 
-struct TLayoutFormularioCompleto {
-    TConjuntoCertificado Comestivel;  // set A
-    TConjuntoCertificado Outros;      // set B
-    std::optional<TGeometriaCertificado> Geometria;
+struct LayoutFormularioCompleto {
+    ConjuntoCertificado Comestivel;  // set A
+    ConjuntoCertificado Outros;      // set B
+    std::optional<GeometriaCertificado> Geometria;
     bool UsaRelatorio2 = false;  // every print goes to relatorio2 instead of relatorio1
     // The program tag of the batch-marking statement's SELECT.
     std::string EtiquetaMarcacao = "/*PRG# 6111*/";
@@ -70,9 +82,9 @@ void ExecutaMarcaLotes(TQuery& consulta, TDadosImpressaoCertificado& form);
 
 // Marks the entry batches of the current row's order and product with the document's kind ("G" for a
 // transit guide, "C" otherwise) and number.
-void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const TLayoutFormularioCompleto& layout);
+void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout);
 
 // Prints the document on the report the host has opened: product lines page by page, the observation on
 // the lines the products leave free, the footer at the bottom of every page, every row's batches marked
 // before it prints. The form is reached through the host's variable at every use.
-void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const TLayoutFormularioCompleto& layout);
+void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const LayoutFormularioCompleto& layout);

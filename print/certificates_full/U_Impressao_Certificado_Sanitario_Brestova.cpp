@@ -4,48 +4,43 @@ namespace {
 
 // Set A (edible products) and set B share the columns but for a few cells, and set B's footer sits one
 // line higher except for the seal line and the copies.
-TConjuntoCertificado Conjunto(bool comestivel) {
-    TConjuntoCertificado s;
+ConjuntoCertificado Conjunto(bool comestivel) {
     const int r = comestivel ? 0 : -1;  // footer lines of set B
-    s.PrimeiraLinha = comestivel ? 16 : 19;
-    s.Capacidade = comestivel ? 18 : 14;
-    s.Notas = {35 + r, 30};
-    s.Serie = {35 + r, 60};
-    s.PesoPagina = {35 + r, comestivel ? 80 : 78};
-    s.QuantidadePagina = {35 + r, comestivel ? 103 : 100};
-    s.Temperatura = {35 + r, comestivel ? 122 : 120};
-    s.PontoEmbarque = {37 + r, 37};
-    s.Remetente = {37 + r, 106};
-    s.Marca = {39 + r, 37};
-    s.Consignatario = {39 + r, 106};
-    s.EstabelecimentoOrigem = {41 + r, 49};
-    s.Embarcador = {41 + r, 106};
-    s.Transporte = {43 + r, 36};
-    s.Destino = {43 + r, 106};
-    s.HoraLacre = {45, 49};
-    s.NumeroLacre = {45, 106};
-    s.Vias = {47, comestivel ? 99 : 95};
-    s.Cidade = {50 + r, comestivel ? 64 : 62};
-    s.Dia = {50 + r, 101};
-    s.Mes = {50 + r, 115};
-    s.Ano = {50 + r, 150};
-    s.ColunaDescricao = 8;
-    s.ColunaPeso = comestivel ? 80 : 78;
-    s.ColunaQuantidade = comestivel ? 103 : 100;
-    s.ColunaNatureza = comestivel ? 122 : 119;
-    s.ColunaObservacao = 8;
-    return s;
+    return {.PrimeiraLinha = comestivel ? 16 : 19,
+            .Capacidade = comestivel ? 18 : 14,
+            .ColunaDescricao = 8,
+            .ColunaPeso = comestivel ? 80 : 78,
+            .ColunaQuantidade = comestivel ? 103 : 100,
+            .ColunaNatureza = comestivel ? 122 : 119,
+            .ColunaObservacao = 8,
+            .Rodape = RodapeFormularioCompleto({
+                .Notas = {.Linha = 35 + r, .Coluna = 30},
+                .Serie = {.Linha = 35 + r, .Coluna = 60},
+                .PesoPagina = {.Linha = 35 + r, .Coluna = comestivel ? 80 : 78},
+                .QuantidadePagina = {.Linha = 35 + r, .Coluna = comestivel ? 103 : 100},
+                .Temperatura = {.Linha = 35 + r, .Coluna = comestivel ? 122 : 120},
+                .PontoEmbarque = {.Linha = 37 + r, .Coluna = 37},
+                .Remetente = {.Linha = 37 + r, .Coluna = 106},
+                .Marca = {.Linha = 39 + r, .Coluna = 37},
+                .Consignatario = {.Linha = 39 + r, .Coluna = 106},
+                .EstabelecimentoOrigem = {.Linha = 41 + r, .Coluna = 49},
+                .Embarcador = {.Linha = 41 + r, .Coluna = 106},
+                .Transporte = {.Linha = 43 + r, .Coluna = 36},
+                .Destino = {.Linha = 43 + r, .Coluna = 106},
+                .HoraLacre = {.Linha = 45, .Coluna = 49},
+                .NumeroLacre = {.Linha = 45, .Coluna = 106},
+                .Vias = {.Linha = 47, .Coluna = comestivel ? 99 : 95},
+                .Cidade = {.Linha = 50 + r, .Coluna = comestivel ? 64 : 62},
+                .Dia = {.Linha = 50 + r, .Coluna = 101},
+                .Mes = {.Linha = 50 + r, .Coluna = 115},
+                .Ano = {.Linha = 50 + r, .Coluna = 150},
+            })};
 }
 
 }  // namespace
 
-const TLayoutFormularioCompleto& LayoutCertificadoSanitarioBrestova() {
-    static const TLayoutFormularioCompleto kLayout = [] {
-        TLayoutFormularioCompleto l;
-        l.Comestivel = Conjunto(true);
-        l.Outros = Conjunto(false);
-        return l;
-    }();
+const LayoutFormularioCompleto& LayoutCertificadoSanitarioBrestova() {
+    static const LayoutFormularioCompleto kLayout{.Comestivel = Conjunto(true), .Outros = Conjunto(false)};
     return kLayout;
 }
 

@@ -5,5 +5,5 @@
 
 // Brestova's sanitary certificate on its pre-printed form: the reference layout of the full-form
 // procedure, without differences of its own.
-const TLayoutFormularioCompleto& LayoutCertificadoSanitarioBrestova();
+const LayoutFormularioCompleto& LayoutCertificadoSanitarioBrestova();
 void ImprimeCertificadoSanitarioBrestova(TDadosImpressaoCertificado** form);

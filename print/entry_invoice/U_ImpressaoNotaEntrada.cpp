@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/hostapi/nota_entrada.h"
 #include "platform/hostapi/owner.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
@@ -22,27 +23,6 @@ std::unique_ptr<TQuery> NovaConsulta(TComponent* owner, const std::vector<std::s
     for (const auto& l : linhas) q->SQL().Add(l);
     return q;
 }
-
-// The report the frame opened, discarded on every way out that did not close it.
-class RelatorioAberto {
-public:
-    explicit RelatorioAberto(TRDprint* report) : FReport(report) {}
-    ~RelatorioAberto() {
-        if (FAberto) FReport->DESCARTAR();
-    }
-    RelatorioAberto(const RelatorioAberto&) = delete;
-    RelatorioAberto& operator=(const RelatorioAberto&) = delete;
-    // Only a report this call opened is its own to discard: ABRIR refuses while another is open.
-    void Abrir() { FAberto = FReport->ABRIR() != 0; }
-    void Fechar() {
-        FAberto = false;
-        FReport->FECHAR();
-    }
-
-private:
-    TRDprint* FReport;
-    bool FAberto = false;
-};
 
 // One layout printing one invoice: its queries by name, the running counter and the item area.
 class ImpressaoNota {
@@ -77,8 +57,12 @@ public:
         FReport->SetTamanhoQteLPP(FLayout.Lpp);
         FReport->SetFonteTamanhoPadrao(FLayout.Fonte);
         if (FLayout.Gerenciador) FReport->SetUsaGerenciadorImpr(*FLayout.Gerenciador);
-        RelatorioAberto relatorio(FReport);
-        relatorio.Abrir();
+        // The report this call opened is discarded on every way out that did not close it. Only a report
+        // it opened is its own to discard: ABRIR refuses while another is open.
+        bool aberto = FReport->ABRIR() != 0;
+        vcl::ScopeExit descarta([&] {
+            if (aberto) FReport->DESCARTAR();
+        });
 
         for (const auto& b : FLayout.Blocos) Bloco(b, nota);
 
@@ -87,7 +71,10 @@ public:
             FReport->SETUP();  // the answer is not consulted: the invoice prints either way
             FReport->SetTag(1);
         }
-        relatorio.Fechar();
+        aberto = false;
+        // A report the printer or the file refused was not delivered: the component has shown why, and
+        // the invoice stays unmarked so it can be printed again.
+        if (!FReport->FECHAR()) Abort();
         MarcaNotaImpressa(FOwner, FKey, FLayout.Tag);
     }
 

@@ -115,9 +115,9 @@ struct LayoutNotaEntrada {
 
 // The frame of a pre-printed layout: header query (no row: warning and silent abort, no report opened),
 // the other queries, page geometry and ABRIR, the blocks in order, new page, the printer set-up once per
-// component, FECHAR and the printed mark. A report it opened and did not close (a refusal, an exception)
-// is discarded, so the next print through the component works. The queries have `owner` as owner and
-// are freed before it returns.
+// component, FECHAR and, when the report was delivered, the printed mark (else the silent abort). A report it opened
+// and did not close (a refusal, an exception) is discarded, so the next print through the component works. The queries
+// have `owner` as owner and are freed before it returns.
 void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout);
 
 // The invoice's CODIGO_EMPRESA as a number, 0 when it is not found.

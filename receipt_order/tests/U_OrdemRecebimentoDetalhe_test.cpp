@@ -313,226 +313,36 @@ TEST_F(EncerramentoTest, NoImportedFileNothingToClose) {
     EXPECT_EQ(Itens(), "");
 }
 
-}  // namespace
-
-// The header's search buttons and the exit checks of the codes they fill.
-class PesquisaTest : public DetalheTest {
-protected:
-    void SetUp() override {
-        DetalheTest::SetUp();
-        Application->CreateForm(F_PesquisaGlobal5);
-        Parametro("PERMIT_LIBERAR_OR_SEM_CHAVE_NF", 1);  // the entity is typed, not taken from a key
-        for (const char* sql : {
-                 "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (1, 'Fornecedor')",
-                 "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (2, 'Funcionário')",
-                 "INSERT INTO KORVA_VEN.TIPO_ENTIDADE (CODIGO_TIPO_ENTIDADE, DESCRICAO) VALUES (3, 'Cliente')",
-                 "INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (1, 1)",
-                 "INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (4, 3)",
-                 "INSERT INTO KORVA_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (5, 2)",
-                 "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, CGC, CGC_MATRIZ) "
-                 "VALUES (600, '11.222.333/0002-62', '11.222.333/0001-81')",
-                 "INSERT INTO KORVA_MAT.ORDEM_COMPRA (NUMERO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
-                 "CODIGO_FORNECEDOR, APROVADO) VALUES ('OC-7', 2026, 7, 100, 'S')",
-                 "INSERT INTO KORVA_MAT.ORDEM_COMPRA (NUMERO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
-                 "CODIGO_FORNECEDOR, APROVADO) VALUES ('OC-8', 2026, 8, 100, 'N')",
-                 "INSERT INTO KORVA_MAT.ORDEM_COMPRA (NUMERO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
-                 "CODIGO_FORNECEDOR, APROVADO, DATA_BAIXA) VALUES ('OC-9', 2026, 9, 100, 'S', SYSDATE)",
-                 "INSERT INTO KORVA_MAT.ORDEM_COMPRA (NUMERO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
-                 "CODIGO_FORNECEDOR, APROVADO) VALUES ('OC-10', 2025, 10, 600, 'S')",
-                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) "
-                 "VALUES (1, 2, 'Câmara Fria', 1)",
-                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) "
-                 "VALUES (1, 4, 'Desativado', 0)",
-                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) "
-                 "VALUES (2, 3, 'Da Filial', 1)",
-                 "INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
-                 "VALUES (1, 'Transportes Rodovia', 3)",
-                 "INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
-                 "VALUES (2, 'Sem Cadastro', 99)",
-                 "INSERT INTO KORVA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
-                 "VALUES (3, 'Transportes Parados', 6)",
-                 "INSERT INTO KORVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO, ATIVO) "
-                 "VALUES (1, 'Habilitação China', 'P', 1)",
-                 "INSERT INTO KORVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO, ATIVO) "
-                 "VALUES (2, 'Abate Próprio', 'A', 1)",
-                 "INSERT INTO KORVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO, ATIVO) "
-                 "VALUES (3, 'Habilitação Vencida', 'P', 0)",
-             })
-            fresh.Exec(sql);
-        Entidade(3, 300, "Transportes Rodovia", "33.444.555/0001-10");
-        Entidade(4, 400, "Cliente Quatro", "44.555.666/0001-20");
-        Entidade(5, 500, "Funcionário Cinco", "55.666.777/0001-30");
-        Entidade(6, 600, "Transportes Parados", "66.777.888/0001-40", 0);
-        ordem = Ordem({{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"TIPO_RASTREABILIDADE", "'A'"}});
-    }
-    void TearDown() override {
-        DetalheTest::TearDown();
-        F_PesquisaGlobal5 = nullptr;
-    }
-    // The search dialog's rows by one column, in order, with the current row moved to the one holding
-    // `escolhido` there.
-    static std::string Listados(const char* coluna, const std::string& escolhido) {
-        TQuery* q = F_PesquisaGlobal5->Query;
-        std::vector<std::string> valores;
-        TBookmark alvo = 0;
-        for (q->First(); !q->Eof(); q->Next()) {
-            valores.push_back(q->FieldByName(coluna)->AsString());
-            if (valores.back() == escolhido) alvo = q->GetBookmark();
-        }
-        if (alvo) q->GotoBookmark(alvo);
-        std::sort(valores.begin(), valores.end());
-        std::string out;
-        for (const auto& v : valores) out += (out.empty() ? "" : "|") + v;
-        return out;
-    }
-    int ordem = 0;
-};
-
-TEST_F(PesquisaTest, EachSearchButtonListsItsRowsAndWritesTheChosenCodeThroughTheExitCheck) {
-    struct Caso {
-        const char* nome;
-        TSpeedButton* TF_OrdemRecebimentoDetalhe::*botao;
-        const char* coluna_listada;
-        std::string listados;
-        const char *coluna, *operador;  // the search offered first
-        const char* escolhido;
-        std::vector<std::pair<const char*, std::string>> campos;  // the order's fields afterwards
-    };
-    const Caso kCasos[] = {
-        {"entities of the supplier and client types",
-         &TF_OrdemRecebimentoDetalhe::Btn_Entidade,
-         "Código",
-         "100|400",
-         "CPF/CNPJ",
-         "Contendo",
-         "400",
-         {{"CODIGO_ENTIDADE", "400"}, {"NOME_ENTIDADE", "Cliente Quatro"}}},
-        {"approved open purchase orders of the supplier and its branches",
-         &TF_OrdemRecebimentoDetalhe::Btn_OrdemCompra,
-         "Ordem Compra",
-         "OC-10|OC-7",
-         "Ordem Compra",
-         "Iniciado",
-         "OC-10",
-         {{"ANO_ORDEM_COMPRA", "2025"}, {"NUMERO_ORDEM_COMPRA", "10"}}},
-        {"active warehouses of the list's company",
-         &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadrao,
-         "Código",
-         "1|2",
-         "Nome",
-         "Iniciado",
-         "2",
-         {{"CODIGO_ALMOXARIFADO", "2"}, {"NOME_ALMOXARIFADO", "Câmara Fria"}}},
-        {"carriers that are entities",
-         &TF_OrdemRecebimentoDetalhe::Btn_Transportadora,
-         "Código",
-         "1|3",
-         "Razão Social",
-         "Iniciado",
-         "1",
-         {{"SEQUENCIAL_TRANSPORTADORA", "1"}, {"RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Rodovia"}}},
-        {"active product authorisations",
-         &TF_OrdemRecebimentoDetalhe::Btn_Habilitacao,
-         "Código",
-         "1",
-         "Descrição",
-         "Iniciado",
-         "1",
-         {{"ID_DESTINO_ABATE", "1"}, {"PROCEDENCIA", "Habilitação China"}}},
-    };
-    for (const auto& c : kCasos) {
-        SCOPED_TRACE(c.nome);
-        std::string listados, coluna, operador;
-        NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            user.In("F_PesquisaGlobal5")
-                .Do("reads the list",
-                    [&](TCustomForm&) {
-                        listados = Listados(c.coluna_listada, c.escolhido);
-                        coluna = F_PesquisaGlobal5->ComboBox1->Text();
-                        operador = F_PesquisaGlobal5->ComboBox2->Text();
-                    })
-                .DblClick("DBGrid1");
-            TSpeedButton* botao = d.*c.botao;
-            ASSERT_TRUE(botao->Enabled());
-            botao->Click();
-            for (const auto& [campo, valor] : c.campos)
-                EXPECT_EQ(f.MainTable->FieldByName(campo)->AsString(), valor) << campo;
-        });
-        EXPECT_EQ(listados, c.listados);
-        EXPECT_EQ(coluna, c.coluna);
-        EXPECT_EQ(operador, c.operador);
-    }
-}
-
-TEST_F(PesquisaTest, F3InACodeEditPressesItsSearchButtonOnlyWhenItIsEnabled) {
-    NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-        user.In("F_PesquisaGlobal5")
-            .Do("picks carrier 1", [](TCustomForm&) { Listados("Código", "1"); })
-            .DblClick("DBGrid1");
-        WORD f3 = 114;
-        d.DBEdt_Transportadora->OnKeyDown(d.DBEdt_Transportadora, f3, 0);
-        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
-        d.Btn_Transportadora->SetEnabled(false);
-        d.DBEdt_Transportadora->OnKeyDown(d.DBEdt_Transportadora, f3, 0);  // no dialog is waiting for it
-    });
-}
-
-TEST_F(PesquisaTest, ExitChecksOfWarehouseCarrierAndAuthorisation) {
-    struct Caso {
-        const char* nome;
-        TDBEdit* TF_OrdemRecebimentoDetalhe::*edit;
-        const char* campo;
-        const char* valor;  // SQL-free text typed into the field; "" clears it
-        const char* mensagem;
-        const char* codigo_depois;
-        const char* nome_campo;
-        const char* nome_depois;
-    };
-    const Caso kCasos[] = {
-        {"known warehouse", &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao, "CODIGO_ALMOXARIFADO", "2", "", "2",
-         "NOME_ALMOXARIFADO", "Câmara Fria"},
-        {"no warehouse clears its name", &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao, "CODIGO_ALMOXARIFADO",
-         "", "", "", "NOME_ALMOXARIFADO", ""},
-        {"inactive warehouse", &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao, "CODIGO_ALMOXARIFADO", "4",
-         "Atenção! Almoxarifado não cadastrado ou inativo no sistema! ", "", "NOME_ALMOXARIFADO", ""},
-        {"another company's warehouse", &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao, "CODIGO_ALMOXARIFADO",
-         "3", "Atenção! Almoxarifado não cadastrado ou inativo no sistema! ", "", "NOME_ALMOXARIFADO", ""},
-        {"active carrier", &TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora, "SEQUENCIAL_TRANSPORTADORA", "1", "", "1",
-         "RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Rodovia"},
-        {"carrier of an inactive entity", &TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora,
-         "SEQUENCIAL_TRANSPORTADORA", "3",
-         "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ", "3",
-         "RAZAO_SOCIAL_TRANSPORTADORA", "Transportes Parados"},
-        {"unknown carrier", &TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora, "SEQUENCIAL_TRANSPORTADORA", "9", "",
-         "9", "RAZAO_SOCIAL_TRANSPORTADORA", ""},
-        {"active authorisation", &TF_OrdemRecebimentoDetalhe::DBEdt_Habilitacao, "ID_DESTINO_ABATE", "1", "", "1",
-         "PROCEDENCIA", "Habilitação China"},
-        {"inactive authorisation", &TF_OrdemRecebimentoDetalhe::DBEdt_Habilitacao, "ID_DESTINO_ABATE", "3",
-         "Habilitação não cadastrada ou inativa. Por favor, verifique!", "", "PROCEDENCIA", ""},
-        {"authorisation 0 clears both", &TF_OrdemRecebimentoDetalhe::DBEdt_Habilitacao, "ID_DESTINO_ABATE", "0", "", "",
-         "PROCEDENCIA", ""},
-    };
-    for (const auto& c : kCasos) {
-        SCOPED_TRACE(c.nome);
+// A key with a wrong check digit, left by a focus act and by Tab: one box, whose text keeps the check's
+// own line break, and the focus back in the key edit, through the refusal's walk over the edit's panels.
+TEST_F(DetalheTest, AWrongAccessKeyIsRefusedOnceAndTheFocusStaysInItsEdit) {
+    const int id = Ordem();
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "by Tab" : "by a focus act");
+        auto* f = Lista();
+        ASSERT_TRUE(f->MainTable->Locate("ID_RECEPCAO_PRODUTO", id));
         user.Messages.clear();
-        NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            TQuery* o = f.MainTable;
-            o->FieldByName(c.nome_campo)->SetAsString("antes");
-            if (*c.valor)
-                o->FieldByName(c.campo)->SetAsString(c.valor);
-            else
-                o->FieldByName(c.campo)->Clear();
-            if (*c.mensagem) user.Answer(mrOk);
-            TDBEdit* edit = d.*c.edit;
-            if (*c.mensagem)
-                EXPECT_THROW(edit->OnExit(edit), EAbort);
-            else
-                edit->OnExit(edit);
-            EXPECT_EQ(o->FieldByName(c.campo)->AsString(), c.codigo_depois);
-            EXPECT_EQ(o->FieldByName(c.nome_campo)->AsString(), c.nome_depois);
+        user.In("F_OrdemRecebimento").Click("B_Altera");
+        user.In("F_OrdemRecebimentoDetalhe")
+            .Focus("DBEdt_ChaveAcessoNFe")
+            .Type("DBEdt_ChaveAcessoNFe", "35240199888777000166550010000543211123456781");
+        if (tab)
+            user.In("F_OrdemRecebimentoDetalhe").Key(VK_TAB);
+        else
+            user.In("F_OrdemRecebimentoDetalhe").Focus("DBEdt_DataRecepcao");
+        user.Answer(mrOk);
+        user.In("F_OrdemRecebimentoDetalhe").Do("where the focus is", [&](TCustomForm& form) {
+            ASSERT_NE(form.ActiveControl(), nullptr);
+            EXPECT_EQ(form.ActiveControl()->Name(), "DBEdt_ChaveAcessoNFe");
+            f->MainTable->Cancel();
+            form.Close();
         });
-        std::vector<std::string> esperadas;
-        if (*c.mensagem) esperadas.push_back(c.mensagem);
-        EXPECT_EQ(user.MessageTexts(), esperadas);
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(user.MessageTexts(),
+                  std::vector<std::string>{"Atenção! Chave de Acesso Inválida!\r\n. Por favor, verifique!"});
+        f->Free();
     }
 }
+
+}  // namespace

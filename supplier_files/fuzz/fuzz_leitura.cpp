@@ -17,6 +17,9 @@ namespace fuzz_leitura {
 
 namespace {
 
+// Far above any message a reader writes, far below a field the size of the input.
+constexpr int kMensagemMaxima = 2000;
+
 [[noreturn]] void Achado(const std::string& o_que) {
     std::fprintf(stderr, "fuzz finding: %s\n", o_que.c_str());
     std::abort();
@@ -137,6 +140,9 @@ void Le(Leitor leitor, const uint8_t* data, size_t size, const char* nome, Entra
         VerificaItens(leitor(contexto));
     } catch (const ELeituraArquivo& e) {
         if (e.Message.empty()) Achado("a failure without text");
+        // Messages quote the file's values cut short, so no field makes a message of its own size.
+        if (Length(e.Message) > kMensagemMaxima)
+            Achado("a failure text of " + std::to_string(Length(e.Message)) + " characters");
     }
 }
 

@@ -98,8 +98,25 @@ TEST(ConverteValorCampo, Numbers) {
     }
     EXPECT_EQ(ConverteValorCampo("", "REAL", "999,99", sem_banco).AsString(), "") << "empty stays empty";
     EXPECT_EQ(ConverteValorCampo("abc", "STRING", "XXX", sem_banco).AsString(), "abc");
-    EXPECT_THROW(ConverteValorCampo("1,2,3", "REAL", "999,99", sem_banco), EConvertError);
-    EXPECT_THROW(ConverteValorCampo("12345678901234567", "REAL", "999,99", sem_banco), EConvertError);
+    // The messages quote the file's own text, cut when it is long.
+    const struct {
+        std::string valor, mascara, mensagem;
+    } falhas[] = {
+        {"1,2,3", "999,99", "'1,2,3' is not a valid floating point value"},
+        {"1.234,56", "999999.99", "'1.234,56' is not a valid floating point value"},
+        {"12345678901234567", "999,99", "'12345678901234567' has more than 15 significant digits"},
+        {std::string(100000, '9') + "x", "999,99",
+         "'" + std::string(kCitacaoMaxima, '9') + "...' is not a valid floating point value"},
+    };
+    for (const auto& f : falhas) {
+        SCOPED_TRACE(f.mensagem);
+        try {
+            ConverteValorCampo(f.valor, "REAL", f.mascara, sem_banco);
+            ADD_FAILURE() << "converted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, f.mensagem);
+        }
+    }
 }
 
 TEST_F(LayoutConfiguradoTest, DatesThroughTheDatabaseAtMidnight) {
@@ -115,6 +132,32 @@ TEST_F(LayoutConfiguradoTest, DatesThroughTheDatabaseAtMidnight) {
     }
     EXPECT_EQ(ConverteValorCampo("01122025 0000", "DATA", "DDMMYYYY HH24MI", consultas).AsDateTime().Val,
               Dia(1, 12, 2025).Val);
+    // A date fills its mask with a four-digit year; the database alone would take "011225" as the year 25.
+    const struct {
+        const char *valor, *mascara;
+        bool preenche;
+    } mascaras[] = {
+        {"01122025", "DDMMYYYY", true},
+        {" 01122025 ", "DDMMYYYY", true},
+        {"011225", "DDMMYYYY", false},
+        {"0112202 ", "DDMMYYYY", false},
+        {"01/12/2025", "DD/MM/YYYY", true},
+        {"1/12/2025", "DD/MM/YYYY", false},
+        {"01/12/25", "DD/MM/YYYY", false},
+        {"011225", "DDMMYY", true},
+        {"01122025 0000", "DDMMYYYY HH24MI", true},
+        {"01-DEC-2025", "DD-MON-YYYY", true},
+    };
+    for (const auto& m : mascaras) {
+        SCOPED_TRACE(std::string(m.valor) + " with " + m.mascara);
+        EXPECT_EQ(PreencheMascaraData(m.valor, m.mascara), m.preenche);
+    }
+    try {
+        ConverteValorCampo("011225", "DATA", "DDMMYYYY", consultas);
+        ADD_FAILURE() << "a two-digit year";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, "'011225' is not a valid date");
+    }
 }
 
 TEST_F(LayoutConfiguradoTest, DelimitedRowsStoredTyped) {
@@ -277,9 +320,7 @@ TEST_F(LayoutConfiguradoTest, ChecksAndMessagesNameLineAndField) {
     const std::string cabecalho = "Falha ao importar o arquivo. Verifique se o arquivo possui cabeçalho!\rErro: ";
     EXPECT_EQ(LerLayout(ImportarLayoutPontoVirgula, pv, {"1;00123;01122025;21,35;2", "CAIXA;PRODUTO;DATA;PESO;QTDE"})
                   .Falha.value_or(""),
-              cabecalho +
-                  "Linha 1 (DATA_PRODUCAO): ORA-01858: a non-numeric character was found where a numeric was "
-                  "expected\rProcessamento Cancelado !");
+              cabecalho + "Linha 1 (DATA_PRODUCAO): 'DATA' is not a valid date\rProcessamento Cancelado !");
     EXPECT_EQ(LerLayout(ImportarLayoutPontoVirgula, pv, {"1;00123;01122025;1234567890123456;2"}).Falha.value_or(""),
               cabecalho +
                   "Linha 0 (PESO): '1234567890123456' has more than 15 significant digits\rProcessamento Cancelado !");
@@ -288,8 +329,8 @@ TEST_F(LayoutConfiguradoTest, ChecksAndMessagesNameLineAndField) {
         << "a text field feeding a number column fails when the row is made";
     EXPECT_EQ(
         LerLayout(ImportarLayoutPontoVirgula, pv, {std::string(61, '1') + ";00123;01122025;1;2"}).Falha.value_or(""),
-        cabecalho + "Linha 0 (NUMERO_CAIXA): '" + std::string(61, '1') +
-            "' is longer than 60 characters\rProcessamento Cancelado !");
+        cabecalho + "Linha 0 (NUMERO_CAIXA): '" + std::string(kCitacaoMaxima, '1') +
+            "...' is longer than 60 characters\rProcessamento Cancelado !");
 }
 
 TEST_F(LayoutConfiguradoTest, JsonStructureAndPairOrder) {
@@ -320,12 +361,41 @@ TEST_F(LayoutConfiguradoTest, JsonStructureAndPairOrder) {
     EXPECT_EQ(LerJson(id, "{\"a\": 1}").Falha.value_or(""),
               "Invalid JSON at line 1, column 1: an array of objects was expected");
     const std::string data_ruim =
-        LerJson(id, "[{\"a\": \"1\", \"b\": \"00123\", \"c\": \"3112\", \"d\": 1, \"e\": 1}]").Falha.value_or("");
+        LerJson(id, "[{\"a\": \"1\", \"b\": \"00123\", \"c\": \"31022025\", \"d\": 1, \"e\": 1}]").Falha.value_or("");
     EXPECT_EQ(data_ruim.rfind("Linha 1 (DATA_PRODUCAO): ORA-", 0), 0u) << "the database's text, not wrapped";
     EXPECT_EQ(LerJson(id, "[{\"a\": \"1\", \"b\": \"00123\", \"c\": \"01122025\", \"d\": 1, \"e\": 1}]", "f.txt")
                   .Falha.value_or(""),
               "Extensão de arquivo inválida!");
     EXPECT_EQ(LerJson(id, "").Falha.value_or(""), "ERRO! O arquivo está vazio. Por favor verifique.");
+}
+
+TEST_F(LayoutConfiguradoTest, JsonNullsAreNotGivenAndNestedValuesAreRefused) {
+    Campos campos = kPadrao;
+    campos.push_back({"CODIGO_SIF", "XXXX"});
+    const int id = Layout("J", campos);
+    const Resultado r =
+        LerJson(id, "[{\"a\": \"1\", \"b\": \"00123\", \"c\": \"01122025\", \"d\": 1, \"e\": 1, \"f\": null}]");
+    ASSERT_FALSE(r.Falha) << *r.Falha;
+    EXPECT_TRUE(Coluna(r.Itens.at(0), "CODIGO_SIF").IsNull()) << "not the text \"null\"";
+    EXPECT_EQ(LerJson(id, "[{\"a\": null, \"b\": \"00123\", \"c\": \"01122025\", \"d\": 1, \"e\": 1, \"f\": 1}]")
+                  .Falha.value_or(""),
+              "Existem inconsistências no arquivo.\rProcessamento Cancelado !");
+    ASSERT_EQ(lista.Itens.size(), 1u);
+    EXPECT_EQ(lista.Itens[0].Erro, "Número da Caixa não informado");
+
+    const struct {
+        const char *name, *json, *falha;
+    } cases[] = {
+        {"an object", "[{\"a\": \"1\", \"b\": \"00123\", \"c\": \"01122025\", \"d\": {\"kg\": 1}, \"e\": 1, \"f\": 1}]",
+         "Linha 1 (PESO): '{\"kg\": 1}' is an object or an array, not a field's value"},
+        {"an array", "[{\"a\": [\"1\"], \"b\": \"00123\", \"c\": \"01122025\", \"d\": 1, \"e\": 1, \"f\": 1}]",
+         "Linha 1 (NUMERO_CAIXA): '[\"1\"]' is an object or an array, not a field's value"},
+        {"an array without objects is an empty file", " [ ] ", "ERRO! O arquivo está vazio. Por favor verifique."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LerJson(id, c.json).Falha.value_or(""), c.falha);
+    }
 }
 
 }  // namespace

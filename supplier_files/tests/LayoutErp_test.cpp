@@ -226,8 +226,12 @@ TEST_F(LayoutErpTest, ConversionFailuresNameLineAndPosition) {
         std::map<int, std::string> trocas;
         std::string falha;
     } cases[] = {
-        {"impossible date", {{53, "31022025"}}, "Linha 2 (53 a 60): '31/02/2025' is not a valid date"},
+        {"impossible date", {{53, "31022025"}}, "Linha 2 (53 a 60): '31022025' is not a valid date"},
         {"letters in a number", {{19, "00A001"}}, "Linha 2 (19 a 24): '00A001' is not a valid floating point value"},
+        {"a signed number", {{19, "-00001"}}, "Linha 2 (19 a 24): '-00001' is not a valid floating point value"},
+        {"a decimal comma in a number",
+         {{85, "0021,5"}},
+         "Linha 2 (85 a 90): '0021,5' is not a valid floating point value"},
         {"blank tare", {{91, "      "}}, "Linha 2 (91 a 96): '' is not a valid floating point value"},
         {"more than 15 digits",
          {{333, "12345678901234567890"}},

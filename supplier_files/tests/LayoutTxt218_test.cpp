@@ -76,10 +76,28 @@ TEST_F(LayoutTxt218Test, Weights) {
     EXPECT_EQ(Coluna(Ler({Linha218({{158, "21358"}, {168, "21358"}})}).Itens.at(0), "TARA_TOTAL").AsDouble(), 0);
 }
 
-TEST_F(LayoutTxt218Test, DatesConvertInTheStorePass) {
-    const Resultado r = Ler({Linha218(), Linha218({{173, "31022020"}})});
-    EXPECT_EQ(r.Falha.value_or(""), "Linha 2 (173 a 180): '31/02/2020' is not a valid date");
-    EXPECT_TRUE(lista.Itens.empty());
+// A number of the layout holds digits, and a date fills its eight positions with a four-digit year; the
+// message quotes the file's own text.
+TEST_F(LayoutTxt218Test, NumbersAndDatesMustFillTheirFields) {
+    const struct {
+        const char* name;
+        std::map<int, std::string> trocas;
+        const char* falha;  // nullptr: read
+    } cases[] = {
+        {"a signed net weight", {{158, "-1000"}}, "Linha 2 (158 a 162): '-1000' is not a valid integer value"},
+        {"a signed gross weight", {{168, "-0500"}}, "Linha 2 (168 a 172): '-0500' is not a valid integer value"},
+        {"a weight padded with blanks", {{158, "  500"}}, nullptr},
+        {"an impossible date", {{173, "31022020"}}, "Linha 2 (173 a 180): '31022020' is not a valid date"},
+        {"a date short of its field", {{173, "011225  "}}, "Linha 2 (173 a 180): '011225' is not a valid date"},
+        {"a three-digit year", {{181, "0112202 "}}, "Linha 2 (181 a 188): '0112202' is not a valid date"},
+        {"a blank inside a date", {{181, "01 12021"}}, "Linha 2 (181 a 188): '01 12021' is not a valid date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Resultado r = Ler({Linha218(), Linha218(c.trocas)});
+        EXPECT_EQ(r.Falha.value_or(""), c.falha ? c.falha : "");
+        EXPECT_TRUE(lista.Itens.empty());
+    }
 }
 
 TEST_F(LayoutTxt218Test, ABoxTwiceInTheFileIsLeftToTheFrame) {

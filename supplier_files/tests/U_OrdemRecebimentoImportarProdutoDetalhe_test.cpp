@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "framework/U_Preview.h"
+#include "platform/dbengine/engine.h"
 #include "platform/rtl/ansi_file.h"
 #include "supplier_files/ConsistenciaRecepcao.h"
 #include "supplier_files/U_LayoutArquivoExpedicaoRecepcao.h"
@@ -72,6 +75,26 @@ protected:
     std::string Status(int id = 1) {
         return Scalar("SELECT STATUS FROM KORVA_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = " +
                       std::to_string(id));
+    }
+
+    // A JSON layout for the supplier, which the order hands over.
+    void LayoutJson(int id) {
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, RECEPCAO, "
+            "FORMATO, ATIVO, USO_INTERNO) VALUES (" +
+            std::to_string(id) + ", 'Fornecedor JSON', 0, 1, 'J', 1, 0)");
+        int ordem = 0;
+        for (const char* campo : {"NUMERO_CAIXA", "CODIGO_PRODUTO", "DATA_PRODUCAO", "PESO", "QTDE_PC_CX"})
+            fresh.Exec(
+                "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
+                "CAMPO, FORMATO, ORDEM) VALUES (KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, " +
+                std::to_string(id) + ", '" + campo + "', '" +
+                (std::string(campo) == "DATA_PRODUCAO" ? "DDMMYYYY"
+                 : std::string(campo) == "PESO"        ? "999999,99"
+                                                       : "X") +
+                "', " + std::to_string(++ordem) + ")");
+        fresh.Exec("UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = " + std::to_string(id));
+        layout = id;
     }
 
     std::filesystem::path pasta;
@@ -283,6 +306,15 @@ TEST_F(DetalheTest, ARefusedFileStoresNothingAndItsReportListsEveryDuplicate) {
     Adiciona(arquivo);
     user.Answer(mrOk);  // the "Erro" box
     user.In("F_Preview").Do("read the report", [&](TCustomForm& f) { textos = TextosDoPreview(f); }).Click("B_Sair");
+    user.In(kDetalhe).Do("the gate's display", [&](TCustomForm& f) {
+        auto& d = static_cast<TF_OrdemRecebimentoImportarProdutoDetalhe&>(f);
+        EXPECT_EQ(d.lblStatusImportacao->Caption, "");
+        EXPECT_EQ(d.ProgressBar->Position, 0);
+        EXPECT_TRUE(d.B_Inconsistencia->Enabled());
+    });
+    // A later reading that fails before any inconsistency opens no report: the script has no step for one.
+    Adiciona(Grava("remessa.csv", demo218));
+    user.Answer(mrOk);
     user.In(kDetalhe).Click("B_Sair");
     lista->Novo1Click(lista);
     ASSERT_GE(user.Messages.size(), 2u);
@@ -297,6 +329,238 @@ TEST_F(DetalheTest, ARefusedFileStoresNothingAndItsReportListsEveryDuplicate) {
     for (const auto& t : textos) corrido += t;
     EXPECT_NE(corrido.find("A Caixa número (0000000102) já foi importada em outra empresa"), std::string::npos);
     EXPECT_NE(corrido.find("A Caixa número (0000000101) já foi informada na linha 1 deste arquivo"), std::string::npos);
+    lista->Free();
+}
+
+TEST_F(DetalheTest, AJsonFileIsStoredAsTheTextItDecodesToInEitherEncoding) {
+    LayoutJson(6);
+    const struct {
+        const char *nome, *bytes, *caixa;  // the box number as the file writes it, and as text
+    } cases[] = {{"utf8.json",
+                  "C\xC3\x87"
+                  "797",
+                  "CÇ797"},
+                 {"ansi.json",
+                  "C\xC7"
+                  "798",
+                  "CÇ798"}};
+    auto* lista = Lista();
+    for (const auto& c : cases)
+        Adiciona(Grava(c.nome, std::string("[\r\n{\"a\": \"") + c.bytes +
+                                   "\", \"b\": \"00123\", \"c\": \"01122025\", \"d\": \"21,35\", \"e\": \"2\"}\r\n]"));
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Novo1Click(lista);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(
+            Scalar(std::string("SELECT ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE NOME_ARQUIVO = '") +
+                   c.nome + "'"),
+            std::string("[\r\n{\"a\": \"") + c.caixa +
+                "\", \"b\": \"00123\", \"c\": \"01122025\", \"d\": \"21,35\", \"e\": \"2\"}\r\n]\r\n");
+        EXPECT_EQ(Scalar(std::string("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM WHERE NUMERO_CAIXA = '") +
+                         c.caixa + "'"),
+                  "1");
+    }
+    EXPECT_EQ(Rows("SELECT DISTINCT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "6");
+    lista->Free();
+}
+
+// A reading that fails for any reason stores nothing of the file and marks the import "D", the failure
+// shown once; a reading that passes leaves the status as it was.
+TEST_F(DetalheTest, FailedReadingsStoreNothingAndMarkTheImportDivergent) {
+    const std::string grande(1024 * 1024 + 1, 'x');
+    const struct {
+        const char* name;
+        std::string nome, bytes, ambiente;
+        std::string erro;  // empty: stored
+    } cases[] = {
+        {"a wrong extension", "remessa.csv", demo218, "", "Extensão de arquivo inválida!"},
+        {"an empty file", "vazio.txt", "", "", "ERRO! O arquivo está vazio. Por favor verifique."},
+        {"a file larger than the setting", "grande.txt", grande, "1",
+         "O arquivo ultrapassa o tamanho máximo de 1 MB para importação. Por favor verifique."},
+        {"the extension is checked before the size", "grande.csv", grande, "1", "Extensão de arquivo inválida!"},
+        {"a setting that is no size", "remessa.txt", demo218, "muito",
+         "A configuração IMPORTACAO_TAMANHO_MAXIMO_MB (\"muito\") deve ser um número inteiro de megabytes maior que "
+         "zero."},
+        {"a DOS file's end-of-file mark", "dos.txt", demo218 + "\x1A", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_VEN.IMPORTACAO_PRODUTO_ITEM");
+        fresh.Exec("DELETE KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO");
+        fresh.Exec("DELETE KORVA_VEN.IMPORTACAO_PRODUTO");
+        Importacao(1, 1, "P");
+        if (c.ambiente.empty())
+            unsetenv("KORVA_IMPORTACAO_TAMANHO_MAXIMO_MB");
+        else
+            setenv("KORVA_IMPORTACAO_TAMANHO_MAXIMO_MB", c.ambiente.c_str(), 1);
+        auto* lista = Lista(1);
+        user.Messages.clear();
+        Adiciona(Grava(c.nome, c.bytes));
+        if (!c.erro.empty()) user.Answer(mrOk);
+        user.In(kDetalhe).Click("B_Sair");
+        lista->Altera1Click(lista);
+        unsetenv("KORVA_IMPORTACAO_TAMANHO_MAXIMO_MB");
+        if (c.erro.empty()) {
+            EXPECT_EQ(Status(), "P");
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"), "2");
+        } else {
+            ASSERT_EQ(user.Messages.size(), 2u);
+            EXPECT_EQ(user.Messages[1].caption, "Erro");
+            EXPECT_EQ(user.Messages[1].text, c.erro);
+            EXPECT_EQ(Status(), "D");
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "0");
+        }
+        lista->Free();
+    }
+}
+
+// The item inserts fail on the second box: with a database error the message names the line; with a
+// failure of another kind (out of memory) the reading's transaction is rolled back all the same.
+TEST_F(DetalheTest, AFailedItemInsertNamesItsLineAndAnyFailureRollsTheFileBack) {
+    enum class Falha { Nenhuma, Banco, Memoria } falha = Falha::Nenhuma;
+    int insercoes = 0;
+    fresh.Db().RegisterTrigger({"KORVA_VEN.TESTE_FALHA_ITEM", "KORVA_VEN.IMPORTACAO_PRODUTO_ITEM",
+                                dbengine::TriggerTiming::Before, true, false,
+                                [&](dbengine::Session&, dbengine::TriggerRow&) {
+                                    if (falha == Falha::Nenhuma || ++insercoes < 2) return;
+                                    if (falha == Falha::Banco) throw dbengine::Error(20001, "caixa recusada");
+                                    throw std::bad_alloc();
+                                }});
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    falha = Falha::Banco;
+    Adiciona(Grava("remessa.txt", demo218));
+    user.Answer(mrOk);
+    user.In(kDetalhe).Do("out of memory next", [&](TCustomForm&) {
+        falha = Falha::Memoria;
+        insercoes = 0;
+    });
+    Adiciona(Grava("remessa.txt", demo218));
+    user.Answer(mrOk);  // the application's error box
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    ASSERT_GE(user.Messages.size(), 2u);
+    EXPECT_EQ(user.Messages[1].text.rfind(
+                  "Falha ao gravar os itens do arquivo.\rErro: Linha 2: ORA-20001: caixa recusada", 0),
+              0u)
+        << user.Messages[1].text;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"), "0");
+    EXPECT_FALSE(DataModule_Library->Database1->InTransaction());
+    lista->Free();
+}
+
+// The file to read comes from the path edit or, with the edit empty, from the open dialog; a path that
+// is not there, a file the user declines and a cancelled dialog read nothing.
+TEST_F(DetalheTest, AddingAFileByPathOrDialog) {
+    const std::string arquivo = Grava("remessa.txt", demo218);
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    user.In(kDetalhe).Type("edtCaminhoArquivo", (pasta / "falta.txt").string()).Click("btnAdicionaArquivo");
+    user.Answer(mrOk);
+    user.In(kDetalhe).Click("btnAdicionaArquivo");
+    user.CancelFile();
+    user.In(kDetalhe).Click("btnAdicionaArquivo");
+    user.ChooseFile(arquivo).Answer(mrNo);
+    user.In(kDetalhe).Click("btnAdicionaArquivo");
+    user.ChooseFile(arquivo).Answer(mrYes);
+    user.In(kDetalhe).Do("the path edit", [&](TCustomForm& f) {
+        EXPECT_EQ(static_cast<TF_OrdemRecebimentoImportarProdutoDetalhe&>(f).edtCaminhoArquivo->Text(), "");
+    });
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    ASSERT_GE(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text,
+              "Falha ao importar o arquivo.\rArquivo informado não localizado. Por favor verifique.");
+    EXPECT_EQ(Rows("SELECT NOME_ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "remessa.txt");
+    EXPECT_EQ(Status(), "P");
+    lista->Free();
+}
+
+// A stored file goes with its boxes; the other file stays.
+TEST_F(DetalheTest, RemovingAStoredFile) {
+    Importacao(1, 1, "P");
+    Arquivo(1, 1, "a.txt", {{"C1", 10, 2.5}});
+    Arquivo(2, 1, "b.txt", {{"C2", 10, 1.5}});
+    auto* lista = Lista(1);
+    user.In(kDetalhe).Click("btnRemoveArquivo");
+    user.In("F_PesquisaGlobal5").ChooseRow("DBGrid1", 1).DblClick("DBGrid1");
+    user.Answer(mrYes);
+    user.In(kDetalhe).Click("btnRemoveArquivo");
+    user.In("F_PesquisaGlobal5").Click("B_Cancela");  // nothing chosen, nothing asked
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{"Deseja remover o arquivo selecionado?"});
+    EXPECT_EQ(Rows("SELECT NOME_ARQUIVO FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "a.txt");
+    EXPECT_EQ(Rows("SELECT NUMERO_CAIXA FROM KORVA_VEN.IMPORTACAO_PRODUTO_ITEM"), "C1");
+    lista->Free();
+}
+
+// A file of another layout than the supplier's: refused, and the form closes while the import has no box.
+TEST_F(DetalheTest, ALayoutOtherThanTheSuppliersIsRefused) {
+    fresh.Exec("UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 8");
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    user.In(kDetalhe).Type("edtCaminhoArquivo", Grava("remessa.txt", demo218)).Click("btnAdicionaArquivo");
+    user.Answer(mrOk);
+    lista->Altera1Click(lista);
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text.rfind("Para importar um arquivo com layout diferente", 0), 0u);
+    EXPECT_FALSE(lista->F_OrdemRecebimentoImportarProdutoDetalhe->Visible()) << "closed: no stored box";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "0");
+    lista->Free();
+}
+
+// A structure failure stops at its line: its box is shown, and there is no report to open.
+TEST_F(DetalheTest, AStructureFailureShowsItsBoxAndOpensNoReport) {
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, RECEPCAO, "
+        "FORMATO, ATIVO, USO_INTERNO) VALUES (7, 'CSV', 0, 1, 'P', 1, 1)");
+    LayoutJson(6);
+    const struct {
+        int layout;
+        const char *nome, *bytes, *erro;
+    } cases[] = {
+        {5, "curta.txt", "0000000101\r\n",
+         "Não possui a quantidade mínima de caracteres necessários.\rLinha 1 (1 a 218)"},
+        {7, "separadores.csv", "a;b\r\n",
+         "Layout fora do Padrão. Quantidade de Delimitador Necessários Não Encontrado (9)\rLinha 0 (Padrão)"},
+        {6, "objeto.json", "[{\"a\": 1}]",
+         "Layout fora do Padrão. Quantidade de Campos Fora do Layout.\rLinha 1 (Padrão)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        fresh.Exec("DELETE KORVA_VEN.IMPORTACAO_PRODUTO");
+        fresh.Exec("UPDATE KORVA_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = " + std::to_string(c.layout));
+        layout = c.layout;
+        Importacao(1, 1, "P");
+        auto* lista = Lista(1);
+        user.Messages.clear();
+        Adiciona(Grava(c.nome, c.bytes));
+        user.Answer(mrOk);  // the "Erro" box, and no preview after it
+        user.In(kDetalhe).Do("no report", [&](TCustomForm& f) {
+            EXPECT_FALSE(static_cast<TF_OrdemRecebimentoImportarProdutoDetalhe&>(f).B_Inconsistencia->Enabled());
+        });
+        user.In(kDetalhe).Click("B_Sair");
+        lista->Altera1Click(lista);
+        ASSERT_EQ(user.Messages.size(), 2u);
+        EXPECT_EQ(user.Messages[1].text, c.erro);
+        EXPECT_EQ(Status(), "D");
+        lista->Free();
+    }
+}
+
+// A built-in reader's file row carries the import's own layout.
+TEST_F(DetalheTest, ABuiltInReadersFileRowCarriesTheImportsLayout) {
+    Importacao(1, 1, "P");
+    auto* lista = Lista(1);
+    lista->DadosImportacao.id_layout_arquivo_exp_rec = 9;  // saved into the import before the reading
+    Adiciona(Grava("remessa.txt", demo218));
+    user.In(kDetalhe).Click("B_Sair");
+    lista->Altera1Click(lista);
+    EXPECT_EQ(Scalar("SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.IMPORTACAO_PRODUTO"), "9");
+    EXPECT_EQ(Scalar("SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "9");
     lista->Free();
 }
 

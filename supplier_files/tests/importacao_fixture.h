@@ -91,7 +91,7 @@ protected:
         auto* lista = vcl::CreateForm<TF_OrdemRecebimentoImportarProduto>(Application);
         lista->DadosImportacao.empresa = empresa;
         lista->DadosImportacao.fornecedor = 100;
-        lista->DadosImportacao.id_layout_arquivo_exp_rec = 5;
+        lista->DadosImportacao.id_layout_arquivo_exp_rec = layout;
         lista->DadosImportacao.documento = 4321;
         lista->DadosImportacao.serie = 2;
         lista->DadosImportacao.id_importacao_produto = id_importacao;
@@ -99,7 +99,7 @@ protected:
         auto& h = lista->F_OrdemRecebimentoImportarProdutoDetalhe->DadosArquivoHeader;
         h.empresa = empresa;
         h.fornecedor = 100;
-        h.id_layout_arquivo_exp_rec = 5;
+        h.id_layout_arquivo_exp_rec = layout;
         h.documento = 4321;
         h.serie = 2;
         lista->F_OrdemRecebimentoImportarProdutoDetalhe->montaCabecalhoArquivo();
@@ -108,6 +108,7 @@ protected:
     }
 
     testkit::ScriptedUser user;
+    int layout = 5;  // the supplier's layout the order hands over
 };
 
 }  // namespace importacao_test

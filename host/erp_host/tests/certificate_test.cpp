@@ -112,11 +112,11 @@ TEST(CertificateCommand, PrintsTheEdibleDemoAndTellsTheFormsVariables) {
     const std::string variables =
         "colunaInicial=0\ndiversosConsignatarios=0\nconsignatarioVerificado=1\n"
         "consignatarioAnterior=MERCADO CENTRAL LTDA\nconsignatarioAtual=MERCADO CENTRAL LTDA\n"
-        "destinoAnterior=SAO PAULO - SP\ndestinoAtual=SAO PAULO - SP\nquantidadeTotal=0\npesoTotal=0\n"
+        "destinoAnterior=SAO PAULO - SP\ndestinoAtual=SAO PAULO - SP\nquantidadeTotal=4\npesoTotal=1828.75\n"
         "ultimoConsignatario=\nultimoDestino=\nquantidadeAcumulada=0\npesoAcumulado=0\nnumeroDocumento=5001\n"
         "quantidadeRegistros=2\nmodeloImpressao=0\n"
         "observacaoCorpo=PRODUTO INSPECIONADO PELO SIF 1234.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"
-        "relatorio1=53x157 Seis S17cpp\nrelatorio2=50x134 Seis S17cpp\n";
+        "relatorio1=53x157 Seis S17cpp\nrelatorio2=50x134 Seis S10cpp\n";
     ASSERT_EQ(r.out.substr(0, variables.size()), variables);
     const std::string page = r.out.substr(variables.size());
     // Set A: products from line 16, the observation on line 33, the footer's last line 50 with the year.
@@ -200,6 +200,64 @@ TEST(CertificateCommand, RefusedCellsAreReportedByReport) {
     EXPECT_NE(r.out.find("\n\f\n"), std::string::npos);  // pages split by a form-feed line
 }
 
+// The format follows --out's extension unless --format names one; the export is named or given by the
+// ordinal the list prints.
+TEST(CertificateCommand, FormatFromTheFileAndExportByOrdinal) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cert_fmt_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string file, format, start;
+    };
+    const Case kCases[] = {
+        {"pdf", "c.pdf", "", "%PDF-"},
+        {"printer stream", "c.prn", "", "\x1b@"},
+        {"any other extension is text", "c.txt", "", "\n"},
+        {"--format still wins", "d.pdf", "--format text", "\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / c.file).string();
+        Outcome r = Certificate("--out " + file + " " + c.format + " certificate 5 outros");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str().substr(0, c.start.size()), c.start);
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(Certificate("certificate 99 outros").status, 2);
+}
+
+// A guide of 120 rows on the one-page Galdrin form: the rows that run past the page are counted and told
+// once, and the print says it is incomplete.
+TEST(CertificateCommand, CellsPastThePageAreToldOnce) {
+    const auto doc = std::filesystem::temp_directory_path() / ("cert_past_" + std::to_string(getpid()) + ".cert");
+    std::ofstream(doc) << "empresa = 1\npedidos = 1001\ntipoDocumento = 0\n"
+                          "colunas = SEQUENCIAL_PEDIDO | SEQUENCIAL_PRODUTO | DESCRICAO | PESO | QUANTIDADE\n"
+                       << [] {
+                              std::string rows;
+                              for (int i = 0; i < 120; ++i) rows += "item = 1001 | 1 | CARNE | 1 | 1\n";
+                              return rows;
+                          }();
+    Outcome r = Certificate("certificate ex_impressao_guia_transito_galdrin " + doc.string());
+    std::filesystem::remove(doc);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("Erro #09"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" cells past the page were not printed\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("CARNE"), std::string::npos) << "what fits is printed";
+}
+
+TEST(CertificateCommand, AnIntegerOutOfRangeNamesItsColumn) {
+    const auto doc = std::filesystem::temp_directory_path() / ("cert_int_" + std::to_string(getpid()) + ".cert");
+    std::ofstream(doc) << "pedidos = 1001\ncolunas = SEQUENCIAL_PEDIDO | SEQUENCIAL_PRODUTO | DESCRICAO\n"
+                          "item = 9999999999 | 1 | CARNE\n";
+    Outcome r = Certificate("certificate " + kBrestova + " " + doc.string());
+    std::filesystem::remove(doc);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SEQUENCIAL_PEDIDO = 9999999999"), std::string::npos) << r.err;
+}
+
 // The batches' marks as the database keeps them: id and kind, "-" for none.
 std::string Marks(const std::string& folder) {
     const std::string sql = std::filesystem::path(kHost).parent_path() / "erp-sql";
@@ -227,6 +285,19 @@ TEST(CertificateCommand, AReturnedPrintCommitsItsMarks) {
     Outcome r = Certificate("--db " + folder.string() + " certificate " + kBrestova + " sem-produtos", env);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Marks(folder.string()), unmarked);
+
+    // A print the file or the printer refused is rolled back: no stamp without the printed document.
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX"}, "Epson_LX");
+    printer.Refuse("Epson_LX", "sem papel");
+    for (const std::string target :
+         {"--out " + folder.string() + "/nao/existe.txt", std::string("--printer Epson_LX")}) {
+        SCOPED_TRACE(target);
+        r = Certificate("--db " + folder.string() + " " + target + " certificate " + kBrestova + " comestivel", env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err, "");
+        EXPECT_EQ(Marks(folder.string()), unmarked);
+    }
 
     // Order 1001's batches of the company's SIF carry the certificate's mark; 33 is of another SIF.
     r = Certificate("--db " + folder.string() + " certificate " + kBrestova + " comestivel", env);
@@ -285,6 +356,9 @@ TEST(CertificateDocument, FieldErrorsNameTheLine) {
          "imprimeDataValidade expects 0 or 1, not \"sim\""},
         {"a bad date", "dataEmissao = 31/02/2026\n", "2", "dataEmissao expects a date as DD/MM/YYYY"},
         {"a column the rows lack", "colunas = NADA\nitem = 1\n", "2", "the document rows have no column NADA"},
+        {"copies with a decimal point", "vias = 3.5\n", "2", "vias expects a whole number of copies, not \"3.5\""},
+        {"copies that are no number", "vias = abc\n", "2", "vias expects a whole number of copies, not \"abc\""},
+        {"a company the database does not hold", "empresa = 99\n", "2", "empresa 99 names no company"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

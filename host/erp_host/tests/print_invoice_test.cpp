@@ -129,6 +129,31 @@ TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
     EXPECT_FALSE(fs::exists(dir / "nota-2.txt"));
 }
 
+// A print not delivered leaves the invoice unmarked (the next print of it gets the same form) and ends the
+// run with status 1 and the reason; a folder that does not exist is told before anything prints.
+TEST_F(PrintInvoice, APrintNotDeliveredEndsTheRunWithItsReason) {
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX"}, "Epson_LX");
+    printer.Refuse("Epson_LX", "sem papel");
+    const Outcome refused = Run("print-invoice 5 1 5 4 --printer Epson_LX", "setup ok\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("message error: Não foi possível imprimir o relatório"), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("printed:"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.err.rfind("erp-host: ", 0), 0u) << refused.err;
+
+    fs::create_directories(dir / "pasta.txt");  // the file's name is taken by a folder
+    const Outcome unwritable = Run("print-invoice 5 1 5 4 --out " + File("pasta.txt"), "setup ok\n");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "erp-host: cannot write " + File("pasta.txt") + "\n");
+    EXPECT_FALSE(fs::exists(dir / "pasta-2.txt")) << "the later print is skipped";
+
+    const Outcome no_folder = Run("print-invoice 5 1 --out " + File("nao/existe.txt"));
+    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_EQ(no_folder.out, "") << "nothing printed, no set-up";
+    EXPECT_EQ(no_folder.err.rfind("erp-host: cannot write " + File("nao/existe.txt"), 0), 0u) << no_folder.err;
+}
+
 TEST_F(PrintInvoice, UsageErrors) {
     const char* const cases[] = {
         "print-invoice 5 1",
@@ -139,6 +164,21 @@ TEST_F(PrintInvoice, UsageErrors) {
         "print-invoice 5 1 --out x.txt --cliente dois",
         "print-invoice nao_existe 1 --out x.txt",
         "print-invoice 5 1 --out x.txt --grade",
+        // Only the invoice prints: other exports have other shapes.
+        "print-invoice DBSync 1 --out x.txt",
+        "print-invoice 23 1 --out x.txt",
+        "print-invoice LibExit 1 --out x.txt",
+        "print-invoice Ex_F_Produtos 1 --out x.txt",
+        // Numbers are decimal digits.
+        "print-invoice 5 nan --out x.txt",
+        "print-invoice 5 inf --out x.txt",
+        "print-invoice 5 0x1 --out x.txt",
+        "print-invoice 5 1e2 --out x.txt",
+        "print-invoice 5 1 --out x.txt --cliente inf",
+        "print-invoice 5 1 --out x.txt --transportadora nan",
+        "print-invoice 5 1 --out x.txt --propriedade 0x10",
+        "--clock-offset nan print-invoice 5 1 --out x.txt",
+        "--clock-offset 0x2 print-invoice 5 1 --out x.txt",
     };
     for (const char* args : cases) {
         SCOPED_TRACE(args);

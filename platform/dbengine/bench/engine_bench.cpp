@@ -218,6 +218,37 @@ void BM_WrongPasswordCost(benchmark::State& state) {
 }
 BENCHMARK(BM_WrongPasswordCost)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A block nested far deeper than the compiler allows is refused in time linear in its length: "ratio" =
+// the time for 8,000 levels / 8 times the time for 1,000 levels, about 1.
+void BM_DeepIfRefused(benchmark::State& state) {
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    auto refuse = [&](int levels) {
+        std::string text = "BEGIN ";
+        for (int i = 0; i < levels; ++i) text += "IF 1 = 1 THEN ";
+        text += "NULL; ";
+        for (int i = 0; i < levels; ++i) text += "END IF; ";
+        text += "END;";
+        auto t0 = Clock::now();
+        try {
+            s->Execute(text);
+            return -1.0;
+        } catch (const dbengine::Error& e) {
+            if (e.Code() != 6550) return -1.0;
+        }
+        return Seconds(t0, Clock::now());
+    };
+    double short_s = 0, long_s = 0;
+    for (auto _ : state) {
+        double a = refuse(1000), b = refuse(8000), c = refuse(1000);
+        if (a < 0 || b < 0 || c < 0) state.SkipWithError("a block nested too deeply was not refused with ORA-06550");
+        short_s += (a + c) / 2;
+        long_s += b;
+    }
+    state.counters["ratio"] = long_s / (8 * short_s);
+}
+BENCHMARK(BM_DeepIfRefused)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

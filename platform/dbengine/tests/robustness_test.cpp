@@ -1,5 +1,6 @@
 // What the engine does with text and files it did not write itself: deep nesting, a damaged catalog.
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,30 @@ TEST(Caches, StayBoundedWithoutLosingWhatIsInUse) {
     ASSERT_TRUE(kept->Next());
     EXPECT_EQ(kept->Get(0).AsInteger(), 2);
     EXPECT_EQ(s->QueryValue("SELECT N FROM KORVA_MAT.NUMERO WHERE N = 4").AsInteger(), 4);
+}
+
+// Long IN lists of literals and of bind names: every literal is compared, every name is numbered once.
+TEST(Binds, LongListsOfLiteralsAndNames) {
+    auto db = Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->Execute("CREATE TABLE KORVA_MAT.ITEM (N NUMBER, T VARCHAR2(10))");
+    s->Execute("INSERT INTO KORVA_MAT.ITEM VALUES (4999, 'k4999')");
+    std::string numbers, texts;
+    for (int i = 0; i < 5000; ++i) {
+        numbers += (i ? ", " : "") + std::to_string(i);
+        texts += (i ? ", 'k" : "'k") + std::to_string(i) + "'";
+    }
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE N IN (" + numbers + ")").AsInteger(), 1);
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE T IN (" + texts + ")").AsInteger(), 1);
+    std::string names;
+    for (int i = 0; i < 5000; ++i) names += (i ? ", :P" : ":P") + std::to_string(i);
+    auto st = s->Prepare("SELECT COUNT(*) FROM KORVA_MAT.ITEM WHERE N IN (" + names + ", :P4999)");
+    EXPECT_EQ(st->ParamNames().size(), 5000u);
+    for (int i = 1; i <= 5000; ++i) st->Bind(i, Value::Integer(i - 1));
+    EXPECT_EQ(dbengine::testing::CodeOf([&] { st->Bind(5001, Value::Integer(1)); }), 1036);
+    st->Open();
+    ASSERT_TRUE(st->Next());
+    EXPECT_EQ(st->Get(0).AsInteger(), 1);
 }
 
 namespace fs = std::filesystem;

@@ -130,6 +130,12 @@ TEST(Triggers, MisuseOfTheRowIsAnOracleError) {
          904},
         {"a trigger that changes its own table without end", TriggerTiming::After,
          [](Session& session, TriggerRow&) { session.Execute("UPDATE KORVA_VEN.PECA SET NOME = 'DE NOVO'"); }, 36},
+        {"COMMIT in a trigger", TriggerTiming::After, [](Session& session, TriggerRow&) { session.Execute("COMMIT"); },
+         4092},
+        {"ROLLBACK in a trigger", TriggerTiming::Before, [](Session& session, TriggerRow&) { session.Rollback(); },
+         4092},
+        {"DDL in a trigger commits", TriggerTiming::After,
+         [](Session& session, TriggerRow&) { session.Execute("CREATE SEQUENCE KORVA_VEN.SQ_DENTRO"); }, 4092},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

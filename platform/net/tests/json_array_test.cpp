@@ -23,6 +23,13 @@ TEST(ParseJSONArrayOfObjects, PairsInFileOrderWithValuesAsText) {
     std::vector<std::string> second;
     for (const auto& p : objects[1]) second.push_back(p.Value);
     EXPECT_EQ(second, (std::vector<std::string>{"true", "false", "null", "{\"k\": [1, 2]}", "", "😀"}));
+    using K = net::TJSONValueKind;
+    std::vector<K> kinds;
+    for (const auto& p : objects[1]) kinds.push_back(p.Kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::Boolean, K::Boolean, K::Null, K::Object, K::String, K::String}));
+    EXPECT_EQ(first[0].Kind, K::String);
+    EXPECT_EQ(first[1].Kind, K::Number);
+    EXPECT_EQ(ParseJSONArrayOfObjects("[{\"a\": [null]}]")[0][0].Kind, K::Array);
     EXPECT_TRUE(objects[2].empty());
     EXPECT_TRUE(ParseJSONArrayOfObjects(" [ ] ").empty());
 }

@@ -29,6 +29,11 @@ TEST(SplitWin1252Lines, LineEndsAndCharacters) {
          {"Ã£"
           "X"}},
         {"every byte one character", "\x80\x81\xFF", {"€\xC2\x81ÿ"}},
+        {"a final Ctrl-Z line is the DOS end of file", "a\r\n\x1A", {"a"}},
+        {"the same with a line end after it", "a\r\n\x1A\r\n", {"a"}},
+        {"a Ctrl-Z ending the last line leaves the line", "a\x1A", {"a"}},
+        {"a Ctrl-Z before other lines stays a character", "\x1A\r\nb", {"\x1A", "b"}},
+        {"only the last Ctrl-Z is the mark", "a\r\n\x1A\x1A", {"a", "\x1A"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +69,7 @@ TEST(Utf8OrWin1252, ValidUtf8AsItIsElseWindows1252) {
     } cases[] = {
         {"UTF-8", "a\xC3\xA7", "aç"},
         {"byte-order mark left out", "\xEF\xBB\xBF{\xC3\xA7}", "{ç}"},
+        {"Windows-1252 after a byte-order mark", "\xEF\xBB\xBF{\xC7}", "{Ç}"},
         {"Windows-1252", "a\xE7", "aç"},
         {"overlong form is no UTF-8", "\xC0\xAF", "À¯"},
         {"surrogate is no UTF-8", "\xED\xA0\x80", "í\xC2\xA0€"},

@@ -150,6 +150,11 @@ TEST_F(Component, RefusesCellsOutsideThePage) {
     rd.OnErro = nullptr;
     EXPECT_FALSE(rd.IMPF(999, 999, "x", 0, kCorPadrao));
     EXPECT_TRUE(boxes.empty());
+    // Every refusal is counted for the report, from 0 at the next ABRIR.
+    EXPECT_EQ(rd.CelulasForaDaPagina(), 6);
+    rd.DESCARTAR();
+    rd.ABRIR();
+    EXPECT_EQ(rd.CelulasForaDaPagina(), 0);
 }
 
 TEST_F(Component, ReportStateErrorsGoToTheEventOrTheBox) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -30,12 +33,25 @@ const WordsCase kWordsCases[] = {
     {"millions and a small last group", 2000005, "dois milhões e cinco reais"},
     {"thousands then hundreds of thousands", 100000, "cem mil reais"},
     {"rounds to the cent", 10.999, "onze reais"},
+    {"a negative amount reads with menos", -2.5, "menos dois reais e cinquenta centavos"},
+    {"trillions, the last scale", 2e12, "dois trilhões de reais"},
+    {"cents are exact just below the limit", 9999999999999.99,
+     "nove trilhões novecentos e noventa e nove bilhões novecentos e noventa e nove milhões "
+     "novecentos e noventa e nove mil novecentos e noventa e nove reais e noventa e nove centavos"},
 };
 
 TEST(Extenso, Words) {
     for (const auto& c : kWordsCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(vcl::ValorPorExtenso(c.valor), c.expected);
+    }
+}
+
+TEST(Extenso, AmountsPastTheScaleAreRefused) {
+    for (double v : {1e13, -1e13, 9.1e13, 1e15, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        EXPECT_THROW(vcl::ValorPorExtenso(v), ERangeError);
     }
 }
 

@@ -127,6 +127,40 @@ TEST_F(FormsTest, AnExitHandlerExceptionReachesWhoMovedTheFocusAndKeepsIt) {
     EXPECT_EQ(f->FocusedControl(), f->Edit1);
 }
 
+// A refusal in an exit handler brings the focus back through the field's containers, as the refusals of
+// the system's forms do: focusing a container of the focused field is no move away from it, and a handler
+// that moves the focus does not run its own exit again.
+TEST_F(FormsTest, ARefusalInAnExitHandlerKeepsTheFocusWithoutAnotherExit) {
+    vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+    f->Show();
+    int recusas = 0;
+    f->Edit1->OnExit = [&](TObject*) {
+        f->Log.push_back("exit Edit1");
+        if (++recusas > 3) return;  // without the rules each refusal would exit the field again
+        f->Panel1->SetFocus();
+        f->Edit1->SetFocus();
+        throw Exception("Chave inválida");
+    };
+    f->Log.clear();
+    EXPECT_THROW(f->Edit2->SetFocus(), Exception);
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(f->FocusedControl(), f->Edit1);
+    EXPECT_EQ(f->ActiveControl(), f->Edit1);
+    EXPECT_EQ(f->Log, std::vector<std::string>{"exit Edit1"}) << "no enter, no other exit";
+
+    // A handler that sends the focus elsewhere itself: its own exit does not run twice.
+    recusas = 0;
+    f->Edit1->OnExit = [&](TObject*) {
+        ++recusas;
+        f->Memo1->SetFocus();
+    };
+    f->Log.clear();
+    f->Edit2->SetFocus();
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(f->FocusedControl(), f->Memo1);
+    EXPECT_EQ(f->Log, (std::vector<std::string>{"exit Panel1", "enter Memo1"}));
+}
+
 TEST_F(FormsTest, SelectNextFollowsTabOrderAndSkipsWhatCannotTakeTheFocus) {
     vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
     f->Show();

@@ -295,6 +295,10 @@ TEST_F(RodapesTest, OrvantoCertificateByBillingMethodAndCompanyData) {
     const std::string pagina = Imprime(ImprimeRodapeCertificadoOrvanto);
     EXPECT_EQ(Linha(pagina, 31), Celulas({{93, "03"}}));
     EXPECT_EQ(Em(pagina, 34, 84, 2), FormatDateTime("DD", 46001.0));
+    // No date typed and none in the row: day, month and year stay empty rather than print 30/12/1899.
+    form.DataEmissao = 0;
+    for (auto& r : form.Itens.Data) r["DATA_EMISSAO"] = "";
+    EXPECT_EQ(Linha(Imprime(ImprimeRodapeCertificadoOrvanto), 34), "");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 // The loose form: typed texts, the product lines and the memo, with a report of the host's design size.
 class FormAvulso final : public TDadosImpressaoCertificadoAvulso {
 public:
-    certtest::Rows Itens, Empresa;
-    certtest::Memo Observacao;
+    testkit::certificado::Rows Itens, Empresa;
+    testkit::certificado::Memo Observacao;
     textreport::TextReport Relatorio1;
     std::string Notas = "4501", Serie = "1", PontoEmbarque = "CHAPECO", Remetente = "REMETENTE",
                 Consignatario = "CONSIGNATARIO", Origem = "SIF 1234", Embarcador = "EMBARCADOR", Meio = "MLK1A23",

@@ -11,8 +11,8 @@ constexpr int kF = 2, kN = 3, kMarcador = 6;
 
 // A test format: body lines 2 to 4, the footer's notes on line 7; the footer moves the running line one
 // down, so the marker goes at column 40 of line 6.
-TFormatoEstrelas Formato() {
-    TFormatoEstrelas f;
+FormatoEstrelas Formato() {
+    FormatoEstrelas f;
     f.Quadro.PrimeiraLinha = kF;
     f.Quadro.LinhasPagina = kN;
     f.Quadro.ColunaMarcador = 40;
@@ -20,14 +20,14 @@ TFormatoEstrelas Formato() {
     f.Itens = {{1, "DESCRICAO", "", 0}, {10, "PESO", ",0.000", 15}};
     f.Observacao.Largura = 10;
     f.Observacao.Coluna = 1;
-    f.Rodape = {TCelulaRodape::Em(7, 1, TFonteRodape::Notas),
-                TCelulaRodape::Em(7, 10, TFonteRodape::PesoPagina).Formata(",0.000", 15)};
+    f.Rodape = {CelulaCertificado::Em(7, 1, FonteCelula::Notas),
+                CelulaCertificado::Em(7, 10, FonteCelula::PesoPagina).Formata(",0.000", 15)};
     return f;
 }
 
-TLayoutEstrelas Layout(const TFormatoEstrelas& formato) {
-    TLayoutEstrelas l;
-    l.Formato = [&formato](TDadosImpressaoCertificado&, int) -> const TFormatoEstrelas& { return formato; };
+LayoutEstrelas Layout(const FormatoEstrelas& formato) {
+    LayoutEstrelas l;
+    l.Formato = [&formato](TDadosImpressaoCertificado&, int) -> const FormatoEstrelas& { return formato; };
     return l;
 }
 
@@ -95,12 +95,12 @@ TEST_F(Engine, TwoLineItemsBreakAtTheirLimitWithTheMarkerWhereTheFrameSays) {
     formato.Quadro.LimiteItem = 2;
     formato.Quadro.LinhasPagina = 4;
     auto layout = Layout(formato);
-    layout.AposItem = [](TImpressaoCompacta& p) { p.ImprimeCorpo(++p.Linha, 1, "segunda"); };
+    layout.AposItem = [](ImpressaoCompacta& p) { p.ImprimeCorpo(++p.Linha, 1, "segunda"); };
     struct Caso {
-        TLinhaMarcador marcador;
+        LinhaMarcador marcador;
         int linha;  // of the marker on page 1
     };
-    for (const Caso c : {Caso{TLinhaMarcador::Corrente, 5}, Caso{TLinhaMarcador::UltimaImpressa, 3}}) {
+    for (const Caso c : {Caso{LinhaMarcador::Corrente, 5}, Caso{LinhaMarcador::UltimaImpressa, 3}}) {
         formato.Quadro.MarcadorItens = c.marcador;
         Linhas(2);
         const auto paginas = Imprime([&](auto f) { ImprimeDoisNiveis(f, layout); });
@@ -139,6 +139,7 @@ const EstrelasCase kEstrelasCases[] = {
      " ",
      {"OBS: a b c", "**********", "**********"}},
     {"without separator the sources touch", "x", "y", "z", "", {"OBS: xyz**", "**********", "**********"}},
+    {"each source is trimmed before the join", " x ", " y\r\n", "  z", "", {"OBS: xyz**", "**********", "**********"}},
 };
 
 TEST_F(Engine, StarPaddedObservation) {
@@ -168,7 +169,7 @@ protected:
     }
     std::vector<std::string> Paginas() { return textreport::TextPages(form.Relatorio1.Documento()); }
 
-    TQuadroCompacto quadro;
+    QuadroCompacto quadro;
     TDadosImpressaoCertificado* variavel = &form;
 };
 
@@ -182,9 +183,9 @@ TEST_F(Blocos, PiecesPrintWhileTheLengthPassesTheirStart) {
         form.Relatorio1.DESCARTAR();
         form.Relatorio1.ABRIR();
         quadro.LinhasPagina = 10;
-        TImpressaoCompacta p(&variavel, quadro);
+        ImpressaoCompacta p(&variavel, quadro);
         const std::string texto = std::string("abcdefghijklmnopqrst").substr(0, c.comprimento);
-        p.Pedacos(texto, c.comprimento, 5, 3, 3, S17cpi, TLinhaMarcador::Corrente);
+        p.Pedacos(texto, c.comprimento, 5, 3, 3, S17cpi, LinhaMarcador::Corrente);
         EXPECT_EQ(p.Linha, kF + c.pecas);
         const auto paginas = Paginas();
         if (c.pecas >= 1) {
@@ -197,10 +198,10 @@ TEST_F(Blocos, PiecesPrintWhileTheLengthPassesTheirStart) {
 }
 
 TEST_F(Blocos, PiecesAreTrimmedWithBreaksAsBlanksAndBreakThePage) {
-    TImpressaoCompacta p(&variavel, quadro);
+    ImpressaoCompacta p(&variavel, quadro);
     p.Linha = kF + kN;  // the page is full
     p.Rodape = [&](bool) { p.Imprime(7, 1, "RODAPE"); };
-    p.Pedacos(" a\r\nb ", 4, 6, 1, 1, S17cpi, TLinhaMarcador::Corrente);
+    p.Pedacos(" a\r\nb ", 4, 6, 1, 1, S17cpi, LinhaMarcador::Corrente);
     const auto paginas = Paginas();
     ASSERT_EQ(paginas.size(), 2u);
     EXPECT_EQ(Linha(paginas[0], 7), "RODAPE");
@@ -211,9 +212,9 @@ TEST_F(Blocos, PiecesAreTrimmedWithBreaksAsBlanksAndBreakThePage) {
 TEST_F(Blocos, MemoLinesWithTheLabelOnTheFirstLineOfTheTextAndOfEveryPage) {
     form.Observacao.Lines = {"um", "dois", "tres"};
     quadro.Marcador = "";
-    TImpressaoCompacta p(&variavel, quadro);
+    ImpressaoCompacta p(&variavel, quadro);
     p.Linha = kF + 1;
-    p.LinhasMemo("OBS : ", 6, 12, S10cpi, true, TLinhaMarcador::Corrente);
+    p.LinhasMemo("OBS : ", 6, 12, S10cpi, true, LinhaMarcador::Corrente);
     const auto paginas = Paginas();
     ASSERT_EQ(paginas.size(), 2u);
     EXPECT_EQ(Linha(paginas[0], 3), "     OBS : um");
@@ -223,13 +224,13 @@ TEST_F(Blocos, MemoLinesWithTheLabelOnTheFirstLineOfTheTextAndOfEveryPage) {
 }
 
 TEST_F(Blocos, FilledLinesPadTheLastPieceAndFillTheArea) {
-    TBlocoPreenchido bloco;
+    BlocoPreenchido bloco;
     bloco.Largura = 6;
     bloco.Coluna = 1;
     bloco.Preenchimento = "X";
     bloco.Apara = true;
-    TImpressaoCompacta p(&variavel, quadro);
-    p.LinhasPreenchidas(" abcdefgh", bloco, 3, TLinhaMarcador::Corrente);
+    ImpressaoCompacta p(&variavel, quadro);
+    p.LinhasPreenchidas(" abcdefgh", bloco, 3, LinhaMarcador::Corrente);
     const auto paginas = Paginas();
     EXPECT_EQ(Linha(paginas[0], 2), "abcde");  // the piece trimmed
     EXPECT_EQ(Linha(paginas[0], 3), "fghXXX");
@@ -238,13 +239,13 @@ TEST_F(Blocos, FilledLinesPadTheLastPieceAndFillTheArea) {
 
 struct CelulaCase {
     const char* name;
-    TCelulaRodape celula;
+    CelulaCertificado celula;
     std::string esperado;  // line 1 from column 1; "-" when nothing prints
 };
 
 TEST_F(Blocos, FooterCellsBySourceConditionFormatAndWidth) {
-    using F = TFonteRodape;
-    auto c = [](TFonteRodape f, std::string nome = "") { return TCelulaRodape::Em(1, 1, f, std::move(nome)); };
+    using F = FonteCelula;
+    auto c = [](FonteCelula f, std::string nome = "") { return CelulaCertificado::Em(1, 1, f, std::move(nome)); };
     const std::vector<CelulaCase> casos = {
         {"page weight with thousands, right in 15", c(F::PesoPagina).Formata(",0.000", 15), "      1.234,500"},
         {"a width shorter than the text never cuts", c(F::PesoPagina).Formata(",0.000", 3), "1.234,500"},
@@ -277,7 +278,7 @@ TEST_F(Blocos, FooterCellsBySourceConditionFormatAndWidth) {
         SCOPED_TRACE(caso.name);
         form.Relatorio1.DESCARTAR();
         form.Relatorio1.ABRIR();
-        TImpressaoCompacta p(&variavel, quadro);
+        ImpressaoCompacta p(&variavel, quadro);
         p.PesoPagina = 1234.5;
         p.QuantidadePagina = 2;
         p.Data = EncodeDate(2026, 12, 10);
@@ -288,20 +289,21 @@ TEST_F(Blocos, FooterCellsBySourceConditionFormatAndWidth) {
 }
 
 TEST_F(Blocos, TransferMethodCAndRelativeLines) {
-    using F = TFonteRodape;
+    using F = FonteCelula;
     form.Desdobramento = true;
     form.MarcaT = "MARCA T";
     form.OrigemT = "ORIGEM T";
     MetodoC(true);
     form.Diversos = true;
     quadro.RodapeRelativo = true;
-    TImpressaoCompacta p(&variavel, quadro);
+    ImpressaoCompacta p(&variavel, quadro);
     p.Linha = 3;
     p.Consignatario = "DOCUMENTO";
-    p.ImprimeCelulas({TCelulaRodape::Em(0, 1, F::Marca), TCelulaRodape::Em(1, 1, F::OrigemForaMetodoC),
-                      TCelulaRodape::Em(2, 1, F::Consignatario), TCelulaRodape::Em(3, 1, F::Texto, "M").Se(kMetodoC),
-                      TCelulaRodape::Em(3, 5, F::Texto, "Q").Se(kNaQuebra)},
-                     false, 2);
+    p.ImprimeCelulas(
+        {CelulaCertificado::Em(0, 1, F::Marca), CelulaCertificado::Em(1, 1, F::OrigemForaMetodoC),
+         CelulaCertificado::Em(2, 1, F::Consignatario), CelulaCertificado::Em(3, 1, F::Texto, "M").Se(kMetodoC),
+         CelulaCertificado::Em(3, 5, F::Texto, "Q").Se(kNaQuebra)},
+        false, 2);
     const auto pagina = Paginas()[0];
     EXPECT_EQ(Linha(pagina, 3), "  MARCA T");
     EXPECT_EQ(Linha(pagina, 4), "  ORIGEM T");  // the transfer text even under METODO_C
@@ -311,16 +313,16 @@ TEST_F(Blocos, TransferMethodCAndRelativeLines) {
 
 TEST_F(Blocos, APageOverItsOwnAccessorsPrintsWhereTheyLead) {
     // As the loose form's prints use it: a component, items and memo that are not the certificate form's.
-    certtest::Rows itens;
+    testkit::certificado::Rows itens;
     itens.Data = {{{"DESCRICAO", "AVULSO"}, {"VOLUME", "2.5"}}};
     itens.First();
-    certtest::Memo memo;
+    testkit::certificado::Memo memo;
     memo.Lines = {"NOTA"};
-    TPaginaCompacta p([&]() -> TRDprint& { return form.Relatorio2; }, [&]() -> hostapi::FormDataset& { return itens; },
-                      [&]() -> hostapi::FormMemo& { return memo; }, quadro);
+    PaginaCompacta p([&]() -> TRDprint& { return form.Relatorio2; }, [&]() -> hostapi::FormDataset& { return itens; },
+                     [&]() -> hostapi::FormMemo& { return memo; }, quadro);
     p.ImprimeItem({{1, "DESCRICAO", "", 0}, {10, "VOLUME", ",0.00", 6}});
     ++p.Linha;
-    p.LinhasMemo("OBS:", 1, 6, S17cpi, false, TLinhaMarcador::Corrente);
+    p.LinhasMemo("OBS:", 1, 6, S17cpi, false, LinhaMarcador::Corrente);
     const auto pagina = textreport::TextPages(form.Relatorio2.Documento())[0];
     EXPECT_EQ(Linha(pagina, 2), "AVULSO     2,50");
     EXPECT_EQ(Linha(pagina, 3), "OBS: NOTA");
@@ -332,7 +334,7 @@ TEST_F(Blocos, TheMemoTextComesBackAsFoundAlsoOnFailure) {
     form.Observacao.Lines = {"  um ", "dois"};
     const std::string antes = form.Observacao.Text();
     try {
-        TGuardaObservacao guarda(&variavel);
+        GuardaObservacao guarda(&variavel);
         form.Observacao.SetText("outro");
         throw Exception("falha");
     } catch (const Exception&) {

@@ -8,7 +8,7 @@
 
 #include "platform/rtl/strutils.h"
 #include "platform/textreport/document.h"
-#include "print/certificates_full/tests/certificate_form_fixture.h"
+#include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         HostDatabaseTest::SetUp();
         auto& s = fresh.Session();
-        certtest::InsereRemessa(s);
+        testkit::certificado::InsereRemessa(s);
         for (const char* sql : {
                  "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 10)",
                  "INSERT INTO KORVA.CONFIG_KORVA (CALCULO_FATURAMENTO) VALUES ('METODO_A')",
@@ -84,7 +84,7 @@ protected:
         return paginas;
     }
 
-    certtest::Form form;
+    testkit::certificado::Form form;
     testkit::ScriptedUser user;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "print/certificates_full/tests/certificate_form_fixture.h"
+#include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
 
 namespace {
@@ -16,8 +16,8 @@ const QuebraCase kQuebraCases[] = {
     {"empty text", "", ""},
     {"lone breaks each become a blank", "a\nb\rc", "a b c"},
     {"counts characters, not bytes", "ação\nfim", "ação fim"},
-    {"a break past the trimmed length stays", "ab\n", "ab\n"},
-    {"the scan covers as many leading positions as the trimmed text is long", " a\nb ", " a b "},
+    {"a break at the end becomes a blank too", "ab\n", "ab "},
+    {"breaks around the text become blanks, the length kept", "\r\n a\nb \n", "   a b  "},
 };
 
 TEST(RemoveQuebraLinha, Cases) {
@@ -56,7 +56,7 @@ TEST_F(VerificaConsignatarioDestinoTest, DecidesOnceFromTheCurrentRow) {
         if (c.metodo)
             fresh.Session().Execute("INSERT INTO KORVA.CONFIG_KORVA (CALCULO_FATURAMENTO) VALUES ('" +
                                     std::string(c.metodo) + "')");
-        certtest::Form form;
+        testkit::certificado::Form form;
         form.Itens.Data = {{{"CONSIGNATARIO", "CLIENTE A"}, {"DESTINO", "SAO PAULO - SP"}},
                            {{"CONSIGNATARIO", "CLIENTE B"}, {"DESTINO", "CURITIBA - PR"}}};
         form.Itens.First();
@@ -84,7 +84,7 @@ TEST_F(VerificaConsignatarioDestinoTest, DecidesOnceFromTheCurrentRow) {
 }
 
 TEST_F(VerificaConsignatarioDestinoTest, MissingColumnFails) {
-    certtest::Form form;
+    testkit::certificado::Form form;
     form.Itens.Data = {{{"CONSIGNATARIO", "A"}}};
     form.Itens.First();
     try {

@@ -6,48 +6,48 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/document.h"
-#include "print/certificates_full/tests/certificate_form_fixture.h"
+#include "testkit/certificate_form.h"
 #include "testkit/host_fixture.h"
 #include "testkit/scripted_user.h"
 
 namespace {
 
 // A test layout: item lines from F = 2, the footer below them, each footer cell on its own column.
-TConjuntoCertificado Conjunto(int n) {
-    TConjuntoCertificado s;
-    s.PrimeiraLinha = 2;
-    s.Capacidade = n;
+ConjuntoCertificado Conjunto(int n) {
     const int r = 2 + n + 1;  // first footer line
-    s.Notas = {r, 1};
-    s.Serie = {r, 20};
-    s.PesoPagina = {r, 30};
-    s.QuantidadePagina = {r, 50};
-    s.Temperatura = {r, 70};
-    s.PontoEmbarque = {r + 1, 1};
-    s.Remetente = {r + 1, 40};
-    s.Marca = {r + 2, 1};
-    s.Consignatario = {r + 2, 40};
-    s.EstabelecimentoOrigem = {r + 3, 1};
-    s.Embarcador = {r + 3, 40};
-    s.Transporte = {r + 4, 1};
-    s.Destino = {r + 4, 40};
-    s.HoraLacre = {r + 5, 1};
-    s.NumeroLacre = {r + 5, 40};
-    s.Vias = {r + 6, 1};
-    s.Cidade = {r + 7, 1};
-    s.Dia = {r + 7, 40};
-    s.Mes = {r + 7, 50};
-    s.Ano = {r + 7, 70};
-    s.ColunaDescricao = 1;
-    s.ColunaPeso = 30;
-    s.ColunaQuantidade = 50;
-    s.ColunaNatureza = 70;
-    s.ColunaObservacao = 1;
-    return s;
+    return {.PrimeiraLinha = 2,
+            .Capacidade = n,
+            .ColunaDescricao = 1,
+            .ColunaPeso = 30,
+            .ColunaQuantidade = 50,
+            .ColunaNatureza = 70,
+            .ColunaObservacao = 1,
+            .Rodape = RodapeFormularioCompleto({
+                .Notas = {.Linha = r, .Coluna = 1},
+                .Serie = {.Linha = r, .Coluna = 20},
+                .PesoPagina = {.Linha = r, .Coluna = 30},
+                .QuantidadePagina = {.Linha = r, .Coluna = 50},
+                .Temperatura = {.Linha = r, .Coluna = 70},
+                .PontoEmbarque = {.Linha = r + 1, .Coluna = 1},
+                .Remetente = {.Linha = r + 1, .Coluna = 40},
+                .Marca = {.Linha = r + 2, .Coluna = 1},
+                .Consignatario = {.Linha = r + 2, .Coluna = 40},
+                .EstabelecimentoOrigem = {.Linha = r + 3, .Coluna = 1},
+                .Embarcador = {.Linha = r + 3, .Coluna = 40},
+                .Transporte = {.Linha = r + 4, .Coluna = 1},
+                .Destino = {.Linha = r + 4, .Coluna = 40},
+                .HoraLacre = {.Linha = r + 5, .Coluna = 1},
+                .NumeroLacre = {.Linha = r + 5, .Coluna = 40},
+                .Vias = {.Linha = r + 6, .Coluna = 1},
+                .Cidade = {.Linha = r + 7, .Coluna = 1},
+                .Dia = {.Linha = r + 7, .Coluna = 40},
+                .Mes = {.Linha = r + 7, .Coluna = 50},
+                .Ano = {.Linha = r + 7, .Coluna = 70},
+            })};
 }
 
-TLayoutFormularioCompleto Layout(int n) {
-    TLayoutFormularioCompleto l;
+LayoutFormularioCompleto Layout(int n) {
+    LayoutFormularioCompleto l;
     l.Comestivel = Conjunto(n);
     l.Outros = Conjunto(n);
     l.Outros.ColunaBase = 5;  // tells set B from set A on the page
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         HostDatabaseTest::SetUp();
         auto& s = fresh.Session();
-        certtest::InsereRemessa(s);
+        testkit::certificado::InsereRemessa(s);
         form.Relatorio1.SetTamanhoQteLinhas(60);
         form.Relatorio1.SetTamanhoQteColunas(200);
         form.Empresa.Data = {{{"CIDADE", "CHAPECO - SC"}}};
@@ -95,7 +95,7 @@ protected:
         form.Itens.First();
     }
 
-    std::vector<std::string> Imprime(const TLayoutFormularioCompleto& layout) {
+    std::vector<std::string> Imprime(const LayoutFormularioCompleto& layout) {
         if (form.Relatorio1.Aberto()) form.Relatorio1.DESCARTAR();
         form.Relatorio1.ABRIR();
         TDadosImpressaoCertificado* variavel = &form;
@@ -103,7 +103,7 @@ protected:
         return textreport::TextPages(form.Relatorio1.Documento());
     }
 
-    certtest::Form form;
+    testkit::certificado::Form form;
     testkit::ScriptedUser user;
 };
 
@@ -198,66 +198,66 @@ TEST_F(ImprimeFormularioCompletoTest, FooterTotalsAndRowCellsPerPage) {
 
 struct RodapeCase {
     const char* name;
-    std::function<void(certtest::Form&)> prepara;
+    std::function<void(testkit::certificado::Form&)> prepara;
     int linha;  // footer line, from the first one (7)
     int coluna;
     std::string esperado;  // "" : nothing starts there
 };
 const RodapeCase kRodapeCases[] = {
-    {"invoice numbers typed", [](certtest::Form& f) { f.Notas = "123 a 125"; }, 0, 1, "123 a 125"},
-    {"temperature 0 prints nothing", [](certtest::Form&) {}, 0, 70, ""},
-    {"an empty temperature prints the blank and the unit", [](certtest::Form& f) { f.Temperatura = ""; }, 0, 70,
-     " GRAUS"},
-    {"temperature", [](certtest::Form& f) { f.Temperatura = "-18"; }, 0, 70, "-18 GRAUS"},
-    {"sender from the first row", [](certtest::Form&) {}, 1, 40, "REMETENTE"},
-    {"sender typed", [](certtest::Form& f) { f.Remetente = "OUTRO"; }, 1, 40, "OUTRO"},
+    {"invoice numbers typed", [](testkit::certificado::Form& f) { f.Notas = "123 a 125"; }, 0, 1, "123 a 125"},
+    {"temperature 0 prints nothing", [](testkit::certificado::Form&) {}, 0, 70, ""},
+    {"an empty temperature prints the blank and the unit", [](testkit::certificado::Form& f) { f.Temperatura = ""; }, 0,
+     70, " GRAUS"},
+    {"temperature", [](testkit::certificado::Form& f) { f.Temperatura = "-18"; }, 0, 70, "-18 GRAUS"},
+    {"sender from the first row", [](testkit::certificado::Form&) {}, 1, 40, "REMETENTE"},
+    {"sender typed", [](testkit::certificado::Form& f) { f.Remetente = "OUTRO"; }, 1, 40, "OUTRO"},
     {"transfer replaces boarding point, even when empty",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          f.Desdobramento = true;
          f.RemetenteT = "R2";
      },
      1, 1, ""},
     {"transfer sender",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          f.Desdobramento = true;
          f.RemetenteT = "R2";
      },
      1, 40, "R2"},
     {"consignee of blanks prints the blanks",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          f.Consignatario = "   ";
          f.Diversos = true;
      },
      2, 40, "   "},
     {"several consignees",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          f.Diversos = true;
          f.Verificado = true;
      },
      2, 40, "DIVERSOS"},
-    {"consignee of the first row", [](certtest::Form&) {}, 2, 40, "CLIENTE"},
-    {"origin from the typed SIF", [](certtest::Form& f) { f.Sif = "555"; }, 3, 1, "SIF - 555"},
-    {"origin from the row's SIF", [](certtest::Form& f) { f.Sif = "  "; }, 3, 1, "SIF - 1234"},
-    {"transport", [](certtest::Form&) {}, 4, 1, "ROD: ABC1234"},
-    {"destination of the last row", [](certtest::Form&) {}, 4, 40, "DESTINO2"},
+    {"consignee of the first row", [](testkit::certificado::Form&) {}, 2, 40, "CLIENTE"},
+    {"origin from the typed SIF", [](testkit::certificado::Form& f) { f.Sif = "555"; }, 3, 1, "SIF - 555"},
+    {"origin from the row's SIF", [](testkit::certificado::Form& f) { f.Sif = "  "; }, 3, 1, "SIF - 1234"},
+    {"transport", [](testkit::certificado::Form&) {}, 4, 1, "ROD: ABC1234"},
+    {"destination of the last row", [](testkit::certificado::Form&) {}, 4, 40, "DESTINO2"},
     {"destination of several consignees",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          f.Diversos = true;
          f.Verificado = true;
      },
      4, 40, "DIVERSOS"},
-    {"seal time 0 prints nothing", [](certtest::Form&) {}, 5, 1, ""},
-    {"seal time in the long time format", [](certtest::Form& f) { f.HoraLacre = (14 * 60 + 30) / 1440.0; }, 5, 1,
-     "14:30:00"},
-    {"copies 0 print nothing", [](certtest::Form&) {}, 6, 1, ""},
-    {"copies with two digits", [](certtest::Form& f) { f.Vias = 3; }, 6, 1, "03"},
-    {"city right-aligned in 30", [](certtest::Form&) {}, 7, 1, "                  CHAPECO - SC"},
-    {"day of the first row's date", [](certtest::Form&) {}, 7, 40, "09"},
-    {"month name", [](certtest::Form&) {}, 7, 50, "Dezembro"},
-    {"year", [](certtest::Form&) {}, 7, 70, "2025"},
-    {"the typed date", [](certtest::Form& f) { f.DataEmissao = 46023; }, 7, 50, "Janeiro"},
+    {"seal time 0 prints nothing", [](testkit::certificado::Form&) {}, 5, 1, ""},
+    {"seal time in the long time format", [](testkit::certificado::Form& f) { f.HoraLacre = (14 * 60 + 30) / 1440.0; },
+     5, 1, "14:30:00"},
+    {"copies 0 print nothing", [](testkit::certificado::Form&) {}, 6, 1, ""},
+    {"copies with two digits", [](testkit::certificado::Form& f) { f.Vias = 3; }, 6, 1, "03"},
+    {"city right-aligned in 30", [](testkit::certificado::Form&) {}, 7, 1, "                  CHAPECO - SC"},
+    {"day of the first row's date", [](testkit::certificado::Form&) {}, 7, 40, "09"},
+    {"month name", [](testkit::certificado::Form&) {}, 7, 50, "Dezembro"},
+    {"year", [](testkit::certificado::Form&) {}, 7, 70, "2025"},
+    {"the typed date", [](testkit::certificado::Form& f) { f.DataEmissao = 46023; }, 7, 50, "Janeiro"},
     {"no date anywhere leaves the date empty",
-     [](certtest::Form& f) {
+     [](testkit::certificado::Form& f) {
          for (auto& r : f.Itens.Data) r["DATA_EMISSAO"] = "";
      },
      7, 40, ""},
@@ -266,7 +266,7 @@ const RodapeCase kRodapeCases[] = {
 TEST_F(ImprimeFormularioCompletoTest, FooterCells) {
     for (const auto& c : kRodapeCases) {
         SCOPED_TRACE(c.name);
-        certtest::Form& f = form;
+        testkit::certificado::Form& f = form;
         f.Notas = f.Consignatario = f.Destino = f.Remetente = f.Sif = f.RemetenteT = "";
         f.Temperatura = "0";
         f.Diversos = f.Desdobramento = false;
@@ -344,7 +344,7 @@ TEST_F(ImprimeFormularioCompletoTest, MarksTheBatchesOfEveryRowBeforePrinting) {
 TEST_F(ImprimeFormularioCompletoTest, EdibleCheckStatementAndGeometry) {
     Linhas(1);
     auto layout = Layout(4);
-    layout.Geometria = TGeometriaCertificado{66, 180, Oito, S20cpp, false};
+    layout.Geometria = GeometriaCertificado{66, 180, Oito, S20cpp, false};
     const auto gravadas = Recorded([&] { Imprime(layout); });
     ASSERT_FALSE(gravadas.empty());
     EXPECT_EQ(gravadas[0].Text,

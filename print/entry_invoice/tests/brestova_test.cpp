@@ -227,6 +227,24 @@ TEST_F(Brestova, ItemArea) {
     EXPECT_TRUE(user.Finished());
 }
 
+// A report the printer refused was not delivered: the component shows why, the invoice stays unmarked and
+// the print ends silently; printed again, it is marked.
+TEST_F(Brestova, ARefusedPrintLeavesNoMark) {
+    Insere(Nota{});
+    user.ConfirmPrinterSetup();
+    rd.SpoolHook = [](const std::string&, const std::string&) { throw Exception("impressora desligada"); };
+    user.Answer(mrOk);
+    PrintAborted(1);
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].kind, mtError);
+    EXPECT_NE(user.Messages[0].text.find("impressora desligada"), std::string::npos);
+    EXPECT_EQ(UsoInterno(1), "-");
+    rd.SpoolHook = [this](const std::string&, const std::string& bytes) { spooled.push_back(bytes); };
+    Print(1);
+    EXPECT_EQ(spooled.size(), 1u);
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
 // The words take up to three lines from 27; the titles start on the last of them.
 struct WordsCase {
     const char* name;

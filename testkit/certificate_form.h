@@ -9,9 +9,10 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/textreport/text_report.h"
 
-// A certificate form of the tests' own: datasets of rows held as texts, a memo, a report component and
-// the form's variables, each a plain member the test sets.
-namespace certtest {
+// A test implementation of the host's certificate form (hostapi::TDadosImpressaoCertificado): datasets of
+// rows held as texts, a memo, report components and the form's variables, each a plain member the test
+// sets, and the shipment rows the certificate statements read.
+namespace testkit::certificado {
 
 using Row = std::map<std::string, std::string>;
 
@@ -179,4 +180,4 @@ public:
     int& modeloImpressao() override { return ModeloImpressao; }
 };
 
-}  // namespace certtest
+}  // namespace testkit::certificado

@@ -1,0 +1,195 @@
+// Every certificate export on every demo document of its form, and the reference invoice on every demo
+// invoice, printed through erp-host and compared whole (status, standard output, standard error, the
+// invoice's file) with the prints kept in tests/prints/. Today's date and the time of day are the only
+// values that move between runs; they are written as {DIA}, {MES}, {ANO} and {HORA} on both sides.
+//
+// ERP_PRINTS_UPDATE=1 writes the files anew instead of comparing: a deliberate change of a print updates
+// them in the same commit. ERP_PRINTS_HOST names another erp-host to print with (an earlier build's,
+// with its libraries beside it); the build's own by default.
+
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/erp_host/certificate_document.h"
+#include "host/erp_host/tests/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCertificados[] = {
+    "ex_impressao_certificado_sanitario_brestova",
+    "ex_impressao_certificado_sanitario_lumaris",
+    "ex_impressao_guia_transito_lumaris",
+    "ex_impressao_certificado_sanitario_xantor_alimentos",
+    "ex_impressao_guia_transito_xantor_alimentos",
+    "ex_impressao_certificado_sanitario_trevanne",
+    "ex_ImpressaoGuiaTransitoTrevanne",
+    "ex_impressao_certificado_sanitario_presvane",
+    "ex_impressao_guia_transito_presvane",
+    "ex_impressao_certificado_sanitario_orvanto",
+    "ex_impressao_guia_transito_orvanto",
+    "ex_ImpressaoGuiaTransitoVastrel",
+    "ex_impressao_guia_transito_vastrel_mirvolt",
+    "ex_impressao_guia_transito_galdrin",
+    "ex_impressao_certificado_sanitario_avulso_hollvard",
+    "ex_impressao_guia_transito_avulso_hollvard",
+};
+const char* const kNotas[] = {"1", "2", "3", "4", "5"};
+constexpr const char* kNotaReferencia = "ex_imprime_nota_entrada_brestova";
+
+fs::path Pasta() {
+    return fs::path(std::getenv("ERP_SOURCE_DIR")) / "host/erp_host/tests/prints";
+}
+
+std::string Host() {
+    const char* v = std::getenv("ERP_PRINTS_HOST");
+    return v && *v ? v : ERP_HOST_PATH;
+}
+
+bool Atualiza() {
+    const char* v = std::getenv("ERP_PRINTS_UPDATE");
+    return v && std::string(v) == "1";
+}
+
+std::string Le(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A scratch folder of the test process.
+class Rascunho {
+public:
+    explicit Rascunho(const std::string& nome)
+        : FPasta(fs::temp_directory_path() / ("erp_prints_" + nome + "_" + std::to_string(getpid()))) {
+        fs::remove_all(FPasta);
+        fs::create_directories(FPasta);
+    }
+    ~Rascunho() { fs::remove_all(FPasta); }
+    fs::path operator/(const std::string& nome) const { return FPasta / nome; }
+
+private:
+    fs::path FPasta;
+};
+
+// erp-host on a fresh demo database: status, standard output and standard error as one section.
+std::string Executa(const Rascunho& r, const std::string& args) {
+    const std::string err = (r / "err").string();
+    const auto run =
+        erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + Host() + " " + args + " 2>" + err);
+    return "status " + std::to_string(run.status) + "\n-- out\n" + run.output + "\n-- err\n" + Le(err);
+}
+
+const char* const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+// Today's day, month name and year on a line that holds all three: the footers' date of today. The month
+// name and the blanks after it become one placeholder and a blank, since the year's column is fixed.
+std::string SemDataDeHoje(const std::string& texto) {
+    const std::time_t agora = std::time(nullptr);
+    std::tm hoje{};
+    localtime_r(&agora, &hoje);
+    char dia[3], ano4[5], ano2[3];
+    std::strftime(dia, sizeof dia, "%d", &hoje);
+    std::strftime(ano4, sizeof ano4, "%Y", &hoje);
+    std::strftime(ano2, sizeof ano2, "%y", &hoje);
+    const std::regex mes(std::string(kMeses[hoje.tm_mon]) + " *");
+    const std::regex d(std::string("\\b") + dia + "\\b");
+    const std::regex a4(std::string("\\b") + ano4 + "\\b");
+    const std::regex a2(std::string("\\b") + ano2 + "\\b");
+    std::istringstream in(texto);
+    std::string out, linha;
+    while (std::getline(in, linha)) {
+        if (std::regex_search(linha, mes) && std::regex_search(linha, d) &&
+            (std::regex_search(linha, a4) || std::regex_search(linha, a2))) {
+            linha = std::regex_replace(linha, mes, "{MES} ");
+            linha = std::regex_replace(linha, d, "{DIA}");
+            linha = std::regex_replace(linha, a4, "{ANO}");
+            linha = std::regex_replace(linha, a2, "{ANO}");
+        }
+        out += linha + "\n";
+    }
+    return out;
+}
+
+// Compares the sections with the kept file, or writes it.
+void Confere(const std::string& arquivo, const std::string& obtido) {
+    const fs::path p = Pasta() / arquivo;
+    if (Atualiza()) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << obtido;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(p)) << p << " is missing: run with ERP_PRINTS_UPDATE=1";
+    const std::string esperado = Le(p);
+    if (esperado == obtido) return;
+    // The first line that differs, then the whole print for the diff.
+    std::istringstream a(esperado), b(obtido);
+    std::string la, lb;
+    int n = 1;
+    for (; std::getline(a, la) && std::getline(b, lb); ++n)
+        if (la != lb) break;
+    ADD_FAILURE() << arquivo << " differs from line " << n << ":\n  kept: " << la << "\n  now:  " << lb;
+}
+
+class CertificadoGuardado : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CertificadoGuardado, PrintsEveryDemoDocumentOfItsFormAsKept) {
+    const std::string exporta = GetParam();
+    const bool avulso = exporta.find("_avulso_") != std::string::npos;
+    Rascunho r(exporta);
+    std::string todas;
+    for (const auto& d : host::DemoCertificateDocuments()) {
+        const bool documento_avulso = d.Text.find("form = avulso") != std::string::npos;
+        if (avulso != documento_avulso) continue;
+        todas += "== " + d.Name + "\n" + Executa(r, "certificate " + exporta + " " + d.Name);
+    }
+    Confere("certificate/" + exporta + ".txt", SemDataDeHoje(todas));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, CertificadoGuardado, ::testing::ValuesIn(kCertificados),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The list names no export without kept prints.
+TEST(CertificadoGuardado, KeepsPrintsOfEveryCertificateExport) {
+    const auto run =
+        erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + Host() + " certificate list");
+    std::istringstream in(run.output);
+    std::string ordinal, nome;
+    std::vector<std::string> listados;
+    while (in >> ordinal >> nome)
+        if (ordinal != "documento") listados.push_back(nome);
+    EXPECT_EQ(listados, std::vector<std::string>(std::begin(kCertificados), std::end(kCertificados)));
+}
+
+TEST(NotaGuardada, TheReferenceLayoutPrintsEveryDemoInvoiceAsKept) {
+    Rascunho r("nota");
+    std::ofstream(r / "script.txt") << "setup ok\n";
+    const std::string arquivo = (r / "nota.txt").string();
+    std::string todas;
+    for (const char* nota : kNotas) {
+        fs::remove(arquivo);
+        std::string secao = Executa(r, "--script " + (r / "script.txt").string() + " print-invoice " + kNotaReferencia +
+                                           " " + nota + " --out " + arquivo);
+        secao += "-- file\n" + Le(arquivo);
+        // The file's name is the run's; the entry time is the clock's.
+        for (std::size_t i; (i = secao.find(arquivo)) != std::string::npos;)
+            secao.replace(i, arquivo.size(), "NOTA.txt");
+        secao = std::regex_replace(secao, std::regex("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "{HORA}");
+        todas += "== " + std::string(nota) + "\n" + secao;
+    }
+    Confere(std::string("invoice/") + kNotaReferencia + ".txt", todas);
+}
+
+}  // namespace

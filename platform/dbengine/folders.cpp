@@ -1,0 +1,418 @@
+// Databases in folders and in memory: creating, opening and checking their files, the configuration their catalog
+// keeps.
+#include "platform/dbengine/internal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace dbengine {
+
+void ExecRaw(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "error";
+        sqlite3_free(err);
+        throw OraError(ora::kInternalError, {m});
+    }
+}
+
+std::string Split(const std::string& s, char sep, size_t index) {
+    size_t b = 0;
+    for (size_t i = 0; i < index; ++i) {
+        b = s.find(sep, b);
+        if (b == std::string::npos) return "";
+        ++b;
+    }
+    size_t e = s.find(sep, b);
+    return s.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+// A schema, file, table or column name the engine pastes into SQLite text quoted: letters, digits, "_", "$"
+// and "#" only, as Oracle's unquoted names.
+bool IsPlainName(const std::string& name, size_t max_length) {
+    if (name.empty() || name.size() > max_length) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#')) return false;
+    return true;
+}
+
+// The files of a database hold password hashes and the installation's data: readable by their owner only.
+// SQLite gives a file's journal the file's own permissions.
+void CreatePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
+    ::close(fd);
+}
+
+// What a file must be for the database to use it: present, and an SQLite database. Returns the problem.
+std::string DataFileProblem(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "cannot identify/lock data file " + path + ": it does not exist";
+    char head[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(head, sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
+        return "cannot identify/lock data file " + path + ": it is not a database file";
+    return "";
+}
+
+static void CheckDataFile(const std::string& path) {
+    std::string problem = DataFileProblem(path);
+    if (!problem.empty()) throw OraError(ora::kCannotIdentifyDataFile, {problem});
+}
+
+// A file just created is empty until SQLite writes it; one that was there must be a database.
+static void CheckOrEmpty(const std::string& path, bool created) {
+    std::error_code ec;
+    if (created && std::filesystem::file_size(path, ec) == 0 && !ec) return;
+    CheckDataFile(path);
+}
+
+// ---- Database ----
+
+Database::Database() : FImpl(std::make_unique<DatabaseImpl>()) {}
+
+Database::~Database() {
+    // Sessions left open lose their database: they close with it instead of reaching into freed memory.
+    for (Session* s : FImpl->Sessions) {
+        SessionImpl& si = s->Impl();
+        for (StatementImpl* m : si.Live) {
+            if (m->St) sqlite3_finalize(m->St);
+            m->St = nullptr;
+            m->S = nullptr;
+        }
+        si.Live.clear();
+        si.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
+            for (sqlite3_stmt* st : list) sqlite3_finalize(st);
+        });
+        si.Idle.Clear();
+        if (si.Conn) sqlite3_close_v2(si.Conn);
+        si.Conn = nullptr;
+        si.Db = nullptr;
+    }
+    if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
+    if (FImpl->Temporary) {
+        std::error_code ec;
+        std::filesystem::remove_all(FImpl->Folder, ec);
+    }
+}
+
+static std::string LoginsText(const LoginTables& l) {
+    return l.Users + "|" + l.Roles + "|" + l.Grants + "|" + l.UserColumn + "|" + l.RoleColumn + "|" + l.HashColumn +
+           "|" + l.SaltColumn + "|" + l.ActiveColumn;
+}
+
+static LoginTables LoginsOf(const std::string& text) {
+    return {Split(text, '|', 0), Split(text, '|', 1), Split(text, '|', 2), Split(text, '|', 3),
+            Split(text, '|', 4), Split(text, '|', 5), Split(text, '|', 6), Split(text, '|', 7)};
+}
+
+// The configuration a database opens with, merged with what its catalog keeps: a schema keeps the file
+// it was given first (in a folder written before schemas could share a file, the file of its own name),
+// and what the configuration adds is recorded, so a program that opens the folder without one sees the
+// same placement.
+static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
+    std::string main, logins;
+    std::map<std::string, std::string> files;
+    std::set<std::string> file_rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.Keeper,
+                       "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('config', 'schema', 'file')", -1,
+                       &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text_of = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+        if (kind == "config" && name == "main")
+            main = payload;
+        else if (kind == "config" && name == "logins")
+            logins = payload;
+        else if (kind == "schema")
+            files[name] = payload;
+        else if (kind == "file")
+            file_rows.insert(name);
+    }
+    sqlite3_finalize(st);
+    std::string where = d.Temporary ? std::string("the database") : "the database in " + d.Folder;
+    if (!config && main.empty()) throw OraError(ora::kOracleNotAvailableNoConfiguration, {where});
+    if (config) {
+        std::string wanted = UpperAscii(config->MainSchema);
+        if (!main.empty() && main != wanted)
+            throw OraError(ora::kOracleNotAvailableOtherMainSchema, {where, main, wanted});
+        std::vector<std::pair<std::string, std::string>> changed;
+        if (main.empty()) changed.push_back({"main", wanted});
+        main = wanted;
+        for (const SchemaFile& sf : config->Schemas) {
+            std::string name = UpperAscii(sf.Schema), file = sf.File.empty() ? name : UpperAscii(sf.File);
+            if (files.count(name) || name == main) continue;
+            std::error_code ec;
+            if (file_rows.count(name) || (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec))
+                file = name;
+            files[name] = file;
+            d.Persist("schema", name, file);
+        }
+        std::string text = LoginsText(config->Logins);
+        if (text != logins) changed.push_back({"logins", text});
+        logins = text;
+        for (auto& [name, payload] : changed) d.Persist("config", name, payload);
+    }
+    d.Main = main;
+    d.Logins = LoginsOf(logins);
+    d.Schemas = {main};
+    d.SchemaFiles = {{main, "main"}};
+    for (auto& [name, file] : files) {
+        d.Schemas.push_back(name);
+        d.SchemaFiles[name] = file;
+    }
+    // Every name is pasted into SQLite text, and a file named as a schema holds that schema only.
+    auto refuse = [&](const std::string& what) {
+        throw OraError(ora::kOracleNotAvailableBadConfiguration, {where, what});
+    };
+    for (auto& [name, file] : d.SchemaFiles) {
+        if (!IsPlainName(name, 30)) refuse("the schema name '" + name + "' is not a plain name");
+        if (file == "main") continue;
+        if (!IsPlainName(file, 30) || file == "MAIN" || file == "TEMP")
+            refuse("the file name '" + file + "' of schema " + name + " is not a plain name");
+        if (file != name && d.SchemaFiles.count(file))
+            refuse("schema " + name + " cannot live in the file of schema " + file);
+    }
+    const LoginTables& l = d.Logins;
+    for (const std::string* table : {&l.Users, &l.Roles, &l.Grants}) {
+        size_t dot = table->find('.');
+        if (dot == std::string::npos || !d.SchemaFiles.count(table->substr(0, dot)) ||
+            !IsPlainName(table->substr(dot + 1), 30))
+            refuse("the login table '" + *table + "' is not a table of its schemas");
+    }
+    for (const std::string* column : {&l.UserColumn, &l.RoleColumn, &l.HashColumn, &l.SaltColumn, &l.ActiveColumn})
+        if (!IsPlainName(*column, 30)) refuse("the login column '" + *column + "' is not a plain name");
+}
+
+// Creating writes the catalog and the main schema's file; opening finds them and every file the catalog
+// knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
+static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config) {
+    d.Rewriter = std::make_unique<DialectRewriter>(d);
+    std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
+    if (!d.Temporary) {
+        if (create) CreatePrivateFile(catalog);
+        CheckOrEmpty(catalog, create);
+    }
+    if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {catalog});
+    sqlite3_busy_timeout(d.Keeper, 5000);
+    ExecRaw(d.Keeper,
+            "PRAGMA synchronous = NORMAL; CREATE TABLE IF NOT EXISTS ORA_CATALOG (KIND TEXT, NAME TEXT, PAYLOAD TEXT, "
+            "PRIMARY KEY (KIND, NAME))");
+    ApplyConfig(d, config);
+    if (create) CreatePrivateFile(d.FilePath("main"));
+    CheckOrEmpty(d.FilePath("main"), create);
+    {
+        sqlite3* h = nullptr;
+        std::string uri = d.FileUri("main");
+        if (sqlite3_open_v2(uri.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(h);
+            throw OraError(ora::kOracleNotAvailableCannotOpenSchema, {d.Main});
+        }
+        sqlite3_busy_timeout(h, 5000);
+        try {
+            ExecRaw(h,
+                    "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
+                    "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+        } catch (...) {
+            sqlite3_close_v2(h);
+            throw;
+        }
+        sqlite3_close_v2(h);
+    }
+    // A schema's file takes part once it holds a table (folders written before the catalog named its
+    // files are read the same way).
+    for (const auto& [schema, file] : d.SchemaFiles) {
+        std::error_code ec;
+        if (file != "main" && std::filesystem::file_size(d.FilePath(file), ec) > 0 && !ec &&
+            std::find(d.Files.begin(), d.Files.end(), file) == d.Files.end())
+            d.Files.push_back(file);
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text_of = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        std::string kind = text_of(0), name = text_of(1);
+        const char* payload_text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        std::string payload = payload_text ? payload_text : "";
+        if (kind == "sequence") {
+            try {
+                d.Sequences[name] = ParseSequence(name, payload_text);
+            } catch (const Error&) {
+                d.Sequences[name].Damaged = true;
+            }
+        } else if (kind == "object") {
+            SessionObject o;
+            o.Name = name;
+            o.TempName = Split(payload, '\x1f', 0);
+            o.IsView = Split(payload, '\x1f', 1) == "1";
+            o.DeleteOnCommit = Split(payload, '\x1f', 2) == "1";
+            std::string needs = Split(payload, '\x1f', 3);
+            for (size_t i = 0; !needs.empty(); ++i) {
+                std::string n = Split(needs, ',', i);
+                if (n.empty()) break;
+                o.Needs.insert(n);
+            }
+            o.CreateSql = Split(payload, '\x1f', 4);
+            d.Objects[name] = o;
+        } else if (kind == "placement") {
+            d.Placement[name] = payload;
+            if (std::find(d.Files.begin(), d.Files.end(), payload) == d.Files.end()) d.Files.push_back(payload);
+        } else if (kind == "file") {
+            if (std::find(d.Files.begin(), d.Files.end(), name) == d.Files.end()) d.Files.push_back(name);
+        } else if (kind == "constraint") {
+            d.Constraints.push_back({name, Split(payload, '|', 0), {}});
+            std::string cols = Split(payload, '|', 1);
+            for (size_t i = 0;; ++i) {
+                std::string c = Split(cols, ',', i);
+                if (c.empty()) break;
+                d.Constraints.back().Columns.push_back(c);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    for (const auto& f : d.Files) CheckDataFile(d.FilePath(f));
+    if (d.Files.size() > kMaxSchemas - 1)
+        throw OraError(ora::kFolderHoldsTooManyFiles, {d.Folder, std::to_string(kMaxSchemas)});
+}
+
+std::unique_ptr<Database> Database::OpenWith(const std::string& folder, const DatabaseConfig* config) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) ||
+        !std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec))
+        throw OraError(ora::kOracleNotAvailableNoDatabase, {folder});
+    std::unique_ptr<Database> db(new Database());
+    db->Impl().Folder = std::filesystem::absolute(folder).string();
+    InitDatabase(db->Impl(), false, config);
+    return db;
+}
+
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder, const DatabaseConfig& config) {
+    return OpenWith(folder, &config);
+}
+
+std::unique_ptr<Database> Database::OpenFolder(const std::string& folder) {
+    return OpenWith(folder, nullptr);
+}
+
+std::unique_ptr<Database> Database::CreateFolder(const std::string& folder, const DatabaseConfig& config) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder) / "_catalog.db", ec)) return OpenFolder(folder, config);
+    bool made = std::filesystem::create_directories(folder, ec);
+    if (ec) throw OraError(ora::kOracleNotAvailableCannotCreate, {folder});
+    if (made)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     ec);
+    std::unique_ptr<Database> db(new Database());
+    db->FImpl->Folder = std::filesystem::absolute(folder).string();
+    InitDatabase(*db->FImpl, true, &config);
+    return db;
+}
+
+// Every problem of a folder's files, each naming its file: a file the catalog knows that is missing or
+// not a database, and what SQLite's integrity check finds in each. Nothing is created or changed.
+std::vector<std::string> Database::CheckFolder(const std::string& folder_in, const DatabaseConfig& config) {
+    std::vector<std::string> problems;
+    DatabaseImpl d;
+    d.Folder = std::filesystem::absolute(folder_in).string();
+    d.Main = UpperAscii(config.MainSchema);
+    std::vector<std::string> legacy;  // files of a schema's own name, which folders of old did not list
+    for (const SchemaFile& sf : config.Schemas) legacy.push_back(UpperAscii(sf.Schema));
+    std::vector<std::string> files = {"_catalog", "main"};
+    std::string catalog = d.Folder + "/_catalog.db";
+    std::string problem = DataFileProblem(catalog);
+    if (!problem.empty()) return {problem};
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(
+                h,
+                "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('file', 'placement', 'schema', 'config')",
+                -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto text_of = [&](int i) {
+                    const unsigned char* t = sqlite3_column_text(st, i);
+                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+                };
+                std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+                if (kind == "config") {
+                    if (name == "main" && !payload.empty()) d.Main = payload;
+                    continue;
+                }
+                if (kind == "schema") {
+                    legacy.push_back(payload);
+                    continue;
+                }
+                std::string f = kind == "file" ? name : payload;
+                if (!f.empty() && std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    for (const auto& schema : legacy) {
+        std::error_code ec;
+        if (schema != d.Main && std::filesystem::file_size(d.FilePath(schema), ec) > 0 && !ec &&
+            std::find(files.begin(), files.end(), schema) == files.end())
+            files.push_back(schema);
+    }
+    for (const auto& f : files) {
+        std::string path = f == "_catalog" ? catalog : d.FilePath(f);
+        std::string name = std::filesystem::path(path).filename().string();
+        problem = DataFileProblem(path);
+        if (!problem.empty()) {
+            problems.push_back(problem);
+            continue;
+        }
+        sqlite3* fh = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &fh, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            problems.push_back(name + ": " + sqlite3_errmsg(fh));
+            sqlite3_close_v2(fh);
+            continue;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(fh, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+            problems.push_back(name + ": " + sqlite3_errmsg(fh));
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const unsigned char* row = sqlite3_column_text(st, 0);
+                std::string text = row ? (const char*)row : "";
+                if (text != "ok") problems.push_back(name + ": " + text);
+            }
+            if (rc != SQLITE_DONE) problems.push_back(name + ": " + sqlite3_errmsg(fh));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(fh);
+    }
+    return problems;
+}
+
+// An in-memory database keeps its files in a private temporary folder, removed when it closes, so a
+// second session locks as it does on a folder database (one writer per file, readers beside it). Its
+// journals stay in memory and nothing is synced: the data does not outlive the process anyway.
+std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "dbengine-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw OraError(ora::kOracleNotAvailableCannotCreateTemporaryFolder, {base.string()});
+    std::unique_ptr<Database> db(new Database());
+    db->FImpl->Folder = buf.data();
+    db->FImpl->Temporary = true;
+    InitDatabase(*db->FImpl, true, &config);
+    return db;
+}
+
+}  // namespace dbengine

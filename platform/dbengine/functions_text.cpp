@@ -1,0 +1,178 @@
+// Text functions, counted in characters: SUBSTR, INSTR, LPAD, UPPER, TRIM, REPLACE, TRANSLATE, CHR ...
+#include "platform/dbengine/sql_functions.h"
+
+#include <cmath>
+
+namespace dbengine::fn {
+
+ORA_FN(OraSubstr) {
+    ANY_NULL_RETURNS GUARD_BEGIN auto c = Chars(ValueText(ctx, argv[0]));
+    int64_t n = int64_t(c.size());
+    int64_t pos = int64_t(std::trunc(Num(ctx, argv[1])));
+    if (pos == 0) pos = 1;
+    if (pos < 0) pos = n + pos + 1;
+    if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
+    int64_t len = argc > 2 ? int64_t(std::trunc(Num(ctx, argv[2]))) : n;
+    if (len < 1) return sqlite3_result_null(ctx);
+    ResultText(ctx, JoinChars(c, size_t(pos - 1), size_t(len)));
+    GUARD_END
+}
+ORA_FN(OraInstr) {
+    ANY_NULL_RETURNS GUARD_BEGIN auto s = Chars(ValueText(ctx, argv[0]));
+    auto sub = Chars(ValueText(ctx, argv[1]));
+    int64_t pos = argc > 2 ? int64_t(Num(ctx, argv[2])) : 1;
+    int64_t occ = argc > 3 ? int64_t(Num(ctx, argv[3])) : 1;
+    if (pos == 0 || occ <= 0) return sqlite3_result_int64(ctx, 0);
+    int64_t n = int64_t(s.size()), m = int64_t(sub.size());
+    auto match = [&](int64_t at) {
+        for (int64_t k = 0; k < m; ++k)
+            if (s[size_t(at + k)] != sub[size_t(k)]) return false;
+        return true;
+    };
+    if (pos > 0) {
+        for (int64_t i = pos - 1; i + m <= n; ++i)
+            if (match(i) && --occ == 0) return sqlite3_result_int64(ctx, i + 1);
+    } else {
+        for (int64_t i = n + pos + 1 - m; i >= 0; --i)
+            if (i + m <= n && match(i) && --occ == 0) return sqlite3_result_int64(ctx, i + 1);
+    }
+    sqlite3_result_int64(ctx, 0);
+    GUARD_END
+}
+void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+    ANY_NULL_RETURNS GUARD_BEGIN auto s = Chars(ValueText(ctx, argv[0]));
+    int64_t n = int64_t(std::trunc(Num(ctx, argv[1])));
+    if (n <= 0) return sqlite3_result_null(ctx);
+    auto pad = Chars(argc > 2 ? ValueText(ctx, argv[2]) : " ");
+    if (pad.empty()) return sqlite3_result_null(ctx);
+    if (int64_t(s.size()) >= n) return ResultText(ctx, JoinChars(s, 0, size_t(n)));
+    std::vector<std::string> fill;
+    for (int64_t i = 0; int64_t(fill.size()) < n - int64_t(s.size()); ++i) fill.push_back(pad[size_t(i) % pad.size()]);
+    std::string f = JoinChars(fill, 0, fill.size()), t = JoinChars(s, 0, s.size());
+    ResultText(ctx, left ? f + t : t + f);
+    GUARD_END
+}
+ORA_FN(OraLpad) {
+    Pad(ctx, argc, argv, true);
+}
+ORA_FN(OraRpad) {
+    Pad(ctx, argc, argv, false);
+}
+ORA_FN(OraUpper) {
+    ANY_NULL_RETURNS ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), true));
+}
+ORA_FN(OraLower) {
+    ANY_NULL_RETURNS ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), false));
+}
+ORA_FN(OraInitcap) {
+    ANY_NULL_RETURNS std::string s = CaseMap(ValueText(ctx, argv[0]), false);
+    bool start = true;
+    std::string out;
+    for (auto& ch : Chars(s)) {
+        bool alnum = ch.size() > 1 || std::isalnum((unsigned char)ch[0]);
+        out += start && alnum ? CaseMap(ch, true) : ch;
+        start = !alnum;
+    }
+    ResultText(ctx, out);
+}
+std::string TrimSet(const std::string& s, const std::string& set, bool left, bool right) {
+    auto c = Chars(s);
+    auto st = Chars(set);
+    auto in = [&](const std::string& ch) {
+        for (auto& x : st)
+            if (x == ch) return true;
+        return false;
+    };
+    size_t b = 0, e = c.size();
+    if (left)
+        while (b < e && in(c[b])) ++b;
+    if (right)
+        while (e > b && in(c[e - 1])) --e;
+    return JoinChars(c, b, e - b);
+}
+ORA_FN(OraTrim) {
+    ANY_NULL_RETURNS(void) argc;
+    ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), " ", true, true));
+}
+ORA_FN(OraTrim2) {
+    ANY_NULL_RETURNS(void) argc;
+    ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), ValueText(ctx, argv[1]), true, true));
+}
+ORA_FN(OraLtrim) {
+    ANY_NULL_RETURNS ResultText(
+        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", true, false));
+}
+ORA_FN(OraRtrim) {
+    ANY_NULL_RETURNS ResultText(
+        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", false, true));
+}
+ORA_FN(OraLength) {
+    ANY_NULL_RETURNS(void) argc;
+    sqlite3_result_int64(ctx, int64_t(Chars(ValueText(ctx, argv[0])).size()));
+}
+ORA_FN(OraLengthb) {
+    ANY_NULL_RETURNS(void) argc;
+    sqlite3_result_int64(ctx, int64_t(ValueText(ctx, argv[0]).size()));
+}
+ORA_FN(OraReplace) {
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    std::string s = ValueText(ctx, argv[0]);
+    std::string from = IsNull(argv[1]) ? "" : ValueText(ctx, argv[1]);
+    std::string to = argc > 2 && !IsNull(argv[2]) ? ValueText(ctx, argv[2]) : "";
+    if (from.empty()) return ResultText(ctx, s);
+    std::string out;
+    size_t i = 0;
+    for (;;) {
+        size_t j = s.find(from, i);
+        if (j == std::string::npos) break;
+        out += s.substr(i, j - i) + to;
+        i = j + from.size();
+    }
+    out += s.substr(i);
+    ResultText(ctx, out);
+}
+ORA_FN(OraTranslate) {
+    ANY_NULL_RETURNS(void) argc;
+    auto s = Chars(ValueText(ctx, argv[0]));
+    auto from = Chars(ValueText(ctx, argv[1]));
+    auto to = Chars(ValueText(ctx, argv[2]));
+    std::string out;
+    for (auto& ch : s) {
+        size_t k = 0;
+        while (k < from.size() && from[k] != ch) ++k;
+        if (k == from.size())
+            out += ch;
+        else if (k < to.size())
+            out += to[k];
+    }
+    ResultText(ctx, out);
+}
+ORA_FN(OraAscii) {
+    ANY_NULL_RETURNS(void) argc;
+    std::string s = ValueText(ctx, argv[0]);
+    auto c = Chars(s);
+    if (c.empty()) return sqlite3_result_null(ctx);
+    const std::string& f = c[0];
+    unsigned cp = (unsigned char)f[0];
+    if (f.size() == 2)
+        cp = ((cp & 0x1F) << 6) | ((unsigned char)f[1] & 0x3F);
+    else if (f.size() == 3)
+        cp = ((cp & 0x0F) << 12) | (((unsigned char)f[1] & 0x3F) << 6) | ((unsigned char)f[2] & 0x3F);
+    sqlite3_result_int64(ctx, cp);
+}
+ORA_FN(OraChr) {
+    ANY_NULL_RETURNS(void) argc;
+    GUARD_BEGIN unsigned cp = unsigned(Num(ctx, argv[0]));
+    std::string s;
+    if (cp < 0x80)
+        s += char(cp);
+    else if (cp < 0x800)
+        s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
+    else
+        s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
+    if (cp == 0) s = std::string(1, '\0');
+    sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    GUARD_END
+}
+
+}  // namespace dbengine::fn

@@ -1,0 +1,382 @@
+// Running compiled PL/SQL blocks: a block is one statement that succeeds entirely or leaves nothing behind.
+#include "platform/dbengine/plsql.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dbengine {
+
+namespace plsql {
+
+namespace {
+
+struct ExitLoop {};
+struct ReturnBlock {};
+
+class Runner {
+public:
+    Runner(SessionImpl& s, std::map<std::string, Value>& binds) : S(s), Binds(binds) {}
+    SessionImpl& S;
+    std::map<std::string, Value>& Binds;
+    std::vector<std::map<std::string, Value>> Frames;
+    std::vector<Error> Active;  // the exception a handler is handling
+
+    Value* Find(const std::string& name) {
+        for (auto it = Frames.rbegin(); it != Frames.rend(); ++it) {
+            auto f = it->find(name);
+            if (f != it->end()) return &f->second;
+        }
+        return nullptr;
+    }
+    Value Get(const std::string& key) {
+        if (key[0] == '#') {
+            std::string name = key.substr(1);
+            if (Value* v = Find(name)) return *v;
+            if (name == "SQLERRM")
+                return Active.empty() ? Value::Text("ORA-0000: normal, successful completion")
+                                      : Value::Text(Active.back().Text());
+            if (name == "SQLCODE") return Value::Integer(Active.empty() ? 0 : -Active.back().Code());
+            return Value();
+        }
+        auto it = Binds.find(key);
+        if (it == Binds.end()) throw OraError(ora::kNotAllVariablesBound);
+        return it->second;
+    }
+    void Set(const std::string& target, const Value& v) {
+        if (!target.empty() && target[0] == ':') {
+            Binds[target.substr(1)] = v;
+            return;
+        }
+        if (Value* slot = Find(target)) {
+            *slot = v;
+            return;
+        }
+        throw OraError(ora::kPlsIdentifierMustBeDeclared, {target});
+    }
+
+    sqlite3_stmt* Bound(const Piece& p) {
+        S.EnsureObjects(p.Objects);
+        sqlite3_stmt* st = S.Acquire(p.Sql);
+        for (size_t i = 0; i < p.Names.size(); ++i) {
+            try {
+                BindValue(st, int(i + 1), Get(p.Names[i]));
+            } catch (...) {
+                S.Release(p.Sql, st);
+                throw;
+            }
+        }
+        return st;
+    }
+    Value Eval(const Piece& p) {
+        sqlite3_stmt* st = Bound(p);
+        int rc = sqlite3_step(st);
+        Value v;
+        if (rc == SQLITE_ROW)
+            v = ReadValue(st, 0, ColumnKind::Unknown);
+        else if (rc != SQLITE_DONE) {
+            sqlite3_reset(st);
+            S.Release(p.Sql, st);
+            ThrowSqlite(S, rc, p.Sql);
+        }
+        S.Release(p.Sql, st);
+        return v;
+    }
+    bool True(const Piece& p) { return Eval(p).AsInteger() == 1; }
+
+    void RunSql(const Piece& p) {
+        if (p.Kind == StmtKind::Lock) return S.RunLock(p.Sql);
+        if (p.Kind == StmtKind::Query) {
+            sqlite3_stmt* st = Bound(p);
+            int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(st);
+                S.Release(p.Sql, st);
+                if (rc == SQLITE_DONE) throw OraError(ora::kNoDataFound);
+                ThrowSqlite(S, rc, p.Sql);
+            }
+            std::vector<Value> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(ReadValue(st, i, ColumnKind::Unknown));
+            rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            S.Release(p.Sql, st);
+            if (rc == SQLITE_ROW) throw OraError(ora::kExactFetchReturnsMoreRows);
+            if (row.size() != p.Into.size()) throw OraError(ora::kPlsWrongNumberOfIntoValues);
+            for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
+            return;
+        }
+        sqlite3_stmt* st = Bound(p);
+        try {
+            StepDml(S, st, p.Sql);
+        } catch (...) {
+            S.Release(p.Sql, st);
+            throw;
+        }
+        S.Release(p.Sql, st);
+    }
+
+    void RunBody(const Body& b) {
+        for (const Node& n : b) Run(n);
+    }
+
+    void Call(const Node& n) {
+        std::string name = UpperAscii(n.Name);
+        if (name == "RAISE_APPLICATION_ERROR") {
+            if (n.Exprs.size() < 2) throw OraError(ora::kPlsWrongArgumentsToRaiseApplicationError);
+            int64_t code = Eval(n.Exprs[0]).AsInteger();
+            if (code > -20000 || code < -20999)
+                throw OraError(ora::kRaiseApplicationErrorNumberOutOfRange, {std::to_string(code)});
+            throw Error(int(-code), Eval(n.Exprs[1]).AsText());
+        }
+        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT") {
+            // Kept for the shell, which shows it when its server output is on.
+            std::string text = n.Exprs.empty() ? "" : Eval(n.Exprs[0]).AsText();
+            Value& buf = S.State["DBMS_OUTPUT"];
+            buf = Value::Text(buf.AsText() + text + (name == "DBMS_OUTPUT.PUT_LINE" ? "\n" : ""));
+            return;
+        }
+        if (name == "DBMS_OUTPUT.ENABLE" || name == "DBMS_OUTPUT.DISABLE") return;
+        const Routine* r = S.Db->FindRoutine(name);
+        if (!r) throw OraError(ora::kPlsIdentifierMustBeDeclared, {name});
+        std::vector<Value> args;
+        for (const Piece& p : n.Exprs) {
+            size_t i = args.size();
+            bool out = i < r->Modes.size() && r->Modes[i] == ArgMode::Out;
+            args.push_back(out ? Value() : Eval(p));
+        }
+        if (!r->Modes.empty() && r->Modes.size() != args.size()) throw OraError(ora::kPlsWrongArgumentsInCall, {name});
+        r->Body(*S.Self, args);
+        for (size_t i = 0; i < r->Modes.size() && i < args.size(); ++i)
+            if (r->Modes[i] != ArgMode::In) {
+                if (n.Exprs[i].Target.empty()) throw OraError(ora::kPlsNotAnAssignmentTarget);
+                Set(n.Exprs[i].Target, args[i]);
+            }
+    }
+
+    static int64_t LoopBound(const Value& v) {
+        double d = v.AsNumber();
+        if (!(d >= -2147483648.0 && d <= 2147483647.0)) throw OraError(ora::kNumericOverflow);
+        return int64_t(std::llround(d));
+    }
+
+    static bool Matches(const Handler& h, const Error& e) {
+        for (const auto& name : h.Names) {
+            if (name == "OTHERS") return true;
+            if (name == "NO_DATA_FOUND" && e.Code() == 1403) return true;
+            if (name == "TOO_MANY_ROWS" && e.Code() == 1422) return true;
+            if (name == "DUP_VAL_ON_INDEX" && e.Code() == 1) return true;
+            if (name == "ZERO_DIVIDE" && e.Code() == 1476) return true;
+            if (name == "INVALID_NUMBER" && e.Code() == 1722) return true;
+            if (name == "VALUE_ERROR" && (e.Code() == 6502 || e.Code() == 1722)) return true;
+        }
+        return false;
+    }
+
+    void Run(const Node& n) {
+        switch (n.K) {
+            case Node::Null:
+                return;
+            case Node::Block: {
+                Frames.emplace_back();
+                try {
+                    for (auto& [name, init] : n.Decls) Frames.back()[name] = init.Sql.empty() ? Value() : Eval(init);
+                    RunBody(n.Bodies[0]);
+                } catch (const Error& e) {
+                    for (const Handler& h : n.Handlers)
+                        if (Matches(h, e)) {
+                            Active.push_back(e);
+                            try {
+                                RunBody(h.Stmts);
+                            } catch (...) {
+                                Active.pop_back();
+                                Frames.pop_back();
+                                throw;
+                            }
+                            Active.pop_back();
+                            Frames.pop_back();
+                            return;
+                        }
+                    Frames.pop_back();
+                    throw;
+                } catch (...) {
+                    Frames.pop_back();
+                    throw;
+                }
+                Frames.pop_back();
+                return;
+            }
+            case Node::If: {
+                for (size_t i = 0; i < n.Exprs.size(); ++i)
+                    if (True(n.Exprs[i])) return RunBody(n.Bodies[i]);
+                if (n.HasElse) RunBody(n.Bodies.back());
+                return;
+            }
+            case Node::ForQuery: {
+                // The rows are read first, so the loop's own changes do not disturb its cursor.
+                std::vector<std::vector<std::pair<std::string, Value>>> rows;
+                {
+                    sqlite3_stmt* st = Bound(n.Stmt);
+                    int rc;
+                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                        std::vector<std::pair<std::string, Value>> row;
+                        for (int i = 0; i < sqlite3_column_count(st); ++i)
+                            row.emplace_back(UpperAscii(sqlite3_column_name(st, i)),
+                                             ReadValue(st, i, ColumnKind::Unknown));
+                        rows.push_back(std::move(row));
+                    }
+                    sqlite3_reset(st);
+                    S.Release(n.Stmt.Sql, st);
+                    if (rc != SQLITE_DONE) ThrowSqlite(S, rc, n.Stmt.Sql);
+                }
+                for (auto& row : rows) {
+                    Frames.emplace_back();
+                    for (auto& [col, v] : row) Frames.back()[n.Name + "." + col] = v;
+                    Frames.back()[n.Name] = Value();
+                    try {
+                        RunBody(n.Bodies[0]);
+                    } catch (const ExitLoop&) {
+                        Frames.pop_back();
+                        break;
+                    } catch (...) {
+                        Frames.pop_back();
+                        throw;
+                    }
+                    Frames.pop_back();
+                }
+                return;
+            }
+            case Node::ForRange: {
+                // The bounds are PLS_INTEGER values, as on the server; the counter never steps past b.
+                int64_t a = LoopBound(Eval(n.Exprs[0])), b = LoopBound(Eval(n.Exprs[1]));
+                for (int64_t i = a; i <= b; ++i) {
+                    Frames.emplace_back();
+                    Frames.back()[n.Name] = Value::Integer(i);
+                    try {
+                        RunBody(n.Bodies[0]);
+                    } catch (const ExitLoop&) {
+                        Frames.pop_back();
+                        break;
+                    } catch (...) {
+                        Frames.pop_back();
+                        throw;
+                    }
+                    Frames.pop_back();
+                    if (i == b) break;
+                }
+                return;
+            }
+            case Node::While:
+            case Node::Loop: {
+                for (;;) {
+                    if (n.K == Node::While && !True(n.Exprs[0])) break;
+                    try {
+                        RunBody(n.Bodies[0]);
+                    } catch (const ExitLoop&) {
+                        break;
+                    }
+                }
+                return;
+            }
+            case Node::Exit:
+                if (n.Exprs.empty() || True(n.Exprs[0])) throw ExitLoop{};
+                return;
+            case Node::Sql:
+                RunSql(n.Stmt);
+                return;
+            case Node::Assign:
+                Set(n.Name, Eval(n.Exprs[0]));
+                return;
+            case Node::Call:
+                Call(n);
+                return;
+            case Node::Commit:
+                S.CommitNow();
+                return;
+            case Node::Rollback:
+                S.RollbackNow();
+                return;
+            case Node::Raise:
+                if (n.Name.empty()) {
+                    if (Active.empty()) throw OraError(ora::kPlsRaiseOutsideHandler);
+                    throw Active.back();
+                }
+                if (n.Name == "NO_DATA_FOUND") throw OraError(ora::kNoDataFound);
+                if (n.Name == "TOO_MANY_ROWS") throw OraError(ora::kExactFetchReturnsMoreRows);
+                if (n.Name == "ZERO_DIVIDE") throw OraError(ora::kDivisorIsEqualToZero);
+                if (n.Name == "DUP_VAL_ON_INDEX") throw OraError(ora::kUniqueConstraintViolatedUnnamed);
+                throw OraError(ora::kUnhandledUserDefinedException);
+            case Node::Return:
+                throw ReturnBlock{};
+        }
+    }
+};
+
+}  // namespace
+
+void Run(SessionImpl& s, const Node& root, std::map<std::string, Value>& binds) {
+    Runner r(s, binds);
+    try {
+        r.Run(root);
+    } catch (const ReturnBlock&) {
+    } catch (const ExitLoop&) {
+    }
+}
+
+}  // namespace plsql
+
+void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>& binds) {
+    DatabaseImpl& d = Db->Impl();
+    std::shared_ptr<CachedPlan> plan;
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        auto it = d.Blocks.find(text);
+        if (it != d.Blocks.end()) plan = it->second;
+    }
+    if (!plan) {
+        // Column names as this session's connection sees the tables, so a column hides a variable.
+        auto columns = [this, &d](const std::string& table, const std::string& column) {
+            size_t dot = table.find('.');
+            std::string schema = dot == std::string::npos ? d.Main : table.substr(0, dot);
+            std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
+            std::string db = d.StorageOf(schema, name);
+            if (const SessionObject* o = d.FindSessionObject(table)) {
+                EnsureObjects({o->Name});
+                db = "temp";
+                name = o->TempName;
+            }
+            return sqlite3_table_column_metadata(Conn, db.empty() ? nullptr : db.c_str(), name.c_str(), column.c_str(),
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        plan = std::make_shared<CachedPlan>();
+        plan->Root = plsql::Compile(text, *d.Rewriter, columns);
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        if (d.Blocks.size() > 5000) d.Blocks.clear();
+        d.Blocks[text] = plan;
+    }
+    // The whole block is one statement: it succeeds entirely or leaves nothing behind.
+    bool owns = !InTx && AutoCommit;
+    ++BlockDepth;
+    int sp = 0;
+    try {
+        sp = BeginStmt();
+        plsql::Run(*this, plan->Root, binds);
+        EndStmt(sp, true);
+        --BlockDepth;
+        if (owns) CommitNow();
+    } catch (...) {
+        PendingCode = 0;
+        try {
+            EndStmt(sp, false);
+        } catch (...) {
+        }
+        --BlockDepth;
+        if (owns) {
+            try {
+                RollbackNow();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+}  // namespace dbengine

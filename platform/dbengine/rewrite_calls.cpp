@@ -1,0 +1,186 @@
+// Function calls: aggregates, analytic functions, the functions of special syntax, Oracle functions and stored
+// routines.
+#include "platform/dbengine/rewrite_parser.h"
+#include "platform/dbengine/sql_functions.h"
+
+#include <cctype>
+
+namespace dbengine::rewrite {
+
+std::string Parser::OverClause() {
+    ExpectOp("(");
+    std::string s = "OVER (";
+    if (AcceptKw("PARTITION")) {
+        ExpectKw("BY");
+        s += "PARTITION BY " + Expr().S;
+        while (AcceptOp(",")) s += ", " + Expr().S;
+    }
+    if (IsKw("ORDER")) {
+        bool counted = RownumCounted;
+        RownumCounted = false;
+        s += " " + OrderBy();
+        RownumCounted = counted;
+    }
+    if (IsKw("ROWS") || IsKw("RANGE")) Unsupported("window frame");
+    ExpectOp(")");
+    return s + ")";
+}
+
+// LISTAGG(expr [, sep]) WITHIN GROUP (ORDER BY key [ASC | DESC], ...): the engine's own aggregate
+// (listagg.cpp) with the directions and the keys after the value and the separator.
+Ex Parser::Listagg() {
+    std::vector<Ex> a = Args();
+    if (a.empty() || a.size() > 2) Fail(ora::kInvalidNumberOfArguments);
+    ExpectKw("WITHIN");
+    ExpectKw("GROUP");
+    ExpectOp("(");
+    ExpectKw("ORDER");
+    ExpectKw("BY");
+    std::string directions, keys;
+    do {
+        keys += ", " + Expr().S;
+        const bool desc = AcceptKw("DESC");
+        if (!desc) AcceptKw("ASC");
+        if (IsKw("NULLS")) Unsupported("NULLS FIRST/LAST in LISTAGG");
+        directions += desc ? 'D' : 'A';
+    } while (AcceptOp(","));
+    ExpectOp(")");
+    Aggregate = true;
+    return {"ora_listagg(" + a[0].S + ", " + (a.size() > 1 ? a[1].S : std::string("NULL")) + ", '" + directions + "'" +
+                keys + ")",
+            ColumnKind::Varchar};
+}
+
+Ex Parser::Call(const std::string& name) {
+    // Aggregates and the functions SQLite already has with Oracle's meaning.
+    if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") {
+        ExpectOp("(");
+        std::string inner;
+        if (AcceptOp("*")) {
+            inner = "*";
+        } else {
+            if (AcceptKw("DISTINCT"))
+                inner = "DISTINCT ";
+            else
+                AcceptKw("ALL");
+            Ex a = Expr();
+            inner += a.S;
+            ExpectOp(")");
+            Ex r{std::string(name == "SUM"   ? "ora_sum"
+                             : name == "AVG" ? "ora_avg"
+                                             : name) +
+                     "(" + inner + ")",
+                 name == "MIN" || name == "MAX" ? a.K : ColumnKind::Number};
+            if (!IsKw("OVER")) Aggregate = true;
+            if (IsKw("OVER")) {
+                ++P;
+                r.S = name + "(" + inner + ") " + OverClause();
+            }
+            return r;
+        }
+        ExpectOp(")");
+        Ex r{"count(*)", ColumnKind::Number};
+        if (!IsKw("OVER")) Aggregate = true;
+        if (IsKw("OVER")) {
+            ++P;
+            r.S += " " + OverClause();
+        }
+        return r;
+    }
+    if (name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK") {
+        ExpectOp("(");
+        ExpectOp(")");
+        ExpectKw("OVER");
+        return {name + "() " + OverClause(), ColumnKind::Number};
+    }
+    if (name == "CAST") {
+        ExpectOp("(");
+        Ex a = Expr();
+        ExpectKw("AS");
+        std::string type = Peek().Text;
+        ++P;
+        if (AcceptOp("(")) {
+            while (!AcceptOp(")")) {
+                if (AtEnd()) Fail(ora::kMissingRightParenthesis);
+                ++P;
+            }
+        }
+        ExpectOp(")");
+        if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "FLOAT" || type == "DECIMAL")
+            return {"ora_to_number(" + a.S + ")", ColumnKind::Number};
+        if (type == "DATE") return {"ora_cast_date(" + a.S + ")", ColumnKind::Date};
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2")
+            return {"ora_to_char(" + a.S + ")", ColumnKind::Varchar};
+        Unsupported("CAST to " + type);
+    }
+    if (name == "EXTRACT") {
+        ExpectOp("(");
+        static const std::set<std::string> kFields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+        std::string field = Peek().Text;
+        if (Peek().Kind != Tok::Ident || !kFields.count(field)) Fail(ora::kMissingRightParenthesisNear, {Near()});
+        ++P;
+        ExpectKw("FROM");
+        Ex a = Expr();
+        ExpectOp(")");
+        return {"ora_extract(" + SqlString(field) + ", " + a.S + ")", ColumnKind::Number};
+    }
+    if (name == "TRIM") {
+        // TRIM([LEADING | TRAILING | BOTH] [char] FROM text) or TRIM(text)
+        ExpectOp("(");
+        std::string mode = "BOTH";
+        bool has_mode = IsKw("LEADING") || IsKw("TRAILING") || IsKw("BOTH");
+        if (has_mode) mode = T[P++].Text;
+        Ex ch{"' '"};
+        if (!IsKw("FROM")) {
+            Ex first = Expr();
+            if (!has_mode && AcceptOp(")")) return {"ora_trim(" + first.S + ")", ColumnKind::Varchar};
+            ch = first;
+        }
+        ExpectKw("FROM");
+        Ex a = Expr();
+        ExpectOp(")");
+        std::string fn = mode == "LEADING" ? "ora_ltrim" : mode == "TRAILING" ? "ora_rtrim" : "ora_trim2";
+        return {fn + "(" + a.S + ", " + ch.S + ")", ColumnKind::Varchar};
+    }
+    if (name == "LISTAGG") return Listagg();
+    std::vector<Ex> a = Args();
+    const SqlFunction* f = FindOracleFunction(name);
+    if (!f) {
+        if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
+        // Anything else is left to SQLite, which names it when it does not exist.
+        return {Quote(name) + "(" + Join(a) + ")"};
+    }
+    if (int(a.size()) < f->MinArgs || (f->MaxArgs >= 0 && int(a.size()) > f->MaxArgs)) {
+        if (f->MaxArgs < 0) Fail(ora::kNotEnoughArgumentsForFunction);
+        Fail(ora::kInvalidNumberOfArguments);
+    }
+    if (name == "NVL")
+        return {"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K};
+    if (name == "NVL2")
+        return {"(CASE WHEN " + a[0].S + " IS NOT NULL THEN " + a[1].S + " ELSE " + a[2].S + " END)", a[1].K};
+    if (name == "DECODE") {
+        std::string s = "(CASE";
+        size_t i = 1;
+        // A text literal searched for is read in the type of the value it is compared with.
+        for (; i + 1 < a.size(); i += 2) {
+            std::string search = a[i].Literal && !a[0].Literal ? "ora_as(" + a[0].S + ", " + a[i].S + ")" : a[i].S;
+            s += " WHEN " + a[0].S + " IS " + search + " THEN " + a[i + 1].S;
+        }
+        if (i < a.size()) s += " ELSE " + a[i].S;
+        return {s + " END)", a[2].K};
+    }
+    if (name == "GREATEST" || name == "LEAST") {
+        if (a.size() < 2) return {a[0].S, a[0].K};
+        return {std::string(f->Sqlite) + "(" + Join(a) + ")", a[0].K};
+    }
+    if (name == "TO_CLOB" || name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    if (f->How == FnTranslation::Rewrite) Unsupported(name + " written this way");
+    ColumnKind k = f->Result;
+    // TRUNC and ROUND give a date for a date and a number for a number.
+    if (k == ColumnKind::Unknown && f->How == FnTranslation::Own)
+        k = a[0].K == ColumnKind::Date ? ColumnKind::Date : a[0].K == ColumnKind::Unknown ? k : ColumnKind::Number;
+    if (k == ColumnKind::Unknown) k = a[0].K;
+    return {std::string(f->Sqlite) + "(" + Join(a) + ")", k};
+}
+
+}  // namespace dbengine::rewrite

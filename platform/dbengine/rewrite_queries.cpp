@@ -1,0 +1,435 @@
+// Queries: WITH, set operators, select lists, FROM items and joins, the (+) outer join, ORDER BY.
+#include "platform/dbengine/rewrite_parser.h"
+
+#include <algorithm>
+
+namespace dbengine::rewrite {
+
+std::string Parser::OrderBy() {
+    ExpectKw("ORDER");
+    AcceptKw("SIBLINGS");
+    ExpectKw("BY");
+    std::string s = "ORDER BY ";
+    bool first = true;
+    do {
+        bool keep = KeepNumbers;
+        KeepNumbers = true;  // "ORDER BY 2" is a position
+        Ex e = Expr();
+        KeepNumbers = keep;
+        bool desc = false;
+        if (AcceptKw("DESC"))
+            desc = true;
+        else
+            AcceptKw("ASC");
+        std::string nulls = desc ? " NULLS FIRST" : " NULLS LAST";
+        if (AcceptKw("NULLS")) {
+            if (AcceptKw("FIRST"))
+                nulls = " NULLS FIRST";
+            else {
+                ExpectKw("LAST");
+                nulls = " NULLS LAST";
+            }
+        }
+        // Rows numbered by ROWNUM are read in the table's order, not through an index that the sort
+        // could use: "+" keeps SQLite from choosing one for the ORDER BY.
+        bool position =
+            !e.S.empty() && std::all_of(e.S.begin(), e.S.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::string term = RownumCounted && !position ? "+" + e.S : e.S;
+        s += (first ? "" : ", ") + term + (desc ? " DESC" : "") + nulls;
+        first = false;
+    } while (AcceptOp(","));
+    return s;
+}
+
+std::string Parser::Query() {
+    Nested n(*this);
+    std::string s;
+    const size_t ctes_before = Ctes.size();
+    struct CtesGuard {
+        std::vector<std::string>& Names;
+        size_t Size;
+        ~CtesGuard() { Names.resize(Size); }
+    } ctes_guard{Ctes, ctes_before};
+    if (AcceptKw("WITH")) {
+        s = "WITH ";
+        do {
+            Ctes.push_back(Peek().Text);
+            std::string name = NamePart(Peek());
+            ++P;
+            ExpectKw("AS");
+            ExpectOp("(");
+            bool top = TopLevel;
+            TopLevel = false;
+            s += name + " AS (" + Query() + ")";
+            TopLevel = top;
+            ExpectOp(")");
+            if (IsOp(",")) s += ", ";
+        } while (AcceptOp(","));
+        s += " ";
+    }
+    bool compound = false;
+    std::string limit;
+    std::string first = SelectCore(limit);
+    size_t first_items = LastItems;
+    std::string last_op;
+    std::vector<std::pair<std::string, std::string>> more;  // operator, core
+    bool top = TopLevel;
+    for (;;) {
+        std::string op;
+        if (AcceptKw("UNION"))
+            op = AcceptKw("ALL") ? "UNION ALL" : "UNION";
+        else if (AcceptKw("MINUS"))
+            op = "EXCEPT";
+        else if (AcceptKw("INTERSECT"))
+            op = "INTERSECT";
+        else
+            break;
+        compound = true;
+        last_op = op;
+        TopLevel = false;
+        std::string l;
+        std::string core = SelectCore(l);
+        if (!l.empty()) core = "SELECT * FROM (" + core + " LIMIT " + l + ")";
+        more.emplace_back(op, core);
+    }
+    TopLevel = top;
+    if (compound && !limit.empty()) first = "SELECT * FROM (" + first + " LIMIT " + limit + ")";
+    s += first;
+    for (auto& [op, core] : more) s += " " + op + " " + core;
+    if (IsKw("ORDER")) {
+        if (compound) RownumCounted = false;  // a compound's ORDER BY names result columns only
+        s += " " + OrderBy();
+        RownumCounted = false;
+    } else if (compound && last_op != "UNION ALL" && first_items > 0) {
+        // The server sorts the rows of UNION, MINUS and INTERSECT to remove duplicates, and they come
+        // out in that order: ascending, NULLs last.
+        s += " ORDER BY ";
+        for (size_t i = 1; i <= first_items; ++i) s += (i > 1 ? ", " : "") + std::to_string(i) + " NULLS LAST";
+    }
+    if (AcceptKw("FOR")) {
+        ExpectKw("UPDATE");
+        if (AcceptKw("OF")) {
+            do {
+                Primary();
+            } while (AcceptOp(","));
+        }
+        if (AcceptKw("WAIT"))
+            ++P;
+        else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP"))
+            ExpectKw("LOCKED");
+    }
+    if (!compound && !limit.empty()) s += " LIMIT " + limit;
+    return s;
+}
+
+std::string Parser::SelectCore(std::string& limit) {
+    if (IsOp("(")) {
+        ++P;
+        std::string q = Query();
+        ExpectOp(")");
+        LastItems = 0;
+        RownumCounted = false;
+        return "SELECT * FROM (" + q + ")";
+    }
+    ExpectKw("SELECT");
+    ScopeGuard scope(*this, FromTablesAhead());
+    bool top = TopLevel;
+    TopLevel = false;
+    bool outer_aggregate = Aggregate;
+    Aggregate = false;
+    std::string s = "SELECT ";
+    bool distinct = false;
+    if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) {
+        s += "DISTINCT ";
+        distinct = true;
+    } else
+        AcceptKw("ALL");
+    // select list
+    std::vector<std::string> items;
+    std::vector<std::pair<std::string, std::string>> plain_columns;  // name, translated text
+    do {
+        size_t start = P;
+        if (IsOp("*")) {
+            ++P;
+            items.push_back("*");
+            if (top) {
+                Tr.ItemNames.push_back("");
+                Tr.ItemKinds.push_back(ColumnKind::Unknown);
+            }
+            continue;
+        }
+        // t.* and s.t.*
+        size_t k = 0;
+        while ((Peek(k).Kind == Tok::Ident || Peek(k).Kind == Tok::Quoted) && IsOp(".", k + 1)) k += 2;
+        if (k > 0 && IsOp("*", k)) {
+            std::string qual = Peek(k - 2).Text;
+            std::string text = NamePart(Peek(k - 2));
+            if (k == 4) {
+                std::string table = Peek(0).Text + "." + Peek(2).Text;
+                if (const SessionObject* so = Cat.FindSessionObject(table)) {
+                    Tr.SessionObjects.insert(so->Name);
+                    text = Quote(so->TempName);
+                }
+            }
+            P += k + 1;
+            items.push_back(text + ".*");
+            if (top) {
+                Tr.ItemNames.push_back("");
+                Tr.ItemKinds.push_back(ColumnKind::Unknown);
+            }
+            continue;
+        }
+        Ex e = Expr();
+        if (e.Column) plain_columns.emplace_back(e.ColumnName, e.S);
+        size_t stop = P;
+        std::string name;
+        if (AcceptKw("AS")) {
+            if (Peek().Kind != Tok::Ident && Peek().Kind != Tok::Quoted) Fail(ora::kFromKeywordNotFound);
+            name = Peek().Text;
+            ++P;
+        } else if (Peek().Kind == Tok::Quoted || (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text))) {
+            name = Peek().Text;
+            ++P;
+        } else if (e.Column) {
+            name = e.ColumnName;
+        } else {
+            // Oracle names an expression column by its text, in capitals, without blanks.
+            for (size_t i = start; i < stop; ++i) {
+                const Token& t = T[i];
+                if (t.Kind == Tok::String || t.Kind == Tok::Number) Tr.NamedByValue = true;
+                if (t.Kind == Tok::String)
+                    name += "'" + t.Text + "'";
+                else if (t.Kind == Tok::Param)
+                    name += ":" + t.Text;
+                else
+                    name += t.Text;
+            }
+            if (name.size() > 30) name.resize(30);
+        }
+        std::string esc;
+        for (char c : name) esc += c == '"' ? std::string("\"\"") : std::string(1, c);
+        items.push_back(e.S + " AS \"" + esc + "\"");
+        if (top) {
+            Tr.ItemNames.push_back(name);
+            Tr.ItemKinds.push_back(e.K);
+        }
+    } while (AcceptOp(","));
+    for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
+    if (AcceptKw("INTO")) {
+        if (!Res) Fail(ora::kIntoOnlyInBlocks);
+        do {
+            const Token& v = Peek();
+            std::string name = v.Kind == Tok::Param ? ":" + v.Text : v.Text;
+            ++P;
+            while (IsOp(".")) {
+                ++P;
+                name += "." + Peek().Text;
+                ++P;
+            }
+            Tr.IntoTargets.push_back(name);
+        } while (AcceptOp(","));
+    }
+    ExpectKw("FROM");
+    size_t compared_from = Comparisons.size();
+    std::vector<FromItem> from = FromList();
+    std::vector<std::string> where;
+    if (AcceptKw("WHERE")) {
+        std::vector<std::pair<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> conj;
+        for (;;) {
+            if (RownumLimit(limit)) {
+            } else {
+                std::set<std::string> marks, refs;
+                auto* om = Marks;
+                auto* orf = Refs;
+                Marks = &marks;
+                Refs = &refs;
+                Ex c = Not();
+                if (AcceptKw("OR")) {
+                    // "a AND b OR c": everything so far joins the disjunction.
+                    std::string all;
+                    for (auto& [text, m] : conj) {
+                        if (!m.first.empty()) Fail(ora::kOuterJoinInOrOrIn);
+                        all += text + " AND ";
+                    }
+                    conj.clear();
+                    Ex rest = Or();
+                    if (!marks.empty()) Fail(ora::kOuterJoinInOrOrIn);
+                    c.S = all + c.S + " OR " + rest.S.substr(0);
+                    c.S = "(" + c.S + ")";
+                }
+                Marks = om;
+                Refs = orf;
+                conj.push_back({c.S, {marks, refs}});
+            }
+            if (!AcceptKw("AND")) break;
+        }
+        for (auto& [text, m] : conj) {
+            const auto& marks = m.first;
+            if (marks.empty()) {
+                where.push_back(text);
+                continue;
+            }
+            if (marks.size() > 1) Fail(ora::kOneOuterJoinedTablePerPredicate);
+            auto it =
+                std::find_if(from.begin(), from.end(), [&](const FromItem& f) { return f.Alias == *marks.begin(); });
+            if (it == from.end()) Fail(ora::kInvalidIdentifierName, {*marks.begin()});
+            it->Outer = true;
+            it->On.push_back(text);
+            for (auto& r : m.second) it->OnRefs.insert(r);
+        }
+    }
+    std::string from_text = AssembleFrom(from, where);
+    std::string tail;
+    bool grouped = false;
+    if (AcceptKw("CONNECT") || AcceptKw("START")) Unsupported("CONNECT BY");
+    if (AcceptKw("GROUP")) {
+        ExpectKw("BY");
+        grouped = true;
+        std::set<std::string> keys;  // column names and texts of the grouping expressions
+        do {
+            bool keep = KeepNumbers;
+            KeepNumbers = true;
+            Ex g = Expr();
+            KeepNumbers = keep;
+            tail += (keys.empty() ? " GROUP BY " : ", ") + g.S;
+            keys.insert(g.S);
+            if (g.Column) keys.insert(g.ColumnName);
+        } while (AcceptOp(","));
+        // The server refuses a plain column that is neither grouped nor aggregated (SQLite would
+        // return a value of some row).
+        for (auto& [column, text] : plain_columns)
+            if (!keys.count(column) && !keys.count(text)) Fail(ora::kNotAGROUPBYExpression);
+    }
+    if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
+    if (!grouped && Aggregate && !plain_columns.empty()) Fail(ora::kNotASingleGroupGroupFunction);
+    bool counted = false;
+    if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
+        // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
+        where.push_back("ora_rownum(0, " + limit + ")");
+        limit.clear();
+        counted = true;
+    }
+    Aggregate = outer_aggregate;
+    ResolveComparisons(compared_from, from);
+    s += " FROM " + from_text;
+    if (!where.empty()) {
+        s += " WHERE ";
+        for (size_t i = 0; i < where.size(); ++i) s += (i ? " AND " : "") + where[i];
+    }
+    RownumCounted = counted;
+    LastItems = std::find(items.begin(), items.end(), "*") != items.end() ? 0 : items.size();
+    for (auto& it : items)
+        if (it.size() >= 2 && it.compare(it.size() - 2, 2, ".*") == 0) LastItems = 0;
+    return s + tail;
+}
+
+std::string Parser::AssembleFrom(std::vector<FromItem>& from, std::vector<std::string>& where) {
+    std::string s;
+    std::set<std::string> placed;
+    bool any_inner = false;
+    for (auto& f : from)
+        if (!f.Outer) {
+            s += (s.empty() ? "" : ", ") + f.Text;
+            placed.insert(f.Alias);
+            any_inner = true;
+        }
+    if (!any_inner) {
+        // Only outer-marked items: the marks have nothing to join to, so they are plain filters.
+        for (auto& f : from) {
+            s += (s.empty() ? "" : ", ") + f.Text;
+            for (auto& c : f.On) where.push_back(c);
+        }
+        return s;
+    }
+    std::vector<FromItem*> pending;
+    for (auto& f : from)
+        if (f.Outer) pending.push_back(&f);
+    while (!pending.empty()) {
+        size_t pick = 0;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            bool ready = true;
+            for (auto& r : pending[i]->OnRefs)
+                if (r != pending[i]->Alias && !placed.count(r)) {
+                    bool known = false;
+                    for (auto* p : pending)
+                        if (p->Alias == r) known = true;
+                    if (known) ready = false;
+                }
+            if (ready) {
+                pick = i;
+                break;
+            }
+        }
+        FromItem* f = pending[pick];
+        s += " LEFT JOIN " + f->Text + " ON ";
+        for (size_t i = 0; i < f->On.size(); ++i) s += (i ? " AND " : "") + f->On[i];
+        placed.insert(f->Alias);
+        pending.erase(pending.begin() + long(pick));
+    }
+    return s;
+}
+
+std::vector<FromItem> Parser::FromList() {
+    std::vector<FromItem> items;
+    do {
+        FromItem f = FromPrimary();
+        // ANSI joins stay attached to the item they follow.
+        for (;;) {
+            std::string kind;
+            if (AcceptKw("JOIN"))
+                kind = "JOIN";
+            else if (IsKw("INNER") && IsKw("JOIN", 1)) {
+                P += 2;
+                kind = "JOIN";
+            } else if (IsKw("LEFT")) {
+                ++P;
+                AcceptKw("OUTER");
+                ExpectKw("JOIN");
+                kind = "LEFT JOIN";
+            } else if (IsKw("CROSS") && IsKw("JOIN", 1)) {
+                P += 2;
+                kind = "CROSS JOIN";
+            } else if (IsKw("RIGHT") || IsKw("FULL") || IsKw("NATURAL")) {
+                Unsupported(Peek().Text + " JOIN");
+            } else {
+                break;
+            }
+            FromItem g = FromPrimary();
+            f.Text += " " + kind + " " + g.Text;
+            if (kind != "CROSS JOIN") {
+                if (AcceptKw("USING")) Unsupported("JOIN ... USING");
+                ExpectKw("ON");
+                f.Text += " ON " + Expr().S;
+            }
+        }
+        items.push_back(std::move(f));
+    } while (AcceptOp(","));
+    return items;
+}
+
+FromItem Parser::FromPrimary() {
+    FromItem f;
+    if (AcceptOp("(")) {
+        if (IsKw("SELECT") || IsKw("WITH")) {
+            f.Text = "(" + Query() + ")";
+        } else {
+            Unsupported("parenthesised join");
+        }
+        ExpectOp(")");
+    } else {
+        std::string own;
+        size_t b = P;
+        f.Text = TableRef(&own);
+        f.Table = TableQualified(b, P);
+        f.Alias = own;
+    }
+    if (Peek().Kind == Tok::Quoted ||
+        (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text) && !IsKw("LEFT") && !IsKw("JOIN"))) {
+        f.Alias = Peek().Text;
+        f.Text += " " + NamePart(Peek());
+        ++P;
+    }
+    return f;
+}
+
+}  // namespace dbengine::rewrite

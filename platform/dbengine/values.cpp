@@ -1,0 +1,184 @@
+// Values between the engine and SQLite: binding, reading, declared column types.
+#include "platform/dbengine/internal.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dbengine {
+
+void BindValue(sqlite3_stmt* st, int index, const Value& v) {
+    switch (v.Type()) {
+        case ValueType::Null:
+            sqlite3_bind_null(st, index);
+            break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(st, index, v.AsInteger());
+            break;
+        case ValueType::Number: {
+            // A whole number travels as an integer, so a text column it is written into holds "4001", as
+            // the server writes it, not "4001.0".
+            const double d = v.AsNumber();
+            if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
+                sqlite3_bind_int64(st, index, static_cast<sqlite3_int64>(d));
+            else
+                sqlite3_bind_double(st, index, d);
+            break;
+        }
+        case ValueType::Date: {
+            std::string s = FormatDate(v.AsDate());
+            sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Text: {
+            const std::string* s = v.TextPtr();
+            sqlite3_bind_text(st, index, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Blob:
+            sqlite3_bind_blob(st, index, v.AsBlob().data(), int(v.AsBlob().size()), SQLITE_TRANSIENT);
+            break;
+    }
+}
+
+void BindAll(SessionImpl& s, StatementImpl& m) {
+    sqlite3_reset(m.St);
+    const auto& names = m.Tr->ParamNames;
+    Value literal;
+    static const std::vector<ColumnInfo> kNoColumns;
+    const std::vector<ColumnInfo>& conv = m.Conv ? *m.Conv : kNoColumns;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Value* bound;
+        if (names[i][0] == '\x01') {
+            literal = Value::Text(m.Tr->Literals[size_t(std::atoi(names[i].c_str() + 1))]);
+            bound = &literal;
+        } else if (names[i][0] == '\x03') {
+            bound = &m.Tr->Numbers[size_t(std::atoi(names[i].c_str() + 1))];
+        } else if (names[i][0] == '\x02') {
+            // the scale of the NUMBER(p,s) column an expression is written into
+            const ColumnInfo* c = i + 1 < conv.size() ? &conv[i + 1] : nullptr;
+            BindValue(m.St, int(i + 1),
+                      c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
+            continue;
+        } else {
+            bound = m.Find(names[i]);
+        }
+        if (!bound) throw OraError(ora::kNotAllVariablesBound);
+        ColumnKind k = i + 1 < conv.size() ? conv[i + 1].Kind : ColumnKind::Unknown;
+        Value converted;
+        if (bound->Type() == ValueType::Text && k == ColumnKind::Date) {
+            double d;
+            const std::string& t = *bound->TextPtr();
+            if (!IsoToDate(t, d)) {
+                // The client writes a date with its time only when the time is not midnight.
+                try {
+                    d = CharToDate(t, s.DateFormat());
+                } catch (const Error& e) {
+                    if (e.Code() != 1830) throw;
+                    d = CharToDate(t, s.DateFormat() + " HH24:MI:SS");
+                }
+            }
+            converted = Value::Date(d);
+            bound = &converted;
+        } else if (bound->Type() == ValueType::Text && k == ColumnKind::Number) {
+            double n;
+            try {
+                n = CharToNumber(*bound->TextPtr(), s.DecimalChar());
+            } catch (const Error&) {
+                n = CharToNumber(*bound->TextPtr(), '.');
+            }
+            converted = Value::Number(n);
+            bound = &converted;
+        }
+        if (k == ColumnKind::Number && bound->Type() == ValueType::Number && conv[i + 1].Scale >= 0) {
+            // A NUMBER(p,s) column keeps s decimals, rounded as the server rounds.
+            double v = bound->AsNumber(), scale = std::pow(10.0, conv[i + 1].Scale);
+            double scaled = v * scale;
+            if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
+                BindValue(m.St, int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
+                continue;
+            }
+        }
+        if (k == ColumnKind::Char && bound->Type() == ValueType::Text && conv[i + 1].Scale == 0) {
+            // CHAR(n) keeps its value padded with blanks to n characters.
+            const std::string& t = *bound->TextPtr();
+            size_t chars = 0;
+            for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
+            if (chars < size_t(conv[i + 1].Length)) {
+                BindValue(m.St, int(i + 1), Value::Text(t + std::string(size_t(conv[i + 1].Length) - chars, ' ')));
+                continue;
+            }
+        }
+        BindValue(m.St, int(i + 1), *bound);
+    }
+}
+
+ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
+    ColumnInfo c;
+    c.Name = name;
+    if (!decl) return c;
+    std::string d = UpperAscii(decl);
+    c.DeclaredType = d;
+    std::string base = d.substr(0, d.find('('));
+    int a = 0, b = -1;
+    size_t open = d.find('(');
+    if (open != std::string::npos) {
+        a = std::atoi(d.c_str() + open + 1);
+        size_t comma = d.find(',', open);
+        if (comma != std::string::npos) b = std::atoi(d.c_str() + comma + 1);
+    }
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" ||
+        base == "INT" || base == "SMALLINT" || base == "BINARY_DOUBLE" || base == "BINARY_FLOAT" || base == "REAL") {
+        c.Kind = ColumnKind::Number;
+        c.Precision = a;
+        c.Scale = open == std::string::npos ? -1 : (b < 0 ? 0 : b);
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") c.Precision = 38, c.Scale = 0;
+    } else if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2") {
+        c.Kind = ColumnKind::Varchar;
+        c.Length = a;
+    } else if (base == "CHAR" || base == "NCHAR") {
+        c.Kind = ColumnKind::Char;
+        c.Length = a ? a : 1;
+    } else if (base == "DATE" || base.rfind("TIMESTAMP", 0) == 0) {
+        c.Kind = ColumnKind::Date;
+    } else if (base == "BLOB" || base == "RAW" || base == "LONG RAW") {
+        c.Kind = ColumnKind::Blob;
+        c.Length = a;
+    } else if (base == "CLOB" || base == "NCLOB" || base == "LONG") {
+        c.Kind = ColumnKind::Clob;
+    }
+    return c;
+}
+
+Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
+    return ReadValue(sqlite3_column_value(st, i), kind);
+}
+
+Value ReadValue(sqlite3_value* v, ColumnKind kind) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return Value();
+        case SQLITE_INTEGER:
+            return Value::Integer(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return Value::Number(Round15(sqlite3_value_double(v)));
+        case SQLITE_BLOB: {
+            const uint8_t* b = static_cast<const uint8_t*>(sqlite3_value_blob(v));
+            int n = sqlite3_value_bytes(v);
+            if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar)
+                return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
+            return Value::Blob(std::vector<uint8_t>(b, b + n));
+        }
+        default: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            std::string s(t, size_t(sqlite3_value_bytes(v)));
+            if (kind == ColumnKind::Date || kind == ColumnKind::Unknown || kind == ColumnKind::Number) {
+                double d;
+                if (IsoToDate(s, d)) return Value::Date(d);
+            }
+            if (kind == ColumnKind::Blob) return Value::Blob(std::vector<uint8_t>(s.begin(), s.end()));
+            return Value::Text(s);
+        }
+    }
+}
+
+}  // namespace dbengine
