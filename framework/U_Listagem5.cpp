@@ -71,6 +71,9 @@ bool TF_Listagem5::AdicionaColuna(const std::string& titulo, int largura, const 
     const report::TAlignment alinhamento = numerico ? report::taRightJustify : report::taLeftJustify;
     label->Alignment = alinhamento;
     texto->Alignment = alinhamento;
+    // A text longer than its column shows its start, as its title does; a figure keeps its right end.
+    label->KeepStart = true;
+    texto->KeepStart = !(FDataSet && CampoNumerico(FDataSet->FindField(campo)));
 
     if (texto->Left + texto->Width > DetailBand1->Width() && Page.Orientation == report::poPortrait) {
         // The wider page keeps the footer's items at its right.

@@ -114,7 +114,9 @@ void TF_OrdemRecebimentoDetalhe::FormShow(TObject* Sender) {
     HabilitaEdicao(OrdemAberta());
 
     bool tem_itens = !Q_RecepcaoItemProgramado->IsEmpty();
-    btnImportarItens->SetEnabled(!tem_itens);
+    // Generating the order's items from its programmed ones is not built, so the button stays off rather
+    // than offer a click that does nothing.
+    btnImportarItens->SetEnabled(false);
     btnGerarPallets->SetEnabled(tem_itens);
 
     Q_TipoRastreabilidade->Close();

@@ -295,7 +295,7 @@ namespace {
 TCustomForm& OwnForm(const hostapi::FormView& view, const std::string& step) {
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* f = Screen->Forms(i);
-        if (reinterpret_cast<std::uintptr_t>(f) == view.handle) return *f;
+        if (f->Handle() == view.handle) return *f;
     }
     throw vcl::ScriptFailure("the step \"" + step + "\" reaches into " + view.name +
                              ", which is not a form of the test's own process");
@@ -320,19 +320,27 @@ void ScriptedUser::ActRefused(const hostapi::FormView&, const std::string& why) 
 }
 
 void ScriptedUser::ActOn(TCustomForm& form) {
+    vcl::Ref<TCustomForm> alive(&form);
+    const std::string name = form.Name();
     while (!FSteps.empty() && FSteps.front().kind == Kind::Act) {
         Step s = std::move(FSteps.front());
         FSteps.pop_front();
+        CheckForm(s, name);
+        // The host hands a form shown not modal the user's acts by its handle; an act for a form that has
+        // gone, or is not shown so, could not be taken.
+        if (!alive || !alive->Visible() || alive->Modal())
+            throw vcl::ScriptFailure("the step \"" + s.description + "\" is meant for " + name +
+                                     ", which is not shown not modal");
+        if (!s.custom) {
+            vcl::PerformShownFormAct(alive->Handle(), s.act);
+            continue;
+        }
         try {
-            CheckForm(s, form.Name());
-            if (s.custom)
-                s.custom(form);
-            else
-                vcl::PerformAct(form, s.act);
+            s.custom(*alive);
         } catch (const vcl::ScriptFailure&) {
             throw;
         } catch (...) {
-            Application->HandleException(&form);
+            Application->HandleException(alive ? static_cast<TObject*>(alive.get()) : nullptr);
         }
         vcl::SendChangedViews();
     }

@@ -84,8 +84,10 @@ public:
     // Anything else a person could do inside the form.
     ScriptedUser& Do(std::string description, std::function<void(TCustomForm&)> act);
 
-    // Runs the queued acts on a form that is not modal (up to the first step that is not an act, or the
-    // end); exceptions of the form's handlers go to the application's handler, as from the message loop.
+    // Runs the queued acts on a form shown not modal (up to the first step that is not an act, or the
+    // end) through the host's path, by the form's handle (vcl::PerformShownFormAct): exceptions of the
+    // form's handlers go to the application's handler, as from the message loop. An act left for the form
+    // once it is closed, or for one not shown so, fails with ScriptFailure.
     void ActOn(TCustomForm& form);
 
     bool Finished() const { return FSteps.empty(); }

@@ -59,6 +59,23 @@ const ButtonOf kButtons[] = {
     {hostapi::kButtonHelp, "A&juda", QMessageBox::HelpRole, hostapi::kResultNone},
 };
 
+// A message box's title where the library gives none: its kind's, as the class library's dialogs have.
+std::string MessageTitle(hostapi::MessageKind kind) {
+    switch (kind) {
+        case hostapi::MessageKind::Warning:
+            return "Aviso";
+        case hostapi::MessageKind::Error:
+            return "Erro";
+        case hostapi::MessageKind::Information:
+            return "Informação";
+        case hostapi::MessageKind::Confirmation:
+            return "Confirmação";
+        case hostapi::MessageKind::Custom:
+            break;
+    }
+    return "Korva";
+}
+
 QDialogButtonBox* OkCancel(QDialog& dialog) {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     box->button(QDialogButtonBox::Cancel)->setText("Cancelar");
@@ -171,7 +188,11 @@ void DesktopPresenter::Wake() {
 
 void DesktopPresenter::ActRefused(const hostapi::FormView& view, const std::string& why) {
     std::cerr << "erp-host: " << view.name << ": " << why << std::endl;
-    Beep();
+    OnGui([&] {
+        auto it = FWindows.find(view.handle);
+        if (it != FWindows.end()) it->second->ShowRefusal(why);
+        QApplication::beep();
+    });
 }
 
 int DesktopPresenter::MessageBox(const hostapi::MessageRequest& request) {
@@ -193,7 +214,7 @@ int DesktopPresenter::MessageBox(const hostapi::MessageRequest& request) {
             case hostapi::MessageKind::Custom:
                 break;
         }
-        box.setWindowTitle(Q(request.caption.empty() ? std::string("Korva") : request.caption));
+        box.setWindowTitle(Q(request.caption.empty() ? MessageTitle(request.kind) : request.caption));
         box.setText(Q(request.text));
         std::vector<std::pair<QAbstractButton*, int>> results;
         for (const auto& b : kButtons)

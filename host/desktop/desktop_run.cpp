@@ -12,11 +12,16 @@
 #include "host/desktop/desktop_presenter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTranslator>
+#include <QUrl>
 
 namespace host::desktop {
 
@@ -35,10 +40,21 @@ QApplication& App() {
     auto* app = qApp ? static_cast<QApplication*>(qApp) : new QApplication(argc, argv);
     // Only the end of the libraries' work ends the loop: a form's window closing does not.
     app->setQuitOnLastWindowClosed(false);
+    InstallTranslations(*app);
     return *app;
 }
 
 }  // namespace
+
+void InstallTranslations(QApplication& app) {
+    // Once per application: Qt's own dialogs (the file dialog) in Portuguese, where the system has them.
+    if (app.findChild<QTranslator*>("pt_BR")) return;
+    auto* qt = new QTranslator(&app);
+    qt->setObjectName("pt_BR");
+    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+}
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -80,7 +96,13 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
         const MenuEntry& e = entries[i];
         QMenu*& menu = menus[e.menu];
         if (!menu) menu = window.menuBar()->addMenu(Q(e.menu));
-        QAction* action = menu->addAction(Q(e.caption));
+        QMenu* in = menu;
+        if (!e.submenu.empty()) {
+            QMenu*& sub = menus[e.menu + "\n" + e.submenu];
+            if (!sub) sub = menu->addMenu(Q(e.submenu));
+            in = sub;
+        }
+        QAction* action = in->addAction(Q(e.caption));
         actions.push_back(action);
         QObject::connect(action, &QAction::triggered, &window, [&, i] {
             for (QAction* a : actions) a->setEnabled(false);
@@ -97,11 +119,15 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
 
     // What the libraries' thread tells the window: what a command printed, the status, and which entries
     // stay disabled as open.
-    auto tell = [&](const std::string& printed, const QString& status, const std::vector<bool>& open) {
+    auto tell = [&](const std::string& printed, const QString& status, const std::vector<bool>& open,
+                    const std::string& opens = {}) {
         QMetaObject::invokeMethod(
             &window,
-            [&, printed, status, open] {
+            [&, printed, status, open, opens] {
                 if (!printed.empty()) log->appendPlainText(Q(printed));
+                // What a print wrote opens in the desktop's viewer; the window names the file either way.
+                if (!opens.empty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(opens))))
+                    log->appendPlainText(Q("Arquivo gerado: " + opens));
                 window.statusBar()->showMessage(status);
                 for (size_t i = 0; i < actions.size(); ++i) actions[i]->setEnabled(!open[i]);
             },
@@ -141,7 +167,7 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
                 tell(out.str(),
                      open[i] ? Q("Janela aberta: " + entries[i].caption)
                              : QString(status == 0 ? "Concluído." : "Terminou com erro."),
-                     open);
+                     open, status == 0 ? entries[i].opens : std::string());
             }
         }
         host.CloseAll();

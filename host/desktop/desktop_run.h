@@ -9,7 +9,12 @@
 
 #include "platform/hostapi/presenter.h"
 
+class QApplication;
+
 namespace host::desktop {
+
+// Qt's own dialogs in Portuguese (qtbase_pt_BR where the system ships it); once per application.
+void InstallTranslations(QApplication& app);
 
 // Whether a desktop to show windows on is there (DISPLAY or WAYLAND_DISPLAY set).
 bool DisplayAvailable();
@@ -23,6 +28,8 @@ struct MenuEntry {
     std::string menu;     // "Módulos", "Impressões"
     std::string caption;  // "Cadastro de Produtos"
     std::vector<std::string> command;
+    std::string submenu;  // the submenu of the menu it stands in ("Lumaris"), empty for none
+    std::string opens;    // a file the command writes, opened with the desktop's program once it ends well
 };
 
 // What the host's main window asks of the host; each call comes on the libraries' thread, one at a time.

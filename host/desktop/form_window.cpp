@@ -1,12 +1,15 @@
 #include "host/desktop/form_window.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,13 +19,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -178,6 +184,127 @@ private:
     std::vector<hostapi::BandSpan> FSpans;
 };
 
+// A caption as the class library draws it: "&&" is an ampersand, a single "&" marks the accelerator.
+std::string WithoutAccelerator(const std::string& caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// The words of a button's hint and name, lower case: "btnAddGtin" gives "btn", "add", "gtin".
+std::vector<std::string> WordsOf(const ControlView& c) {
+    std::vector<std::string> words;
+    std::string word;
+    auto end_word = [&] {
+        if (!word.empty()) words.push_back(QString::fromStdString(word).toLower().toStdString());
+        word.clear();
+    };
+    for (const std::string& text : {c.hint, c.name}) {
+        const QString t = QString::fromStdString(text);
+        for (int i = 0; i < t.size(); ++i) {
+            if (!t[i].isLetter()) {
+                end_word();
+                continue;
+            }
+            if (t[i].isUpper() && i > 0 && t[i - 1].isLower()) end_word();
+            word += QString(t[i]).toStdString();
+        }
+        end_word();
+    }
+    return words;
+}
+
+// The icon of a button shown by its glyph alone, from the desktop's icon theme: what its hint or name says
+// it does (a word starting with one of the kind's stems), else a search, as the glyph buttons beside the
+// look-up fields are.
+QIcon GlyphIcon(const ControlView& c) {
+    struct Kind {
+        std::vector<const char*> stems;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Kind kKinds[] = {
+        {{"pesquis", "localiz", "busca", "procura", "consult", "search", "find"},
+         "edit-find",
+         QStyle::SP_FileDialogContentsView},
+        {{"novo", "nova", "adiciona", "inclui", "insere", "add", "new"}, "document-new", QStyle::SP_FileIcon},
+        {{"grava", "salva", "save"}, "document-save", QStyle::SP_DialogSaveButton},
+        {{"exclui", "remove", "apaga", "delete", "del"}, "edit-delete", QStyle::SP_TrashIcon},
+        {{"altera", "modifica", "edit"}, "document-edit", QStyle::SP_FileDialogDetailedView},
+        {{"imprim", "imprime", "print"}, "document-print", QStyle::SP_FileDialogListView},
+        {{"sair", "fecha", "exit", "close"}, "application-exit", QStyle::SP_DialogCloseButton},
+        {{"sobe", "cima", "up"}, "go-up", QStyle::SP_ArrowUp},
+        {{"desce", "baixo", "down"}, "go-down", QStyle::SP_ArrowDown},
+    };
+    const std::vector<std::string> words = WordsOf(c);
+    auto says = [&](const Kind& k) {
+        for (const std::string& w : words)
+            for (const char* stem : k.stems)
+                if (std::string_view(stem).size() <= 3 ? w == stem : w.rfind(stem, 0) == 0) return true;
+        return false;
+    };
+    const Kind* kind = &kKinds[0];
+    for (const Kind& k : kKinds)
+        if (says(k)) {
+            kind = &k;
+            break;
+        }
+    // Where the desktop names no theme of its own, the one every desktop ships.
+    static const bool themed = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setFallbackThemeName("Adwaita");
+        return true;
+    }();
+    (void)themed;
+    return QIcon::fromTheme(kind->theme, QApplication::style()->standardIcon(kind->fallback));
+}
+
+std::string Lower(const std::string& s) {
+    return QString::fromStdString(s).toLower().toStdString();
+}
+
+// What a glyph button's name says it serves: the name without its "b_", "btn", "B" prefix, lower case.
+std::string ButtonStem(const std::string& name) {
+    std::string stem = Lower(name);
+    for (const char* prefix : {"btn_", "btn", "b_", "sb_", "b"})
+        if (stem.rfind(prefix, 0) == 0) return stem.substr(std::string(prefix).size());
+    return stem;
+}
+
+// Whether the letters of stem come in that order in text ("und" in "edtunidadevenda").
+bool Follows(const std::string& stem, const std::string& text) {
+    size_t at = 0;
+    for (char c : stem) {
+        at = text.find(c, at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    return true;
+}
+
+// The shift keys of a key press, as the form takes them.
+unsigned ShiftOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::ShiftModifier || key.key() == Qt::Key_Backtab ? hostapi::kShift : 0u) |
+           (mods & Qt::AltModifier ? hostapi::kAlt : 0u) | (mods & Qt::ControlModifier ? hostapi::kCtrl : 0u);
+}
+
+// A grid as a table: it asks for the room of its columns and of the rows it shows first (a dozen at most),
+// and never less than a few rows.
+class GridTable : public QTableWidget {
+public:
+    QSize sizeHint() const override {
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        for (int k = 0; k < columnCount(); ++k) width += columnWidth(k);
+        const int rows = std::clamp(FFirstRows, 4, 12);
+        return {width, horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+                           2 * frameWidth() + horizontalScrollBar()->sizeHint().height()};
+    }
+    int FFirstRows = 0;  // the rows shown first
+};
+
 std::string TextOf(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText().toStdString();
@@ -243,17 +370,51 @@ FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(Fram
     setObjectName(Q(view.name));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    setMinimumSize(360, 200);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The body scrolls when the screen is smaller than what it needs, so no field is squeezed.
+    FScroll = new QScrollArea(this);
+    FScroll->setObjectName(Q(view.name + "_body"));
+    FScroll->setWidgetResizable(true);
+    FScroll->setFrameShape(QFrame::NoFrame);
+    FScroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(FScroll, 1);
+    FStatus = new QLabel(this);
+    FStatus->setObjectName(Q(view.name + "_status"));
+    FStatus->setContentsMargins(6, 2, 6, 2);
+    FStatus->setTextInteractionFlags(Qt::NoTextInteraction);
+    layout->addWidget(FStatus);
     Build();
-    for (const auto& c : FView.controls)
-        if (ShowsImage(c)) {
-            resize(1000, 760);  // room for a page
-            break;
-        } else if (c.kind == ControlKind::Grid || c.kind == ControlKind::Memo) {
-            resize(720, 480);  // room for the rows
-            break;
+    FitToScreen();
+}
+
+void FormWindow::FitToScreen() {
+    QSize need = FBody->sizeHint().expandedTo(FBody->minimumSizeHint());
+    for (const auto& c : FView.controls) {
+        if (ShowsImage(c)) need = need.expandedTo(QSize(1000, 700));  // room for a page
+        // Room for the tabs of the page controls that show, so every page's tab is there to click.
+        if (auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(c.name)); tabs && c.visible) {
+            int across = 0;
+            for (int i = 0; i < tabs->count(); ++i)
+                across += tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 28;
+            need.setWidth(std::max(need.width(), across + 48));
         }
+    }
+    need += QSize(2 * FScroll->frameWidth(), 2 * FScroll->frameWidth());
+    need.rheight() += FStatus->sizeHint().height() + (FMenuBar ? FMenuBar->sizeHint().height() : 0);
+    need = need.expandedTo(QSize(FView.width, FView.height)).expandedTo(QSize(360, 160));
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shown_on) {
+        // The window's frame takes its part of the screen too (a title bar's, where not known yet).
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty()) frame = QSize(8, 8 + style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        need = need.boundedTo(shown_on->availableGeometry().size() - frame);
+    }
+    resize(need);
+}
+
+void FormWindow::ShowRefusal(const std::string& why) {
+    FStatus->setText(Q(why));
 }
 
 QWidget* FormWindow::WidgetOf(const std::string& name) const {
@@ -268,6 +429,9 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
         if (x.name != y.name || x.kind != y.kind || x.parent != y.parent || ShowsImage(x) != ShowsImage(y) ||
             x.multi_select != y.multi_select || x.bands.empty() != y.bands.empty())
             return false;
+        // A panel gets a frame with a caption; a label pairs with its control.
+        if ((x.kind == ControlKind::Group && x.text.empty() != y.text.empty()) || x.focus_control != y.focus_control)
+            return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
     }
@@ -281,19 +445,20 @@ void FormWindow::Build() {
     FEntries.clear();
     FOrder.clear();
     FPopups.clear();
-    delete FBody;
     if (FMenuBar) {
         delete FMenuBar;
         FMenuBar = nullptr;
     }
     setWindowTitle(Q(FView.caption));
     PaintControl(this, ControlKind::Group, FView.colors);
-    FBody = new QWidget(this);
+    FBody = new QWidget;
+    FBody->setObjectName(Q(FView.name + "_client"));
     auto* body = new QVBoxLayout(FBody);
-    body->setContentsMargins(0, 0, 0, 0);
-    static_cast<QBoxLayout*>(layout())->addWidget(FBody);
+    body->setContentsMargins(6, 6, 6, 6);
     BuildChildren("", FBody, body);
+    FScroll->setWidget(FBody);  // the body before goes
     BuildMenus();
+    LinkLabels();
     for (const auto& c : FView.controls) {
         auto it = FEntries.find(c.name);
         if (it != FEntries.end()) Update(it->second, c);
@@ -302,22 +467,81 @@ void FormWindow::Build() {
     FocusFromView();
 }
 
+QWidget* FormWindow::Add(const ControlView& c, QWidget* host) {
+    QWidget* w = MakeWidget(c);
+    w->setParent(host);
+    Entry& e = FEntries[c.name];
+    e.view = c;
+    e.widget = w;
+    e.row = w;
+    FOrder.push_back(c.name);
+    return w;
+}
+
 void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLayout* layout) {
     std::vector<const ControlView*> children;
     for (const auto& c : FView.controls)
         if (c.parent == parent && c.kind != ControlKind::TabSheet) children.push_back(&c);
+    // A label that names a field beside it stands on that field's row, wherever it comes in the order.
+    std::map<std::string, const ControlView*> label_of;
+    for (const ControlView* c : children) {
+        if (c->kind != ControlKind::Label || c->focus_control.empty()) continue;
+        for (const ControlView* f : children)
+            if (f->name == c->focus_control && IsField(f->kind) && !ShowsImage(*f) && !label_of.count(f->name))
+                label_of[f->name] = c;
+    }
+    // A button shown by its glyph alone stands beside the field it serves (a look-up's search), found by
+    // its name: "b_familia" beside "edtFamilia", "b_und" beside "edtUnidadeVenda".
+    std::map<std::string, const ControlView*> button_of;
+    std::set<std::string> beside_field;
+    for (const ControlView* b : children) {
+        if (b->kind != ControlKind::Button || !b->text.empty()) continue;
+        const std::string stem = ButtonStem(b->name);
+        if (stem.size() < 3) continue;
+        const ControlView* best = nullptr;
+        for (int pass = 0; pass < 2 && !best; ++pass)
+            for (const ControlView* f : children)
+                if (IsField(f->kind) && f->kind != ControlKind::Other && !button_of.count(f->name) &&
+                    (pass == 0 ? Lower(f->name).find(stem) != std::string::npos : Follows(stem, Lower(f->name)))) {
+                    best = f;
+                    break;
+                }
+        if (best) {
+            button_of[best->name] = b;
+            beside_field.insert(b->name);
+        }
+    }
+    auto placed_with_field = [&](const ControlView& c) {
+        auto it = label_of.find(c.focus_control);
+        return c.kind == ControlKind::Label && it != label_of.end() && it->second == &c;
+    };
     QHBoxLayout* buttons = nullptr;
     QFormLayout* form = nullptr;
     int top = 0;  // tool bars placed at the top so far
+    auto form_layout = [&] {
+        if (!form) {
+            layout->addLayout(form = new QFormLayout);
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        }
+        return form;
+    };
     for (size_t i = 0; i < children.size(); ++i) {
         const ControlView& c = *children[i];
-        QWidget* w = MakeWidget(c);
-        w->setParent(host);
+        if (placed_with_field(c) || beside_field.count(c.name)) continue;
+        QWidget* w = Add(c, host);
         Entry& e = FEntries[c.name];
-        e.view = c;
-        e.widget = w;
-        e.row = w;
-        FOrder.push_back(c.name);
+        // The field's row: the field, and the button that serves it beside it.
+        QWidget* field_row = w;
+        if (auto it = button_of.find(c.name); it != button_of.end()) {
+            field_row = new QWidget(host);
+            auto* line = new QHBoxLayout(field_row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(2);
+            w->setParent(field_row);
+            line->addWidget(w, 1);
+            line->addWidget(Add(*it->second, field_row));
+            e.row = field_row;
+        }
         if (c.kind == ControlKind::Button || c.kind == ControlKind::Navigator) {
             if (!buttons) {
                 buttons = new QHBoxLayout;
@@ -327,32 +551,42 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             buttons->insertWidget(buttons->count() - 1, w);
             continue;
         }
-        if (c.kind == ControlKind::Label && i + 1 < children.size() && IsField(children[i + 1]->kind) &&
-            children[i + 1]->kind != ControlKind::Other) {
-            // A label before a field names it.
+        if (IsField(c.kind) && !ShowsImage(c) && label_of.count(c.name)) {
+            QWidget* label = Add(*label_of[c.name], host);
+            e.label = label;
+            form_layout()->addRow(label, field_row);
+            continue;
+        }
+        if (c.kind == ControlKind::Label && c.focus_control.empty() && i + 1 < children.size() &&
+            IsField(children[i + 1]->kind) && children[i + 1]->kind != ControlKind::Other &&
+            !label_of.count(children[i + 1]->name)) {
+            // A label that names no control names the field after it.
             const ControlView& f = *children[++i];
-            QWidget* fw = MakeWidget(f);
-            fw->setParent(host);
-            Entry& fe = FEntries[f.name];
-            fe.view = f;
-            fe.widget = fw;
-            fe.row = fw;
-            fe.label = w;
-            FOrder.push_back(f.name);
-            if (!form) layout->addLayout(form = new QFormLayout);
-            form->addRow(w, fw);
+            QWidget* fw = Add(f, host);
+            FEntries[f.name].label = w;
+            if (auto it = button_of.find(f.name); it != button_of.end()) {
+                auto* row = new QWidget(host);
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(2);
+                fw->setParent(row);
+                line->addWidget(fw, 1);
+                line->addWidget(Add(*it->second, row));
+                FEntries[f.name].row = row;
+                fw = row;
+            }
+            form_layout()->addRow(w, fw);
             continue;
         }
         if ((c.kind == ControlKind::Label || IsField(c.kind)) && !ShowsImage(c)) {
-            if (!form) layout->addLayout(form = new QFormLayout);
-            form->addRow(w);
+            form_layout()->addRow(field_row);
             continue;
         }
         form = nullptr;  // fields after a frame start a layout of their own below it
         if (c.class_name == "TToolBar") {
-            // Tool bars stand at the top, below the row of buttons, in their order.
+            // Tool bars stand at the top, below the row of buttons, in their order, each one compact row.
             layout->insertWidget(top++ + (buttons ? 1 : 0), w);
-            BuildChildren(c.name, w, new QVBoxLayout(w));
+            BuildRow(c.name, w);
             continue;
         }
         if (ShowsImage(c)) {
@@ -386,9 +620,10 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             layout->addWidget(frame, 1);
             continue;
         }
-        layout->addWidget(w, Stretches(c.kind) ? 1 : 0);
+        layout->addWidget(w, Stretches(c.kind) || HoldsStretching(c.name) ? 1 : 0);
         if (c.kind == ControlKind::Group) {
             auto* inner = new QVBoxLayout(w);
+            if (!qobject_cast<QGroupBox*>(w)) inner->setContentsMargins(0, 0, 0, 0);
             BuildChildren(c.name, w, inner);
         } else if (c.kind == ControlKind::PageControl) {
             auto* tabs = static_cast<QTabWidget*>(w);
@@ -398,7 +633,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
                 page->setObjectName(Q(t.name));
                 auto* inner = new QVBoxLayout(page);
                 BuildChildren(t.name, page, inner);
-                inner->addStretch(0);
+                if (!HoldsStretching(t.name)) inner->addStretch(1);
                 tabs->addTab(page, Q(t.text));
                 Entry& te = FEntries[t.name];
                 te.view = t;
@@ -407,6 +642,38 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
                 FOrder.push_back(t.name);
             }
         }
+    }
+}
+
+void FormWindow::BuildRow(const std::string& parent, QWidget* host) {
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (const auto& c : FView.controls) {
+        if (c.parent != parent) continue;
+        QWidget* w = Add(c, host);
+        row->addWidget(w);
+        if (c.kind == ControlKind::Group) {
+            auto* inner = new QVBoxLayout(w);
+            inner->setContentsMargins(0, 0, 0, 0);
+            BuildChildren(c.name, w, inner);
+        }
+    }
+    row->addStretch(1);
+}
+
+bool FormWindow::HoldsStretching(const std::string& parent) const {
+    for (const auto& c : FView.controls)
+        if (c.parent == parent && (Stretches(c.kind) || ShowsImage(c) || c.kind == ControlKind::TabControl ||
+                                   (c.kind == ControlKind::Group && HoldsStretching(c.name))))
+            return true;
+    return false;
+}
+
+void FormWindow::LinkLabels() {
+    for (auto& [name, e] : FEntries) {
+        if (e.view.kind != ControlKind::Label || e.view.focus_control.empty()) continue;
+        if (QWidget* control = WidgetOf(e.view.focus_control)) static_cast<QLabel*>(e.widget)->setBuddy(control);
     }
 }
 
@@ -485,22 +752,32 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
                 connect(b, &QRadioButton::clicked, this, [this, name, item] {
                     Act({ActKind::ChooseItem, name, item});
                 });
+                b->setFocusPolicy(Qt::NoFocus);  // the group takes the focus, as the form's control
             }
+            g->setFocusPolicy(Qt::StrongFocus);
             w = g;
             break;
         }
         case ControlKind::Group: {
-            auto* g = new QGroupBox;
-            w = g;
+            const bool holds = std::any_of(FView.controls.begin(), FView.controls.end(),
+                                           [&](const ControlView& d) { return d.parent == c.name; });
+            if (!holds && c.text.empty()) {
+                // An empty panel draws nothing.
+                w = new QWidget;
+                w->setFixedSize(0, 0);
+            } else if (c.text.empty() && c.class_name != "TGroupBox") {
+                w = new QWidget;  // a panel only arranges what it holds
+            } else {
+                w = new QGroupBox;
+            }
             break;
         }
         case ControlKind::PageControl: {
+            // Only the form changes the page: a click on a tab is the form's Page act, and the page in
+            // front is the one its view says (see eventFilter).
             auto* t = new QTabWidget;
-            connect(t->tabBar(), &QTabBar::tabBarClicked, this, [this, t, name](int index) {
-                if (index < 0 || FApplying) return;
-                QWidget* page = t->widget(index);
-                if (page) Act({ActKind::Page, name, page->objectName().toStdString()});
-            });
+            t->tabBar()->setObjectName(Q(name + "_tabs"));
+            t->tabBar()->installEventFilter(this);
             w = t;
             break;
         }
@@ -511,13 +788,16 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             break;
         }
         case ControlKind::Grid: {
-            auto* g = new QTableWidget;
+            auto* g = new GridTable;
+            g->setWordWrap(false);
             g->setEditTriggers(QAbstractItemView::NoEditTriggers);
             g->setSelectionBehavior(QAbstractItemView::SelectRows);
             g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
             g->verticalHeader()->setVisible(false);
             g->horizontalHeader()->setStretchLastSection(true);
+            g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() +
+                                4 * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
             connect(g, &QTableWidget::cellClicked, this, [this, g, name](int row, int) {
                 if (FApplying) return;
                 const ControlView& view = FEntries[name].view;
@@ -562,8 +842,17 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             w = n;
             break;
         }
-        case ControlKind::TabSheet:
-        case ControlKind::Other: {
+        case ControlKind::Other:
+            if (c.class_name == "TToolButton") {
+                // A tool bar's separator: a thin line between its buttons.
+                auto* line = new QFrame;
+                line->setFrameShape(QFrame::VLine);
+                line->setFrameShadow(QFrame::Sunken);
+                w = line;
+                break;
+            }
+            [[fallthrough]];
+        case ControlKind::TabSheet: {
             auto* l = new QLabel;
             if (ShowsImage(c)) l->setAlignment(Qt::AlignCenter);
             w = l;
@@ -571,6 +860,11 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         }
     }
     w->setObjectName(Q(name));
+    // Tab stops only where the form's Tab does; a speed button never takes the focus.
+    if (c.kind == ControlKind::Button && !c.tab_stop)
+        w->setFocusPolicy(Qt::NoFocus);
+    else if (!c.tab_stop && (w->focusPolicy() & Qt::TabFocus))
+        w->setFocusPolicy(Qt::ClickFocus);
     w->installEventFilter(this);
     if (auto* g = qobject_cast<QTableWidget*>(w)) g->viewport()->installEventFilter(this);
     if (!c.popup_menu.empty()) {
@@ -633,19 +927,30 @@ void FormWindow::BuildMenus() {
 void FormWindow::Update(Entry& e, const ControlView& c) {
     QWidget* w = e.widget;
     const bool new_image = ShowsImage(c) && (e.view.image != c.image || static_cast<QLabel*>(w)->pixmap().isNull());
+    // A grid's widths are set when its columns come or change, so the widths its rows gave it, or the user,
+    // stay.
+    const bool new_columns = !e.columns_set || e.view.columns != c.columns;
     e.view = c;
     w->setEnabled(c.enabled);
-    w->setVisible(c.visible);
-    if (e.row != w) e.row->setVisible(c.visible);
-    if (e.label) e.label->setVisible(c.visible);
+    // A page shows while it is in front, as its page control's stack decides.
+    if (c.kind != ControlKind::TabSheet) {
+        w->setVisible(c.visible);
+        if (e.row != w) e.row->setVisible(c.visible);
+        if (e.label) e.label->setVisible(c.visible && FEntries[e.label->objectName().toStdString()].view.visible);
+    }
     w->setToolTip(Q(c.hint));
     if (c.kind != ControlKind::TabSheet) PaintControl(w, c.kind, c.colors);
     switch (c.kind) {
-        case ControlKind::Label:
-            static_cast<QLabel*>(w)->setText(Q(c.text));
-            break;
-        case ControlKind::Other: {
+        case ControlKind::Label: {
+            // A label with its control shows its accelerator underlined (Alt and the letter focus the
+            // control); one without shows the caption as the class library draws it, without the "&".
             auto* label = static_cast<QLabel*>(w);
+            label->setText(label->buddy() ? Q(c.text) : Q(WithoutAccelerator(c.text)));
+            break;
+        }
+        case ControlKind::Other: {
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!label) break;
             if (!ShowsImage(c)) {
                 label->setText(Q(c.text));
                 break;
@@ -676,7 +981,9 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
         }
         case ControlKind::Button: {
             auto* b = static_cast<QPushButton*>(w);
-            b->setText(Q(c.text.empty() ? c.hint : c.text));  // a button shown by its glyph alone: its hint
+            b->setText(Q(c.text));
+            // A button shown by its glyph alone shows an icon of what it does.
+            if (c.text.empty()) b->setIcon(GlyphIcon(c));
             b->setCheckable(c.checked);
             b->setChecked(c.checked);
             break;
@@ -720,7 +1027,7 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             break;
         }
         case ControlKind::Group:
-            static_cast<QGroupBox*>(w)->setTitle(Q(c.text));
+            if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(Q(c.text));
             break;
         case ControlKind::PageControl: {
             auto* t = static_cast<QTabWidget*>(w);
@@ -743,7 +1050,6 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                     }
                     break;
                 }
-            w->setVisible(true);
             break;
         }
         case ControlKind::TabControl: {
@@ -764,14 +1070,18 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             QStringList titles;
             for (const auto& col : c.columns) titles << Q(col.caption);
             g->setHorizontalHeaderLabels(titles);
-            for (size_t i = 0; i < c.columns.size(); ++i)
-                g->setColumnWidth(
-                    static_cast<int>(i),
-                    std::max(c.columns[i].width, g->fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 24));
+            if (new_columns) {
+                e.columns_set = true;
+                for (size_t i = 0; i < c.columns.size(); ++i)
+                    g->setColumnWidth(static_cast<int>(i),
+                                      std::max(c.columns[i].width,
+                                               g->fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 24));
+            }
             if (e.row != w)
                 if (auto* bands = e.row->findChild<QHeaderView*>(Q(c.name + "_bands"), Qt::FindDirectChildrenOnly))
                     static_cast<BandHeader*>(bands)->Show(c);
             g->setRowCount(static_cast<int>(c.rows.size()));
+            const bool first_rows = !e.fitted && !c.rows.empty();
             for (size_t r = 0; r < c.rows.size(); ++r)
                 for (size_t k = 0; k < c.rows[r].size() && k < c.columns.size(); ++k) {
                     auto* item = g->item(static_cast<int>(r), static_cast<int>(k));
@@ -783,6 +1093,20 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                     item->setData(Qt::BackgroundRole, back.isValid() ? QVariant(QBrush(back)) : QVariant());
                     item->setData(Qt::ForegroundRole, fore.isValid() ? QVariant(QBrush(fore)) : QVariant());
                 }
+            if (first_rows) {
+                // The rows shown first widen their columns to what they hold, so dates show whole.
+                e.fitted = true;
+                static_cast<GridTable*>(g)->FFirstRows = static_cast<int>(c.rows.size());
+                const QFontMetrics metrics(g->font());
+                for (int k = 0; k < g->columnCount(); ++k) {
+                    int widest = g->columnWidth(k);
+                    for (const auto& row : c.rows)
+                        if (static_cast<size_t>(k) < row.size())
+                            widest = std::max(widest, metrics.horizontalAdvance(Q(row[static_cast<size_t>(k)])) + 16);
+                    g->setColumnWidth(k, std::min(widest, 400));
+                }
+                FRefit = true;
+            }
             g->clearSelection();
             for (int r : c.selected_rows)
                 g->selectionModel()->select(g->model()->index(r, 0),
@@ -817,6 +1141,13 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
         if (it != FEntries.end()) Update(it->second, c);
     }
     --FApplying;
+    if (FRefit) {
+        // Rows that came after the window opened may need more room than it opened with.
+        FRefit = false;
+        const QSize before = size();
+        FitToScreen();
+        resize(size().expandedTo(before));
+    }
     FocusFromView();
 }
 
@@ -841,6 +1172,7 @@ void FormWindow::FlushTyping() {
 
 void FormWindow::Act(UserAct act) {
     if (FApplying) return;
+    FStatus->clear();
     if (act.kind != ActKind::Type) FlushTyping();
     act.tolerant = true;
     FSink(FView.handle, act);
@@ -853,6 +1185,34 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* bar = qobject_cast<QTabBar*>(watched); bar && qobject_cast<QTabWidget*>(bar->parentWidget())) {
+        // A click on a page's tab asks the form for that page; the tab bar does not change it by itself, and
+        // the keys pressed on it (it stands for its page control) are the form's.
+        auto* tabs = static_cast<QTabWidget*>(bar->parentWidget());
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (const std::uint16_t vk = VirtualKey(key->key())) {
+                UserAct a{ActKind::Key};
+                a.key = vk;
+                a.shift = ShiftOf(*key);
+                Act(a);
+            }
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn && !FApplying &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+            tabs->objectName().toStdString() != FView.focused)
+            Act({ActKind::Focus, tabs->objectName().toStdString()});
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick &&
+            event->type() != QEvent::Wheel)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            const int index = bar->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (index >= 0 && index != tabs->currentIndex() && bar->isTabEnabled(index))
+                Act({ActKind::Page, tabs->objectName().toStdString(), tabs->widget(index)->objectName().toStdString()});
+        }
+        return true;
+    }
     if (event->type() == QEvent::Wheel) {
         // The wheel over the focused grid moves its current row, as a data grid's wheel does: the rows in
         // view are the form's, so the form moves through them (a step of the wheel is a row).
@@ -895,8 +1255,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!dialog_key && !ctrl_alt && !grid_key && !edit_key) return QWidget::eventFilter(watched, event);
     UserAct a{ActKind::Key};
     a.key = vk;
-    a.shift = (mods & Qt::ShiftModifier || key->key() == Qt::Key_Backtab ? hostapi::kShift : 0u) |
-              (mods & Qt::AltModifier ? hostapi::kAlt : 0u) | (mods & Qt::ControlModifier ? hostapi::kCtrl : 0u);
+    a.shift = ShiftOf(*key);
     Act(a);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QLabel;
 class QFormLayout;
 class QMenu;
 class QMenuBar;
@@ -34,6 +35,8 @@ public:
     void Apply(const hostapi::FormView& view);
     // Sends the text typed into the focused field, if it differs from the view's, as a Type act.
     void FlushTyping();
+    // Says in the status line why the form refused the user's last act; the next act clears it.
+    void ShowRefusal(const std::string& why);
     // The widget of a control, by the control's name (the widget's object name), or nullptr.
     QWidget* WidgetOf(const std::string& name) const;
 
@@ -48,10 +51,22 @@ private:
         QWidget* row = nullptr;     // what to hide with it (its row of a form layout), or the widget
         QWidget* label = nullptr;   // the label shown beside it, if any
         bool typed = false;         // the user typed into it since the last view
+        bool fitted = false;        // a grid: its columns took the width of the first rows shown
+        bool columns_set = false;   // a grid: its columns' widths were set from a view
     };
 
     void Build();
     void BuildChildren(const std::string& parent, QWidget* host, QBoxLayout* layout);
+    // Makes the control's widget in host and keeps its entry.
+    QWidget* Add(const hostapi::ControlView& c, QWidget* host);
+    // What a tool bar holds, in one row.
+    void BuildRow(const std::string& parent, QWidget* host);
+    // Whether something the control holds takes the free space.
+    bool HoldsStretching(const std::string& parent) const;
+    // Each label with a control is that control's buddy.
+    void LinkLabels();
+    // The size the layout needs, or the form's design size where larger, within the screen.
+    void FitToScreen();
     QWidget* MakeWidget(const hostapi::ControlView& c);
     // The handler choosing the control's item at an index of its items.
     std::function<void(int)> ChooseItemAt(const std::string& name);
@@ -72,8 +87,11 @@ private:
     QMenuBar* FMenuBar = nullptr;
     std::map<std::string, QMenu*> FPopups;
     QWidget* FBody = nullptr;
-    int FApplying = 0;  // while the view is applied, widget signals are not the user's
-    int FWheel = 0;     // a grid's wheel turn not yet a whole step (a touchpad's small ones add up)
+    QScrollArea* FScroll = nullptr;  // the body, scrolled when the screen is smaller than it
+    QLabel* FStatus = nullptr;       // the status line
+    bool FRefit = false;             // a grid's first rows came: the window may need more room
+    int FApplying = 0;               // while the view is applied, widget signals are not the user's
+    int FWheel = 0;                  // a grid's wheel turn not yet a whole step (a touchpad's small ones add up)
 };
 
 // The virtual key of a Qt key ("F3", Enter, Escape ...), 0 for one the form layer does not take.

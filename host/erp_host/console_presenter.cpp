@@ -124,9 +124,12 @@ std::string ControlLine(const hostapi::ControlView& c, bool focused) {
     return line;
 }
 
+// The control of that name; a grid also by the name of the table view it shows.
 const hostapi::ControlView* FindControl(const hostapi::FormView& view, const std::string& name) {
     for (const auto& c : view.controls)
         if (!c.name.empty() && SameText(c.name, name)) return &c;
+    for (const auto& c : view.controls)
+        if (!c.grid_view.empty() && SameText(c.grid_view, name)) return &c;
     return nullptr;
 }
 
@@ -207,7 +210,86 @@ std::optional<std::pair<int, int>> TwoNumbers(const std::string& text) {
     return std::pair{a, b};
 }
 
+// What the console takes, one verb a line, as `help` prints it.
+const char* const kHelp[] = {
+    "answer yes|no|ok|cancel|abort|retry|ignore|all|notoall|yestoall",
+    "input TEXT",
+    "input-cancel",
+    "file PATH",
+    "file-cancel",
+    "print ok|cancel",
+    "setup ok|cancel",
+    "click NAME",
+    "dblclick NAME",
+    "focus NAME",
+    "type NAME TEXT",
+    "key SHORTCUT (Enter, Esc, Tab, F3, Ctrl+S ...)",
+    "select NAME ITEM",
+    "row NAME N",
+    "rows NAME N,M,...",
+    "title NAME COLUMN",
+    "page NAME PAGE",
+    "scroll NAME VERTICAL HORIZONTAL",
+    "resize NAME WIDTH HEIGHT",
+    "show NAME",
+    "close",
+    "help",
+};
+
+// What a verb answers, for saying that nothing asks for it.
+struct VerbOf {
+    const char* verb;
+    ConsolePresenter::Asking asks;
+};
+const VerbOf kVerbs[] = {
+    {"answer", ConsolePresenter::Asking::Message},     {"input", ConsolePresenter::Asking::Input},
+    {"input-cancel", ConsolePresenter::Asking::Input}, {"file", ConsolePresenter::Asking::File},
+    {"file-cancel", ConsolePresenter::Asking::File},   {"print", ConsolePresenter::Asking::Print},
+    {"setup", ConsolePresenter::Asking::Setup},        {"click", ConsolePresenter::Asking::Form},
+    {"dblclick", ConsolePresenter::Asking::Form},      {"focus", ConsolePresenter::Asking::Form},
+    {"type", ConsolePresenter::Asking::Form},          {"key", ConsolePresenter::Asking::Form},
+    {"select", ConsolePresenter::Asking::Form},        {"row", ConsolePresenter::Asking::Form},
+    {"rows", ConsolePresenter::Asking::Form},          {"title", ConsolePresenter::Asking::Form},
+    {"page", ConsolePresenter::Asking::Form},          {"scroll", ConsolePresenter::Asking::Form},
+    {"resize", ConsolePresenter::Asking::Form},        {"show", ConsolePresenter::Asking::Form},
+    {"close", ConsolePresenter::Asking::Form},
+};
+
+const char* NothingOpen(ConsolePresenter::Asking asks) {
+    switch (asks) {
+        case ConsolePresenter::Asking::Message:
+            return "no message is open";
+        case ConsolePresenter::Asking::Input:
+            return "no input box is open";
+        case ConsolePresenter::Asking::File:
+            return "no file dialog is open";
+        case ConsolePresenter::Asking::Print:
+            return "no print dialog is open";
+        case ConsolePresenter::Asking::Setup:
+            return "no printer set-up is open";
+        case ConsolePresenter::Asking::Form:
+            break;
+    }
+    return "no form is waiting for an act";
+}
+
 }  // namespace
+
+bool ConsolePresenter::Aside(const std::string& word, Asking asking) {
+    if (SameText(word, "help")) {
+        for (const char* line : kHelp) FOut << line << std::endl;
+        return true;
+    }
+    for (const auto& v : kVerbs)
+        if (SameText(word, v.verb)) {
+            if (v.asks == asking) return false;
+            // A form's act while a question is open is answered by the question's own hint.
+            if (v.asks == Asking::Form) return false;
+            FOut << NothingOpen(v.asks) << std::endl;
+            return true;
+        }
+    return false;
+}
 
 std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormView& view) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -259,6 +341,7 @@ int ConsolePresenter::MessageBox(const hostapi::MessageRequest& request) {
     if (request.buttons == hostapi::kButtonOk) return hostapi::kResultOk;
     for (;;) {
         auto [word, rest] = Next("the message \"" + OneLine(request.text) + "\"");
+        if (Aside(word, Asking::Message)) continue;
         if (!SameText(word, "answer")) {
             FOut << "expected: answer " << vcl::ButtonsText(request.buttons) << std::endl;
             continue;
@@ -276,6 +359,7 @@ std::optional<std::string> ConsolePresenter::InputBox(const std::string& caption
     FOut << "input " << caption << ": " << prompt << " [" << default_value << "]" << std::endl;
     for (;;) {
         auto [word, rest] = Next("the input box \"" + caption + "\"");
+        if (Aside(word, Asking::Input)) continue;
         if (SameText(word, "input")) return rest;
         if (SameText(word, "input-cancel")) return std::nullopt;
         FOut << "expected: input TEXT or input-cancel" << std::endl;
@@ -323,6 +407,7 @@ void ConsolePresenter::FormHidden(const hostapi::FormView& view) {
 hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
     for (;;) {
         auto [word, rest] = Next("the modal form " + view.name);
+        if (Aside(word, Asking::Form)) continue;
         auto [name, arg] = SplitWord(rest);
         hostapi::UserAct act;
         act.tolerant = true;
@@ -399,6 +484,7 @@ std::optional<std::string> ConsolePresenter::FileDialog(const hostapi::FileDialo
          << std::endl;
     for (;;) {
         auto [word, rest] = Next("a file dialog");
+        if (Aside(word, Asking::File)) continue;
         if (SameText(word, "file")) return rest;
         if (SameText(word, "file-cancel")) return std::nullopt;
         FOut << "expected: file PATH or file-cancel" << std::endl;
@@ -409,6 +495,7 @@ bool ConsolePresenter::PrintDialog(hostapi::PrintDialogRequest&) {
     FOut << "print dialog" << std::endl;
     for (;;) {
         auto [word, rest] = Next("a print dialog");
+        if (Aside(word, Asking::Print)) continue;
         if (SameText(word, "print")) return SameText(rest, "ok");
         FOut << "expected: print ok|cancel" << std::endl;
     }
@@ -418,6 +505,7 @@ bool ConsolePresenter::PrinterSetup(const std::string& printer_name) {
     FOut << "printer set-up: " << printer_name << std::endl;
     for (;;) {
         auto [word, rest] = Next("the printer set-up of " + printer_name);
+        if (Aside(word, Asking::Setup)) continue;
         if (SameText(word, "setup")) return SameText(rest, "ok");
         FOut << "expected: setup ok|cancel" << std::endl;
     }

@@ -18,6 +18,8 @@ namespace host {
 //   click NAME   dblclick NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter, Esc, Ctrl+S ...)
 //   select NAME ITEM   row NAME N   rows NAME N,M,...   title NAME COLUMN   page NAME PAGE   close
 //   scroll NAME VERTICAL HORIZONTAL (a scrolling control's positions)   resize NAME WIDTH HEIGHT (its client size)
+//   show NAME (a control's state; a grid also by its view's name)   help (each verb with its arguments)
+// A verb for a question that is not open says so ("no message is open") and the next line is read.
 // The acts are handed back as data and carried out by the library that owns the form. Blank lines and
 // lines starting with '#' are skipped. At the end of the input a question fails with ScriptFailure (the
 // host reports it and stops) instead of waiting.
@@ -41,7 +43,13 @@ public:
     std::string ClipboardText() override;
     void Beep() override;
 
+    // What the console is waiting for.
+    enum class Asking { Message, Input, File, Print, Setup, Form };
+
 private:
+    // Handles help, and a verb for another question than the one asking (saying nothing asks for it);
+    // true when the line is done with.
+    bool Aside(const std::string& word, Asking asking);
     // The next command line, split into its word and the rest; fails at the end of the input.
     std::pair<std::string, std::string> Next(const std::string& what);
     std::istream& FIn;

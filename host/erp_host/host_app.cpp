@@ -112,8 +112,10 @@ int LockWaitSetting() {
     int ms = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), ms);
     if (ec != std::errc() || end != text->data() + text->size() || ms < 0 || ms > 3600000)
-        throw UsageError("the lock wait LOCK_WAIT_MS (KORVA_LOCK_WAIT_MS) must be a whole number of milliseconds "
-                         "from 0 to 3600000, not '" + *text + "'");
+        throw UsageError(
+            "the lock wait LOCK_WAIT_MS (KORVA_LOCK_WAIT_MS) must be a whole number of milliseconds "
+            "from 0 to 3600000, not '" +
+            *text + "'");
     return ms;
 }
 

@@ -1,5 +1,7 @@
 #include "host/erp_host/print_menu.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -31,37 +33,125 @@ std::vector<std::string> ExportsOf(const std::string& library, Test test) {
     return names;
 }
 
+// The prefixes of the print routines' names; what follows names the layout.
+const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_", "ex_impressao_certificado_sanitario_",
+                                       "ex_impressao_guia_transito_", "ex_ImpressaoGuiaTransito"};
+
+// The layout a print routine prints for: its name without the prefix, in lower case, words by '_'
+// ("xantor_alimentos", "vastrel_mirvolt", "trevanne").
+std::string LayoutOf(const std::string& routine) {
+    for (const char* prefix : kLayoutPrefixes)
+        if (routine.rfind(prefix, 0) == 0) {
+            std::string layout = routine.substr(std::string(prefix).size());
+            for (char& c : layout) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return layout;
+        }
+    return routine;
+}
+
+// The layout's name in the menu: its words, capitalised ("Xantor Alimentos").
+std::string MenuName(const std::string& layout) {
+    std::string out;
+    bool start = true;
+    for (char c : layout) {
+        if (c == '_') {
+            out += ' ';
+            start = true;
+            continue;
+        }
+        out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        start = false;
+    }
+    return out;
+}
+
+// What a routine prints: "Certificado sanitário", "Guia de trânsito" or "Nota de entrada".
+std::string DocumentKind(const std::string& routine) {
+    if (routine.rfind(kInvoicePrefix, 0) == 0) return "Nota de entrada";
+    return routine.find("ertificado") != std::string::npos ? "Certificado sanitário" : "Guia de trânsito";
+}
+
+// The words of a layout's name ("vastrel_mirvolt": "vastrel", "mirvolt").
+std::vector<std::string> WordsOf(const std::string& layout) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : layout + "_") {
+        if (c != '_') {
+            w += c;
+        } else if (!w.empty()) {
+            words.push_back(w);
+            w.clear();
+        }
+    }
+    return words;
+}
+
+// Whether a document's name names the layout: its first word is the layout's name, or one of its words
+// where no layout has that name ("mirvolt-guia" names "vastrel_mirvolt", "vastrel-guia" only "vastrel").
+bool Names(const std::string& document, const std::string& layout, const std::vector<std::string>& layouts) {
+    const std::string named = document.substr(0, document.find('-'));
+    if (std::find(layouts.begin(), layouts.end(), named) != layouts.end()) return layout == named;
+    const auto words = WordsOf(layout);
+    return std::find(words.begin(), words.end(), named) != words.end();
+}
+
+// Whether a demo document is of the layout's family: the layouts a document names take it; the documents
+// that name none ("comestivel", "outros") are the full layout's, the one that no document names.
+bool OfFamily(const std::string& document, const std::string& layout, const std::vector<std::string>& layouts) {
+    const auto& documents = DemoCertificateDocuments();
+    if (std::any_of(layouts.begin(), layouts.end(), [&](const std::string& l) { return Names(document, l, layouts); }))
+        return Names(document, layout, layouts);
+    return std::none_of(documents.begin(), documents.end(),
+                        [&](const DemoDocument& d) { return Names(d.Name, layout, layouts); });
+}
+
 }  // namespace
 
 std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
     std::vector<desktop::MenuEntry> entries;
+    // Without a target a print goes to a PDF in the temporary folder, which the window opens.
+    // (print-invoice takes the format from the file's extension; a certificate is told it.)
+    auto to_target = [&](std::vector<std::string>& command, const std::string& file_name) {
+        if (target.printer) {
+            command.insert(command.end(), {"--printer", *target.printer});
+            return std::string();
+        }
+        const std::string file =
+            target.file ? *target.file : (std::filesystem::temp_directory_path() / (file_name + ".pdf")).string();
+        command.insert(command.end(), {"--out", file});
+        if (!target.file && command.front() == "certificate") command.insert(command.end(), {"--format", "pdf"});
+        return file;
+    };
     const auto invoices = ExportsOf(
         "libprodpatch.so", [](const LibraryExport& e) { return std::string(e.Name).rfind(kInvoicePrefix, 0) == 0; });
-    // One entry for each demo invoice, as each layout prints the invoices of its own companies.
-    for (const std::string& name : invoices)
+    for (const std::string& name : invoices) {
+        const std::string submenu = MenuName(LayoutOf(name));
+        // Each demo invoice, as each layout prints the invoices of its own companies.
         for (const char* key : kDemoInvoices) {
             std::vector<std::string> command{"print-invoice", name, key};
-            if (target.printer) {
-                command.insert(command.end(), {"--printer", *target.printer});
-            } else {
-                const std::string file =
-                    target.file
-                        ? *target.file
-                        : (std::filesystem::temp_directory_path() / ("erp-host-" + name + "-" + key + ".pdf")).string();
-                command.insert(command.end(), {"--out", file});
-            }
-            entries.push_back({"&Impressões",
-                               "Nota de entrada " + name.substr(std::string(kInvoicePrefix).size()) + ": nota " + key,
-                               command});
-        }
-    const auto certificates = ExportsOf("librecvpatch.so", IsCertificateExport);
-    for (const std::string& name : certificates) {
-        const bool avulso = name.find("_avulso_") != std::string::npos;
-        for (const DemoDocument& d : DemoCertificateDocuments()) {
-            if ((ParseCertificateDocument(d.Name, d.Text).form == "avulso") != avulso) continue;
-            entries.push_back({"&Impressões", name + ": " + d.Name, {"certificate", name, d.Name}});
+            std::string opens = to_target(command, "erp-host-" + name + "-" + key);
+            entries.push_back({"&Impressões", "Nota de entrada " + std::string(key), command, submenu, opens});
         }
     }
+    const auto certificates = ExportsOf("librecvpatch.so", IsCertificateExport);
+    std::vector<std::string> layouts;
+    for (const std::string& name : certificates)
+        if (std::find(layouts.begin(), layouts.end(), LayoutOf(name)) == layouts.end())
+            layouts.push_back(LayoutOf(name));
+    // One submenu per layout, its certificate and guide over the documents of its family.
+    for (const std::string& layout : layouts)
+        for (const std::string& name : certificates) {
+            if (LayoutOf(name) != layout) continue;
+            const bool avulso = name.find("_avulso_") != std::string::npos;
+            for (const DemoDocument& d : DemoCertificateDocuments()) {
+                if ((ParseCertificateDocument(d.Name, d.Text).form == "avulso") != avulso) continue;
+                if (!avulso && !OfFamily(d.Name, layout, layouts)) continue;
+                std::vector<std::string> command{"certificate", name, d.Name};
+                std::string opens = to_target(command, "erp-host-" + name + "-" + d.Name);
+                entries.push_back(
+                    {"&Impressões", DocumentKind(name) + ": " + d.Name, command, MenuName(layout), opens});
+            }
+        }
     return entries;
 }
 

@@ -2,8 +2,6 @@
 // history, receipt orders, boxes, imported lines) are each served by an index of the schema, so a list or
 // an import does not scan such a table once per row. A module that adds a statement looking rows up on a
 // large table adds its key here, and the index to its schema file.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "host/schema/schema_files.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -623,6 +623,7 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     view.kind = hostapi::ControlKind::Grid;
     TcxGridDBTableView* v = ActiveView();
     if (!v) return;
+    view.grid_view = v->Name();
     view.read_only = !v->OptionsData.Editing;
     auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(v);
     const bool band_row = banded && banded->OptionsView.BandHeaders;

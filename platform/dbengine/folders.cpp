@@ -250,9 +250,10 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
         }
         sqlite3_busy_timeout(h, 5000);
         try {
-            WriteOnce(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'DUAL' AND EXISTS (SELECT 1 FROM DUAL)",
-                      "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
-                      "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+            WriteOnce(
+                h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'DUAL' AND EXISTS (SELECT 1 FROM DUAL)",
+                "CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1)); "
+                "INSERT INTO DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
         } catch (...) {
             sqlite3_close_v2(h);
             throw;

@@ -210,8 +210,8 @@ struct Turns {
     };
     void Open(const std::string& folder);
     ~Turns();
-    void Claim();    // this program waits for a lock
-    void Unclaim();  // ... no longer
+    void Claim();             // this program waits for a lock
+    void Unclaim();           // ... no longer
     bool OthersWait() const;  // another program waits for a lock
     void GiveWay();           // before beginning to write: wait while another program waits
     static int Wait(void* waiter, int count);
@@ -324,7 +324,7 @@ struct SessionImpl {
     // Before a statement that may begin writing: while another program waits for a lock, let it go first,
     // holding no read lock it might need (a transaction that wrote nothing is begun again).
     void GiveWayBeforeWriting();
-    void WaitForLocks(bool on);  // the lock wait, or none (NOWAIT)
+    void WaitForLocks(bool on);   // the lock wait, or none (NOWAIT)
     void CheckTransactionKept();  // after a failure: ORA-02091 when SQLite ended the transaction
     sqlite3_stmt* PrepareSqlite(const std::string& sql);
     void CommitNow();
@@ -373,11 +373,11 @@ void BindAll(SessionImpl& s, StatementImpl& m);          // binds every paramete
 // The main file and the files attached beside it (SQLite attaches at most ten).
 constexpr size_t kMaxSchemas = 11;
 
-inline constexpr const char* kNoWaitMark = "NOWAIT;";  // a translated LOCK TABLE that does not wait
-void ForgetServer(Database* database);  // removes every name the database is registered under
-void ExecRaw(sqlite3* db, const std::string& sql);                     // SQLite text on a handle, ORA-00600 on failure
-std::string Split(const std::string& s, char sep, size_t index);       // the index-th field of s
-std::string SequencePayload(const Sequence& s);                        // a sequence's catalog row
+inline constexpr const char* kNoWaitMark = "NOWAIT;";             // a translated LOCK TABLE that does not wait
+void ForgetServer(Database* database);                            // removes every name the database is registered under
+void ExecRaw(sqlite3* db, const std::string& sql);                // SQLite text on a handle, ORA-00600 on failure
+std::string Split(const std::string& s, char sep, size_t index);  // the index-th field of s
+std::string SequencePayload(const Sequence& s);                   // a sequence's catalog row
 Sequence ParseSequence(const std::string& name, const char* payload);  // ... read back; ORA-00600 when damaged
 std::string HashSecret(const std::string& secret, const std::string& salt);
 std::string NewSalt();

@@ -47,7 +47,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     // Another program may use the same folder: the number is taken under the catalog's write lock, and
     // handed out only once the catalog row that moves past it is committed.
     bool shared = !Temporary;
-        if (shared) {
+    if (shared) {
         WriterTurns.GiveWay();
         int rc = sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         WriterTurns.Unclaim();

@@ -3,11 +3,10 @@
 // waiting program marks the folder's turn file (a shared lock on its first byte, which the system drops if
 // the program dies); a program about to begin writing while a mark of another program stands gives way
 // until it is gone, for at most kMaxYield.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/dbengine/internal.h"
 

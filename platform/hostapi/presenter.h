@@ -132,6 +132,7 @@ struct ControlView {
     bool visible = true;
     bool read_only = false;
     bool checked = false;
+    bool tab_stop = false;  // Tab stops at it (a windowed control's TabStop)
     std::vector<std::string> items;
     std::vector<std::string> disabled_items;  // items the user cannot choose (a radio group's switched-off ones)
     int item_index = -1;
@@ -145,12 +146,14 @@ struct ControlView {
 
     std::string popup_menu;          // the name of the menu its context click opens, if any
     std::string hint;                // the hint shown over it
+    std::string focus_control;       // a label: the control it names and focuses (its FocusControl), if any
     Colors colors;                   // its colour and its font's
     std::vector<Colors> row_colors;  // a grid: the colours of each row in view, as drawn
     bool multi_select = false;       // a grid taking several rows at once (ChooseRows)
     std::vector<int> selected_rows;  // a grid taking several rows: the chosen ones, indices into rows
     std::string image;               // a picture it shows, as PNG bytes (a report viewer's page)
     std::vector<GridBand> bands;     // a banded grid: the bands shown, left to right; none without
+    std::string grid_view;           // a grid of table views: the name of the view it shows
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0
@@ -216,6 +219,7 @@ struct FormView {
     std::string focused;                // the name of the control with the focus, empty for none
     std::vector<MenuView> menus;        // the main menu first, then the context menus, in creation order
     Colors colors;                      // the form's colour and its font's
+    int width = 0, height = 0;          // the client size the form is designed for; 0 where it sets none
 
     bool operator==(const FormView&) const = default;
 };

@@ -487,7 +487,10 @@ void TextPrintable::Emit(Engine& engine, double x, double y, double w, double h,
         EmitLines(*this, text, x, y, w, h, out);
         return;
     }
-    if (!text.empty()) out.push_back(TextItem(x, y, w, std::max(h, LineHeight(Font)), std::move(text)));
+    if (text.empty()) return;
+    DrawItem item = TextItem(x, y, w, std::max(h, LineHeight(Font)), std::move(text));
+    if (KeepStart && item.Alignment != taLeftJustify && TextWidth(item.Str, Font) > w) item.Alignment = taLeftJustify;
+    out.push_back(std::move(item));
 }
 
 namespace {

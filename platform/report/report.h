@@ -89,6 +89,9 @@ public:
     bool AutoSize = false;     // the width follows the text (right-justified text keeps its right edge)
     bool AlignToBand = false;  // aligned across the whole band's width instead of its own box
     bool WordWrap = false;
+    // A text wider than its box shows its start, cut at its end, whatever the alignment (a name in a
+    // right-justified column); without it a right-justified text keeps its end, as a figure does.
+    bool KeepStart = false;
     bool Transparent = true;
     std::uint32_t Color = 0xFFFFFF;  // background when not transparent
 

@@ -94,6 +94,7 @@ void TControl::Describe(hostapi::ControlView& view) const {
     view.visible = FVisible;
     if (TPopupMenu* menu = PopupMenu.get()) view.popup_menu = menu->Name();
     view.hint = Hint;
+    if (auto* windowed = dynamic_cast<const TWinControl*>(this)) view.tab_stop = windowed->TabStop;
     // A control that takes its parent's colour shows the colour of the first one up the chain that has its own.
     const TControl* painted = this;
     while (painted->ParentColor && painted->FParent) painted = painted->FParent;

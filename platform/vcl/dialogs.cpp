@@ -5,16 +5,17 @@
 
 namespace {
 
+// The titles of the class library's Portuguese dialogs.
 std::string KindCaption(TMsgDlgType kind) {
     switch (kind) {
         case mtWarning:
-            return "Warning";
+            return "Aviso";
         case mtError:
-            return "Error";
+            return "Erro";
         case mtInformation:
-            return "Information";
+            return "Informação";
         case mtConfirmation:
-            return "Confirm";
+            return "Confirmação";
         case mtCustom:
             break;
     }

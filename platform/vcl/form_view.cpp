@@ -1,7 +1,11 @@
 #include "platform/vcl/form_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <sys/mman.h>
+#include <system_error>
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/strutils.h"
@@ -77,14 +81,34 @@ hostapi::MenuView DescribeMenu(const TMenu& menu, bool main) {
 
 }  // namespace
 
+std::uint64_t NewFormHandle() {
+    // Each library carries its own copy of this layer, so a counter of its own would repeat another
+    // library's numbers. The numbers are the addresses of a range of address space that this copy
+    // reserves (never readable, never given back): the system hands no address to two mappings, so no
+    // two copies, and no two showings, get the same number.
+    constexpr std::size_t kRange = std::size_t{1} << 24;
+    static std::mutex lock;
+    static std::uintptr_t next = 0, end = 0;
+    std::lock_guard<std::mutex> guard(lock);
+    if (next == end) {
+        void* range = mmap(nullptr, kRange, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (range == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "form handles");
+        next = reinterpret_cast<std::uintptr_t>(range);
+        end = next + kRange;
+    }
+    return next++;
+}
+
 hostapi::FormView DescribeForm(const TCustomForm& form) {
     hostapi::FormView view;
-    view.handle = reinterpret_cast<std::uintptr_t>(&form);
+    view.handle = form.Handle();
     view.name = form.Name();
     view.class_name = form.ClassName();
     view.caption = form.Caption;
     view.modal = form.Modal();
     view.colors = {form.Color, form.Font.Color};
+    view.width = form.ClientWidth > 0 ? form.ClientWidth : form.Width;
+    view.height = form.ClientHeight > 0 ? form.ClientHeight : form.Height;
     DescribeChildren(form, view.controls);
     if (TWinControl* focused = form.FocusedControl()) view.focused = focused->Name();
     const TMainMenu* main = form.Menu.get();
@@ -119,6 +143,7 @@ hostapi::Presenter& Ask() {
 void TLabel::Describe(ControlView& view) const {
     TGraphicControl::Describe(view);
     view.kind = ControlKind::Label;
+    if (TWinControl* control = FocusControl.get()) view.focus_control = control->Name();
 }
 
 void TCustomEdit::Describe(ControlView& view) const {

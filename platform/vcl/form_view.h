@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/hostapi/presenter.h"
@@ -13,6 +14,9 @@ class TStrings;
 namespace vcl {
 
 hostapi::FormView DescribeForm(const TCustomForm& form);
+
+// A form handle not given before in the process, by any library's copy of this layer.
+std::uint64_t NewFormHandle();
 
 // The lines of a list, for a control's items.
 std::vector<std::string> ItemsOf(const TStrings& items);

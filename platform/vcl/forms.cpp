@@ -84,6 +84,7 @@ void TCustomForm::SetVisible(bool value) {
         // form first.
         static unsigned shown = 0;
         FShowPending = ++shown;
+        FHandle = vcl::NewFormHandle();
         Activate();
         vcl::SendChangedViews();
     } else {

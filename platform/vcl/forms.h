@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -108,6 +109,10 @@ public:
     // Called when a control that holds the focus is hidden, disabled or freed.
     void DefocusControl(TWinControl* control, bool removing);
 
+    // Names the form to the presenter while it is shown (the view's handle): a number given at each
+    // showing and never given again in the process, so an act meant for a form already gone cannot
+    // reach another; 0 before the first showing.
+    std::uint64_t Handle() const { return FHandle; }
     // The form as the presenter sees it now (vcl::DescribeForm).
     hostapi::FormView View() const;
     // Tells the presenter of the form's view: shown, once the form is active, or changed, when it differs
@@ -137,6 +142,7 @@ private:
     // of showing, so forms are announced in the order they were shown).
     friend void vcl::SendChangedViews();
     unsigned FShowPending = 0;
+    std::uint64_t FHandle = 0;
     bool FViewSent = false;
     hostapi::FormView FSentView;
     void SendHidden();

@@ -212,9 +212,7 @@ void UserChoosePage(TCustomForm& form, std::string_view name, std::string_view p
 int PerformShownFormAct(std::uint64_t form, const UserAct& act) {
     TCustomForm* target = nullptr;
     for (int i = 0; i < Screen->FormCount(); ++i)
-        if (TCustomForm* f = Screen->Forms(i);
-            f->Visible() && !f->Modal() && reinterpret_cast<std::uintptr_t>(f) == form)
-            target = f;
+        if (TCustomForm* f = Screen->Forms(i); f->Visible() && !f->Modal() && f->Handle() == form) target = f;
     if (target) {
         Ref<TCustomForm> alive(target);
         try {

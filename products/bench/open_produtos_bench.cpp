@@ -2,8 +2,6 @@
 // history row each: the wall time to the first screen (the form shown, its grid's rows in view described)
 // and the memory it took at its peak, against the engine's own cursor reading the list's first screen in
 // the same run. Goal at 100,000: under 1 s and under 200 MB.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -16,6 +14,8 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -3,16 +3,13 @@
 // imported into the order), on a database in a folder so every write reaches the disk. Reported: the
 // seconds, the time a line and its ratio to the 1,000-line run's in the same run (goal: linear, 50,000
 // lines under 30 s on a local disk).
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_PesquisaGlobal5.h"
@@ -23,6 +20,8 @@
 #include "supplier_files/tests/importacao_fixture.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -121,7 +121,7 @@ TEST(ScriptedUser, RecordsMessagesDialogsCursorAndClipboard) {
 
     ASSERT_EQ(user.Messages.size(), 1u);
     EXPECT_EQ(user.Messages[0].kind, mtConfirmation);
-    EXPECT_EQ(user.Messages[0].caption, "Confirm");
+    EXPECT_EQ(user.Messages[0].caption, "Confirmação");
     EXPECT_EQ(user.Messages[0].buttons, mbYes | mbNo);
     EXPECT_EQ(user.Messages[0].answer, mrNo);
     EXPECT_EQ(user.InputCaptions, (std::vector<std::string>{"Valor igual a", "Contendo"}));

@@ -1,7 +1,10 @@
 -- Receipt order: a second company, the reception parameters of company 1 (every flag off), a warehouse,
 -- the supplier entity as code 100, a supplier that is received from its product file (reception form 4),
 -- a carrier, and an open, a released and a closed order of the last week (the open one for supplier 100's
--- document 1001 series 1 with its NF-e access key, so its product file can be imported from it).
+-- document 1001 series 1 with its NF-e access key, so its product file can be imported from it), and an open
+-- order of the file-receiving supplier 200 (document 2002 series 1, a valid NF-e key of its CNPJ) whose
+-- product codes "00123" and "00124" are products 4001 and 4002, so host/demo/fornecedor_erp.txt (its layout
+-- "Brolvane ERP") imports from it.
 INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ)
 SELECT 2, 'Frigorífico Modelo Filial Ltda', 'Frigorífico Modelo Filial', '12.345.678/0002-76' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2);
@@ -65,3 +68,15 @@ INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_
 VALUES (KORVA_VEN.SQ_RECEPCAO_PRODUTO.NEXTVAL, 1, 2, '1', 2001, TRUNC(SYSDATE) - 2, 'C', 'L', 'M',
     TRUNC(SYSDATE) - 2, 'DEMO', 1, TRUNC(SYSDATE) - 2, 'DEMO', TRUNC(SYSDATE) - 1, 'DEMO', 1, 1, 'XYZ9K87', 0, 0,
     0, 'P', 0);
+
+INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (CODIGO_MATERIAL, CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR)
+VALUES (4001, 200, '00123');
+INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (CODIGO_MATERIAL, CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR)
+VALUES (4002, 200, '00124');
+INSERT INTO KORVA_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, SERIE, NUMERO_NOTA_ENTRADA,
+    CHAVE_ACESSO_NFE, DATA_RECEPCAO, TIPO_RECEPCAO, FORMA_ENTRADA, ORIGEM, HORA_INICIO, USUARIO_INICIO,
+    LIBERADA_RECEPCAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, UTILIZA_RECEPCAO_FORMA_ENTRADA,
+    UTILIZA_RASTREABILIDADE_ABATE, UTILIZA_SEQUENCIA_PECA_BANDA, TIPO_RASTREABILIDADE, PALETIZAR,
+    ID_LAYOUT_ARQUIVO_EXP_REC)
+VALUES (KORVA_VEN.SQ_RECEPCAO_PRODUTO.NEXTVAL, 1, 2, '1', 2002, '43241222333444000105550010000020021123456784',
+    TRUNC(SYSDATE) - 8, 'C', 'L', 'M', TRUNC(SYSDATE) - 8, 'DEMO', 0, 1, 1, 'XYZ9K87', 0, 0, 0, 'P', 0, 1);

@@ -265,6 +265,55 @@ TEST_F(DesktopTest, AFormIsAWindowWithItsControlsAndTheUsersActsChangeTheForm) {
     EXPECT_NE(page, nullptr);
 }
 
+// A label stands on the row of the control it names, as that control's buddy (its accelerator underlined);
+// only the page in front shows, until the form brings another; a refused act says why in the status line.
+TEST_F(DesktopTest, LabelsStandBesideTheirControlsAndOnlyTheFrontPageShows) {
+    Run([&] {
+        vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
+        // Each label names the field of the other's place.
+        f->Label1->Caption = "&Cidade:";
+        f->Label1->FocusControl = f->Cidade;
+        f->Label2->Caption = "Nome:";
+        f->Label2->FocusControl = f->Nome;
+        f->ShowModal();
+    });
+    FormWindow* w = WindowOf("F_Cadastro");
+    ASSERT_NE(w, nullptr);
+    auto* cidade_label = Widget<QLabel>(w, "Label1");
+    auto* nome_label = Widget<QLabel>(w, "Label2");
+    ASSERT_NE(cidade_label, nullptr);
+    ASSERT_NE(nome_label, nullptr);
+    auto row_of = [&](QWidget* x) { return x->mapTo(w, QPoint(0, x->height() / 2)).y(); };
+    QWidget* cidade = w->WidgetOf("Cidade");
+    QWidget* nome = w->WidgetOf("Nome");
+    EXPECT_EQ(cidade_label->buddy(), cidade);
+    EXPECT_EQ(cidade_label->text().toStdString(), "&Cidade:");  // shown as its accelerator
+    EXPECT_NEAR(row_of(cidade_label), row_of(cidade), cidade->height() / 2);
+    EXPECT_NEAR(row_of(nome_label), row_of(nome), nome->height() / 2);
+    EXPECT_LT(cidade_label->mapTo(w, QPoint(cidade_label->width(), 0)).x(), cidade->mapTo(w, QPoint(0, 0)).x() + 1);
+
+    // The page not in front and what it holds do not show; a click on its tab is the form's to carry out.
+    auto* tabs = Widget<QTabWidget>(w, "Pages");
+    QWidget* nota = w->WidgetOf("Nota");
+    ASSERT_NE(nota, nullptr);
+    EXPECT_TRUE(w->WidgetOf("Geral")->isVisible());
+    EXPECT_FALSE(w->WidgetOf("Obs")->isVisible());
+    EXPECT_FALSE(nota->isVisible());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(WaitFor([&] { return nota->isVisible(); }));
+    EXPECT_FALSE(w->WidgetOf("Geral")->isVisible());
+
+    // A refused act says why in the window's status line.
+    auto* status = w->findChild<QLabel*>("F_Cadastro_status");
+    ASSERT_NE(status, nullptr);
+    presenter->ActRefused(w->View(), "Nome is hidden");
+    EXPECT_EQ(status->text().toStdString(), "Nome is hidden");
+    Screenshot(*w, "F_Cadastro-labels");
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_EQ(failure, "");
+}
+
 TEST_F(DesktopTest, MenusEscapeAndClosingTheWindowAreTheFormsToHandle) {
     TModalResult result = mrNone;
     std::string nome = "x";

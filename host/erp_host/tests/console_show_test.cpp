@@ -112,18 +112,50 @@ TEST(ConsolePresenter, ABandedGridShowsItsBandsAboveTheTitles) {
                          "    > 7 | Fornecedor | 01/02/2027 | ",
                      }));
 
-    std::istringstream script("show Grade\nclose\n");
+    // The grid shows by its own name or by its view's.
+    view.controls[0].grid_view = "GradeDBBandedTableView1";
+    std::istringstream script("show Grade\nshow GradeDBBandedTableView1\nclose\n");
     std::ostringstream out;
     host::ConsolePresenter console(script, out);
     EXPECT_EQ(console.ModalStep(view).kind, hostapi::ActKind::Close);
-    EXPECT_EQ(out.str(),
-              "bands Grade: Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)\n"
-              "grid Grade: Número | Origem | Data | Obs\n"
-              "row 0: 7 | Fornecedor | 01/02/2027 | \n");
+    const std::string shown =
+        "bands Grade: Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)\n"
+        "grid Grade: Número | Origem | Data | Obs\n"
+        "row 0: 7 | Fornecedor | 01/02/2027 | \n";
+    EXPECT_EQ(out.str(), shown + shown);
 
     // Without bands the grid's text has no band row.
     view.controls[0].bands.clear();
     EXPECT_EQ(host::RenderView(view).size(), 3u);
+}
+
+// help lists every verb with its arguments; a verb for a question that is not open says so, and the form
+// goes on to the next line.
+TEST(ConsolePresenter, HelpListsTheVerbsAndAVerbNothingAsksForSaysSo) {
+    hostapi::FormView view;
+    view.name = "F_Vazio";
+    std::istringstream script("help\nanswer yes\nfile /tmp/x.txt\ninput abc\nprint ok\nsetup ok\nclose\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    EXPECT_EQ(console.ModalStep(view).kind, hostapi::ActKind::Close);
+    const std::string text = out.str();
+    for (const char* line :
+         {"answer yes|no|ok|cancel|abort|retry|ignore|all|notoall|yestoall\n", "type NAME TEXT\n",
+          "rows NAME N,M,...\n", "show NAME\n", "help\n", "no message is open\n", "no file dialog is open\n",
+          "no input box is open\n", "no print dialog is open\n", "no printer set-up is open\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("unknown command"), std::string::npos) << text;
+
+    // Inside a question, help too; a form's verb is told what the question takes.
+    std::istringstream answers("help\nclick B_OK\nanswer no\n");
+    std::ostringstream asked;
+    host::ConsolePresenter at_message(answers, asked);
+    hostapi::MessageRequest request;
+    request.text = "Gravar?";
+    request.buttons = hostapi::kButtonYes | hostapi::kButtonNo;
+    EXPECT_EQ(at_message.MessageBox(request), hostapi::kResultNo);
+    EXPECT_NE(asked.str().find("click NAME\n"), std::string::npos) << asked.str();
+    EXPECT_NE(asked.str().find("expected: answer Yes,No"), std::string::npos) << asked.str();
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
     auto ended = [&](std::string& status, std::string& log) { return CommandEnded(*main, status, log); };
     const std::vector<std::function<bool()>> steps = {
         [&] { return (main = MainWindow()) && trigger("Nota de entrada "); },
-        [&] { return ended(invoice_status, invoice_log) && trigger("ex_impressao_certificado_sanitario_"); },
+        [&] { return ended(invoice_status, invoice_log) && trigger("Certificado sanitário: comestivel"); },
         [&] { return ended(certificate_status, certificate_log) && trigger("Nota de entrada "); },
         [&] {
             if (!ended(again_status, again_log)) return false;

@@ -1,20 +1,19 @@
 // erp-host soap-call run as a program against the SOAP replay program, as an integrator runs them.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/erp_host/tests/run_command.h"
 #include "testkit/https_test_server.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "testkit/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 using testkit::EngineFixture;
 

@@ -223,6 +223,7 @@ TEST_F(GridPackTest, TheViewCarriesTheShownBandsOverTheirColumns) {
     hostapi::ControlView plain_view;
     lista->Describe(plain_view);
     EXPECT_TRUE(plain_view.bands.empty());
+    EXPECT_EQ(plain_view.grid_view, "Plain") << "the view it shows, by name";
     ASSERT_EQ(plain_view.columns.size(), 1u);
     EXPECT_EQ(plain_view.columns[0].band, -1);
 }

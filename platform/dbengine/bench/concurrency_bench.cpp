@@ -2,18 +2,17 @@
 // 10,000 reads, at once against one after another. Reports "ratio" = together / one after another (1 means
 // the work of four took as long together as in turn; below 1 they overlapped). The folder lives in
 // /dev/shm where it exists, so the disk's syncs do not hide the engine's locking.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/test_config.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -30,7 +29,8 @@ std::string MakeFolder() {
     auto db = Database::CreateFolder(path, dbengine::testing::Config());
     auto s = db->ConnectOwner();
     for (int p = 0; p < kPrograms; ++p)
-        s->Execute("CREATE TABLE KORVA.CONTA_" + std::to_string(p) + " (ID NUMBER(10) PRIMARY KEY, SALDO NUMBER(12,2))");
+        s->Execute("CREATE TABLE KORVA.CONTA_" + std::to_string(p) +
+                   " (ID NUMBER(10) PRIMARY KEY, SALDO NUMBER(12,2))");
     return path;
 }
 

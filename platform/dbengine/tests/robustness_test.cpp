@@ -351,7 +351,8 @@ TEST(Folder, FilesAreTheOwnersOnlyAndAnyFolderNameWorks) {
             EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
         }
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files, (std::vector<std::string>{"KORVA.db", "KORVA_LOG.db", "KORVA_MAT.db", "_catalog.db", "_turns.lock"}))
+        EXPECT_EQ(files,
+                  (std::vector<std::string>{"KORVA.db", "KORVA_LOG.db", "KORVA_MAT.db", "_catalog.db", "_turns.lock"}))
             << "every file lands in the folder itself";
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 5);

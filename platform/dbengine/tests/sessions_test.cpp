@@ -1,23 +1,22 @@
 // Several processes on one folder: readers beside an open write, writers taking turns, the lock wait,
 // a commit killed half-way, sequences shared between programs.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <set>
+#include <signal.h>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/tests/test_config.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -230,8 +229,9 @@ TEST(Sessions, ACommitKilledHalfWayLeavesAllOfItsFilesOrNone) {
         auto db = Database::OpenFolder(f.Path, dbengine::testing::Config());
         auto s = db->ConnectOwner();
         auto rows = [&](const char* table) {
-            return s->QueryValue(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ID BETWEEN :A AND :B",
-                                 {{"A", Value::Integer(first)}, {"B", Value::Integer(first + 99999)}})
+            return s
+                ->QueryValue(std::string("SELECT COUNT(*) FROM ") + table + " WHERE ID BETWEEN :A AND :B",
+                             {{"A", Value::Integer(first)}, {"B", Value::Integer(first + 99999)}})
                 .AsInteger();
         };
         const int64_t orders = rows("KORVA.PEDIDO");

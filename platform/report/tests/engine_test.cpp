@@ -391,3 +391,38 @@ TEST_F(EngineTest, PageImageShowsThePage) {
     EXPECT_GT(blue & 0xFF, 0xB0u);
     EXPECT_THROW(RenderPage(doc, 5, 96), EReportError);
 }
+
+// A right-justified text wider than its box shows its start when it keeps its start (a name in a
+// right-justified column), its end otherwise (a figure); one that fits keeps its alignment either way.
+TEST_F(EngineTest, AWideRightJustifiedTextKeepsItsStartWhereAsked) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keep_start;
+        TAlignment expected;
+    };
+    const Case cases[] = {
+        {"a name too wide shows its start", "Desbloqueado", true, taLeftJustify},
+        {"a figure too wide keeps its end", "1.234.567,89", false, taRightJustify},
+        {"a name that fits stays at the right", "Sim", true, taRightJustify},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report rep;
+        Band* header = rep.AddBand(BandKind::PageHeader, "Header");
+        header->Height = 6;
+        auto* label = header->Add<Label>("Situacao");
+        label->Caption = c.text;
+        label->Width = 8;
+        label->Height = 5;
+        label->Alignment = taRightJustify;
+        label->KeepStart = c.keep_start;
+        Document doc = rep.Generate();
+        ASSERT_FALSE(doc.Pages.empty());
+        const DrawItem* shown = nullptr;
+        for (const auto& item : doc.Pages[0].Items)
+            if (item.ItemKind == DrawItem::Text && item.Str == c.text) shown = &item;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Alignment, c.expected);
+    }
+}

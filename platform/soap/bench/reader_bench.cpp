@@ -2,16 +2,15 @@
 // and one of the same size in elements it knows, each against parsing the same bytes with pugixml alone in
 // the same run. The reader matches children through a name index per class, so both ratios stay flat as
 // the document grows; a ratio above 10 means the reader does more than linear work.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "platform/soap/envelope.h"
 #include "platform/soap/tests/fixture.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 namespace {
 

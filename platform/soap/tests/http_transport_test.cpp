@@ -1,10 +1,10 @@
 #include "platform/soap/http_transport.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/net/http_client.h"
 #include "platform/soap/invoker.h"
 #include "testkit/https_test_server.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "platform/vcl/form_view.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
@@ -7,6 +11,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/user_actions.h"
 #include "testkit/scripted_user.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +212,65 @@ TEST(FormView, ActsAreCarriedOutByName) {
         ADD_FAILURE() << "reached into a form of another library";
     } catch (const vcl::ScriptFailure& e) {
         EXPECT_NE(std::string(e.what()).find("not a form of the test's own process"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FormView, AHandleNamesOneShowingAndIsNeverGivenAgain) {
+    testkit::ScriptedUser user;
+    hostapi::UserAct click;
+    click.kind = hostapi::ActKind::Click;
+    click.control = "B_OK";
+    int clicks = 0;
+    auto show = [&] {
+        auto* f = vcl::CreateForm<TF_View>(nullptr);
+        f->B_OK->OnClick = [&](TObject*) { ++clicks; };
+        f->Show();
+        return f;
+    };
+
+    TF_View* first = show();
+    const std::uint64_t freed = first->Handle();
+    EXPECT_NE(freed, 0u);
+    EXPECT_EQ(user.View("F_View").handle, freed);
+    first->Free();
+    vcl::Owned<TF_View> second(show());
+    const std::uint64_t earlier = second->Handle();
+    second->Hide();
+    second->Show();
+
+    // An act queued for a form that has gone, or for an earlier showing, reaches no form.
+    EXPECT_NE(earlier, freed);
+    EXPECT_NE(second->Handle(), earlier);
+    EXPECT_NE(second->Handle(), freed);
+    vcl::PerformShownFormAct(freed, click);
+    vcl::PerformShownFormAct(earlier, click);
+    EXPECT_EQ(clicks, 0);
+    vcl::PerformShownFormAct(second->Handle(), click);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(FormView, ActsOnAFormShownNotModalTakeTheHostsPath) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    f->B_OK->OnClick = [&](TObject*) { f->Close(); };
+    std::vector<std::string> handled;
+    Application->OnException = [&](TObject*, const Exception& e) { handled.push_back(e.Message); };
+    f->Show();
+    // A handler's failure goes to the application's handler, as from the host's loop, and the acts go on.
+    user.In("F_View").Do("fail", [](TCustomForm&) { throw Exception("falhou"); }).Type("Nome", "Boi").Click("B_OK");
+    user.ActOn(*f);
+    Application->OnException = nullptr;
+    EXPECT_EQ(handled, std::vector<std::string>{"falhou"});
+    EXPECT_EQ(f->Nome->Text(), "Boi");
+    EXPECT_FALSE(f->Visible());
+
+    // Once the form is closed, a step left for it cannot be taken.
+    user.In("F_View").Click("B_OK");
+    try {
+        user.ActOn(*f);
+        ADD_FAILURE() << "acted on a closed form";
+    } catch (const vcl::ScriptFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("not shown not modal"), std::string::npos) << e.what();
     }
 }
 

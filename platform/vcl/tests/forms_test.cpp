@@ -437,7 +437,7 @@ TEST_F(FormsTest, MessageBoxesCarryKindButtonsAndCaptions) {
     Application->Title = "Korva";
     Application->MessageBox("Erro", ".:: Advertência ::.", MB_OK | MB_ICONERROR);
     ASSERT_EQ(user.Messages.size(), 4u);
-    EXPECT_EQ(user.Messages[0].caption, "Confirm");
+    EXPECT_EQ(user.Messages[0].caption, "Confirmação");
     EXPECT_EQ(user.Messages[1].kind, mtWarning);
     EXPECT_EQ(user.Messages[1].buttons, mbYesNoCancel);
     EXPECT_EQ(user.Messages[1].caption, "Atenção");

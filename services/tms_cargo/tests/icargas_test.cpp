@@ -1,7 +1,7 @@
 // The cargo port: its registration as recorded, every operation through the proxy, recorded replies read
 // back exactly, and the destruction of the graphs it returns.
 
-#include <gtest/gtest.h>
+#include "services/tms_cargo/ICargas.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,10 +14,11 @@
 #include "platform/soap/describe.h"
 #include "platform/soap/envelope.h"
 #include "platform/soap/http_transport.h"
-#include "services/tms_cargo/ICargas.h"
 #include "services/tms_cargo/WSCargas.h"
 #include "services/tms_cargo/tests/generated.h"
 #include "testkit/soap_replay.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,0 +1,480 @@
+// The form check: every form the modules show, reached from erp-host on the desktop as a clerk reaches it,
+// and checked as a clerk sees it on a 1366x768 screen. See host/desktop/README.md for adding a form.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/desktop/form_window.h"
+#include "host/erp_host/host_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::desktop::FormWindow;
+using hostapi::ControlKind;
+using hostapi::ControlView;
+
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+
+// One step toward a form or of its check, retried every 50 ms until it returns true.
+using Step = std::function<bool()>;
+
+// Bumped by each act of a check, so a long check is not taken for one that waits for ever.
+int gProgress = 0;
+
+FormWindow* WindowOf(const std::string& form) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<FormWindow*>(w); f && f->isVisible() && f->View().name == form) return f;
+    return nullptr;
+}
+
+QMessageBox* OpenMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+const ControlView* ControlOf(const hostapi::FormView& view, const std::string& name) {
+    for (const auto& c : view.controls)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// Where a widget shows in the window: a scroll area's picture only within the area.
+QRect InWindow(QWidget* w, QWidget* window) {
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (QWidget* parent = w->parentWidget(); parent && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+        r &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return r;
+}
+
+// A control's widget as the user sees it: shown and of some size.
+QWidget* Seen(const FormWindow& window, const ControlView& c) {
+    QWidget* w = window.WidgetOf(c.name);
+    return w && w->isVisible() && !w->size().isEmpty() ? w : nullptr;
+}
+
+bool TakesTab(QWidget* w) {
+    return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// What is wrong with the window as it shows now: overlapping widgets, labels away from their controls, pages
+// not in front that show, controls cut by what holds them, a window larger than the screen.
+std::vector<std::string> LayoutFaults(FormWindow& window) {
+    const hostapi::FormView& view = window.View();
+    std::vector<std::string> faults;
+    std::vector<std::pair<const ControlView*, QWidget*>> seen;
+    for (const auto& c : view.controls)
+        if (QWidget* w = Seen(window, c); w && c.kind != ControlKind::TabSheet) seen.emplace_back(&c, w);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t k = i + 1; k < seen.size(); ++k) {
+            QWidget *a = seen[i].second, *b = seen[k].second;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            if (InWindow(a, &window).intersects(InWindow(b, &window)))
+                faults.push_back(seen[i].first->name + " overlaps " + seen[k].first->name);
+        }
+    for (const auto& [c, w] : seen) {
+        // Inside what holds it (a scroll area's picture scrolls, so it may be larger).
+        QWidget* parent = w->parentWidget();
+        if (parent && !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+            !parent->rect().contains(w->geometry()))
+            faults.push_back(c->name + " is cut by what holds it");
+        if (c->kind != ControlKind::Label || c->focus_control.empty()) continue;
+        const ControlView* target = ControlOf(view, c->focus_control);
+        QWidget* tw = target ? Seen(window, *target) : nullptr;
+        if (!tw) continue;
+        const QRect label = InWindow(w, &window), field = InWindow(tw, &window);
+        if (label.center().y() < field.top() || label.center().y() > field.bottom() || label.right() > field.left())
+            faults.push_back(c->name + " is not on the row of " + target->name);
+    }
+    for (const auto& c : view.controls) {
+        if (c.kind != ControlKind::TabSheet) continue;
+        const ControlView* pages = ControlOf(view, c.parent);
+        QWidget* page = window.WidgetOf(c.name);
+        const bool front =
+            pages && pages->active_page >= 0 && pages->pages[static_cast<size_t>(pages->active_page)] == c.text;
+        if (page && Seen(window, *pages) && page->isVisible() != front)
+            faults.push_back(c.name + (front ? " is the active page and does not show" : " shows off the front"));
+    }
+    if (window.frameGeometry().width() > kScreenWidth || window.frameGeometry().height() > kScreenHeight)
+        faults.push_back("the window is " + std::to_string(window.frameGeometry().width()) + "x" +
+                         std::to_string(window.frameGeometry().height()));
+    return faults;
+}
+
+// The controls Tab may reach: shown, enabled and taking the focus by Tab.
+std::set<std::string> TabStops(FormWindow& window) {
+    std::set<std::string> out;
+    for (const auto& c : window.View().controls)
+        if (QWidget* w = window.WidgetOf(c.name); w && w->isVisible() && c.kind != ControlKind::TabSheet && TakesTab(w))
+            out.insert(c.name);
+    return out;
+}
+
+// The check of one form: each page of its page controls in front in turn (chosen by a click on its tab), the
+// layout checked on each, and Tab from the first control reaching every tab stop of the front page and only
+// those; a screenshot of each page in the test's folder. Faults go to faults, prefixed by the form's name.
+class FormCheck {
+public:
+    FormCheck(std::string form, std::string shot, std::set<std::string> skipped, std::vector<std::string>& faults)
+        : FForm(std::move(form)), FShot(std::move(shot)), FSkipped(std::move(skipped)), FFaults(faults) {}
+
+    // One step of the check; true once it is done.
+    bool operator()() {
+        FormWindow* w = WindowOf(FForm);
+        if (!w || OpenMessage()) return false;
+        if (!FStarted) {
+            FStarted = true;
+            FTabs.push_back({});  // the window as it opens
+            for (const auto& c : w->View().controls)
+                if (c.kind == ControlKind::PageControl)
+                    for (const auto& p : w->View().controls)
+                        if (p.kind == ControlKind::TabSheet && p.parent == c.name && p.tab_visible && p.enabled)
+                            FTabs.push_back({c.name, p.name});
+            FSince = Now();
+        }
+        if (FTab >= FTabs.size()) return true;
+        const auto& [pages, page] = FTabs[FTab];
+        const auto in_front = [&] {
+            for (const auto& [outer, sheet] : Chain(*w, pages, page))
+                if (!Front(*w, outer, sheet)) return false;
+            return true;
+        };
+        if (!pages.empty() && !in_front()) {
+            // The page and the pages holding its page control come to the front, outermost first, each by a
+            // click on its tab.
+            const auto chain = Chain(*w, pages, page);
+            for (const auto& [outer, sheet] : chain) {
+                if (Front(*w, outer, sheet)) continue;
+                auto* tabs = qobject_cast<QTabWidget*>(w->WidgetOf(outer));
+                if (!tabs || !tabs->isVisible()) return Late("the page control " + outer + " does not show");
+                if (FAsked != sheet) {
+                    const int index = tabs->indexOf(w->WidgetOf(sheet));
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+                    FAsked = sheet;
+                }
+                break;
+            }
+            return Late("the page " + page + " did not come to the front");
+        }
+        if (!FLaidOut) {
+            FLaidOut = true;
+            for (const auto& f : LayoutFaults(*w)) Fault(f);
+            w->grab().save(QString::fromStdString(
+                (std::filesystem::current_path() / ("form-" + FShot + (page.empty() ? "" : "-" + page) + ".png"))
+                    .string()));
+            FExpected = TabStops(*w);
+            FReached.clear();
+            FFirst.clear();
+            FSince = Now();
+        }
+        if (!TabRound(*w)) return false;
+        Next();
+        return FTab >= FTabs.size();
+    }
+
+private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+
+    // The page with the pages that hold its page control, outermost first.
+    static std::vector<std::pair<std::string, std::string>> Chain(FormWindow& w, const std::string& pages,
+                                                                  const std::string& page) {
+        std::vector<std::pair<std::string, std::string>> chain{{pages, page}};
+        for (const ControlView* c = ControlOf(w.View(), pages); c && !c->parent.empty();
+             c = ControlOf(w.View(), c->parent)) {
+            const ControlView* holder = ControlOf(w.View(), c->parent);
+            if (holder && holder->kind == ControlKind::TabSheet)
+                chain.insert(chain.begin(), {holder->parent, holder->name});
+        }
+        return chain;
+    }
+
+    static bool Front(FormWindow& w, const std::string& pages, const std::string& page) {
+        const ControlView* c = ControlOf(w.View(), pages);
+        const ControlView* p = ControlOf(w.View(), page);
+        auto* tabs = qobject_cast<QTabWidget*>(w.WidgetOf(pages));
+        return c && p && c->active_page >= 0 && c->pages[static_cast<size_t>(c->active_page)] == p->text && tabs &&
+               tabs->currentWidget() == w.WidgetOf(page);
+    }
+
+    void Fault(const std::string& what) {
+        const std::string page = FTabs[FTab].second;
+        FFaults.push_back(FForm + (page.empty() ? "" : " (" + page + ")") + ": " + what);
+    }
+
+    // Gives up on a page after ten seconds.
+    bool Late(const std::string& what) {
+        if (Now() - FSince < std::chrono::seconds(10)) return false;
+        Fault(what);
+        Next();
+        return FTab >= FTabs.size();
+    }
+
+    void Next() {
+        ++gProgress;
+        ++FTab;
+        FAsked.clear();
+        FLaidOut = false;
+        FSince = Now();
+    }
+
+    // Presses Tab on the focused control until the focus comes back to where it started; true when done.
+    bool TabRound(FormWindow& w) {
+        if (FExpected.empty()) return true;
+        const std::string focused = w.View().focused;
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* control = w.WidgetOf(focused);
+        // The focus is on the control the form focused, or on what stands for it (a page control's tabs).
+        const bool settled = focus && control && (focus == control || control->focusProxy() == focus);
+        if (FFirst.empty()) {
+            if (!settled || !FExpected.count(focused)) {
+                // The first tab stop of the page takes the focus as by a click, as a clerk starts there.
+                for (const auto& c : w.View().controls)
+                    if (FExpected.count(c.name)) {
+                        if (!FClicked) {
+                            w.activateWindow();
+                            w.WidgetOf(c.name)->setFocus(Qt::MouseFocusReason);
+                        }
+                        FClicked = true;
+                        break;
+                    }
+                return Late("the first control of the page takes no focus");
+            }
+            FClicked = false;
+            FPresses = 0;
+            FFirst = FLast = focused;
+            FReached.insert(focused);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            ++gProgress;
+            FSince = Now();
+            return false;
+        }
+        if (!settled || focused == FLast) {
+            if (Now() - FSince < std::chrono::seconds(3)) return false;
+            Fault("Tab does not leave " + FLast);
+            return true;
+        }
+        // Round once: back at the first, or (a control's exit handler moving the focus back) after twice as
+        // many presses as there are tab stops.
+        if (focused == FFirst || ++FPresses > 2 * FExpected.size()) {
+            for (const auto& name : FExpected)
+                if (!FReached.count(name) && !FSkipped.count(name)) Fault("Tab never reaches " + name);
+            for (const auto& name : FReached)
+                if (!FExpected.count(name)) Fault("Tab reaches " + name + ", which is not a tab stop in view");
+            return true;
+        }
+        FReached.insert(focused);
+        FLast = focused;
+        ++gProgress;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        FSince = Now();
+        return false;
+    }
+
+    std::string FForm, FShot;
+    std::set<std::string> FSkipped;  // tab stops the form's own Tab takes the focus past
+    std::vector<std::string>& FFaults;
+    bool FStarted = false, FLaidOut = false, FClicked = false;
+    std::string FAsked;                                      // the page whose tab was clicked
+    std::vector<std::pair<std::string, std::string>> FTabs;  // page control and page; empty for the window
+    size_t FTab = 0;
+    std::set<std::string> FExpected, FReached;
+    std::string FFirst, FLast;
+    size_t FPresses = 0;
+    std::chrono::steady_clock::time_point FSince;
+};
+
+// Steps that take the clerk to a form.
+Step Click(std::string form, std::string control) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        QWidget* c = w ? w->WidgetOf(control) : nullptr;
+        if (!c || !c->isVisible() || !c->isEnabled() || OpenMessage()) return false;
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        return true;
+    };
+}
+
+// Chooses a row of a grid once it shows that many rows.
+Step ChooseRow(std::string form, std::string grid, int row) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        auto* g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
+        if (!g || g->rowCount() <= row) return false;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 0)).center());
+        return true;
+    };
+}
+
+// Chooses the first row of a grid that shows that text in one of its cells.
+Step ChooseRowWith(std::string form, std::string grid, std::string text) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        auto* g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
+        for (int r = 0; g && r < g->rowCount(); ++r)
+            for (int k = 0; k < g->columnCount(); ++k)
+                if (g->item(r, k) && g->item(r, k)->text().toStdString() == text) {
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                      g->visualRect(g->model()->index(r, k)).center());
+                    return true;
+                }
+        return false;
+    };
+}
+
+// Closes the form's window, as its close button does, once it shows.
+Step Close(std::string form) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        if (!w || OpenMessage()) return false;
+        w->close();
+        return true;
+    };
+}
+
+// Waits until the form's window has gone.
+Step Gone(std::string form) {
+    return [=] { return WindowOf(form) == nullptr; };
+}
+
+// A form of a module and the way to it from the module's first window.
+struct Route {
+    const char* shot;          // the screenshots' name
+    const char* form;          // the form checked
+    std::vector<Step> before;  // to the form
+    std::vector<Step> after;   // back out, so the command ends
+    // Tab stops that the form's own Tab takes the focus past, as the form does on any presenter (a finding
+    // about the form, not the window).
+    std::set<std::string> skipped = {};
+};
+
+// Runs erp-host on the offscreen desktop with a 1366x768 screen and takes the steps from a timer inside its
+// loop; how far it came goes to taken.
+int RunSteps(const std::vector<std::string>& args, const std::vector<Step>& steps, size_t& taken, std::string& err) {
+    const auto config = std::filesystem::current_path() / "form-check-screen.json";
+    std::ofstream(config) << R"({"screens": [{"name": "check", "x": 0, "y": 0, "width": )" << kScreenWidth
+                          << R"(, "height": )" << kScreenHeight << R"(, "logicalDpi": 96}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    static int argc = 1;
+    static char name[] = "host_desktop_form_check";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    taken = 0;
+    QTimer driver;
+    auto progressed = std::chrono::steady_clock::now();
+    int progress = gProgress;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        // A message the form asks on the way (a check on leaving a field, "save the changes?") is answered as
+        // a clerk looking at the forms would: not saving, else acknowledging.
+        if (QMessageBox* m = OpenMessage()) {
+            for (const char* answer : {"Não", "OK", "Cancelar"})
+                for (QAbstractButton* b : m->buttons())
+                    if (b->text().remove('&').toStdString() == answer) {
+                        std::cerr << "form check: answered " << answer << " to \"" << m->text().toStdString() << "\""
+                                  << std::endl;
+                        b->click();
+                        ++gProgress;
+                        return;
+                    }
+        }
+        if (taken < steps.size() && steps[taken]()) ++taken;
+        if (progress != gProgress + static_cast<int>(taken)) {
+            progress = gProgress + static_cast<int>(taken);
+            progressed = std::chrono::steady_clock::now();
+        }
+        // A step that waits for a minute will not come: say where, and what is on screen, and stop, as a
+        // window left waiting for the user would keep the host waiting for ever.
+        if (std::chrono::steady_clock::now() - progressed < std::chrono::seconds(60)) return;
+        std::cerr << "form check: stuck at step " << taken << " of " << steps.size() << "; on screen:";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                std::cerr << " [" << w->objectName().toStdString() << " \"" << w->windowTitle().toStdString() << "\""
+                          << (qobject_cast<QMessageBox*>(w) ? " " + static_cast<QMessageBox*>(w)->text().toStdString()
+                                                            : std::string())
+                          << "]";
+        std::cerr << std::endl;
+        std::_Exit(1);
+    });
+    driver.start(50);
+    std::ostringstream out, errors;
+    std::istringstream in;
+    std::vector<std::string> command = {"--presenter", "desktop"};
+    command.insert(command.end(), args.begin(), args.end());
+    const int status = host::RunHost(command, in, out, errors);
+    driver.stop();
+    err = errors.str();
+    return status;
+}
+
+void CheckRoutes(const std::vector<std::string>& command, const std::vector<Route>& routes) {
+    std::vector<std::string> faults;
+    std::vector<Step> steps;
+    std::vector<std::unique_ptr<FormCheck>> checks;
+    for (const Route& r : routes) {
+        steps.insert(steps.end(), r.before.begin(), r.before.end());
+        checks.push_back(std::make_unique<FormCheck>(r.form, r.shot, r.skipped, faults));
+        FormCheck* check = checks.back().get();
+        steps.push_back([check] { return (*check)(); });
+        steps.insert(steps.end(), r.after.begin(), r.after.end());
+    }
+    size_t taken = 0;
+    std::string err;
+    const int status = RunSteps(command, steps, taken, err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+}  // namespace
+
+// The product registry: its list, its listing in the report viewer, and the detail with every page in front
+// in turn.
+TEST(FormCheck, ProductRegistry) {
+    CheckRoutes({"open", "produtos"},
+                {
+                    {"product-list", "F_Produtos", {}, {}},
+                    {"report-viewer",
+                     "F_Preview",
+                     {Click("F_Produtos", "B_Print")},
+                     {Click("F_Preview", "B_Sair"), Gone("F_Preview")}},
+                    {"product-detail",
+                     "F_ProdutosDetalhe",
+                     {ChooseRow("F_Produtos", "grdMaterial", 0), Click("F_Produtos", "B_Altera")},
+                     {Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+                });
+}
+
+// The receipt order: its list, and the detail of the file-receiving supplier's open order with every page.
+TEST(FormCheck, ReceiptOrder) {
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-list", "F_OrdemRecebimento", {}, {}},
+                    {"receipt-order-detail",
+                     "F_OrdemRecebimentoDetalhe",
+                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "2002"),
+                      Click("F_OrdemRecebimento", "B_Altera")},
+                     {Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"),
+                      Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")},
+                     {"rgFormaEntrada"}},
+                });
+}
