@@ -432,31 +432,35 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
     QMainWindow* main = nullptr;
     QWidget* list = nullptr;
     QTableWidget* grid = nullptr;
+    // The window rebuilds its widgets when the view changes: each step finds the list's grid anew.
+    const auto find_grid = [&] {
+        list = FormWindowOf("F_Produtos");
+        grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
+        return grid != nullptr;
+    };
     std::string print_status, print_log;
     int rows_before = -1, rows_after_print = -1, rows_found = -1;
     const std::vector<std::function<bool()>> steps = {
         [&] { return (main = MainWindow()) && Trigger(*main, "Cadastro de Produtos"); },
         [&] {
-            list = FormWindowOf("F_Produtos");
-            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
-            if (!grid || grid->rowCount() < 2) return false;
+            if (!find_grid() || grid->rowCount() < 2) return false;
             rows_before = grid->rowCount();
             return Trigger(*main, "Nota de entrada ");
         },
         [&] {
-            if (!CommandEnded(*main, print_status, print_log)) return false;
+            if (!CommandEnded(*main, print_status, print_log) || !find_grid()) return false;
             // A row chosen shows the list as its datasets hold it.
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
             return true;
         },
         [&] {
-            if (!grid->selectionModel()->isRowSelected(1)) return false;
+            if (!find_grid() || !grid->selectionModel()->isRowSelected(1)) return false;
             rows_after_print = grid->rowCount();
             SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
-            if (grid->rowCount() != 1) return false;
+            if (!find_grid() || grid->rowCount() != 1) return false;
             rows_found = grid->rowCount();
             list->close();
             return true;
