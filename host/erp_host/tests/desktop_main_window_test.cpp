@@ -448,7 +448,7 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
             return Trigger(*main, "Nota de entrada ");
         },
         [&] {
-            if (!CommandEnded(*main, print_status, print_log) || !find_grid()) return false;
+            if (!find_grid() || !CommandEnded(*main, print_status, print_log)) return false;
             // A row chosen shows the list as its datasets hold it.
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
             return true;
