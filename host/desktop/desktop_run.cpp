@@ -48,12 +48,14 @@ QApplication& App() {
 
 void InstallTranslations(QApplication& app) {
     // Once per application: Qt's own dialogs (the file dialog) in Portuguese, where the system has them.
-    if (app.findChild<QTranslator*>("pt_BR")) return;
-    auto* qt = new QTranslator(&app);
-    qt->setObjectName("pt_BR");
-    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
+    // The translator lives as long as the process (a heap one owned by an application that outlives the
+    // leak check was reported as lost).
+    static QTranslator qt;
+    static bool loaded = qt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!loaded || app.property("korva_pt_BR").toBool()) return;
+    app.setProperty("korva_pt_BR", true);
+    QApplication::installTranslator(&qt);
 }
 
 bool DisplayAvailable() {
