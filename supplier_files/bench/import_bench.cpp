@@ -13,12 +13,12 @@
 
 #include "framework/U_DataModule_Library.h"
 #include "framework/U_PesquisaGlobal5.h"
-#include "host/schema/schema_loader.h"
 #include "platform/vcl/forms.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProduto.h"
 #include "supplier_files/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 #include "supplier_files/tests/importacao_fixture.h"
 #include "testkit/fresh_database.h"
+#include "testkit/host.h"
 #include "testkit/scripted_user.h"
 
 #include <benchmark/benchmark.h>
