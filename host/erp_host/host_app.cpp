@@ -460,8 +460,12 @@ public:
     int Run(const std::vector<std::string>& command, hostapi::Presenter& presenter, std::ostream& out,
             std::ostream& err) override {
         return Guarded(err, [&] {
+            // A menu's command line may carry print options of its own (a certificate's --out), read as
+            // the command line reads them.
+            const Options asked = Parse(command);
             Options run = FOptions;
-            run.command = command;
+            run.command = asked.command;
+            if (asked.print.printer || asked.print.file) run.print = asked.print;
             return host::Run(run, FIn, out, err, &presenter, &FState);
         });
     }

@@ -420,6 +420,9 @@ int RunSteps(const std::vector<std::string>& args, const std::vector<Step>& step
     command.insert(command.end(), args.begin(), args.end());
     const int status = host::RunHost(command, in, out, errors);
     driver.stop();
+    // The last window's close may end the host before the timer sees it gone: the steps that wait for it
+    // hold now.
+    while (taken < steps.size() && steps[taken]()) ++taken;
     err = errors.str();
     return status;
 }

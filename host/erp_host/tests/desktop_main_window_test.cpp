@@ -41,6 +41,14 @@ QWidget* FormWindowOf(const std::string& form) {
     return nullptr;
 }
 
+// The product list's window and grid as they show now; false while there is none. The window rebuilds its
+// widgets when the view changes, so a step finds them anew instead of keeping them from an earlier step.
+bool FindProductGrid(QWidget*& list, QTableWidget*& grid) {
+    list = FormWindowOf("F_Produtos");
+    grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
+    return grid != nullptr;
+}
+
 QMainWindow* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
@@ -195,11 +203,16 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
         auto* page = preview ? preview->findChild<QLabel*>("ppViewer1") : nullptr;
         return page && !page->pixmap().isNull() ? page : nullptr;
     };
+    // The viewer's picture area and page box as they show now (found anew at each step, as the grid is).
+    const auto find_viewer = [&] {
+        QWidget* preview = FormWindowOf("F_Preview");
+        area = preview ? preview->findChild<QScrollArea*>("ppViewer1_area") : nullptr;
+        page_box = preview ? preview->findChild<QLineEdit*>("NumEdit1") : nullptr;
+        return area && page_box;
+    };
     const std::vector<std::function<bool()>> steps = {
         [&] {
-            list = FormWindowOf("F_Produtos");
-            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
-            if (!grid || grid->rowCount() < 2) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() < 2) return false;
             rows_before = rows_of(grid);
             for (int r = 0; r < grid->rowCount(); ++r)
                 if (grid->item(r, 0) && grid->item(r, 0)->text() == "Bloqueado" &&
@@ -211,38 +224,46 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
             return true;
         },
         [&] {
-            if (grid->rowCount() != 1) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() != 1) return false;
             rows_after = rows_of(grid);
             QTest::mouseClick(list->findChild<QPushButton*>("B_Print"), Qt::LeftButton);
+            return true;
+        },
+        // A window wider than high, so the page fitted to its width is taller than the area shows.
+        [&] {
+            if (!page_label() || !find_viewer()) return false;
+            area->window()->resize(900, 420);
             return true;
         },
         // The page fitted to the width of the area the window gives it, once the viewer has heard of it.
         [&] {
             QLabel* page = page_label();
-            area = FormWindowOf("F_Preview") ? FormWindowOf("F_Preview")->findChild<QScrollArea*>("ppViewer1_area")
-                                             : nullptr;
-            if (!page || !area || page->width() != area->viewport()->width()) return false;
+            if (!page || !find_viewer() || page->width() != area->viewport()->width() ||
+                area->verticalScrollBar()->maximum() == 0)
+                return false;
             fitted = page->pixmap().width();
             area_width = area->viewport()->width();
             across = area->horizontalScrollBar()->maximum();
-            page_box = FormWindowOf("F_Preview")->findChild<QLineEdit*>("NumEdit1");
+            // The clerk clicks into the page box and pages down from there.
+            page_box->window()->activateWindow();
+            page_box->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(page_box, Qt::Key_PageDown);
             return true;
         },
         // Page Down in the page box scrolls the picture; the user's own scrolling then reaches the viewer.
         [&] {
-            if (area->verticalScrollBar()->value() == 0) return false;
+            if (!find_viewer() || area->verticalScrollBar()->value() == 0) return false;
             after_page_down = area->verticalScrollBar()->value();
             area->verticalScrollBar()->setValue(100);  // the listing's landscape page leaves room for 100 + 80
             return true;
         },
         [&] {
-            if (area->findChild<QTimer*>("scrolled")->isActive()) return false;
+            if (!find_viewer() || area->findChild<QTimer*>("scrolled")->isActive()) return false;
             QTest::keyClick(page_box, Qt::Key_PageDown);  // after the scroll act, in order
             return true;
         },
         [&] {
-            if (area->verticalScrollBar()->value() == 100) return false;
+            if (!find_viewer() || area->verticalScrollBar()->value() == 100) return false;
             after_scroll = area->verticalScrollBar()->value();
             Screenshot(*FormWindowOf("F_Preview"), "F_Preview-scrolled");
             return true;
@@ -266,7 +287,7 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
             return true;
         },
         [&] {
-            if (FormWindowOf("F_Preview")) return false;
+            if (FormWindowOf("F_Preview") || !FindProductGrid(list, grid)) return false;
             list->close();
             closed = true;
             return true;
@@ -334,15 +355,13 @@ TEST(DesktopMainWindow, ItsModulesStayOpenInTheHostsLoopAndTakeActs) {
             return true;
         },
         [&] {
-            list = FormWindowOf("F_Produtos");
-            grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
-            if (!grid || grid->rowCount() < 2) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() < 2) return false;
             modal = list->isModal();
             SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
-            if (grid->rowCount() != 1) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() != 1) return false;
             rows_found = grid->rowCount();
             list->close();
             return true;
@@ -378,9 +397,9 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
             return true;
         },
         [&] {
-            products = FormWindowOf("F_Produtos");
-            grid = products ? products->findChild<QTableWidget*>("grdMaterial") : nullptr;
-            if (!grid || grid->rowCount() < 2 || !action("Ordem de Recebimento")->isEnabled()) return false;
+            if (!FindProductGrid(products, grid) || grid->rowCount() < 2 ||
+                !action("Ordem de Recebimento")->isEnabled())
+                return false;
             products_entry_disabled = !action("Cadastro de Produtos")->isEnabled();
             status_open = main->statusBar()->currentMessage().toStdString();
             action("Ordem de Recebimento")->trigger();
@@ -392,13 +411,15 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
                 return false;
             orders_entry_disabled = true;
             // The product list, opened first, still takes acts.
+            if (!FindProductGrid(products, grid)) return false;
             SearchProducts(*products, "alcatra");
             return true;
         },
         [&] {
-            if (grid->rowCount() != 1) return false;
+            if (!FindProductGrid(products, grid) || grid->rowCount() != 1) return false;
             rows_found = grid->rowCount();
             Screenshot(*main, "main-window-two-modules");
+            if (!(orders = FormWindowOf("F_OrdemRecebimento"))) return false;
             orders->close();
             return true;
         },
@@ -406,6 +427,7 @@ TEST(DesktopMainWindow, TwoModulesStayOpenTogether) {
             if (FormWindowOf("F_OrdemRecebimento") || !action("Ordem de Recebimento")->isEnabled()) return false;
             orders_entry_again = true;
             products_open_after = FormWindowOf("F_Produtos") != nullptr && !action("Cadastro de Produtos")->isEnabled();
+            if (!(products = FormWindowOf("F_Produtos"))) return false;
             products->close();
             return true;
         },
@@ -432,35 +454,29 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
     QMainWindow* main = nullptr;
     QWidget* list = nullptr;
     QTableWidget* grid = nullptr;
-    // The window rebuilds its widgets when the view changes: each step finds the list's grid anew.
-    const auto find_grid = [&] {
-        list = FormWindowOf("F_Produtos");
-        grid = list ? list->findChild<QTableWidget*>("grdMaterial") : nullptr;
-        return grid != nullptr;
-    };
     std::string print_status, print_log;
     int rows_before = -1, rows_after_print = -1, rows_found = -1;
     const std::vector<std::function<bool()>> steps = {
         [&] { return (main = MainWindow()) && Trigger(*main, "Cadastro de Produtos"); },
         [&] {
-            if (!find_grid() || grid->rowCount() < 2) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() < 2) return false;
             rows_before = grid->rowCount();
             return Trigger(*main, "Nota de entrada ");
         },
         [&] {
-            if (!find_grid() || !CommandEnded(*main, print_status, print_log)) return false;
+            if (!FindProductGrid(list, grid) || !CommandEnded(*main, print_status, print_log)) return false;
             // A row chosen shows the list as its datasets hold it.
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
             return true;
         },
         [&] {
-            if (!find_grid() || !grid->selectionModel()->isRowSelected(1)) return false;
+            if (!FindProductGrid(list, grid) || !grid->selectionModel()->isRowSelected(1)) return false;
             rows_after_print = grid->rowCount();
             SearchProducts(*list, "alcatra");
             return true;
         },
         [&] {
-            if (!find_grid() || grid->rowCount() != 1) return false;
+            if (!FindProductGrid(list, grid) || grid->rowCount() != 1) return false;
             rows_found = grid->rowCount();
             list->close();
             return true;
