@@ -597,4 +597,51 @@ TEST_F(Layouts, MarvessaNumber) {
     }
 }
 
+// Vastrel's kind mark follows the company's parameter: "XX" for 2 and 3 only.
+TEST_F(Layouts, VastrelKindMark) {
+    int key = 0;
+    for (const char* tipo : {"none", "1", "2", "3"}) {
+        SCOPED_TRACE(tipo);
+        fresh.Exec("DELETE FROM KORVA_VEN.PARAMETROS");
+        if (std::string(tipo) != "none")
+            fresh.Exec(std::string("INSERT INTO KORVA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA) VALUES (1, ") +
+                       tipo + ")");
+        Nota n;
+        n.key = ++key;
+        ASSERT_TRUE(Prints(&ex_imprime_nota_entrada_vastrel, n, false));
+        EXPECT_EQ(Trim(Line(8)), key >= 3 ? "XX" : "");
+    }
+}
+
+// Item values of zero or below leave their cells empty, except on Vastrel's form, which prints them all.
+TEST_F(Layouts, ZeroItemValues) {
+    Nota n;
+    n.quantidade = 0;
+    n.unitario = -1;
+    n.total_item = 0;
+    n.icms = 0;
+    ASSERT_TRUE(Prints(&ex_ImpressaoNotaEntradaRuvestal, n, false));
+    EXPECT_EQ(Line(22), "101     Boi gordo" + std::string(75, ' ') + "CB");
+    n.key = 2;
+    ASSERT_TRUE(Prints(&ex_imprime_nota_entrada_vastrel, n, false));
+    EXPECT_EQ(TextAt(28, 110), "000");
+    EXPECT_EQ(TextAt(28, 122), "     -1,00");
+    EXPECT_EQ(TextAt(28, 148), "      0,00");
+    EXPECT_EQ(TextAt(28, 159), "0,00");
+}
+
+// Company 3's words take one line: the first 80 characters, accents folded.
+TEST_F(Layouts, Company3WordsOnOneLine) {
+    Nota n;
+    n.empresa = 3;
+    n.valor_total = 777777777777.77;
+    Insere(n);
+    rd.SetTag(1);
+    Aborted(&ex_ImprimeNotaEntradaPelmoro, 1);
+    const std::string words = TextAt(22, 58);
+    EXPECT_EQ(Length(words), 80);
+    EXPECT_EQ(words.rfind("SETECENTOS E SETENTA E SETE BILHOES", 0), 0u) << words;
+    EXPECT_EQ(Trim(Line(23)), "");
+}
+
 }  // namespace
