@@ -133,9 +133,17 @@ Library* Libraries::prod = nullptr;
 Library* Libraries::recv = nullptr;
 
 TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
-    EXPECT_EQ(prod->Ordinals(),
-              (std::map<std::string, int>{
-                  {"Ex_F_Produtos", 4}, {"ex_imprime_nota_entrada_brestova", 5}, {"DBSync", 23}, {"LibExit", 24}}));
+    EXPECT_EQ(prod->Ordinals(), (std::map<std::string, int>{{"Ex_F_Produtos", 4},
+                                                            {"ex_imprime_nota_entrada_brestova", 5},
+                                                            {"ex_imprime_nota_entrada_brestova_tremanta", 6},
+                                                            {"ex_imprime_nota_entrada_brestova_lomvarra", 7},
+                                                            {"ex_imprime_nota_entrada_marvessa", 8},
+                                                            {"ex_imprime_nota_entrada_vastrel", 9},
+                                                            {"ex_imprime_nota_entrada_calvosta", 10},
+                                                            {"ex_ImprimeNotaEntradaPelmoro", 11},
+                                                            {"ex_ImpressaoNotaEntradaRuvestal", 12},
+                                                            {"DBSync", 23},
+                                                            {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
                                                             {"DBSync", 43},
                                                             {"LibExit", 44},

@@ -8,14 +8,14 @@
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/plugin.h"
+#include "host/erp_host/print_invoice.h"
 
 namespace host {
 
 namespace {
 
-constexpr const char* kInvoicePrefix = "ex_imprime_nota_entrada_";
 // The demo invoices (host/demo/data/entry_invoice.sql).
-const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5"};
+const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "7"};
 
 // The names of a library's entry points that pass the test, in its table's order. Only the table is read:
 // the library stays mapped for the process, so it is not released here but by the command that uses it.
@@ -34,7 +34,8 @@ std::vector<std::string> ExportsOf(const std::string& library, Test test) {
 }
 
 // The prefixes of the print routines' names; what follows names the layout.
-const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_", "ex_impressao_certificado_sanitario_",
+const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_",    "ex_ImprimeNotaEntrada",
+                                       "ex_ImpressaoNotaEntrada",     "ex_impressao_certificado_sanitario_",
                                        "ex_impressao_guia_transito_", "ex_ImpressaoGuiaTransito"};
 
 // The layout a print routine prints for: its name without the prefix, in lower case, words by '_'
@@ -65,9 +66,8 @@ std::string MenuName(const std::string& layout) {
     return out;
 }
 
-// What a routine prints: "Certificado sanitário", "Guia de trânsito" or "Nota de entrada".
+// What a certificate routine prints: "Certificado sanitário" or "Guia de trânsito".
 std::string DocumentKind(const std::string& routine) {
-    if (routine.rfind(kInvoicePrefix, 0) == 0) return "Nota de entrada";
     return routine.find("ertificado") != std::string::npos ? "Certificado sanitário" : "Guia de trânsito";
 }
 
@@ -122,8 +122,8 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
         if (!target.file && command.front() == "certificate") command.insert(command.end(), {"--format", "pdf"});
         return file;
     };
-    const auto invoices = ExportsOf(
-        "libprodpatch.so", [](const LibraryExport& e) { return std::string(e.Name).rfind(kInvoicePrefix, 0) == 0; });
+    // Every invoice print by its ordinal, whatever its name's style (ex_ImprimeNotaEntradaPelmoro).
+    const auto invoices = ExportsOf("libprodpatch.so", IsInvoicePrintExport);
     for (const std::string& name : invoices) {
         const std::string submenu = MenuName(LayoutOf(name));
         // Each demo invoice, as each layout prints the invoices of its own companies.

@@ -152,6 +152,7 @@ const Lookup kLookups[] = {
      {"CODIGO_FORNECEDOR", "CODIGO_MATERIAL_FORNECEDOR"}},
     // The invoice prints.
     {"invoice: items of an invoice", "KORVA_MAT.ITEM_ENTRADA", {"SEQUENCIAL_NOTA_ENTRADA"}},
+    {"invoice: the company's highest number (Marvessa)", "KORVA_MAT.NOTA_ENTRADA", {"CODIGO_EMPRESA"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {

@@ -2,7 +2,43 @@
 
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Calvosta.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Marvessa.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Pelmoro.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Ruvestal.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Vastrel.h"
 
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova(hostapi::HostComponent* owner, TRDprint* report, double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestova);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_tremanta(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestovaTremanta);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_lomvarra(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestovaLomvarra);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_marvessa(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaMarvessa);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_vastrel(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaVastrel);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_calvosta(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaCalvosta);
+}
+
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaPelmoro(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaPelmoro);
+}
+
+EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaRuvestal);
 }

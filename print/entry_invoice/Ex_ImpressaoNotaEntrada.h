@@ -7,3 +7,12 @@
 #define EX_NOTA_ENTRADA extern "C" __attribute__((visibility("default")))
 
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_tremanta(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_lomvarra(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_marvessa(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_vastrel(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_calvosta(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaPelmoro(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* owner, TRDprint* report, double key);

@@ -1,5 +1,6 @@
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -30,7 +31,11 @@ public:
         for (const auto& c : FLayout.Consultas) {
             if (std::string_view(c.Nome) != nome) continue;
             auto q = kit::CallQuery(c.Linhas, FOwner);
-            q->ParamByName(FLayout.ParametroChave)->SetAsFloat(FKey);
+            if (c.Parametro)
+                q->ParamByName(c.Parametro)
+                    ->SetAsFloat(Consulta(FLayout.Consultas.front().Nome).FieldByName(c.CampoCabecalho)->AsFloat());
+            else
+                q->ParamByName(FLayout.ParametroChave)->SetAsFloat(FKey);
             q->Open();
             return *FAbertas.emplace(nome, std::move(q)).first->second;
         }
@@ -57,6 +62,7 @@ public:
         vcl::ScopeExit descarta([&] {
             if (aberto) FReport->DESCARTAR();
         });
+        if (FLayout.SetupAoAbrir && !FReport->SETUP()) Abort();
 
         for (const auto& b : FLayout.Blocos) Bloco(b, nota);
 
@@ -82,8 +88,17 @@ private:
                 break;
             case TipoBloco::Linhas: {
                 TQuery& q = Consulta(b.Consulta);
+                const int maximo = b.Posicoes.empty() ? b.Maximo : static_cast<int>(b.Posicoes.size());
                 int n = 0;
-                for (q.First(); !q.Eof() && (b.Maximo == 0 || n < b.Maximo); q.Next(), ++n) {
+                for (q.First(); !q.Eof() && (maximo == 0 || n < maximo); q.Next(), ++n) {
+                    if (!b.Posicoes.empty()) {
+                        // A row with a place of its own: the counter moves as the place says.
+                        const PosicaoLinha& p = b.Posicoes[n];
+                        FContador += p.Avanco;
+                        for (const auto& c : p.Celulas) Celula(c, q, FContador + c.Linha);
+                        if (b.ContaArea) ++FArea;
+                        continue;
+                    }
                     Linha(b, n, [&](int linha) {
                         for (const auto& c : b.Celulas) Celula(c, q, linha + c.Linha);
                     });
@@ -92,7 +107,9 @@ private:
             }
             case TipoBloco::Pedacos: {
                 int n = 0;
-                for (const auto& pedaco : CortaTexto(TextoBloco(b, nota), b.Largura, b.Maximo)) {
+                auto pedacos = CortaTexto(TextoBloco(b, nota), b.Largura, b.Maximo);
+                if (b.AparaUltimo && !pedacos.empty()) pedacos.back() = Trim(pedacos.back());
+                for (const auto& pedaco : pedacos) {
                     if (pedaco.empty()) continue;
                     const std::string texto = b.RemoveAcentos ? RemoveAcentos(pedaco) : pedaco;
                     Linha(b, n++, [&](int linha) { FReport->IMP(linha, b.Coluna, texto, kCorPadrao); });
@@ -105,6 +122,12 @@ private:
                     Abort();
                 }
                 break;
+            case TipoBloco::Rotina: {
+                ContextoBloco contexto{*FReport, nota, [this](const char* nome) -> TQuery& { return Consulta(nome); },
+                                       FContador};
+                b.Rotina(contexto, b);
+                break;
+            }
         }
     }
 
@@ -141,12 +164,7 @@ private:
             texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
             if (c.Documento) texto = MascaraDocumento(texto);
         }
-        if (c.Primeiros) texto = Copy(texto, 1, c.Primeiros);
-        if (c.Direita) texto = AlinhaDireita(texto, c.Direita);
-        if (c.Estilo < 0)
-            FReport->IMP(linha, c.Coluna, texto, kCorPadrao);
-        else
-            FReport->IMPF(linha, c.Coluna, texto, static_cast<TFonteEstilo>(c.Estilo), kCorPadrao);
+        ImprimeCelulaNota(*FReport, c, linha, std::move(texto));
     }
 
     TComponent* FOwner;
@@ -159,6 +177,16 @@ private:
 };
 
 }  // namespace
+
+void ImprimeCelulaNota(TRDprint& report, const CelulaNota& c, int linha, std::string texto) {
+    if (c.Primeiros) texto = Copy(texto, 1, c.Primeiros);
+    if (c.SemAcentos) texto = RemoveAcentos(texto);
+    if (c.Direita) texto = AlinhaDireita(texto, c.Direita);
+    if (c.Estilo < 0)
+        report.IMP(linha, c.Coluna, texto, kCorPadrao);
+    else
+        report.IMPF(linha, c.Coluna, texto, static_cast<TFonteEstilo>(c.Estilo), kCorPadrao);
+}
 
 std::string MascaraDocumento(std::string_view documento) {
     std::string d;
@@ -199,16 +227,35 @@ double EmpresaNotaEntrada(double key) {
 
 void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag) {
     auto q = kit::CallQuery(
-        {"BEGIN", " UPDATE " + std::string(tag) + " KORVA_MAT.NOTA_ENTRADA ", "    SET USO_INTERNO = 'I' ",
-         "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "},
+        {"BEGIN", " UPDATE " + (tag.empty() ? std::string() : std::string(tag) + " ") + "KORVA_MAT.NOTA_ENTRADA ",
+         "    SET USO_INTERNO = 'I' ", "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ",
+         "END; "},
         owner);
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(key);
     q->ExecSQL();
 }
 
-std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag) {
-    return {
-        "SELECT " + std::string(tag) + " NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,",
+namespace {
+
+// "SELECT " and the tag, when the statement has one.
+std::string Select(std::string_view tag) {
+    return tag.empty() ? "SELECT " : "SELECT " + std::string(tag) + " ";
+}
+
+}  // namespace
+
+std::vector<std::string> TrocaLinha(std::vector<std::string> linhas, std::string_view linha,
+                                    std::vector<std::string> por) {
+    auto it = std::find(linhas.begin(), linhas.end(), linha);
+    if (it == linhas.end()) throw Exception("TrocaLinha: linha ausente: " + std::string(linha));
+    it = linhas.erase(it);
+    linhas.insert(it, por.begin(), por.end());
+    return linhas;
+}
+
+std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag, EmitenteNota emitente) {
+    std::vector<std::string> linhas = {
+        Select(tag) + "NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,",
         "NOTA_ENTRADA.NOTA_ENTRADA,",
         "NOTA_ENTRADA.CODIGO_FORNECEDOR,",
         "NOTA_ENTRADA.CODIGO_EMPRESA,",
@@ -284,11 +331,18 @@ std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag) {
         "KORVA_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
         "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
     };
+    if (emitente == EmitenteNota::Cliente) return linhas;
+    // The supplier's entity issues the invoice: an invoice without a supplier has no header row.
+    linhas = TrocaLinha(std::move(linhas), "TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA,", {});
+    linhas = TrocaLinha(std::move(linhas), "KORVA_FIN.CLIENTE CL,", {"KORVA_MAT.FORNECEDOR F,"});
+    linhas = TrocaLinha(std::move(linhas), "AND NOTA_ENTRADA.CODIGO_CLIENTE = CL.CODIGO_CLIENTE",
+                        {"AND NOTA_ENTRADA.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR"});
+    return TrocaLinha(std::move(linhas), "AND CL.ID_ENTIDADE = E.ID_ENTIDADE", {"AND F.ID_ENTIDADE = E.ID_ENTIDADE"});
 }
 
-std::vector<std::string> ConsultaTitulosNota() {
+std::vector<std::string> ConsultaTitulosNota(std::string_view tag) {
     return {
-        "SELECT TITULO_PAGAR.NUMERO_TITULO,",
+        Select(tag) + "TITULO_PAGAR.NUMERO_TITULO,",
         "TO_CHAR(TITULO_PAGAR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO,",
         "TITULO_PAGAR.VALOR",
         "FROM KORVA_FIN.TITULO_PAGAR, KORVA_MAT.NOTA_ENTRADA, KORVA_FIN.ESPECIE_TITULO",
@@ -301,7 +355,7 @@ std::vector<std::string> ConsultaTitulosNota() {
 
 std::vector<std::string> ConsultaItensNota(std::string_view tag) {
     return {
-        "SELECT " + std::string(tag) + " I.QUANTIDADE_UND,",
+        Select(tag) + "I.QUANTIDADE_UND,",
         "I.UNIDADE_ENTRADA,",
         "I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
         "I.VALOR_TOTAL,",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 class TComponent;
 class TDadosNotaEntrada;
+class TQuery;
 namespace hostapi {
 class HostComponent;
 }
@@ -54,13 +56,19 @@ struct CelulaNota {
     int Direita = 0;                // AlinhaDireita in this width
     bool SoPositivo = false;        // printed only when the value is above zero
     int Estilo = -1;                // IMPF style set; -1 prints with IMP in the default style
+    bool SemAcentos = false;        // the text's accents folded (RemoveAcentos)
 };
+
+// A cell's text as the cell prints it: first characters, accents folded, right alignment, then IMP or,
+// with a style, IMPF.
+void ImprimeCelulaNota(TRDprint& report, const CelulaNota& celula, int linha, std::string texto);
 
 enum class TipoBloco {
     Celulas,       // cells of the header row at their lines
     Linhas,        // one line per row of a query, on the counter
     Pedacos,       // a long text cut into pieces, one line each, on the counter
     VerificaArea,  // refuses the invoice when the item area holds more lines than its limit
+    Rotina,        // a routine of the layout's own, where a form is particular (the titles' flow)
 };
 
 // How a block moves the running counter for each line it prints.
@@ -77,6 +85,24 @@ enum class OrigemTexto {
     Extenso,      // the column as an amount in words, upper case
 };
 
+// A row of a Linhas block that has its own place: how far the counter advances first, and its cells.
+struct PosicaoLinha {
+    int Avanco = 0;
+    std::vector<CelulaNota> Celulas{};
+};
+
+struct BlocoNota;
+
+// What a layout's own routine sees of the print: the report, the header row, the layout's queries by name
+// (each opened on first use) and the running counter.
+struct ContextoBloco {
+    TRDprint& Report;
+    TQuery& Nota;
+    std::function<TQuery&(const char*)> Consulta;
+    int& Contador;
+};
+using RotinaBloco = void (*)(ContextoBloco& contexto, const BlocoNota& bloco);
+
 struct BlocoNota {
     TipoBloco Tipo = TipoBloco::Celulas;
     std::vector<CelulaNota> Celulas{};  // Celulas, Linhas
@@ -90,8 +116,11 @@ struct BlocoNota {
     int Inicio = 0;              // the counter set to this first; 0 keeps it
     int AvancoInicial = 0;       // the counter advanced by this first
     AvancoContador Avanco = AvancoContador::Antes;
-    bool ContaArea = false;  // each printed line counts in the item area
-    int Limite = 0;          // VerificaArea: the most lines the item area holds
+    bool ContaArea = false;                // each printed line counts in the item area
+    int Limite = 0;                        // VerificaArea: the most lines the item area holds
+    std::vector<PosicaoLinha> Posicoes{};  // Linhas: rows with a place of their own, as many as printed
+    bool AparaUltimo = false;              // Pedacos: the last piece without its outer blanks
+    RotinaBloco Rotina = nullptr;          // Rotina: called with the block (its Celulas give the places)
 };
 
 // A query of the layout, built line by line on "Data_Base"; the key is bound by name as a float.
@@ -99,6 +128,9 @@ struct ConsultaNota {
     const char* Nome;
     std::vector<std::string> Linhas;
     bool AntesDeAbrir = true;  // opened with the header, before the report; else when a block first reads it
+    // A query bound to a column of the header row instead of the key: the parameter and the column.
+    const char* Parametro = nullptr;
+    const char* CampoCabecalho = nullptr;
 };
 
 struct LayoutNotaEntrada {
@@ -111,6 +143,9 @@ struct LayoutNotaEntrada {
     const char* ParametroChave;           // the key's parameter name in every query
     std::vector<ConsultaNota> Consultas;  // the header query first
     std::vector<BlocoNota> Blocos;
+    // The printer set-up right after ABRIR on every print; cancelled, the report is discarded and the
+    // print ends with the silent abort.
+    bool SetupAoAbrir = false;
 };
 
 // The frame of a pre-printed layout: header query (no row: warning and silent abort, no report opened),
@@ -126,10 +161,18 @@ double EmpresaNotaEntrada(double key);
 // The printed mark: USO_INTERNO = 'I' in an anonymous block that commits, with the layout's tag.
 void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag);
 
-// The shared pieces of the header query of the pre-printed family, each line as sent.
-std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag);
-std::vector<std::string> ConsultaTitulosNota();
+// Whose entity issues the invoice on the form: the invoice's client, or its supplier (then the header has
+// no HORA_ENTRADA).
+enum class EmitenteNota { Cliente, Fornecedor };
+
+// The shared pieces of the queries of the pre-printed family, each line as sent; an empty tag leaves
+// the statement untagged.
+std::vector<std::string> ConsultaCabecalhoNota(std::string_view tag, EmitenteNota emitente = EmitenteNota::Cliente);
+std::vector<std::string> ConsultaTitulosNota(std::string_view tag = "");
 std::vector<std::string> ConsultaItensNota(std::string_view tag);
+// The lines with `linha` replaced by `por` (several lines for one: an added column).
+std::vector<std::string> TrocaLinha(std::vector<std::string> linhas, std::string_view linha,
+                                    std::vector<std::string> por);
 
 // Layout routines as the exports call them: the owner of the call's queries, the host's report
 // component, the key, and for the layouts that read the host's open invoice, its context.

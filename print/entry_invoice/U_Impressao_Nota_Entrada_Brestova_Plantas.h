@@ -3,9 +3,12 @@
 #include "platform/hostapi/rdprint.h"
 
 class TComponent;
+struct LayoutNotaEntrada;
 
-// The layouts of Brestova's plants Tremanta (company 4) and Lomvarra (company 5), 150 x 96. Not built
-// yet: each raises an error naming itself, so an invoice of those plants is never printed on the wrong
-// form.
+// The pre-printed layouts of Brestova's plants Tremanta (company 4) and Lomvarra (company 5), 150 x 96,
+// 8 lines per inch, 20 cpi. They print whatever invoice they are given; the Brestova layouts hand those
+// companies' invoices to them. Tremanta repeats the items in a second list at the foot of the form.
 void ImprimeNotaEntradaBrestovaTremanta(TComponent* owner, TRDprint* report, double key);
 void ImprimeNotaEntradaBrestovaLomvarra(TComponent* owner, TRDprint* report, double key);
+const LayoutNotaEntrada& LayoutNotaEntradaBrestovaTremanta();
+const LayoutNotaEntrada& LayoutNotaEntradaBrestovaLomvarra();

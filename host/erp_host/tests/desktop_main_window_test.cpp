@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/erp_host/host_app.h"
+#include "host/erp_host/print_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -308,6 +310,34 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
     EXPECT_EQ(across, 0) << "nothing to scroll across at the page's width";
     EXPECT_EQ(after_page_down, 80) << "ten scroll steps";
     EXPECT_EQ(after_scroll, 180) << "Page Down continues from where the user scrolled";
+}
+
+// The "Impressões" menu offers every invoice print of prodpatch (ordinals 5 to 22, whatever the style of
+// its name) over each demo invoice, in a submenu named after its layout.
+TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
+    std::map<std::string, std::string> submenus;
+    std::map<std::string, std::vector<std::string>> keys;
+    for (const auto& e : host::PrintMenu(host::PrintTarget{.printer = "demo", .file = {}, .format = {}})) {
+        if (e.command.at(0) != "print-invoice") continue;
+        EXPECT_EQ(e.menu, "&Impressões");
+        EXPECT_EQ(e.command,
+                  (std::vector<std::string>{"print-invoice", e.command[1], e.command[2], "--printer", "demo"}));
+        EXPECT_EQ(e.caption, "Nota de entrada " + e.command[2]);
+        submenus[e.command[1]] = e.submenu;
+        keys[e.command[1]].push_back(e.command[2]);
+    }
+    EXPECT_EQ(submenus, (std::map<std::string, std::string>{
+                            {"ex_imprime_nota_entrada_brestova", "Brestova"},
+                            {"ex_imprime_nota_entrada_brestova_tremanta", "Brestova Tremanta"},
+                            {"ex_imprime_nota_entrada_brestova_lomvarra", "Brestova Lomvarra"},
+                            {"ex_imprime_nota_entrada_marvessa", "Marvessa"},
+                            {"ex_imprime_nota_entrada_vastrel", "Vastrel"},
+                            {"ex_imprime_nota_entrada_calvosta", "Calvosta"},
+                            {"ex_ImprimeNotaEntradaPelmoro", "Pelmoro"},
+                            {"ex_ImpressaoNotaEntradaRuvestal", "Ruvestal"},
+                        }));
+    for (const auto& [name, demo] : keys)
+        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "7"})) << name;
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a

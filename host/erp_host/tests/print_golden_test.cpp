@@ -43,8 +43,17 @@ const char* const kCertificados[] = {
     "ex_impressao_certificado_sanitario_avulso_hollvard",
     "ex_impressao_guia_transito_avulso_hollvard",
 };
-const char* const kNotas[] = {"1", "2", "3", "4", "5"};
-constexpr const char* kNotaReferencia = "ex_imprime_nota_entrada_brestova";
+const char* const kNotas[] = {"1", "2", "3", "4", "5", "7"};
+const char* const kNotasExportadas[] = {
+    "ex_imprime_nota_entrada_brestova",
+    "ex_imprime_nota_entrada_brestova_tremanta",
+    "ex_imprime_nota_entrada_brestova_lomvarra",
+    "ex_imprime_nota_entrada_marvessa",
+    "ex_imprime_nota_entrada_vastrel",
+    "ex_imprime_nota_entrada_calvosta",
+    "ex_ImprimeNotaEntradaPelmoro",
+    "ex_ImpressaoNotaEntradaRuvestal",
+};
 
 fs::path Pasta() {
     return fs::path(std::getenv("ERP_SOURCE_DIR")) / "host/erp_host/tests/prints";
@@ -172,15 +181,19 @@ TEST(CertificadoGuardado, KeepsPrintsOfEveryCertificateExport) {
     EXPECT_EQ(listados, std::vector<std::string>(std::begin(kCertificados), std::end(kCertificados)));
 }
 
-TEST(NotaGuardada, TheReferenceLayoutPrintsEveryDemoInvoiceAsKept) {
-    Rascunho r("nota");
-    std::ofstream(r / "script.txt") << "setup ok\n";
+class NotaGuardada : public ::testing::TestWithParam<const char*> {};
+
+// Each invoice print on every demo invoice, the printer set-ups confirmed (Vastrel's after opening too).
+TEST_P(NotaGuardada, PrintsEveryDemoInvoiceAsKept) {
+    const std::string exporta = GetParam();
+    Rascunho r(exporta);
+    std::ofstream(r / "script.txt") << "setup ok\nsetup ok\n";
     const std::string arquivo = (r / "nota.txt").string();
     std::string todas;
     for (const char* nota : kNotas) {
         fs::remove(arquivo);
-        std::string secao = Executa(r, "--script " + (r / "script.txt").string() + " print-invoice " + kNotaReferencia +
-                                           " " + nota + " --out " + arquivo);
+        std::string secao = Executa(r, "--script " + (r / "script.txt").string() + " print-invoice " + exporta + " " +
+                                           nota + " --out " + arquivo);
         secao += "-- file\n" + Le(arquivo);
         // The file's name is the run's; the entry time is the clock's.
         for (std::size_t i; (i = secao.find(arquivo)) != std::string::npos;)
@@ -188,7 +201,10 @@ TEST(NotaGuardada, TheReferenceLayoutPrintsEveryDemoInvoiceAsKept) {
         secao = std::regex_replace(secao, std::regex("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "{HORA}");
         todas += "== " + std::string(nota) + "\n" + secao;
     }
-    Confere(std::string("invoice/") + kNotaReferencia + ".txt", todas);
+    Confere("invoice/" + exporta + ".txt", todas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exports, NotaGuardada, ::testing::ValuesIn(kNotasExportadas),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

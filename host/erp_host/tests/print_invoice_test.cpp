@@ -110,12 +110,12 @@ TEST_F(PrintInvoice, PrintersByName) {
               std::regex_replace(jobs[0].Data, time, "hh:mm:ss"));
 }
 
-TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
+TEST_F(PrintInvoice, RefusalsSilentAbortsAndHandOvers) {
     // Invoice 5 has 26 items: refused with the box, nothing printed; 99 does not exist: the warning and
-    // the silent abort; the next print through the same component works. Invoice 2 is of company 4, whose
-    // layout is not there: the error ends the run and the print after it is skipped.
+    // the silent abort; the next print through the same component works. Invoice 2 is of company 4: the
+    // reference hands it to the Tremanta layout, which prints it once, and the run goes on.
     const Outcome r = Run("print-invoice 5 5 5 99 5 1 5 2 5 1 --out " + File("nota.txt"), "setup cancel\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "message information: A nota possui mais itens que o permitido! [OK]\n"
               "message warning: Nota Fiscal não encontrada para impressão. [OK]\n"
@@ -123,9 +123,12 @@ TEST_F(PrintInvoice, RefusalsSilentAbortsAndErrors) {
                   File("nota.txt") +
                   "\n"
                   "printed: " +
-                  File("nota.txt") + ", pages: 1\n");
-    EXPECT_EQ(r.err, "erp-host: ImprimeNotaEntradaBrestovaTremanta: layout ainda não disponível.\n");
-    EXPECT_FALSE(fs::exists(dir / "nota-2.txt"));
+                  File("nota.txt") + ", pages: 1\nprinted: " + File("nota-2.txt") +
+                  ", pages: 1\nprinted: " + File("nota-3.txt") + ", pages: 1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(Read(dir / "nota-2.txt").find("\n" + std::string(99, ' ') + "XX" + std::string(18, ' ') + "000124\n"),
+              std::string::npos)
+        << "the Tremanta form";
 }
 
 // A print not delivered leaves the invoice unmarked (the next print of it gets the same form) and ends the

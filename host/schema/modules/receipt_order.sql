@@ -421,6 +421,7 @@ CREATE TABLE KORVA_MAT.NOTA_ENTRADA (
     PESO_BRUTO                    NUMBER(15,3),
     PESO_LIQUIDO                  NUMBER(15,3),
     USO_INTERNO                   VARCHAR2(1),
+    ORIGEM                        VARCHAR2(1),
     CONSTRAINT PK_NOTA_ENTRADA PRIMARY KEY (SEQUENCIAL_NOTA_ENTRADA)
 );
 

@@ -379,26 +379,4 @@ TEST_F(Brestova, SetupOnTheFirstPrintOnlyAndCancelStillPrints) {
     EXPECT_EQ(UsoInterno(2), "I");
 }
 
-TEST_F(Brestova, PlantsOfCompanies4And5HaveTheirOwnLayouts) {
-    for (int empresa : {4, 5}) {
-        SCOPED_TRACE(empresa);
-        Nota n;
-        n.key = empresa;
-        n.empresa = empresa;
-        Insere(n);
-        try {
-            Print(empresa);
-            ADD_FAILURE() << "printed";
-        } catch (const EAbort&) {
-            ADD_FAILURE() << "silent abort";
-        } catch (const Exception& e) {
-            EXPECT_NE(e.Message.find(empresa == 4 ? "ImprimeNotaEntradaBrestovaTremanta"
-                                                  : "ImprimeNotaEntradaBrestovaLomvarra"),
-                      std::string::npos);
-        }
-        EXPECT_TRUE(rd.Documento().Paginas.empty());
-        EXPECT_EQ(UsoInterno(empresa), "-");
-    }
-}
-
 }  // namespace

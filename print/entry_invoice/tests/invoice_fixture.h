@@ -18,6 +18,9 @@ using dbengine::Value;
 struct Nota {
     int key = 1;
     int empresa = 1;
+    int numero = 123;
+    bool fornecedor = true;
+    std::string uso_interno;
     double valor_total = 3.5;
     std::string observacoes;
     bool transportadora = true;
@@ -27,6 +30,7 @@ struct Nota {
     bool propriedade = false;
     int itens = 1;
     int titulos = 0;
+    std::string titulo = "T";  // the titles' numbers: this and 1, 2, ...
     double quantidade = 12.5, unitario = 4.25, total_item = 53.13, icms = 12;
 };
 
@@ -38,11 +42,21 @@ protected:
         testkit::HostDatabaseTest::SetUp();
         rd.SpoolHook = [this](const std::string&, const std::string& bytes) { spooled.push_back(bytes); };
         fresh.Exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Modelo')");
+        for (const char* empresa : {"3", "4", "5"})
+            fresh.Exec(std::string("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (") + empresa +
+                       ", 'Filial')");
         fresh.Exec(
             "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CODIGO_ENTIDADE, CPF_CNPJ, "
             "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, FONE) VALUES (7, 'Fazendeiro José', 'F', "
             "42, '123.456.789-01', 'RG-55', 'Rua A', '10', 'Centro', 'Palmas', 'TO', '77000-000', '3333-4444')");
         fresh.Exec("INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 7)");
+        // The supplier, whose entity the supplier-issued layouts print.
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, TIPO_ENTIDADE, CODIGO_ENTIDADE, CPF_CNPJ, "
+            "RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, FONE) VALUES (8, 'Embalagens Sul Ltda', 'J', "
+            "77, '98.765.432/0001-10', 'IE-77', 'Rua B', '20', 'Distrito', 'Chapecó', 'SC', '89809-000', "
+            "'3322-1000')");
+        fresh.Exec("INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (1, 8)");
         fresh.Exec("INSERT INTO KORVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9, 'Araguaína', 'PA')");
         fresh.Exec("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('77800-000', 9)");
         fresh.Exec(
@@ -55,7 +69,8 @@ protected:
             "INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (CODIGO_CATEGORIA, SEQUENCIAL_CATEGORIA_ENTRADA, "
             "DESCRICAO, CODIGO_NATUREZA_OPERACAO) VALUES (1, 1, 'Compra', '1101')");
         fresh.Exec(
-            "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (1, '0102')");
+            "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_CLASSIFICACAO) "
+            "VALUES (1, '0102', '01')");
         fresh.Exec(
             "INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ID_CLASSIFICACAO_FISCAL) VALUES (101, "
             "'Boi gordo', 1)");
@@ -76,12 +91,17 @@ protected:
                  {"P", Value::Text(n.placa_transportadora)}});
         fresh.Exec(
             "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
-            "CODIGO_CLIENTE, ID_PROPRIEDADE_RURAL, SEQUENCIAL_CATEGORIA_ENTRADA, SEQUENCIAL_TRANSPORTADORA, "
+            "CODIGO_CLIENTE, CODIGO_FORNECEDOR, ID_PROPRIEDADE_RURAL, SEQUENCIAL_CATEGORIA_ENTRADA, "
+            "SEQUENCIAL_TRANSPORTADORA, "
             "DATA_EMISSAO, DATA_ENTRADA, TOTAL_PRODUTOS, VALOR_TOTAL, FRETE, OBSERVACOES, PLACA_VEICULO, "
-            "ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO) VALUES (:K, 123, :E, 1, :PR, 1, :T, "
+            "ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, ESPECIE, SERIE, USO_INTERNO) VALUES (:K, :N, :E, 1, :F, :PR, "
+            "1, :T, "
             "TO_DATE('14/12/2026','DD/MM/YYYY'), TO_DATE('15/12/2026','DD/MM/YYYY'), :V, :V, 10, :O, :PL, "
-            "'CX', 1234.5, 1200)",
+            "'CX', 1234.5, 1200, 'NF', '1', :U)",
             {{"K", Value::Integer(n.key)},
+             {"N", Value::Integer(n.numero)},
+             {"F", n.fornecedor ? Value::Integer(1) : Value()},
+             {"U", Value::Text(n.uso_interno)},
              {"E", Value::Integer(n.empresa)},
              {"PR", n.propriedade ? Value::Integer(3) : Value()},
              {"T", n.transportadora ? Value::Integer(n.key) : Value()},
@@ -91,8 +111,8 @@ protected:
         for (int i = 0; i < n.itens; ++i)
             fresh.Exec(
                 "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
-                "CODIGO_MATERIAL, UNIDADE_ENTRADA, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, VALOR_TOTAL, ICMS) "
-                "VALUES (:I, :K, 101, 'CB', :Q, :U, :T, :C)",
+                "CODIGO_MATERIAL, UNIDADE_ENTRADA, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, VALOR_UNITARIO, VALOR_TOTAL, "
+                "ICMS, CODIGO_SITUACAO_TRIBUTARIA) VALUES (:I, :K, 101, 'CB', :Q, :U, :U, :T, :C, '000')",
                 {{"I", Value::Integer(n.key * 1000 + i)},
                  {"K", Value::Integer(n.key)},
                  {"Q", Value::Number(n.quantidade)},
@@ -107,7 +127,7 @@ protected:
                 "TO_DATE('14/01/2027','DD/MM/YYYY'), 1234.56)",
                 {{"I", Value::Integer(n.key * 1000 + i)},
                  {"K", Value::Integer(n.key)},
-                 {"N", Value::Text("T" + std::to_string(i + 1))}});
+                 {"N", Value::Text(n.titulo + std::to_string(i + 1))}});
         if (n.titulos)
             fresh.Exec(
                 "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, "
