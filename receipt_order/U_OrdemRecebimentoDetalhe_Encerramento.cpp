@@ -420,14 +420,18 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
                     ->SetValue(b->FieldByName("ID_CONSISTENCIA_ITEM_RECEPCAO")->Value());
                 vincula->ExecSQL();
             }
-            if (!Editando()) o->Edit();
-            TDateTime agora = RetornaDataServidor();
-            std::string usuario_bd = RetornaUsuario();
-            o->FieldByName("DATA_LIBERACAO_RECEPCAO")->SetAsDateTime(agora);
-            o->FieldByName("DATA_ENCERRAMENTO")->SetAsDateTime(agora);
-            o->FieldByName("USUARIO_LIBERACAO_RECEPCAO")->SetAsString(usuario_bd);
-            o->FieldByName("USUARIO_ENCERRAMENTO")->SetAsString(usuario_bd);
-            o->FieldByName("LIBERADA_RECEPCAO")->SetAsInteger(1);
+            // A closed order offers the close again until its items became batches: closing it again keeps
+            // who closed and released it, and when.
+            if (o->FieldByName("DATA_ENCERRAMENTO")->IsNull()) {
+                if (!Editando()) o->Edit();
+                TDateTime agora = RetornaDataServidor();
+                std::string usuario_bd = RetornaUsuario();
+                o->FieldByName("DATA_LIBERACAO_RECEPCAO")->SetAsDateTime(agora);
+                o->FieldByName("DATA_ENCERRAMENTO")->SetAsDateTime(agora);
+                o->FieldByName("USUARIO_LIBERACAO_RECEPCAO")->SetAsString(usuario_bd);
+                o->FieldByName("USUARIO_ENCERRAMENTO")->SetAsString(usuario_bd);
+                o->FieldByName("LIBERADA_RECEPCAO")->SetAsInteger(1);
+            }
         } else {
             for (Q_Item_Recepcao->First(); !Q_Item_Recepcao->Eof(); Q_Item_Recepcao->Next()) {
                 Variant item = Q_Item_Recepcao->FieldByName("ID_ITEM_RECEPCAO_PRODUTO")->Value();
@@ -446,7 +450,7 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(TObject*) {
             o->FieldByName("DATA_DESFAZ_ENCERRAMENTO")->SetAsDateTime(RetornaDataServidor());
             o->FieldByName("USUARIO_DESFAZ_ENCERRAMENTO")->SetAsString(RetornaUsuario());
         }
-        o->Post();
+        if (Editando()) o->Post();
         o->ApplyUpdates();
         if (db->InTransaction()) db->Commit();
     } catch (const Exception& e) {

@@ -15,6 +15,7 @@
 #include "framework/kit/fields.h"
 #include "framework/kit/query.h"
 #include "framework/kit/report_parts.h"
+#include "framework/kit/toolbar.h"
 #include "platform/dbctrls/grid_link_contents.h"
 #include "platform/os/installation.h"
 #include "platform/rtl/ansi_file.h"
@@ -210,6 +211,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::FormShow(TObject* Sender) {
     AbreItens();
     LimpaInconsistencias();
     habilitaControles(StatusAtual());
+    // Separator, new, save, separator, the import's own buttons, divider, exit.
+    kit::LineUp(*ToolBar1, {Template_Separator1, B_Novo, B_Grava, Template_Separator2, B_Layout, B_Inconsistencia,
+                            B_Importar, btnImprimir, ToolButton1, B_Sair});
     lblStatusImportacao->Caption = "";
 }
 
@@ -773,7 +777,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::CriaRelInconsistencia() {
     auto* emissao = ReportText<TppSystemVariable>(rodape, "ppSystemVariable1", 125, 3, 30);
     emissao->VarType = report::SystemVariable::PrintDateTime;
     auto* pagina = ReportText<TppSystemVariable>(rodape, "ppSystemVariable2", 160, 3, largura - 160);
-    pagina->VarType = report::SystemVariable::PageNoDesc;
+    pagina->VarType = report::SystemVariable::PageSetDesc;  // "Página n de N"
     pagina->Alignment = report::taRightJustify;
 }
 

@@ -72,4 +72,11 @@ void EnterMovesFocus(TCustomForm& form, char32_t& Key, EnterRule rule) {
     }
 }
 
+void LineUp(TToolBar& bar, std::initializer_list<TControl*> order) {
+    for (TControl* c : order) {
+        c->SetParent(nullptr);
+        c->SetParent(&bar);
+    }
+}
+
 }  // namespace kit

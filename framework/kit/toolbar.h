@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
@@ -29,6 +31,9 @@ TSpeedButton* ToolbarButton(TComponent& form, TToolBar* bar, const char* name, c
 TSpeedButton* ListButton(TComponent& form, TToolBar* bar, const char* name, const char* caption, const char* hint);
 // A menu item with its caption and shortcut ("" for none).
 TMenuItem* MenuItem(TComponent& form, TMenu* menu, const char* name, const char* caption, const char* shortcut);
+// Lines a toolbar's buttons up in the order given, as setting their positions one after the other does; a
+// button not named keeps its place before them.
+void LineUp(TToolBar& bar, std::initializer_list<TControl*> order);
 // Links a form's translation store to the library's dispatcher, when there is one.
 void LinkTranslations(TsiLang* store, TsiLangDispatcher* dispatcher);
 

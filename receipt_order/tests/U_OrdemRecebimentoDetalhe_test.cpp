@@ -374,6 +374,26 @@ TEST_F(EncerramentoTest, CloseReceivesTheSuppliersBoxesAndUndoReversesThem) {
     EXPECT_EQ(situacao, "Aberta");
 }
 
+// Without batches a closed order offers the close again: closing it again receives nothing twice and keeps
+// who closed it, and when.
+TEST_F(EncerramentoTest, ASecondCloseChangesNothing) {
+    Clica({mrYes});
+    ASSERT_EQ(erro, "");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.RECEPCAO_PRODUTO SET DATA_ENCERRAMENTO = DATA_ENCERRAMENTO - 2, "
+        "DATA_LIBERACAO_RECEPCAO = DATA_LIBERACAO_RECEPCAO - 2, USUARIO_ENCERRAMENTO = 'OUTRO', "
+        "USUARIO_LIBERACAO_RECEPCAO = 'OUTRO'");
+    const std::string fechamento =
+        "SELECT TO_CHAR(DATA_ENCERRAMENTO, 'DD/MM/YYYY HH24:MI:SS') || '/' || USUARIO_ENCERRAMENTO || '/' || "
+        "TO_CHAR(DATA_LIBERACAO_RECEPCAO, 'DD/MM/YYYY HH24:MI:SS') || '/' || USUARIO_LIBERACAO_RECEPCAO || '/' || "
+        "LIBERADA_RECEPCAO FROM KORVA_VEN.RECEPCAO_PRODUTO";
+    const std::string antes = Scalar(fechamento), itens = Itens();
+    Clica({mrYes});
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Scalar(fechamento), antes);
+    EXPECT_EQ(Itens(), itens);
+}
+
 TEST_F(EncerramentoTest, AFailureAtTheSecondBoxLeavesNothing) {
     // The second box's item key is taken already.
     int proximo =

@@ -122,6 +122,24 @@ TEST_F(DetalheTest, HeaderShowsCodeAndNameAndLeavesAMissingRowEmpty) {
     lista->Free();
 }
 
+TEST_F(DetalheTest, TheToolbarLinesItsButtonsUpWhenShown) {
+    auto* lista = Lista();
+    std::vector<std::string> botoes;
+    user.In(kDetalhe)
+        .Do("the toolbar",
+            [&](TCustomForm& f) {
+                auto& d = static_cast<TF_OrdemRecebimentoImportarProdutoDetalhe&>(f);
+                for (int i = 0; i < d.ToolBar1->ControlCount(); ++i) botoes.push_back(d.ToolBar1->Controls(i)->Name());
+            })
+        .Click("B_Sair");
+    user.Answer(mrNo);  // the new import is not saved
+    lista->Novo1Click(lista);
+    EXPECT_EQ(botoes,
+              (std::vector<std::string>{"Template_Separator1", "B_Novo", "B_Grava", "Template_Separator2", "B_Layout",
+                                        "B_Inconsistencia", "B_Importar", "btnImprimir", "ToolButton1", "B_Sair"}));
+    lista->Free();
+}
+
 struct ControleCaso {
     const char* status;
     bool sem_direito;
@@ -325,6 +343,7 @@ TEST_F(DetalheTest, ARefusedFileStoresNothingAndItsReportListsEveryDuplicate) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = 1"), "0");
     EXPECT_TRUE(Contem(textos, "Importação de Produtos"));
     EXPECT_TRUE(Contem(textos, "repetido.txt"));
+    EXPECT_TRUE(Contem(textos, "Página 1 de 1")) << "the footer's page number with the page count";
     std::string corrido;  // the wrapped messages read on
     for (const auto& t : textos) corrido += t;
     EXPECT_NE(corrido.find("A Caixa número (0000000102) já foi importada em outra empresa"), std::string::npos);
