@@ -275,9 +275,8 @@ void TF_ProdutosDetalhe::Grava() {
     TF_DetailGrid2::Grava();
 }
 
-// Steps of the show that belong to other tabs' work; they do nothing here yet.
+// A step of the show that belongs to other tabs' work; it does nothing here yet.
 void TF_ProdutosDetalhe::create_menu() {}
-void TF_ProdutosDetalhe::cbxPesoPadraoClick(TObject*) {}
 
 // ---- locking
 

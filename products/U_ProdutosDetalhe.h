@@ -89,7 +89,7 @@ public:
     TTabSheet* tabEmbalagem = nullptr;
     TTabSheet* tabPeso = nullptr;
     TLabel* lblPesoPecaMinimo = nullptr;
-    TDBEdit* DBEdit18 = nullptr;
+    TDBEdit* DBEdit15 = nullptr;
     TLabel* lblPesoPecaMaximo = nullptr;
     TDBEdit* DBEdit17 = nullptr;
     TTabSheet* tabEtiquetas = nullptr;
@@ -454,6 +454,46 @@ public:
     virtual void edtEnderecoAlmoxarifadoExit(TObject* Sender);
     virtual void chkEnderecarClick(TObject* Sender);
     virtual void rgApuracaoExpedicaoClick(TObject* Sender);
+    TDBEdit* DBEdit25 = nullptr;
+    TLabel* lblGrupoSIF = nullptr;
+    TSpeedButton* btnGrupoSIF = nullptr;
+    TDBText* txtGrupoSIF = nullptr;
+    TSpeedButton* btnCategoriaSIF = nullptr;
+    TDBText* txtCategoriaSIF = nullptr;
+    TDBCheckBox* dbCkPrePesagem = nullptr;
+    TDBText* txtEmbalagem = nullptr;
+    TDBCheckBox* dbCkRecipienteIndustrial = nullptr;
+    TDBCheckBox* cbxPesoPadrao = nullptr;
+    TcxDBRadioGroup* cxgTipoPeso = nullptr;
+    TLabel* lblVariacaoMin = nullptr;
+    TDBEdit* dbeVariacaoMin = nullptr;
+    TLabel* lblVariacaoMax = nullptr;
+    TDBEdit* dbeVariacaoMax = nullptr;
+    TLabel* lblGrupoRendimento = nullptr;
+    TDBEdit* DBEdit37 = nullptr;
+    TSpeedButton* SpeedButton12 = nullptr;
+    TDBText* txtGrupoRendimento = nullptr;
+    TDBCheckBox* dbCkRendComposto = nullptr;
+    TDBCheckBox* cbPertenceVariasFamilias = nullptr;
+    virtual void DBEdit25Exit(TObject* Sender);
+    virtual void btnGrupoSIFClic(TObject* Sender);
+    virtual void edtCategoriaSIFExit(TObject* Sender);
+    virtual void btnCategoriaSIFClick(TObject* Sender);
+    virtual void b_embalagemClick(TObject* Sender);
+    virtual void DBEdit7Exit(TObject* Sender);
+    virtual void DBEdit15Exit(TObject* Sender);
+    virtual void DBEdit17Exit(TObject* Sender);
+    virtual void cxgTipoPesoClick(TObject* Sender);
+    virtual void SpeedButton12Click(TObject* Sender);
+    virtual void DBEdit37Exit(TObject* Sender);
+    virtual void dbCkRendCompostoClick(TObject* Sender);
+    virtual void dbCkGancheiraClick(TObject* Sender);
+    virtual void DBLookupComboBoxmovimentCloseUp(TObject* Sender);
+    virtual void grbMovimentacaoProdutoPropertiesEditValueChanged(TObject* Sender);
+    virtual void pgMovimentacaoChange(TObject* Sender);
+    virtual void cbPaletizacaoObrigatoriaClick(TObject* Sender);
+    virtual void rgFormaRecebimentoPropertiesChange(TObject* Sender);
+    virtual void rgFormaExpedicaoPropertiesChange(TObject* Sender);
 
 private:
     // The part of the entry and exit rules both routines share once the case is known.
@@ -467,6 +507,13 @@ private:
     void GravaProdutoAntesDoFilho();
     // A menu item of a child list acts as its button, and only while the button can be clicked.
     static void ClicaSeHabilitado(TSpeedButton* botao);
+    // The production movement's choice of the movement form.
+    void controlaFormaMovimentacao();
+    // The composed-yield rule is running (it re-checks its own box).
+    bool FRendimentoCompostoAtivo = false;
+    // The movement settings' whole rule is running: the reception and expedition handlers leave the
+    // choices it makes to it.
+    bool FAplicandoRegras = false;
     // A child-row button of the stock, conversion and supplier pages: nothing while disabled; otherwise,
     // with V_ALTERANDO_ESTOQUE on (and off again however it ends), the product saved first and the
     // dialog's operation on the page's query.

@@ -258,4 +258,149 @@ TEST_F(EstoqueTest, ASupplierCodeOccursOncePerSupplierAndNewRowsProposeTheMateri
               "ABC DEF XYZ");
 }
 
+TEST_F(EstoqueTest, StorageClearsOnlyWhileEditingAndKeepsToTheStockingWarehouses) {
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO) VALUES "
+        "(1, 7, 1)");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 1, ID_ENDERECO_ALMOXARIFADO = 1");
+    ShownList();
+    std::vector<std::string> vistos;
+    auto campos = [&] {
+        return F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->AsString() + "/" +
+               F_Produtos->Q_Produto->FieldByName("CODIGO_ENDERECO")->AsString();
+    };
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    vistos.push_back(campos());
+    d->chkEnderecar->SetChecked(false);
+    d->chkEnderecarClick(nullptr);
+    vistos.push_back(campos() + (d->edtCamara->Enabled() ? " enabled" : " disabled"));
+    F_Produtos->Q_Produto->Edit();
+    F_Produtos->Q_Produto->FieldByName("ENDERECAR_AUTOMATICAMENTE")->SetAsInteger(0);
+    d->chkEnderecarClick(nullptr);
+    vistos.push_back(campos());
+    // Chamber 2 has addresses only in warehouse 2, which does not stock the material.
+    F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->SetAsInteger(2);
+    user.Answer(mrOk);
+    EXPECT_THROW(d->edtCamaraExit(nullptr), EAbort);
+    vistos.push_back(campos());
+    // Counting by label is refused for a product inside a composition.
+    EXPECT_THROW(d->rgApuracaoExpedicao->SetItemIndex(0), Exception);
+    F_Produtos->Q_Produto->Cancel();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"1/A0101", "1/A0101 disabled", "/", "/"}));
+    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Câmara não localizada para o almoxarifado padrão!"}));
+}
+
+// The technical data's checks, each run as the user leaves its field.
+TEST_F(EstoqueTest, TechnicalDataChecks) {
+    fresh.Exec("INSERT INTO KORVA_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (1, '10', 'BOVINO', 1)");
+    fresh.Exec("INSERT INTO KORVA_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (2, '20', 'ANTIGO', 0)");
+    fresh.Exec(
+        "INSERT INTO KORVA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA_COMPOSICAO_PRODUTO, SEQUENCIAL_PRODUTO) "
+        "VALUES (1, 1)");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET RENDIMENTO_COMPOSTO = 1, TIPO_CLASSIFICACAO = 'CSO', "
+        "MOVIMENTACAO_PRODUCAO = 'M', FORMA_MOVIMENTACAO = 'C', FORMA_RECEBIMENTO = 'EI', REGRA_SAIDA = 'CI'");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    TQuery* r = F_Produtos->Q_Produto;
+    auto campo = [r](const char* c) { return r->FieldByName(c); };
+    r->Edit();
+    std::vector<std::string> vistos;
+
+    // Piece weights: a minimum above an empty maximum passes the minimum and stops at the maximum.
+    campo("PESO_PECA_MINIMO")->SetAsFloat(5);
+    campo("PESO_PECA_MAXIMO")->Clear();
+    d->DBEdit15Exit(nullptr);
+    user.Answer(mrOk);
+    EXPECT_THROW(d->DBEdit17Exit(nullptr), EAbort);
+    campo("PESO_PECA_MAXIMO")->SetAsFloat(5);
+    d->DBEdit17Exit(nullptr);
+
+    // Yield groups: unknown and inactive are both refused and cleared; an active one gives its key.
+    for (const char* grupo : {"99", "20", "10"}) {
+        campo("CODIGO_GRUPO_RENDIMENTO")->SetAsString(grupo);
+        if (std::string(grupo) != "10") {
+            user.Answer(mrOk);
+            EXPECT_THROW(d->DBEdit37Exit(nullptr), EAbort);
+        } else {
+            d->DBEdit37Exit(nullptr);
+        }
+        vistos.push_back(campo("CODIGO_GRUPO_RENDIMENTO")->AsString() + ":" + campo("ID_GRUPO")->AsString());
+    }
+
+    // The composed yield is checked again each time it is unticked.
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_THROW(d->dbCkRendComposto->SetChecked(false), Exception);
+        vistos.push_back(campo("RENDIMENTO_COMPOSTO")->AsString());
+    }
+
+    // Manual production movement with labels in stock names the warehouse.
+    fresh.Exec(
+        "INSERT INTO KORVA.POSICAO_ETIQUETA (ID_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, TIPO, "
+        "CANCELADO, EXPEDIDO) VALUES (1, 1, 3, 'E', 0, 0)");
+    campo("MOVIMENTACAO_PRODUCAO")->SetAsString("M");
+    user.Answer(mrOk);
+    EXPECT_THROW(d->DBLookupComboBoxmovimentCloseUp(nullptr), EAbort);
+    vistos.push_back(campo("MOVIMENTACAO_PRODUCAO")->AsString());
+    r->Cancel();
+
+    EXPECT_EQ(vistos, (std::vector<std::string>{":", ":", "10:1", "1", "1", "A"}));
+    const std::string inativa = "Atenção! Família Rendimento Inativa no sistema!";
+    const std::vector<std::string> esperadas = {
+        "O Peso máximo deverá ser maior que o Peso mínino!", inativa, inativa,
+        "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas ativas no "
+        "estoque(Almoxarifado 3). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
+        "alteração!"};
+    EXPECT_EQ(user.MessageTexts(), esperadas);
+}
+
+// The reception rules by the chosen reception item, on a product moved by bar code and being edited.
+TEST_F(EstoqueTest, ReceptionAndExpeditionRules) {
+    struct Caso {
+        const char* name;
+        const char* entrada;
+        const char* saida;
+        int saida_escolhida;
+        std::string saidas_desabilitadas;
+        bool paletizacao, paletizacao_habilitada, imprime_habilitada;
+    } const casos[] = {
+        {"without label: manual expedition", "SE", "EL", 4, "0 1 5", false, false, false},
+        {"lot label, lot expedition", "EL", "EL", 0, "5 6", false, true, false},
+        {"lot label, pallet expedition", "EL", "EP", 1, "5 6", true, false, false},
+        {"pallet label forces palletizing", "EP", "MA", 4, "5", true, false, true},
+    };
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET MOVIMENTACAO_PRODUCAO = 'M', FORMA_MOVIMENTACAO = 'C', "
+        "PALETIZACAO_OBRIGATORIA = 0, IMPRIMIR_ETIQUETA_PRODUTO = 1");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    TQuery* r = F_Produtos->Q_Produto;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        r->Edit();
+        for (TcxDBRadioGroup* g : {d->rgFormaRecebimento, d->rgFormaExpedicao})
+            for (int i = 0; i < g->Properties.Items.Count(); ++i) g->Properties.Items[i].SetEnabled(true);
+        for (TDBCheckBox* c : {d->cbPaletizacaoObrigatoria, d->cbImprimirEtiquetaProduto}) c->SetEnabled(true);
+        r->FieldByName("PALETIZACAO_OBRIGATORIA")->SetAsInteger(0);
+        r->FieldByName("IMPRIMIR_ETIQUETA_PRODUTO")->SetAsInteger(1);
+        r->FieldByName("REGRA_SAIDA")->SetAsString(c.saida);
+        r->FieldByName("FORMA_RECEBIMENTO")->SetAsString(c.entrada);
+        d->rgFormaRecebimentoPropertiesChange(nullptr);
+        std::string desabilitadas;
+        for (int i = 0; i < d->rgFormaExpedicao->Properties.Items.Count(); ++i)
+            if (!d->rgFormaExpedicao->Properties.Items[i].Enabled())
+                desabilitadas += (desabilitadas.empty() ? "" : " ") + std::to_string(i);
+        EXPECT_EQ(d->rgFormaExpedicao->ItemIndex(), c.saida_escolhida);
+        EXPECT_EQ(desabilitadas, c.saidas_desabilitadas);
+        EXPECT_EQ(d->cbPaletizacaoObrigatoria->Checked(), c.paletizacao);
+        EXPECT_EQ(d->cbPaletizacaoObrigatoria->Enabled(), c.paletizacao_habilitada);
+        EXPECT_EQ(d->cbImprimirEtiquetaProduto->Enabled(), c.imprime_habilitada);
+        r->Cancel();
+    }
+}
+
 }  // namespace
