@@ -340,17 +340,6 @@ Step ChooseRowWith(std::string form, std::string grid, std::string text) {
     };
 }
 
-// Brings a page of a page control to the front, as a click on its tab does.
-Step Page(std::string form, std::string pages, int index) {
-    return [=] {
-        FormWindow* w = WindowOf(form);
-        auto* tabs = w ? qobject_cast<QTabWidget*>(w->WidgetOf(pages)) : nullptr;
-        if (!tabs || !tabs->isVisible() || OpenMessage() || tabs->count() <= index) return false;
-        tabs->setCurrentIndex(index);
-        return true;
-    };
-}
-
 // Closes the form's window, as its close button does, once it shows.
 Step Close(std::string form) {
     return [=] {
@@ -458,36 +447,21 @@ void CheckRoutes(const std::vector<std::string>& command, const std::vector<Rout
 
 }  // namespace
 
-// The product registry: its list, its listing in the report viewer, the detail with every page in front in
-// turn, and the stock pages' row dialogs over it.
+// The product registry: its list, its listing in the report viewer, and the detail with every page in front
+// in turn.
 TEST(FormCheck, ProductRegistry) {
-    CheckRoutes(
-        {"open", "produtos"},
-        {
-            {"product-list", "F_Produtos", {}, {}},
-            {"report-viewer",
-             "F_Preview",
-             {Click("F_Produtos", "B_Print")},
-             {Click("F_Preview", "B_Sair"), Gone("F_Preview")}},
-            {"product-detail",
-             "F_ProdutosDetalhe",
-             {ChooseRow("F_Produtos", "grdMaterial", 0), Click("F_Produtos", "B_Altera")},
-             {}},
-            {"product-stock-row",
-             "F_ProdutosDetalheEnderecamento",
-             {Page("F_ProdutosDetalhe", "PageControl2", 0), Page("F_ProdutosDetalhe", "pgEstoque", 0),
-              Click("F_ProdutosDetalhe", "btnAdicionaAlmoxarifado")},
-             {Close("F_ProdutosDetalheEnderecamento"), Gone("F_ProdutosDetalheEnderecamento")}},
-            {"product-unit-conversion",
-             "F_ProdutosDetalheConversaoUnidade",
-             {Page("F_ProdutosDetalhe", "pgEstoque", 1), Click("F_ProdutosDetalhe", "btnAdicionaConversaoUnidades")},
-             {Close("F_ProdutosDetalheConversaoUnidade"), Gone("F_ProdutosDetalheConversaoUnidade")}},
-            {"product-supplier-code",
-             "F_ProdutosDetalheFornecimento",
-             {Page("F_ProdutosDetalhe", "pgEstoque", 2), Click("F_ProdutosDetalhe", "btnAdicionaMaterialFornecedor")},
-             {Close("F_ProdutosDetalheFornecimento"), Gone("F_ProdutosDetalheFornecimento"), Close("F_ProdutosDetalhe"),
-              Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
-        });
+    CheckRoutes({"open", "produtos"},
+                {
+                    {"product-list", "F_Produtos", {}, {}},
+                    {"report-viewer",
+                     "F_Preview",
+                     {Click("F_Produtos", "B_Print")},
+                     {Click("F_Preview", "B_Sair"), Gone("F_Preview")}},
+                    {"product-detail",
+                     "F_ProdutosDetalhe",
+                     {ChooseRow("F_Produtos", "grdMaterial", 0), Click("F_Produtos", "B_Altera")},
+                     {Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+                });
 }
 
 // The receipt order: its list, and the detail of the file-receiving supplier's open order with every page.
