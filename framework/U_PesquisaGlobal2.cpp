@@ -30,10 +30,16 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
 
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style) {
+    return Open(SQL, ResultField, DefaultField, DefaultOperator, Style, {});
+}
+
+Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, std::initializer_list<std::pair<const char*, Variant>> Parametros) {
     Variant result = Null();
     try {
         Query->Close();
         kit::WrapStatement(Query->SQL(), SQL, "");
+        for (const auto& [nome, valor] : Parametros) Query->ParamByName(nome)->SetValue(valor);
         Query->Open();
 
         FWordSearch = Style == pgWordSearch;

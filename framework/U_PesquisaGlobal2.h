@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "framework/kit/search.h"
 
@@ -39,6 +41,9 @@ public:
     // As TF_PesquisaGlobal5::Open without the order field. DefaultOperator is a 1-based position in this
     // dialog's own operator list, where 1 is "Contendo".
     Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // The same with the statement's own parameters bound (they stay bound through the searches).
+    Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 std::initializer_list<std::pair<const char*, Variant>> Parametros);
     std::string Predicado(const std::string& operador, const std::string& valor, std::string& valor_ligado);
 
     virtual void FormShow(TObject* Sender);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
@@ -12,7 +13,10 @@
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
 #include "products/U_ProdutosWebHooks.h"
@@ -58,6 +62,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaTipoPeca();
     CriaBuscasFiscais();
     CriaComposicaoCertificado();
+    CriaEstoque();
+    CriaDadosTecnicos();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -71,6 +77,9 @@ void TF_ProdutosDetalhe::FormCreate(TObject* Sender) {
     Application->CreateForm(F_ProdutosDetalheDescricao);
     Application->CreateForm(F_ProdutosDetalheComposicaoCertificado);
     Application->CreateForm(F_ProdutosDetalheGuiaEan13);
+    Application->CreateForm(F_ProdutosDetalheEnderecamento);
+    Application->CreateForm(F_ProdutosDetalheConversaoUnidade);
+    Application->CreateForm(F_ProdutosDetalheFornecimento);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(TObject*) {
@@ -83,6 +92,9 @@ void TF_ProdutosDetalhe::FormDestroy(TObject*) {
     libera(F_ProdutosDetalheDescricao);
     libera(F_ProdutosDetalheComposicaoCertificado);
     libera(F_ProdutosDetalheGuiaEan13);
+    libera(F_ProdutosDetalheEnderecamento);
+    libera(F_ProdutosDetalheConversaoUnidade);
+    libera(F_ProdutosDetalheFornecimento);
 }
 
 void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
@@ -119,6 +131,9 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     }
 
     aplicaSituacaoAprovacao();
+    // The stock rows are read after the locking, so the company rights of the first row hold.
+    const Variant material = r->FieldByName("CODIGO_MATERIAL")->Value();
+    for (TQuery* q : {Q_Enderecamento, Q_Conversao_Unidade, Q_Fornecimento}) Reabre(q, "CODIGO_MATERIAL", material);
     create_menu();
     DBLookupComboBox1->SetKeyValue(r->FieldByName("id_tipo_conservacao")->Value());
 
@@ -260,9 +275,8 @@ void TF_ProdutosDetalhe::Grava() {
     TF_DetailGrid2::Grava();
 }
 
-// Steps of the show that belong to other tabs' work; they do nothing here yet.
+// A step of the show that belongs to other tabs' work; it does nothing here yet.
 void TF_ProdutosDetalhe::create_menu() {}
-void TF_ProdutosDetalhe::cbxPesoPadraoClick(TObject*) {}
 
 // ---- locking
 
@@ -282,18 +296,39 @@ void TF_ProdutosDetalhe::AlternaEdicaoControles(TWinControl* container, bool hab
     }
 }
 
+// The areas the development right unlocks; a product awaiting approval locks them as well.
+std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
+    return {Panel5,
+            TabInformacoesBasica,
+            Panel15,
+            tabTaras,
+            tabEmbalagem,
+            tabPeso,
+            tabEtiquetas,
+            tabEstocagem,
+            tabRend,
+            tabInsumos,
+            tabExpedicao,
+            TabMovimentacao,
+            pnlBotaoIdiomas,
+            pnlBotaoGTIN,
+            GroupBox1,
+            Panel28,
+            Panel19,
+            pnlBotaoEstoque,
+            pnlBotaoConversaoUnidade,
+            pnlBotaoCompra};
+}
+
+// The areas the fiscal right unlocks.
+std::vector<TWinControl*> TF_ProdutosDetalhe::AreasFiscais() const {
+    return {Panel14, tabFaturamento, tabEFD, tabCombustivel, pnlBotaoCertificadoGuiaTransito, Panel4};
+}
+
 void TF_ProdutosDetalhe::aplicaPermissoes() {
-    const bool pd = F_Produtos->vPermissaoProdutoPD;
-    const bool fiscal = F_Produtos->vPermissaoProdutoFISCAL;
-    for (TWinControl* area : std::initializer_list<TWinControl*>{
-             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem,
-             tabRend, tabInsumos, tabExpedicao, TabMovimentacao, pnlBotaoIdiomas, pnlBotaoGTIN, GroupBox1, Panel28,
-             Panel19})
-        AlternaEdicaoControles(area, pd);
-    DBEdit4->SetEnabled(pd);
-    for (TWinControl* area : std::initializer_list<TWinControl*>{Panel14, tabFaturamento, tabEFD, tabCombustivel,
-                                                                 pnlBotaoCertificadoGuiaTransito, Panel4})
-        AlternaEdicaoControles(area, fiscal);
+    for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoPD);
+    DBEdit4->SetEnabled(F_Produtos->vPermissaoProdutoPD);
+    for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoFISCAL);
 }
 
 void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
@@ -302,19 +337,8 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
         aplicaPermissoes();
         return;
     }
-    for (TWinControl* area : std::initializer_list<TWinControl*>{Panel5,          TabInformacoesBasica,
-                                                                 Panel15,         tabTaras,
-                                                                 tabEmbalagem,    tabPeso,
-                                                                 tabEtiquetas,    tabEstocagem,
-                                                                 tabRend,         tabInsumos,
-                                                                 tabExpedicao,    TabMovimentacao,
-                                                                 pnlBotaoIdiomas, pnlBotaoGTIN,
-                                                                 GroupBox1,       Panel28,
-                                                                 Panel19,         Panel14,
-                                                                 tabFaturamento,  tabEFD,
-                                                                 tabCombustivel,  pnlBotaoCertificadoGuiaTransito,
-                                                                 Panel4})
-        AlternaEdicaoControles(area, false);
+    for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, false);
+    for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, false);
     DBEdit4->SetEnabled(false);
 }
 
@@ -345,4 +369,16 @@ void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
 
 void TF_ProdutosDetalhe::ClicaSeHabilitado(TSpeedButton* botao) {
     if (botao->Enabled()) botao->Click();
+}
+
+void TF_ProdutosDetalhe::BotaoEstoque(TSpeedButton* botao, TF_DetailGrid2* dialogo,
+                                      void (TF_DetailGrid2::*operacao)(TQuery*), TQuery* linhas) {
+    if (!botao->Enabled()) return;
+    struct Desliga {
+        bool& flag;
+        ~Desliga() { flag = false; }
+    } desliga{V_ALTERANDO_ESTOQUE};
+    V_ALTERANDO_ESTOQUE = true;
+    GravaProdutoAntesDoFilho();
+    (dialogo->*operacao)(linhas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
@@ -88,7 +89,7 @@ public:
     TTabSheet* tabEmbalagem = nullptr;
     TTabSheet* tabPeso = nullptr;
     TLabel* lblPesoPecaMinimo = nullptr;
-    TDBEdit* DBEdit18 = nullptr;
+    TDBEdit* DBEdit15 = nullptr;
     TLabel* lblPesoPecaMaximo = nullptr;
     TDBEdit* DBEdit17 = nullptr;
     TTabSheet* tabEtiquetas = nullptr;
@@ -255,6 +256,8 @@ public:
 
     void aplicaSituacaoAprovacao();
     void aplicaPermissoes();
+    std::vector<TWinControl*> AreasDesenvolvimento() const;
+    std::vector<TWinControl*> AreasFiscais() const;
     void controlaRegrasEntradaSaida();
     void inicializaRegrasEntradaSaida();
     // Locks (false) or unlocks every control inside the container, its inner containers included.
@@ -359,6 +362,139 @@ public:
     virtual void btnAlteraCertificadoClick(TObject* Sender);
     virtual void btnExcluiCertificadoClick(TObject* Sender);
 
+    // The stock pages: default warehouse and separation group, the stock rows with their addressing, the
+    // purchase-unit conversions and the suppliers' codes (U_ProdutosDetalhe_Estoque.cpp).
+    TLabel* lblAlmoxarifado = nullptr;
+    TDBEdit* edtAlmoxarifado = nullptr;
+    TSpeedButton* b_almoxarifado = nullptr;
+    TDBText* txtAlmoxarifado = nullptr;
+    TLabel* lblGrupoSeparacao = nullptr;
+    TDBEdit* edtGrupoSeparacao = nullptr;
+    TSpeedButton* b_GrupoSeparacao = nullptr;
+    TDBText* txtGrupoSeparacao = nullptr;
+    TPanel* pnlBotaoEstoque = nullptr;
+    TSpeedButton* btnAdicionaAlmoxarifado = nullptr;
+    TSpeedButton* btnModificaAlmoxarifado = nullptr;
+    TSpeedButton* btnExcluiAlmoxarifado = nullptr;
+    TcxGrid* cxGridEnderecamento = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewEnderecamento = nullptr;
+    TQuery* Q_Enderecamento = nullptr;
+    TUpdateSQL* Upd_Enderecamento = nullptr;
+    TDataSource* DS_Enderecamento = nullptr;
+    TPopupMenu* PopupMenuEstoque = nullptr;
+    TMenuItem* AdicionaEstoque1 = nullptr;
+    TMenuItem* ModificaEstoque1 = nullptr;
+    TMenuItem* ExcluiEstoque1 = nullptr;
+    TPanel* pnlBotaoConversaoUnidade = nullptr;
+    TSpeedButton* btnAdicionaConversaoUnidades = nullptr;
+    TSpeedButton* btnModificaConversaoUnidades = nullptr;
+    TSpeedButton* btnExcluiConversaoUnidades = nullptr;
+    TcxGrid* cxGridUnidadeMedida = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewUnidadeMedida = nullptr;
+    TQuery* Q_Conversao_Unidade = nullptr;
+    TUpdateSQL* Upd_Conversao_Unidade = nullptr;
+    TDataSource* DS_Conversao_Unidade = nullptr;
+    TPopupMenu* PopupMenuConversao = nullptr;
+    TMenuItem* AdicionaConversao1 = nullptr;
+    TMenuItem* ModificaConversao1 = nullptr;
+    TMenuItem* ExcluiConversao1 = nullptr;
+    TcxDBRadioGroup* rgFormaCompra = nullptr;
+    TPanel* pnlBotaoCompra = nullptr;
+    TSpeedButton* btnAdicionaMaterialFornecedor = nullptr;
+    TSpeedButton* btnAlterarMaterialFornecedor = nullptr;
+    TSpeedButton* btnExcluirMaterialFornecedor = nullptr;
+    TcxGrid* cxGridMaterialFornecedor = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewMaterialFornecedor = nullptr;
+    TQuery* Q_Fornecimento = nullptr;
+    TUpdateSQL* Upd_Fornecimento = nullptr;
+    TDataSource* DS_Fornecimento = nullptr;
+    TPopupMenu* PopupMenuCompra = nullptr;
+    TMenuItem* AdicionaCompra1 = nullptr;
+    TMenuItem* ModificaCompra1 = nullptr;
+    TMenuItem* ExcluiCompra1 = nullptr;
+    void CriaEstoque();
+    virtual void btnAdicionaAlmoxarifadoClick(TObject* Sender);
+    virtual void btnModificaAlmoxarifadoClick(TObject* Sender);
+    virtual void btnExcluiAlmoxarifadoClick(TObject* Sender);
+    virtual void Q_EnderecamentoAfterInsert(TDataSet* DataSet);
+    virtual void Q_EnderecamentoAfterOpen(TDataSet* DataSet);
+    virtual void Q_EnderecamentoAfterScroll(TDataSet* DataSet);
+    virtual void Q_EnderecamentoBeforePost(TDataSet* DataSet);
+    virtual void b_almoxarifadoClick(TObject* Sender);
+    virtual void edtAlmoxarifadoExit(TObject* Sender);
+    virtual void b_GrupoSeparacaoClick(TObject* Sender);
+    virtual void edtGrupoSeparacaoExit(TObject* Sender);
+    virtual void pgEstoqueChange(TObject* Sender);
+    virtual void btnAdicionaConversaoUnidadesClick(TObject* Sender);
+    virtual void btnModificaConversaoUnidadesClick(TObject* Sender);
+    virtual void btnExcluiConversaoUnidadesClick(TObject* Sender);
+    virtual void btnAdicionaMaterialFornecedorClick(TObject* Sender);
+    virtual void btnAlterarMaterialFornecedorClick(TObject* Sender);
+    virtual void btnExcluirMaterialFornecedorClick(TObject* Sender);
+    virtual void Q_Conversao_UnidadeAfterInsert(TDataSet* DataSet);
+    virtual void Q_Conversao_UnidadeAfterOpen(TDataSet* DataSet);
+    virtual void Q_Conversao_UnidadeBeforePost(TDataSet* DataSet);
+    virtual void Q_FornecimentoAfterInsert(TDataSet* DataSet);
+    virtual void Q_FornecimentoBeforePost(TDataSet* DataSet);
+
+    // The technical data's look-ups and rules: storage, tares, pieces, weight, yield and movement
+    // (U_ProdutosDetalhe_DadosTecnicos.cpp).
+    TDBCheckBox* chkEnderecar = nullptr;
+    TSpeedButton* btnCamara = nullptr;
+    TDBText* txtCamara = nullptr;
+    TLabel* lblEnderecoAlmoxarifado = nullptr;
+    TDBEdit* edtEnderecoAlmoxarifado = nullptr;
+    TSpeedButton* btnEnderecoAlmoxarifado = nullptr;
+    TDBText* txtEnderecoAlmoxarifado = nullptr;
+    TcxDBRadioGroup* rgApuracaoExpedicao = nullptr;
+    void CriaDadosTecnicos();
+    virtual void btnCamaraClick(TObject* Sender);
+    virtual void edtCamaraExit(TObject* Sender);
+    virtual void btnEnderecoAlmoxarifadoClick(TObject* Sender);
+    virtual void edtEnderecoAlmoxarifadoExit(TObject* Sender);
+    virtual void chkEnderecarClick(TObject* Sender);
+    virtual void rgApuracaoExpedicaoClick(TObject* Sender);
+    TDBEdit* DBEdit25 = nullptr;
+    TLabel* lblGrupoSIF = nullptr;
+    TSpeedButton* btnGrupoSIF = nullptr;
+    TDBText* txtGrupoSIF = nullptr;
+    TSpeedButton* btnCategoriaSIF = nullptr;
+    TDBText* txtCategoriaSIF = nullptr;
+    TDBCheckBox* dbCkPrePesagem = nullptr;
+    TDBText* txtEmbalagem = nullptr;
+    TDBCheckBox* dbCkRecipienteIndustrial = nullptr;
+    TDBCheckBox* cbxPesoPadrao = nullptr;
+    TcxDBRadioGroup* cxgTipoPeso = nullptr;
+    TLabel* lblVariacaoMin = nullptr;
+    TDBEdit* dbeVariacaoMin = nullptr;
+    TLabel* lblVariacaoMax = nullptr;
+    TDBEdit* dbeVariacaoMax = nullptr;
+    TLabel* lblGrupoRendimento = nullptr;
+    TDBEdit* DBEdit37 = nullptr;
+    TSpeedButton* SpeedButton12 = nullptr;
+    TDBText* txtGrupoRendimento = nullptr;
+    TDBCheckBox* dbCkRendComposto = nullptr;
+    TDBCheckBox* cbPertenceVariasFamilias = nullptr;
+    virtual void DBEdit25Exit(TObject* Sender);
+    virtual void btnGrupoSIFClic(TObject* Sender);
+    virtual void edtCategoriaSIFExit(TObject* Sender);
+    virtual void btnCategoriaSIFClick(TObject* Sender);
+    virtual void b_embalagemClick(TObject* Sender);
+    virtual void DBEdit7Exit(TObject* Sender);
+    virtual void DBEdit15Exit(TObject* Sender);
+    virtual void DBEdit17Exit(TObject* Sender);
+    virtual void cxgTipoPesoClick(TObject* Sender);
+    virtual void SpeedButton12Click(TObject* Sender);
+    virtual void DBEdit37Exit(TObject* Sender);
+    virtual void dbCkRendCompostoClick(TObject* Sender);
+    virtual void dbCkGancheiraClick(TObject* Sender);
+    virtual void DBLookupComboBoxmovimentCloseUp(TObject* Sender);
+    virtual void grbMovimentacaoProdutoPropertiesEditValueChanged(TObject* Sender);
+    virtual void pgMovimentacaoChange(TObject* Sender);
+    virtual void cbPaletizacaoObrigatoriaClick(TObject* Sender);
+    virtual void rgFormaRecebimentoPropertiesChange(TObject* Sender);
+    virtual void rgFormaExpedicaoPropertiesChange(TObject* Sender);
+
 private:
     // The part of the entry and exit rules both routines share once the case is known.
     void RegrasEntradaSaida(bool escreve);
@@ -371,6 +507,18 @@ private:
     void GravaProdutoAntesDoFilho();
     // A menu item of a child list acts as its button, and only while the button can be clicked.
     static void ClicaSeHabilitado(TSpeedButton* botao);
+    // The production movement's choice of the movement form.
+    void controlaFormaMovimentacao();
+    // The composed-yield rule is running (it re-checks its own box).
+    bool FRendimentoCompostoAtivo = false;
+    // The movement settings' whole rule is running: the reception and expedition handlers leave the
+    // choices it makes to it.
+    bool FAplicandoRegras = false;
+    // A child-row button of the stock, conversion and supplier pages: nothing while disabled; otherwise,
+    // with V_ALTERANDO_ESTOQUE on (and off again however it ends), the product saved first and the
+    // dialog's operation on the page's query.
+    void BotaoEstoque(TSpeedButton* botao, TF_DetailGrid2* dialogo, void (TF_DetailGrid2::*operacao)(TQuery*),
+                      TQuery* linhas);
 };
 
 extern TF_ProdutosDetalhe* F_ProdutosDetalhe;

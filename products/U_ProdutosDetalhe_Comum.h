@@ -3,9 +3,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/U_KORVA.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+#include "platform/rtl/sysutils.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosPesquisa.h"
 
@@ -56,6 +59,25 @@ inline void BuscaCadastro(const char* tabela, const char* coluna_chave, const ch
     const Variant codigo = CampoProduto(campo_codigo)->Value();
     for (const Copia& c : copias)
         EscreveCampo(CampoProduto(c.campo), BuscaCodigo(tabela, c.coluna, coluna_chave, codigo));
+}
+
+// The exit of a code that must exist: an empty code or 0 passes untouched; an unknown one is reported,
+// cleared with its description, and the exit aborted so the focus stays; a known one writes its
+// description.
+inline void ConfereCodigo(TWinControl* edit, const char* campo_codigo, const char* campo_descricao, const char* tabela,
+                          const char* coluna, const char* coluna_chave, const std::string& condicao,
+                          const char* mensagem, TMsgDlgType tipo) {
+    TField* codigo = CampoProduto(campo_codigo);
+    if (codigo->IsNull() || codigo->AsString().empty() || codigo->AsString() == "0") return;
+    const Variant descricao = RetornaCampo(tabela, coluna, coluna_chave, condicao, codigo->Value());
+    if (VarIsNull(descricao)) {
+        MessageDlg(mensagem, tipo, mbOK);
+        EscreveCampo(codigo, Null());
+        EscreveCampo(CampoProduto(campo_descricao), Null());
+        if (edit && edit->CanFocus()) edit->SetFocus();
+        Abort();
+    }
+    EscreveCampo(CampoProduto(campo_descricao), descricao);
 }
 
 }  // namespace produtos_detalhe

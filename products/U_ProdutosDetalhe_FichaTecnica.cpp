@@ -39,10 +39,10 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
         kit::Check(*this, "dbCkGancheira", tabTaras, p, "UTILIZA_GANCHEIRA", {.Caption = "Utiliza Gancheira"});
     tabEmbalagem = kit::Sheet(*this, "tabEmbalagem", pgMovimentacao, "Peças/Embalagem");
     tabPeso = kit::Sheet(*this, "tabPeso", pgMovimentacao, "Peso");
-    DBEdit18 = kit::Field<TDBEdit>(*this, "DBEdit18", tabPeso, p, "PESO_PECA_MINIMO");
-    lblPesoPecaMinimo = kit::Label(*this, "lblPesoPecaMinimo", tabPeso, "Peso Mínimo", DBEdit18);
-    DBEdit17 = kit::Field<TDBEdit>(*this, "DBEdit17", tabPeso, p, "PESO_PECA_MAXIMO");
-    lblPesoPecaMaximo = kit::Label(*this, "lblPesoPecaMaximo", tabPeso, "Peso Máximo", DBEdit17);
+    DBEdit15 = kit::Field<TDBEdit>(*this, "DBEdit15", tabEmbalagem, p, "PESO_PECA_MINIMO");
+    lblPesoPecaMinimo = kit::Label(*this, "lblPesoPecaMinimo", tabEmbalagem, "Peso Mínimo", DBEdit15);
+    DBEdit17 = kit::Field<TDBEdit>(*this, "DBEdit17", tabEmbalagem, p, "PESO_PECA_MAXIMO");
+    lblPesoPecaMaximo = kit::Label(*this, "lblPesoPecaMaximo", tabEmbalagem, "Peso Máximo", DBEdit17);
     tabEtiquetas = kit::Sheet(*this, "tabEtiquetas", pgMovimentacao, "Etiquetas");
     tabEstocagem = kit::Sheet(*this, "tabEstocagem", pgMovimentacao, "Estocagem");
     edtCamara = kit::Field<TDBEdit>(*this, "edtCamara", tabEstocagem, p, "CODIGO_CAMARA");
@@ -61,7 +61,8 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     DBLookupComboBoxmoviment->Properties.SetListSource(DSQ_movimentacao);
     DBLookupComboBoxmoviment->Properties.SetKeyFieldNames("VALOR");
     DBLookupComboBoxmoviment->Properties.AddListColumn("DESCRICAO");
-    DBLookupComboBoxmoviment->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
+    DBLookupComboBoxmoviment->Properties.OnEditValueChanged =
+        kit::On(this, &TF_ProdutosDetalhe::DBLookupComboBoxmovimentCloseUp);
     lblMovimentacao =
         kit::Label(*this, "lblMovimentacao", TabMovimentacao, "Movimentação Produção", DBLookupComboBoxmoviment);
     grbMovimentacaoProduto =
@@ -70,7 +71,8 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     for (auto [caption, value] :
          {std::pair{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}})
         grbMovimentacaoProduto->Properties.Items.Add(caption, value);
-    grbMovimentacaoProduto->Properties.OnEditValueChanged = [this](TObject*) { controlaRegrasEntradaSaida(); };
+    grbMovimentacaoProduto->Properties.OnEditValueChanged =
+        kit::On(this, &TF_ProdutosDetalhe::grbMovimentacaoProdutoPropertiesEditValueChanged);
     rgFormaRecebimento =
         kit::Field<TcxDBRadioGroup>(*this, "rgFormaRecebimento", TabMovimentacao, p, "FORMA_RECEBIMENTO");
     rgFormaRecebimento->Caption = "Forma de Recebimento";
@@ -168,6 +170,11 @@ std::string Escolha(TcxDBRadioGroup* g) {
 }  // namespace
 
 void TF_ProdutosDetalhe::RegrasEntradaSaida(bool escreve) {
+    struct Aplicando {
+        bool& flag;
+        ~Aplicando() { flag = false; }
+    } aplicando{FAplicandoRegras};
+    FAplicandoRegras = true;
     TQuery* r = Registro();
     const bool grava = escreve && IsEditState(r->State());
     auto write = [&](const char* campo, const Variant& valor) {

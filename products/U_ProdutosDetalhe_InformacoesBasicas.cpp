@@ -185,8 +185,7 @@ void TF_ProdutosDetalhe::edtFamiliaExit(TObject*) {
         TWinControl* edit;
     } const padroes[] = {
         {"CODIGO_UNIDADE_MEDIDA", false, &TF_ProdutosDetalhe::edtUnidadeVendaExit, edtUnidadeVenda},
-        // The warehouse's own look-up belongs to the stock page: its code is copied only.
-        {"CODIGO_ALMOXARIFADO", true, nullptr, nullptr},
+        {"CODIGO_ALMOXARIFADO", true, &TF_ProdutosDetalhe::edtAlmoxarifadoExit, edtAlmoxarifado},
         {"CODIGO_IDENTIFICACAO", true, &TF_ProdutosDetalhe::edtIdentificacaoExit, edtIdentificacao},
         {"CODIGO_MARCA", true, &TF_ProdutosDetalhe::edtMarcaExit, edtMarca},
         {"CODIGO_TIPO_EFD", false, &TF_ProdutosDetalhe::edtEFDTipoExit, edtEFDTipo},

@@ -37,6 +37,13 @@ bool PesquisaCodigo2(TWinControl* edit, TField* campo, const char* sql, int defa
     return Escolhido(campo, F_PesquisaGlobal2->Open(sql, 1, default_field, 1, pgWordSearch));
 }
 
+bool PesquisaCodigo2(TWinControl* edit, TField* campo, const std::string& sql, int result_field, int default_field,
+                     int default_operator, std::initializer_list<std::pair<const char*, Variant>> parametros) {
+    if (edit && edit->CanFocus()) edit->SetFocus();
+    return Escolhido(
+        campo, F_PesquisaGlobal2->Open(sql, result_field, default_field, default_operator, pgWordSearch, parametros));
+}
+
 void LigaF3(TWinControl* edit, TSpeedButton* botao) {
     edit->OnKeyDown = [botao](TObject*, WORD& Key, TShiftState) {
         if (Key == VK_F3 && botao->Enabled()) botao->Click();

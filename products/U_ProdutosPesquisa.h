@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -24,6 +25,10 @@ bool PesquisaCodigo(TWinControl* edit, TField* campo, std::initializer_list<cons
 // The same over F_PesquisaGlobal2 with its search panel: the first column is the result, the default
 // field is the one given and the default operator "Contendo".
 bool PesquisaCodigo2(TWinControl* edit, TField* campo, const char* sql, int default_field);
+// The same with the result column, the default operator (a position of the dialog's list, 1 "Contendo")
+// and the statement's own parameters given.
+bool PesquisaCodigo2(TWinControl* edit, TField* campo, const std::string& sql, int result_field, int default_field,
+                     int default_operator, std::initializer_list<std::pair<const char*, Variant>> parametros = {});
 
 // F3 in the edit presses the button when the button is enabled.
 void LigaF3(TWinControl* edit, TSpeedButton* botao);

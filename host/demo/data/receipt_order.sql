@@ -1,4 +1,4 @@
--- Receipt order: a second company, the reception parameters of company 1 (every flag off), a warehouse,
+-- Receipt order: a second company (the user may use companies 1 to 5), the reception parameters of company 1 (every flag off), a warehouse,
 -- the supplier entity as code 100, a supplier that is received from its product file (reception form 4),
 -- a carrier, and an open, a released and a closed order of the last week (the open one for supplier 100's
 -- document 1001 series 1 with its NF-e access key, so its product file can be imported from it), and an open
@@ -11,7 +11,8 @@ WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2);
 
 INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)
 SELECT U.USUARIO, E.CODIGO_EMPRESA FROM KORVA.USUARIO U, KORVA_FIS.EMPRESA E
-WHERE NOT EXISTS (SELECT 1 FROM KORVA.USUARIO_EMPRESA X WHERE X.USUARIO = U.USUARIO AND X.CODIGO_EMPRESA = E.CODIGO_EMPRESA);
+WHERE E.CODIGO_EMPRESA BETWEEN 1 AND 5
+  AND NOT EXISTS (SELECT 1 FROM KORVA.USUARIO_EMPRESA X WHERE X.USUARIO = U.USUARIO AND X.CODIGO_EMPRESA = E.CODIGO_EMPRESA);
 
 INSERT INTO KORVA_VEN.PARAMETROS (CODIGO_EMPRESA)
 SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1);

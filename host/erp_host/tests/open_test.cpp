@@ -128,4 +128,46 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
     std::filesystem::remove_all(folder);
 }
 
+// The stock page of product 4001: a row of warehouse 3 is stored through the addressing dialog; warehouse 2
+// belongs to company 6, which the user may not use, and is refused.
+TEST(ErpHostOpen, ProductStockRowsKeepToTheUsersCompanies) {
+    host_test::Outcome r = Open(" open produtos",
+                                "row grdMaterial 2\n"
+                                "click B_Altera\n"
+                                "click btnAdicionaAlmoxarifado\n"
+                                "type DBEdit1 3\n"
+                                "key Tab\n"
+                                "type DBEdit11 KG\n"
+                                "click B_Grava\n"
+                                "click btnAdicionaAlmoxarifado\n"
+                                "type DBEdit1 2\n"
+                                "type DBEdit11 KG\n"
+                                "click B_Grava\n"
+                                "answer ok\n"
+                                "close\n"
+                                "answer no\n"
+                                "show cxGridEnderecamento\n"
+                                "select pgEstoque Conversão Unidades\n"
+                                "click btnAdicionaConversaoUnidades\n"
+                                "close\n"
+                                "answer no\n"
+                                "select PageControl2 Ficha Técnica\n"
+                                "select pgFichaTecnica Geral\n"
+                                "select pgMovimentacao Movimentação\n"
+                                "show rgFormaRecebimento\n"
+                                "close\n"
+                                "close\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* line : {
+             "form F_ProdutosDetalheEnderecamento: Detalhes Endereçamento (modal)",
+             "message error: ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão ! [OK]",
+             "row 0: 1 | Almoxarifado Central | Sim | 1 |  | KG | 0,00 | 0,00",
+             "row 1: 3 | EXPEDICAO 03 | Sim | 1 |  | KG | 0,00 | 0,00",
+             "form F_ProdutosDetalheConversaoUnidade: Detalhes Conversão Unidade Medida (modal)",
+         })
+        EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find("row 2:"), std::string::npos) << "warehouse 2 is not stored\n" << r.output;
+    EXPECT_NE(r.output.find("control rgFormaRecebimento: "), std::string::npos) << r.output;
+}
+
 }  // namespace

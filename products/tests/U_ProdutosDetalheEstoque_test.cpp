@@ -1,0 +1,406 @@
+// The stock pages of the product's detail form: the stock rows with their addressing and company rights,
+// the purchase-unit conversions and the suppliers' codes, each kept through its page's buttons.
+#include <string>
+#include <vector>
+
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
+#include "products/U_ProdutosDetalhe_Comum.h"
+#include "products/tests/produtos_fixture.h"
+
+namespace {
+
+using produtos_test::ProdutosTest;
+
+// Company 1 the user may use, company 6 he may not; warehouses 1 and 3 of company 1 and 2 of company 6;
+// chamber 1 with an active and an inactive address in warehouse 1, where the product is stocked.
+class EstoqueTest : public ProdutosTest {
+protected:
+    void SetUp() override {
+        ProdutosTest::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'MATRIZ')",
+                 "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (6, 'FILIAL')",
+                 "INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESTE', 1)",
+                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) VALUES (1, 1, "
+                 "'CENTRAL', 1)",
+                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) VALUES (6, 2, "
+                 "'DEPOSITO FILIAL', 1)",
+                 "INSERT INTO KORVA_MAT.ALMOXARIFADO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME, ATIVO) VALUES (1, 3, "
+                 "'EXPEDICAO 03', 1)",
+                 "INSERT INTO KORVA_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', 'QUILOGRAMA')",
+                 "INSERT INTO KORVA_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')",
+                 "INSERT INTO KORVA_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', 'UNIDADE')",
+                 "INSERT INTO KORVA_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'IN NATURA')",
+                 "INSERT INTO KORVA_MAT.ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, ATIVO) "
+                 "VALUES (4001, 1, 'KG', 1)",
+                 "INSERT INTO KORVA_MAT.CAMARA (CODIGO_CAMARA, DESCRICAO, ID_CAMARA) VALUES (1, 'CAMARA 01', 1)",
+                 "INSERT INTO KORVA_MAT.CAMARA (CODIGO_CAMARA, DESCRICAO, ID_CAMARA) VALUES (2, 'CAMARA 02', 2)",
+                 "INSERT INTO KORVA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, "
+                 "CODIGO_ALMOXARIFADO, DESCRICAO, BUSCA, ATIVO) VALUES (1, 1, 1, 'A-01-01', 'A0101', 1)",
+                 "INSERT INTO KORVA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, "
+                 "CODIGO_ALMOXARIFADO, DESCRICAO, BUSCA, ATIVO) VALUES (2, 1, 1, 'A-01-02', 'A0102', 0)",
+                 "INSERT INTO KORVA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, "
+                 "CODIGO_ALMOXARIFADO, DESCRICAO, BUSCA, ATIVO) VALUES (3, 2, 2, 'B-01-01', 'B0101', 1)",
+                 "INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (1, 'FORNECEDOR MODELO')",
+             })
+            fresh.Exec(sql);
+    }
+
+    // The list shown and the product opened for a change; the script runs once the steps are given.
+    TF_Produtos* Altera() {
+        TF_Produtos* f = ShownList();
+        user.In("F_Produtos").Click("B_Altera");
+        return f;
+    }
+    void Fecha(TF_Produtos* f) {
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+    }
+    std::string Endereco(int almoxarifado) {
+        return Scalar(
+            "SELECT NVL(TO_CHAR(ID_ENDERECO_ALMOXARIFADO), '-') FROM KORVA_MAT.ESTOQUE WHERE CODIGO_MATERIAL "
+            "= 4001 AND CODIGO_ALMOXARIFADO = " +
+            std::to_string(almoxarifado));
+    }
+};
+
+TEST_F(EstoqueTest, StockRowsAreStoredForPermittedWarehousesWithAnActiveAddressOrNone) {
+    TF_Produtos* f = Altera();
+    // Warehouse 3 with an address of another warehouse: stored without address.
+    user.In("F_ProdutosDetalhe").Click("btnAdicionaAlmoxarifado");
+    user.In("F_ProdutosDetalheEnderecamento")
+        .Type("DBEdit1", "3")
+        .Key("Tab")
+        .Type("DBEdit11", "KG")
+        .Key("Tab")
+        .Click("B_Grava");
+    // Warehouse 2 belongs to a company the user may not use: refused, the dialog stays open.
+    user.In("F_ProdutosDetalhe").Click("btnAdicionaAlmoxarifado");
+    user.In("F_ProdutosDetalheEnderecamento").Type("DBEdit1", "2").Type("DBEdit11", "KG").Click("B_Grava");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheEnderecamento").Close();
+    user.Answer(mrNo);
+    // An inactive address of the row's warehouse is refused on its exit; an active one is stored.
+    user.In("F_ProdutosDetalhe").Click("btnModificaAlmoxarifado");
+    user.In("F_ProdutosDetalheEnderecamento").Type("DBEdit2", "A-01-02").Key("Tab");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheEnderecamento").Type("DBEdit2", "A-01-01").Key("Tab").Click("B_Grava");
+    Fecha(f);
+    EXPECT_EQ(
+        user.MessageTexts(),
+        (std::vector<std::string>{"ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !",
+                                  "Dados alterados. Deseja gravar o registro?",
+                                  "ATENÇÃO: Endereçamento A-01-02, não está ativo no Sistema. Por favor verifique!"}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = 2"), "0");
+    EXPECT_EQ(Endereco(3), "-");
+    EXPECT_EQ(
+        Scalar("SELECT ATIVO || XYZ || CODIGO_IDENTIFICACAO FROM KORVA_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = 3"),
+        "1X1");
+    EXPECT_EQ(Endereco(1), "1");
+}
+
+TEST_F(EstoqueTest, TheInactiveAddressIsRefusedOnPostAsWell) {
+    ShownList();
+    TQuery* q = F_ProdutosDetalhe->Q_Enderecamento;
+    produtos_detalhe::Reabre(q, "CODIGO_MATERIAL", Variant(4001));
+    q->Edit();
+    q->FieldByName("ENDERECAMENTO")->SetAsString("A-01-02");
+    user.Answer(mrOk);
+    EXPECT_THROW(q->Post(), EAbort);
+    q->FieldByName("ENDERECAMENTO")->SetAsString("NENHUM");
+    q->Post();
+    EXPECT_TRUE(q->FieldByName("ID_ENDERECO_ALMOXARIFADO")->IsNull());
+    q->CancelUpdates();
+    EXPECT_EQ(
+        user.MessageTexts(),
+        (std::vector<std::string>{"ATENÇÃO: Endereçamento A-01-02, não está ativo no Sistema. Por favor verifique!"}));
+}
+
+TEST_F(EstoqueTest, ARowOfAForbiddenCompanyCannotBeChangedOrDeleted) {
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, ATIVO) VALUES "
+        "(4001, 2, 'KG', 1)");
+    TF_Produtos* f = Altera();
+    std::vector<bool> habilitados;
+    auto olha = [&](TCustomForm&) {
+        habilitados.push_back(F_ProdutosDetalhe->btnModificaAlmoxarifado->Enabled());
+        habilitados.push_back(F_ProdutosDetalhe->btnExcluiAlmoxarifado->Enabled());
+    };
+    user.In("F_ProdutosDetalhe")
+        .Do("first row, warehouse 1", olha)
+        .Do("next row", [](TCustomForm&) { F_ProdutosDetalhe->Q_Enderecamento->Next(); })
+        .Do("warehouse 2", olha)
+        .Focus("cxGridEnderecamento")
+        .Key("Ctrl+Del")
+        .Key(VK_RETURN);
+    Fecha(f);
+    EXPECT_EQ(habilitados, (std::vector<bool>{true, true, false, false}));
+    EXPECT_TRUE(user.Forms.size() == 2) << "the menu's items are inert while their buttons are disabled";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 4001"), "2");
+}
+
+// The first add of a new product stores it without the checks of the other tabs' fields; the flag is off
+// again afterwards, also when the dialog fails.
+TEST_F(EstoqueTest, TheFirstAddStoresANewProductAndTheFlagFallsBackAfterAnError) {
+    TF_Produtos* f = ShownList();
+    bool durante = false;
+    user.In("F_Produtos").Click("B_Novo");
+    user.In("F_ProdutosDetalhe").Do("a new product without its required fields", [](TCustomForm&) {
+        F_Produtos->Q_Produto->FieldByName("DESCRICAO_PRODUTO")->SetAsString("NOVO");
+    });
+    user.In("F_ProdutosDetalhe").ChoosePage("pgEstoque", "Conversão Unidades").Click("btnAdicionaConversaoUnidades");
+    user.In("F_ProdutosDetalheConversaoUnidade")
+        .Do("look", [&](TCustomForm&) { durante = F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE; })
+        .Close();
+    user.Answer(mrNo);
+    user.In("F_ProdutosDetalhe").Do("the dialog fails", [](TCustomForm&) {
+        TQuery* q = F_ProdutosDetalhe->Q_Conversao_Unidade;
+        q->BeforeInsert = [](TDataSet*) { throw Exception("falha"); };
+        EXPECT_THROW(F_ProdutosDetalhe->btnAdicionaConversaoUnidadesClick(nullptr), Exception);
+        q->BeforeInsert = nullptr;
+        EXPECT_FALSE(F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE);
+    });
+    user.In("F_ProdutosDetalhe").Close();
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_TRUE(durante);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO WHERE DESCRICAO = 'NOVO'"), "1");
+}
+
+TEST_F(EstoqueTest, ConversionsNeedAPositiveFactorAndOneDefault) {
+    TF_Produtos* f = Altera();
+    user.In("F_ProdutosDetalhe").ChoosePage("pgEstoque", "Conversão Unidades");
+    for (const char* fator : {"0", "-2", ""}) {
+        user.In("F_ProdutosDetalhe").Click("btnAdicionaConversaoUnidades");
+        user.In("F_ProdutosDetalheConversaoUnidade")
+            .Type("DBEdit11", "CX")
+            .Key("Tab")
+            .Type("DBEdit1", fator)
+            .Click("B_Grava");
+        user.Answer(mrOk);
+        user.In("F_ProdutosDetalheConversaoUnidade").Close();
+        user.Answer(mrNo);
+    }
+    user.In("F_ProdutosDetalhe").Click("btnAdicionaConversaoUnidades");
+    user.In("F_ProdutosDetalheConversaoUnidade")
+        .Type("DBEdit11", "CX")
+        .Key("Tab")
+        .Type("DBEdit1", "20")
+        .Click("DBCheckBox1")
+        .Click("B_Grava");
+    std::string padrao;
+    user.In("F_ProdutosDetalhe").Do("the grid's mark", [&](TCustomForm&) {
+        padrao = F_ProdutosDetalhe->Q_Conversao_Unidade->FieldByName("DESCRICAO_DEFAULT")->AsString();
+    });
+    // A second default is refused by both buttons of the dialog.
+    user.In("F_ProdutosDetalhe").Click("btnAdicionaConversaoUnidades");
+    user.In("F_ProdutosDetalheConversaoUnidade")
+        .Type("DBEdit11", "UN")
+        .Key("Tab")
+        .Type("DBEdit1", "1")
+        .Click("DBCheckBox1")
+        .Click("B_Grava");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheConversaoUnidade").Click("B_Novo");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheConversaoUnidade").Click("DBCheckBox1").Click("B_Grava");
+    Fecha(f);
+    const std::string fator = "Atenção! O Fator de Conversão tem que ser maior que zero";
+    const std::string dois = "Já existe uma outra unidade conversão marcada como default !";
+    const std::string fecha = "Dados alterados. Deseja gravar o registro?";
+    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{fator, fecha, fator, fecha, fator, fecha, dois, dois}));
+    EXPECT_EQ(padrao, "Sim");
+    EXPECT_EQ(
+        Scalar("SELECT LISTAGG(UNIDADE_MEDIDA_CONVERSAO || '=' || FATOR_CONVERSAO || '/' || UNIDADE_DEFAULT, ' ') "
+               "WITHIN GROUP (ORDER BY UNIDADE_MEDIDA_CONVERSAO) FROM KORVA_MAT.CONVERSAO_UNIDADE"),
+        "CX=20/1 UN=1/0");
+}
+
+TEST_F(EstoqueTest, ASupplierCodeOccursOncePerSupplierAndNewRowsProposeTheMaterialsCode) {
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL, "
+        "CODIGO_FORNECEDOR, "
+        "CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 4001, 1, 'ABC')");
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL, "
+        "CODIGO_FORNECEDOR, "
+        "CODIGO_MATERIAL_FORNECEDOR) VALUES (2, 4001, 1, 'XYZ')");
+    TF_Produtos* f = Altera();
+    std::string proposto;
+    user.In("F_ProdutosDetalhe").ChoosePage("pgEstoque", "Compra").Click("btnAdicionaMaterialFornecedor");
+    user.In("F_ProdutosDetalheFornecimento")
+        .Do("the proposed code", [&](TCustomForm&) { proposto = F_ProdutosDetalheFornecimento->DBEdit3->Text(); })
+        .Type("DBEdit1", "1")
+        .Key("Tab")
+        .Type("DBEdit3", "ABC")
+        .Click("B_Grava");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheFornecimento").Type("DBEdit3", "DEF").Click("B_Grava");
+    // Editing the row of "XYZ" into "ABC" meets the first row.
+    user.In("F_ProdutosDetalhe").Do("the row of XYZ", [](TCustomForm&) {
+        ASSERT_TRUE(F_ProdutosDetalhe->Q_Fornecimento->Locate("CODIGO_MATERIAL_FORNECEDOR", Variant("XYZ")));
+    });
+    user.In("F_ProdutosDetalhe").Click("btnAlterarMaterialFornecedor");
+    user.In("F_ProdutosDetalheFornecimento").Type("DBEdit3", "ABC").Click("B_Grava");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalheFornecimento").Type("DBEdit3", "XYZ").Click("B_Grava");
+    Fecha(f);
+    EXPECT_EQ(proposto, "4001");
+    const std::string duplicado =
+        "Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!";
+    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{duplicado, duplicado}));
+    EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO_MATERIAL_FORNECEDOR, ' ') WITHIN GROUP (ORDER BY "
+                     "CODIGO_MATERIAL_FORNECEDOR) FROM KORVA_MAT.V_MATERIAL_FORNECEDOR WHERE RAZAO_SOCIAL_FORNECEDOR "
+                     "= 'FORNECEDOR MODELO'"),
+              "ABC DEF XYZ");
+}
+
+TEST_F(EstoqueTest, StorageClearsOnlyWhileEditingAndKeepsToTheStockingWarehouses) {
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO) VALUES "
+        "(1, 7, 1)");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 1, ID_ENDERECO_ALMOXARIFADO = 1");
+    ShownList();
+    std::vector<std::string> vistos;
+    auto campos = [&] {
+        return F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->AsString() + "/" +
+               F_Produtos->Q_Produto->FieldByName("CODIGO_ENDERECO")->AsString();
+    };
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    vistos.push_back(campos());
+    d->chkEnderecar->SetChecked(false);
+    d->chkEnderecarClick(nullptr);
+    vistos.push_back(campos() + (d->edtCamara->Enabled() ? " enabled" : " disabled"));
+    F_Produtos->Q_Produto->Edit();
+    F_Produtos->Q_Produto->FieldByName("ENDERECAR_AUTOMATICAMENTE")->SetAsInteger(0);
+    d->chkEnderecarClick(nullptr);
+    vistos.push_back(campos());
+    // Chamber 2 has addresses only in warehouse 2, which does not stock the material.
+    F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->SetAsInteger(2);
+    user.Answer(mrOk);
+    EXPECT_THROW(d->edtCamaraExit(nullptr), EAbort);
+    vistos.push_back(campos());
+    // Counting by label is refused for a product inside a composition.
+    EXPECT_THROW(d->rgApuracaoExpedicao->SetItemIndex(0), Exception);
+    F_Produtos->Q_Produto->Cancel();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"1/A0101", "1/A0101 disabled", "/", "/"}));
+    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Câmara não localizada para o almoxarifado padrão!"}));
+}
+
+// The technical data's checks, each run as the user leaves its field.
+TEST_F(EstoqueTest, TechnicalDataChecks) {
+    fresh.Exec("INSERT INTO KORVA_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (1, '10', 'BOVINO', 1)");
+    fresh.Exec("INSERT INTO KORVA_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (2, '20', 'ANTIGO', 0)");
+    fresh.Exec(
+        "INSERT INTO KORVA_PCP.FAMILIA_COMPOSICAO_PRODUTO (ID_FAMILIA_COMPOSICAO_PRODUTO, SEQUENCIAL_PRODUTO) "
+        "VALUES (1, 1)");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET RENDIMENTO_COMPOSTO = 1, TIPO_CLASSIFICACAO = 'CSO', "
+        "MOVIMENTACAO_PRODUCAO = 'M', FORMA_MOVIMENTACAO = 'C', FORMA_RECEBIMENTO = 'EI', REGRA_SAIDA = 'CI'");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    TQuery* r = F_Produtos->Q_Produto;
+    auto campo = [r](const char* c) { return r->FieldByName(c); };
+    r->Edit();
+    std::vector<std::string> vistos;
+
+    // Piece weights: a minimum above an empty maximum passes the minimum and stops at the maximum.
+    campo("PESO_PECA_MINIMO")->SetAsFloat(5);
+    campo("PESO_PECA_MAXIMO")->Clear();
+    d->DBEdit15Exit(nullptr);
+    user.Answer(mrOk);
+    EXPECT_THROW(d->DBEdit17Exit(nullptr), EAbort);
+    campo("PESO_PECA_MAXIMO")->SetAsFloat(5);
+    d->DBEdit17Exit(nullptr);
+
+    // Yield groups: unknown and inactive are both refused and cleared; an active one gives its key.
+    for (const char* grupo : {"99", "20", "10"}) {
+        campo("CODIGO_GRUPO_RENDIMENTO")->SetAsString(grupo);
+        if (std::string(grupo) != "10") {
+            user.Answer(mrOk);
+            EXPECT_THROW(d->DBEdit37Exit(nullptr), EAbort);
+        } else {
+            d->DBEdit37Exit(nullptr);
+        }
+        vistos.push_back(campo("CODIGO_GRUPO_RENDIMENTO")->AsString() + ":" + campo("ID_GRUPO")->AsString());
+    }
+
+    // The composed yield is checked again each time it is unticked.
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_THROW(d->dbCkRendComposto->SetChecked(false), Exception);
+        vistos.push_back(campo("RENDIMENTO_COMPOSTO")->AsString());
+    }
+
+    // Manual production movement with labels in stock names the warehouse.
+    fresh.Exec(
+        "INSERT INTO KORVA.POSICAO_ETIQUETA (ID_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, TIPO, "
+        "CANCELADO, EXPEDIDO) VALUES (1, 1, 3, 'E', 0, 0)");
+    campo("MOVIMENTACAO_PRODUCAO")->SetAsString("M");
+    user.Answer(mrOk);
+    EXPECT_THROW(d->DBLookupComboBoxmovimentCloseUp(nullptr), EAbort);
+    vistos.push_back(campo("MOVIMENTACAO_PRODUCAO")->AsString());
+    r->Cancel();
+
+    EXPECT_EQ(vistos, (std::vector<std::string>{":", ":", "10:1", "1", "1", "A"}));
+    const std::string inativa = "Atenção! Família Rendimento Inativa no sistema!";
+    const std::vector<std::string> esperadas = {
+        "O Peso máximo deverá ser maior que o Peso mínino!", inativa, inativa,
+        "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas ativas no "
+        "estoque(Almoxarifado 3). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
+        "alteração!"};
+    EXPECT_EQ(user.MessageTexts(), esperadas);
+}
+
+// The reception rules by the chosen reception item, on a product moved by bar code and being edited.
+TEST_F(EstoqueTest, ReceptionAndExpeditionRules) {
+    struct Caso {
+        const char* name;
+        const char* entrada;
+        const char* saida;
+        int saida_escolhida;
+        std::string saidas_desabilitadas;
+        bool paletizacao, paletizacao_habilitada, imprime_habilitada;
+    } const casos[] = {
+        {"without label: manual expedition", "SE", "EL", 4, "0 1 5", false, false, false},
+        {"lot label, lot expedition", "EL", "EL", 0, "5 6", false, true, false},
+        {"lot label, pallet expedition", "EL", "EP", 1, "5 6", true, false, false},
+        {"pallet label forces palletizing", "EP", "MA", 4, "5", true, false, true},
+    };
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET MOVIMENTACAO_PRODUCAO = 'M', FORMA_MOVIMENTACAO = 'C', "
+        "PALETIZACAO_OBRIGATORIA = 0, IMPRIMIR_ETIQUETA_PRODUTO = 1");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    TQuery* r = F_Produtos->Q_Produto;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        r->Edit();
+        for (TcxDBRadioGroup* g : {d->rgFormaRecebimento, d->rgFormaExpedicao})
+            for (int i = 0; i < g->Properties.Items.Count(); ++i) g->Properties.Items[i].SetEnabled(true);
+        for (TDBCheckBox* c : {d->cbPaletizacaoObrigatoria, d->cbImprimirEtiquetaProduto}) c->SetEnabled(true);
+        r->FieldByName("PALETIZACAO_OBRIGATORIA")->SetAsInteger(0);
+        r->FieldByName("IMPRIMIR_ETIQUETA_PRODUTO")->SetAsInteger(1);
+        r->FieldByName("REGRA_SAIDA")->SetAsString(c.saida);
+        r->FieldByName("FORMA_RECEBIMENTO")->SetAsString(c.entrada);
+        d->rgFormaRecebimentoPropertiesChange(nullptr);
+        std::string desabilitadas;
+        for (int i = 0; i < d->rgFormaExpedicao->Properties.Items.Count(); ++i)
+            if (!d->rgFormaExpedicao->Properties.Items[i].Enabled())
+                desabilitadas += (desabilitadas.empty() ? "" : " ") + std::to_string(i);
+        EXPECT_EQ(d->rgFormaExpedicao->ItemIndex(), c.saida_escolhida);
+        EXPECT_EQ(desabilitadas, c.saidas_desabilitadas);
+        EXPECT_EQ(d->cbPaletizacaoObrigatoria->Checked(), c.paletizacao);
+        EXPECT_EQ(d->cbPaletizacaoObrigatoria->Enabled(), c.paletizacao_habilitada);
+        EXPECT_EQ(d->cbImprimirEtiquetaProduto->Enabled(), c.imprime_habilitada);
+        r->Cancel();
+    }
+}
+
+}  // namespace
