@@ -496,36 +496,56 @@ TEST_F(ItemTest, AddingWithoutTheDefaultWarehouseIsRefused) {
     EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{"Atenção! Informe o Almoxarifado Padrão! "});
 }
 
-// The entry-form dialog against the programmed-item one: what each has and does.
+struct DialogoCase {
+    const char* name;
+    const char* botao;
+    const char* dialogo;
+    bool produto;  // product, date and the ignore-weight flag
+    bool paletizar;
+    const char* etiqueta;
+    const char* titulo;
+    bool gancheira_na_balanca;
+    const char* categoria;
+    const char* ordem_producao;
+};
+
+// The entry-form dialog against the programmed-item one: what each has and says.
 TEST_F(ItemTest, TheEntryFormDialogDiffersFromTheProgrammedItemOne) {
-    int id = Ordem({{"UTILIZA_RECEPCAO_FORMA_ENTRADA", "1"}});
-    struct Visto {
-        bool produto, data, ignorar, paletizar;
-        std::string etiqueta, titulo;
+    const DialogoCase kCases[] = {
+        {"programmed item", "Btn_AdicionaItensProgramados", kDialogo, true, false, "Imprimir Etiqueta do Produto",
+         "Detalhe Ordem de Recebimento Itens Programados", true,
+         "Categoria não localizada ou não Cadastrado. Por favor, verifique!",
+         "Ordem Produção não localizada ou não Cadastrado. Por favor, verifique!"},
+        {"entry form", "Btn_AdicionaItensNaoProgramados", kDialogoForma, false, true, "Imprime Etiqueta",
+         "Detalhe Ordem de Recebimento Itens não programados", false, "Categoria não localizada ou não Cadastrado!",
+         "Ordem Produção não localizada ou não Cadastrado!"},
     };
-    std::map<std::string, Visto> vistos;
-    for (const char* botao : {"Btn_AdicionaItensProgramados", "Btn_AdicionaItensNaoProgramados"}) {
-        const std::string dialogo = std::string(botao).find("Nao") == std::string::npos ? kDialogo : kDialogoForma;
-        NoDialogo(id, botao, [&](testkit::ScriptedUser& u) {
-            u.In(dialogo).Do("look", [&](TCustomForm& f) {
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int id = Ordem({{"UTILIZA_RECEPCAO_FORMA_ENTRADA", "1"}});
+        user.Messages.clear();
+        NoDialogo(id, c.botao, [&](testkit::ScriptedUser& u) {
+            u.In(c.dialogo).Do("look", [&](TCustomForm& f) {
                 auto& d = static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f);
-                vistos[dialogo] = {d.DBEdt_CodigoProduto != nullptr,  d.DBEdt_DataRecepcao != nullptr,
-                                   d.chkIgnorarPesoPadrao != nullptr, d.DBCkBPaletizar != nullptr,
-                                   d.DBCkBImprimeEtiqueta->Caption,   d.Caption};
+                EXPECT_EQ(d.DBEdt_CodigoProduto != nullptr, c.produto);
+                EXPECT_EQ(d.DBEdt_DataRecepcao != nullptr, c.produto);
+                EXPECT_EQ(d.chkIgnorarPesoPadrao != nullptr, c.produto);
+                EXPECT_EQ(d.DBCkBPaletizar != nullptr, c.paletizar);
+                EXPECT_EQ(d.DBCkBImprimeEtiqueta->Caption, c.etiqueta);
+                EXPECT_EQ(d.Caption, c.titulo);
+                d.rgFormaEntrada->UserSelect(1);
+                EXPECT_TRUE(d.DBEdt_CategoriaPesagem->Enabled());
+                EXPECT_EQ(d.DBCkBGancheira->Enabled(), c.gancheira_na_balanca);
             });
-            u.In(dialogo).Click("B_Sair");
-            u.Answer(mrNo);
+            u.In(c.dialogo).Type("DBEdt_CategoriaPesagem", "99").Focus("DBEdt_Almoxarifado");
+            u.Answer(mrOk);
+            u.In(c.dialogo).Type("DBEdt_Destino", "2").Focus("DBEdt_Almoxarifado");
+            u.In(c.dialogo).Type("DBEdt_OrdemProducao", "99").Focus("DBEdt_Almoxarifado");
+            u.Answer(mrOk);
+            Sai(u, c.dialogo);
         });
+        EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{c.categoria, c.ordem_producao}));
     }
-    ASSERT_EQ(vistos.size(), 2u);
-    const Visto& p = vistos[kDialogo];
-    const Visto& e = vistos[kDialogoForma];
-    EXPECT_TRUE(p.produto && p.data && p.ignorar && !p.paletizar);
-    EXPECT_FALSE(e.produto || e.data || e.ignorar || !e.paletizar);
-    EXPECT_EQ(p.etiqueta, "Imprimir Etiqueta do Produto");
-    EXPECT_EQ(e.etiqueta, "Imprime Etiqueta");
-    EXPECT_EQ(p.titulo, "Detalhe Ordem de Recebimento Itens Programados");
-    EXPECT_EQ(e.titulo, "Detalhe Ordem de Recebimento Itens não programados");
 }
 
 struct FormaCase {
