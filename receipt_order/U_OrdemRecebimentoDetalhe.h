@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/C_DetailGrid5.h"
@@ -71,11 +72,15 @@ public:
     TSpeedButton* Btn_AdicionaItensProgramados = nullptr;
     TSpeedButton* Btn_ModificaItensProgramados = nullptr;
     TSpeedButton* Btn_ExcluirItensProgramados = nullptr;
+    TcxGrid* cxGridItensProgramados = nullptr;
+    TcxGridDBTableView* View_ItensProgramados = nullptr;
     TGroupBox* GB_ItensNaoProgramados = nullptr;
     TDBCheckBox* ChkRecepcaoFormaEntrada = nullptr;
     TSpeedButton* Btn_AdicionaItensNaoProgramados = nullptr;
     TSpeedButton* Btn_ModificaItensNaoProgramados = nullptr;
     TSpeedButton* Btn_ExcluirItensNaoProgramados = nullptr;
+    TcxGrid* cxGridItensNaoProgramados = nullptr;
+    TcxGridDBTableView* View_ItensNaoProgramados = nullptr;
     TDBRadioGroup* rgFormaEntrada = nullptr;
     TPanel* pnlPallet = nullptr;
     TDBCheckBox* DBCkBPaletizar = nullptr;
@@ -134,10 +139,14 @@ public:
     TSpeedButton* Btn_AdicionaItensProgramadosDev = nullptr;
     TSpeedButton* Btn_ModificaItensProgramadosDev = nullptr;
     TSpeedButton* Btn_ExcluirItensProgramadosDev = nullptr;
+    TcxGrid* cxGridItensProgramadosDev = nullptr;
+    TcxGridDBTableView* View_ItensProgramadosDev = nullptr;
     TDBCheckBox* ChkRecepcaoFormaEntradaDev = nullptr;
     TSpeedButton* Btn_AdicionaItensNaoProgramadosDev = nullptr;
     TSpeedButton* Btn_ModificaItensNaoProgramadosDev = nullptr;
     TSpeedButton* Btn_ExcluirItensNaoProgramadosDev = nullptr;
+    TcxGrid* cxGridItensNaoProgramadosDev = nullptr;
+    TcxGridDBTableView* View_ItensNaoProgramadosDev = nullptr;
     TTabSheet* tabFechamentoDevolucao = nullptr;
 
     TQuery* Q_Tipo_Ordem_Recebimento = nullptr;
@@ -149,8 +158,10 @@ public:
     TQuery* Q_TipoRastreabilidade = nullptr;
     TDataSource* DS_TipoRastreabilidade = nullptr;
     TQuery* Q_RecepcaoItemProgramado = nullptr;
+    TUpdateSQL* Upd_RecepcaoItemProgramado = nullptr;
     TDataSource* DS_RecepcaoItemProgramado = nullptr;
     TQuery* Q_RecepcaoFormaEntrada = nullptr;
+    TUpdateSQL* Upd_RecepcaoFormaEntrada = nullptr;
     TDataSource* DS_RecepcaoFormaEntrada = nullptr;
     TQuery* Q_ConsistenciaLeitura = nullptr;
     TDataSource* DS_ConsistenciaLeitura = nullptr;
@@ -180,8 +191,8 @@ public:
     void PreencheDadosChaveNFe();
     void PreencheDadosChaveNFeCancelada();
     void AtualizaDadosSanitarios();
-    // Later items of the order (non-programmed entry forms, pallets) take these over.
-    void HabilitaItensNaoProgramados(bool) {}
+    // The buttons of the entry forms follow the order's "Permitir receber produtos não programados".
+    void HabilitaItensNaoProgramados(bool Habilita);
 
     void ValidaImportacaoArquivo(const Variant& CodigoEntidade, const Variant& IdRecepcaoProduto);
     void ValidarConsistenciaEntradaCompra();
@@ -215,6 +226,27 @@ public:
     virtual void DBEdt_ChaveAcessoNFeExit(TObject* Sender);
     virtual void btn_importarClick(TObject* Sender);
     virtual void btn_layoutExpClick(TObject* Sender);
+    virtual void rgFormaEntradaClick(TObject* Sender);
+    virtual void Btn_AdicionaItensProgramadosClick(TObject* Sender);
+    virtual void Btn_ModificaItensProgramadosClick(TObject* Sender);
+    virtual void Btn_ExcluirItensProgramadosClick(TObject* Sender);
+    virtual void View_ItensProgramadosDblClick(TObject* Sender);
+    virtual void Btn_AdicionaItensNaoProgramadosClick(TObject* Sender);
+    virtual void Btn_ModificaItensNaoProgramadosClick(TObject* Sender);
+    virtual void Btn_ExcluirItensNaoProgramadosClick(TObject* Sender);
+    virtual void View_ItensNaoProgramadosDblClick(TObject* Sender);
+    virtual void ChkRecepcaoFormaEntradaClick(TObject* Sender);
+    virtual void ChkRecepcaoFormaEntradaDevClick(TObject* Sender);
+    virtual void Q_RecepcaoItemProgramadoBeforeOpen(TDataSet* DataSet);
+    virtual void Q_RecepcaoItemProgramadoAfterOpen(TDataSet* DataSet);
+    virtual void Q_RecepcaoItemProgramadoAfterInsert(TDataSet* DataSet);
+    virtual void Q_RecepcaoItemProgramadoBeforePost(TDataSet* DataSet);
+    virtual void Q_RecepcaoItemProgramadoAfterPost(TDataSet* DataSet);
+    virtual void Q_RecepcaoFormaEntradaBeforeOpen(TDataSet* DataSet);
+    virtual void Q_RecepcaoFormaEntradaAfterOpen(TDataSet* DataSet);
+    virtual void Q_RecepcaoFormaEntradaAfterInsert(TDataSet* DataSet);
+    virtual void Q_RecepcaoFormaEntradaBeforePost(TDataSet* DataSet);
+    virtual void Q_RecepcaoFormaEntradaAfterPost(TDataSet* DataSet);
 
 private:
     // The form's areas, built by the constructor in the resource's order.
@@ -249,4 +281,17 @@ private:
     void ExigeLayoutArquivo();
     // Saves the order where it stands and puts it back into edit.
     void GravaOrdem();
+    // The items' dialogs: made for one use, freed after it (also after a failure), then the buttons.
+    template <class Dialogo>
+    void UsaDialogoItem(const std::function<void(Dialogo&)>& uso, const std::function<void()>& depois);
+    template <class Dialogo>
+    void AbreItem(TQuery* Itens, const std::function<void()>& depois);
+    void AtualizaBotoesItensProgramados();
+    void AtualizaBotoesItensNaoProgramados();
+    // Released to the terminals or closed: the items open view-only.
+    bool SomenteConsultaItens() const;
+    void PadroesItem(TDataSet* DataSet);
+    void ValidaDestinoItem(TDataSet* DataSet);
+    // The order takes the item's destination when it has none; so_editando: only while it is being edited.
+    void DestinoDaOrdem(TDataSet* DataSet, bool so_editando);
 };

@@ -66,14 +66,17 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultasEncerramento() {
          "                WHERE II.ID_CONSISTENCIA_ITEM_RECEPCAO = IR.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
          "                  AND IP.CODIGO_FORNECEDOR = :codigo_entidade)\n"
          " ORDER BY P.SEQUENCIAL_PRODUTO, IR.NUMERO_CAIXA"});
+    // A programmed item matches its product on its date (else the order's); an entry-form row matches any
+    // product on the order's own date. Hook rack, label and production order are the matching row's.
     Q_DestinoRecepcao = kit::Query(
         *this, "Q_DestinoRecepcao",
         {"SELECT /*PRG#7816*/ DISTINCT X.ID_DESTINO_RECEPCAO_PRODUTO,\n"
-         "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || D.ID_TABELA_PCP ELSE NVL(C.DESCRICAO, D.DESCRICAO) END "
+         "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || X.ID_TABELA_PCP ELSE NVL(C.DESCRICAO, D.DESCRICAO) END "
          "DESCRICAO_ESTOQUE,\n"
-         "       D.TIPO_ESTOQUE, D.ID_TABELA_PCP, D.GANCHEIRA, D.QUANTIDADE_GANCHEIRA, D.IMPRIME_ETIQUETA,\n"
+         "       D.TIPO_ESTOQUE, X.ID_TABELA_PCP, X.GANCHEIRA, X.QUANTIDADE_GANCHEIRA, X.IMPRIMIR_ETIQUETA,\n"
          "       D.ENDERECO_ESTOCAGEM, D.CODIGO_CAMARA, D.ATUALIZA_ESTOQUE\n"
-         "  FROM (SELECT G.ID_DESTINO_RECEPCAO_PRODUTO\n"
+         "  FROM (SELECT G.ID_DESTINO_RECEPCAO_PRODUTO, G.ID_TABELA_PCP, G.GANCHEIRA, G.QUANTIDADE_GANCHEIRA,\n"
+         "               G.IMPRIMIR_ETIQUETA\n"
          "          FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
          "          JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = G.ID_RECEPCAO_PRODUTO\n"
          "         WHERE G.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
@@ -81,11 +84,13 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultasEncerramento() {
          "           AND NVL(G.DATA_RECEPCAO, R.DATA_RECEPCAO) = :data_recepcao\n"
          "           AND (G.SEQUENCIAL_PRODUTO = :sequencial_produto OR :sequencial_produto = 0)\n"
          "        UNION\n"
-         "        SELECT F.ID_DESTINO_RECEPCAO_PRODUTO\n"
+         "        SELECT F.ID_DESTINO_RECEPCAO_PRODUTO, F.ID_TABELA_PCP, F.GANCHEIRA, F.QUANTIDADE_GANCHEIRA,\n"
+         "               F.IMPRIMIR_ETIQUETA\n"
          "          FROM KORVA_VEN.RECEPCAO_FORMA_ENTRADA F\n"
+         "          JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = F.ID_RECEPCAO_PRODUTO\n"
          "         WHERE F.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
          "           AND F.FORMA_ENTRADA = :forma_entrada\n"
-         "           AND F.DATA_RECEPCAO = :data_recepcao) X\n"
+         "           AND R.DATA_RECEPCAO = :data_recepcao) X\n"
          "  JOIN KORVA_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = "
          "X.ID_DESTINO_RECEPCAO_PRODUTO\n"
          "  LEFT JOIN KORVA_MAT.CAMARA C ON C.CODIGO_CAMARA = D.CODIGO_CAMARA\n"

@@ -467,11 +467,19 @@ TEST(FormCheck, ProductRegistry) {
                 });
 }
 
-// The receipt order: its list, and the detail of the file-receiving supplier's open order with every page.
+// The receipt order: its list, the programmed-item dialog over supplier 100's open order, and the detail of the
+// file-receiving supplier's open order with every page.
 TEST(FormCheck, ReceiptOrder) {
     CheckRoutes({"open", "ordem-recebimento"},
                 {
                     {"receipt-order-list", "F_OrdemRecebimento", {}, {}},
+                    {"receipt-order-programmed-item",
+                     "F_OrdemRecebimentoDetalheItemProgramado",
+                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "1001"),
+                      Click("F_OrdemRecebimento", "B_Altera"),
+                      Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaItensProgramados")},
+                     {Close("F_OrdemRecebimentoDetalheItemProgramado"), Gone("F_OrdemRecebimentoDetalheItemProgramado"),
+                      Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe")}},
                     {"receipt-order-detail",
                      "F_OrdemRecebimentoDetalhe",
                      {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "2002"),

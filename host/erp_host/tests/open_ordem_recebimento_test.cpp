@@ -20,9 +20,8 @@ struct Outcome {
     std::string output;
 };
 
-Outcome ErpHostRun(const std::string& args) {
-    const std::string command =
-        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) + args + " 2>&1";
+// The command's output, stderr included, and its status.
+Outcome Executa(const std::string& command) {
     Outcome r;
     FILE* p = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -30,6 +29,10 @@ Outcome ErpHostRun(const std::string& args) {
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+Outcome ErpHostRun(const std::string& args) {
+    return Executa("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + std::string(ERP_HOST_PATH) + args + " 2>&1");
 }
 
 std::string Script(const std::string& name, const std::string& text) {
@@ -118,6 +121,47 @@ TEST(ErpHostOpenOrdemRecebimento, PrintsTheSuppliersLayoutOnThePrinterItIsGiven)
     EXPECT_NE(r.output.find("form F_Preview: Visualização (modal)"), std::string::npos) << r.output;
     EXPECT_EQ(printer.Jobs("Epson_LX").size(), 1u);
     EXPECT_TRUE(printer.Jobs("Zebra").empty());
+}
+
+// A programmed item of the open demo order of supplier 100 (the list's third row), added from the script and read back
+// from the database by erp-sql.
+TEST(ErpHostOpenOrdemRecebimento, StoresAProgrammedItemOfTheOpenOrder) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ordem_item_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string host = "env KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + std::string(ERP_HOST_PATH);
+    ASSERT_EQ(Executa(host + " init --db " + folder.string() + " 2>&1").status, 0);
+    const std::string path = Script("item",
+                                    "row Grd_OrdemRecebimento 2\n"
+                                    "click B_Altera\n"
+                                    "click Btn_AdicionaItensProgramados\n"
+                                    "type DBEdt_CodigoProduto 1001\n"
+                                    "focus DBEdt_Almoxarifado\n"
+                                    "type DBEdt_Destino 1\n"
+                                    "focus DBEdt_CategoriaPesagem\n"
+                                    "click B_Grava\n"
+                                    "show View_ItensProgramados\n"
+                                    "click B_Grava\n"
+                                    "close\n");
+    Outcome r = Executa(host + " --db " + folder.string() + " --script " + path + " open ordem-recebimento 2>&1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalheItemProgramado: Detalhe Ordem de Recebimento Itens "
+                            "Programados (modal)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("| 1001 | PICANHA BOVINA | Leitor | CAMARA 01 | CAMARA 01 - RUA 1 |"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("message "), std::string::npos) << r.output;
+
+    const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";
+    const std::string consulta =
+        "echo \"SELECT P.CODIGO_PRODUTO || '/' || I.FORMA_ENTRADA || '/' || I.CODIGO_ALMOXARIFADO || '/' || "
+        "D.DESCRICAO FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO I JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
+        "I.SEQUENCIAL_PRODUTO JOIN KORVA_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = "
+        "I.ID_DESTINO_RECEPCAO_PRODUTO;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " +
+        sql + " --db " + folder.string() + " --user DEMO 2>&1";
+    EXPECT_EQ(Executa(consulta).output, "1001/L/1/CAMARA 01\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ErpHostOpenOrdemRecebimento, AnUnknownModuleIsAUsageError) {

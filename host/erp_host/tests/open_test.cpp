@@ -87,7 +87,7 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
                                 "type Word_Search coxao\n"
                                 "click btnLocalizar\n"
                                 "show grdMaterial\n"
-                                "type Word_Search picanha bovina\n"
+                                "type Word_Search picanha bovina resfriada\n"
                                 "click btnLocalizar\n"
                                 "row grdMaterial 0\n"
                                 "click B_Altera\n"
