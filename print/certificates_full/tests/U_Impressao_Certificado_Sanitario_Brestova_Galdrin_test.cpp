@@ -50,12 +50,4 @@ TEST_F(Galdrin, Documents) {
     Confere(LayoutCertificadoSanitarioBrestovaGaldrin(), kGaldrin);
 }
 
-TEST_F(Galdrin, TodayIsReadOnceSoAPrintAcrossMidnightKeepsOneDate) {
-    rtl::ScopedClock relogio(layouts_teste::MeiaNoite());
-    Documento(19, false);
-    const auto paginas = Imprime(LayoutCertificadoSanitarioBrestovaGaldrin());
-    ASSERT_EQ(paginas.size(), 2u);
-    for (int p : {1, 2}) EXPECT_EQ(Em(paginas, p, 50, 101, 2), "16") << p;
-}
-
 }  // namespace

@@ -62,12 +62,4 @@ TEST_F(Sardovel, Documents) {
     Confere(LayoutCertificadoSanitarioBrestovaSardovel(), kSardovel);
 }
 
-TEST_F(Sardovel, TodayIsReadOnceSoAPrintAcrossMidnightKeepsOneDate) {
-    rtl::ScopedClock relogio(layouts_teste::MeiaNoite());
-    Documento(13, true);
-    const auto paginas = Imprime(LayoutCertificadoSanitarioBrestovaSardovel());
-    ASSERT_EQ(paginas.size(), 2u);
-    for (int p : {1, 2}) EXPECT_EQ(Em(paginas, p, 47, 101, 2), "16") << p;
-}
-
 }  // namespace

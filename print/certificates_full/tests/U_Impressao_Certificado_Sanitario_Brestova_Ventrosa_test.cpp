@@ -114,12 +114,4 @@ TEST_F(Ventrosa, Documents) {
     Confere(LayoutCertificadoSanitarioBrestovaVentrosa(), kVentrosa);
 }
 
-TEST_F(Ventrosa, TodayIsReadOnceSoAPrintAcrossMidnightKeepsOneDate) {
-    rtl::ScopedClock relogio(layouts_teste::MeiaNoite());
-    Documento(17, true);
-    const auto paginas = Imprime(LayoutCertificadoSanitarioBrestovaVentrosa());
-    ASSERT_EQ(paginas.size(), 2u);
-    for (int p : {1, 2}) EXPECT_EQ(Em(paginas, p, 53, 101, 2), "16") << p;
-}
-
 }  // namespace

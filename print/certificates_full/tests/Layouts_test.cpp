@@ -1,5 +1,5 @@
-// The batch marking of the plants' certificates: one statement per product row, tagged as each plant's
-// program has it, with the document's kind and number.
+// What the plants' certificates share: the batch marking, one statement per product row tagged as each
+// plant's program has it, with the document's kind and number; today read once for the document date.
 
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Galdrin.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Sardovel.h"
@@ -39,9 +39,9 @@ std::vector<std::string> Linhas(const std::string& texto) {
     return out;
 }
 
-class Marcacao : public layouts_teste::LayoutTest {};
+class Layouts : public layouts_teste::LayoutTest {};
 
-TEST_F(Marcacao, EveryRowIsMarkedWithItsPlantsTagAndTheDocumentKind) {
+TEST_F(Layouts, EveryRowIsMarkedWithItsPlantsTagAndTheDocumentKind) {
     struct Tipo {
         int indice;
         const char* marca;
@@ -71,6 +71,31 @@ TEST_F(Marcacao, EveryRowIsMarkedWithItsPlantsTagAndTheDocumentKind) {
                            "ORDER BY ID_LOTE_ENTRADA"),
                       std::string(t.marca) + "77|-");
         }
+    }
+}
+
+// A print that crosses midnight keeps the date it took before the first product on every page.
+struct HojeCase {
+    const char* name;
+    const LayoutFormularioCompleto& (*layout)();
+    int linhas;
+    bool comestivel;
+    int linha;  // of the day, at column 101
+};
+const HojeCase kHoje[] = {
+    {"Sardovel", LayoutCertificadoSanitarioBrestovaSardovel, 13, true, 47},
+    {"Ventrosa", LayoutCertificadoSanitarioBrestovaVentrosa, 17, false, 53},
+    {"Galdrin", LayoutCertificadoSanitarioBrestovaGaldrin, 19, false, 50},
+};
+
+TEST_F(Layouts, TodayIsReadOnceSoAPrintAcrossMidnightKeepsOneDate) {
+    for (const auto& c : kHoje) {
+        SCOPED_TRACE(c.name);
+        rtl::ScopedClock relogio(layouts_teste::MeiaNoite());
+        Documento(c.linhas, c.comestivel);
+        const auto paginas = Imprime(c.layout());
+        ASSERT_EQ(paginas.size(), 2u);
+        for (int p : {1, 2}) EXPECT_EQ(Em(paginas, p, c.linha, 101, 2), "16") << p;
     }
 }
 
