@@ -17,6 +17,11 @@
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_compact/U_Layouts_VastrelOrvantoGaldrin.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Galdrin.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Sardovel.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Ventrosa.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Kavrende.h"
+#include "print/certificates_full/U_Impressao_Certificado_Sanitario_Ostrevil.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 #include "services/tms_cargo/WSCargas.h"
 
@@ -80,6 +85,26 @@ RECVPATCH_EXPORT int SoapCall(const char* url, const char* ca_file, long timeout
 // what the routine raises passes to the host.
 RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_brestova(TDadosImpressaoCertificado** form) {
     ImprimeCertificadoSanitarioBrestova(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_brestova_sardovel(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioBrestovaSardovel(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_brestova_ventrosa(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioBrestovaVentrosa(form);
+}
+
+RECVPATCH_EXPORT void ex_ImpressaoCertificadoSanitarioBrestovaGaldrin(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioBrestovaGaldrin(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_kavrende(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioKavrende(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_ostrevil(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioOstrevil(form);
 }
 
 RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_lumaris(TDadosImpressaoCertificado** form) {

@@ -34,17 +34,25 @@ std::vector<std::string> ExportsOf(const std::string& library, Test test) {
 }
 
 // The prefixes of the print routines' names; what follows names the layout.
-const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_",    "ex_ImprimeNotaEntrada",
-                                       "ex_ImpressaoNotaEntrada",     "ex_impressao_certificado_sanitario_",
-                                       "ex_impressao_guia_transito_", "ex_ImpressaoGuiaTransito"};
+const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_",
+                                       "ex_ImprimeNotaEntrada",
+                                       "ex_ImpressaoNotaEntrada",
+                                       "ex_impressao_certificado_sanitario_",
+                                       "ex_impressao_guia_transito_",
+                                       "ex_ImpressaoGuiaTransito",
+                                       "ex_ImpressaoCertificadoSanitario"};
 
-// The layout a print routine prints for: its name without the prefix, in lower case, words by '_'
-// ("xantor_alimentos", "vastrel_mirvolt", "trevanne").
+// The layout a print routine prints for: its name without the prefix, in lower case, words by '_', also
+// where the name runs them together in camel case ("xantor_alimentos", "trevanne", "brestova_galdrin").
 std::string LayoutOf(const std::string& routine) {
     for (const char* prefix : kLayoutPrefixes)
         if (routine.rfind(prefix, 0) == 0) {
-            std::string layout = routine.substr(std::string(prefix).size());
-            for (char& c : layout) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string layout;
+            for (char c : routine.substr(std::string(prefix).size())) {
+                if (std::isupper(static_cast<unsigned char>(c)) && !layout.empty() && layout.back() != '_')
+                    layout += '_';
+                layout += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
             return layout;
         }
     return routine;
@@ -86,11 +94,19 @@ std::vector<std::string> WordsOf(const std::string& layout) {
     return words;
 }
 
-// Whether a document's name names the layout: its first word is the layout's name, or one of its words
-// where no layout has that name ("mirvolt-guia" names "vastrel_mirvolt", "vastrel-guia" only "vastrel").
+// Whether a document's name names the layout: its first words are the layout's name (the most words that
+// name one: "brestova-galdrin-outros" names "brestova_galdrin"), or its first word is one of the layout's
+// words where no layout has that name ("mirvolt-guia" names "vastrel_mirvolt", "vastrel-guia" only
+// "vastrel").
 bool Names(const std::string& document, const std::string& layout, const std::vector<std::string>& layouts) {
+    std::string prefix = document;
+    for (char& c : prefix)
+        if (c == '-') c = '_';
+    for (size_t end = prefix.size(); end != std::string::npos && end > 0; end = prefix.rfind('_', end - 1)) {
+        const std::string first = prefix.substr(0, end);
+        if (std::find(layouts.begin(), layouts.end(), first) != layouts.end()) return layout == first;
+    }
     const std::string named = document.substr(0, document.find('-'));
-    if (std::find(layouts.begin(), layouts.end(), named) != layouts.end()) return layout == named;
     const auto words = WordsOf(layout);
     return std::find(words.begin(), words.end(), named) != words.end();
 }

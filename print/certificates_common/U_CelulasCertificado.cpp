@@ -165,6 +165,11 @@ std::optional<std::string> CelulasCertificado::Valor(const CelulaCertificado& c)
             return digitado_ou_diversos(f.consignatario(), c.Corte, FDocumento.Consignatario);
         case FonteCelula::ConsignatarioAnterior:
             return digitado_ou_diversos(f.consignatario(), c.Corte, f.consignatarioAnterior());
+        case FonteCelula::ConsignatarioCortado: {
+            const std::string texto = digitado_ou_diversos(f.consignatario(), 0, FDocumento.Consignatario);
+            if (f.consignatario().empty() && f.diversosConsignatarios()) return texto;
+            return c.Corte > 0 ? Copy(texto, 1, c.Corte) : texto;
+        }
         case FonteCelula::Origem:
             return f.desdobramentoTransferencia() ? f.estabelecimentoOrigemTransferencia() : OrigemDoItem(itens);
         case FonteCelula::OrigemForaMetodoC:
@@ -172,9 +177,12 @@ std::optional<std::string> CelulasCertificado::Valor(const CelulaCertificado& c)
             if (!Vale(CondicaoFormulario::MetodoC)) return OrigemDoItem(itens);
             return std::nullopt;
         case FonteCelula::OrigemSif:
+        case FonteCelula::OrigemSifColuna: {
             if (f.desdobramentoTransferencia()) return f.estabelecimentoOrigemTransferencia();
             if (!itens.AsString("ESTABELECIMENTO_ORIGEM").empty()) return itens.AsString("ESTABELECIMENTO_ORIGEM");
-            return "SIF - " + (TemNaoBranco(f.sif()) ? f.sif() : itens.AsString("SIF"));
+            const bool digitado = c.Fonte == FonteCelula::OrigemSif && TemNaoBranco(f.sif());
+            return "SIF - " + (digitado ? f.sif() : itens.AsString("SIF"));
+        }
         case FonteCelula::Embarcador:
             return Transferencia(f, &T::embarcadorTransferencia, FDocumento.Embarcador);
         case FonteCelula::EmbarcadorColuna:
@@ -185,6 +193,7 @@ std::optional<std::string> CelulasCertificado::Valor(const CelulaCertificado& c)
             return digitado_ou_diversos(f.destino(), 0, itens.AsString("DESTINO"));
         case FonteCelula::HoraLacre:
             if (f.horaLacre() != 0) return TimeToStr(TDateTime(f.horaLacre()));
+            if (!c.Nome.empty()) return c.Nome;
             return std::nullopt;
         case FonteCelula::Vias:
             if (f.vias() > 0) return FormatFloat("00", f.vias());

@@ -32,15 +32,19 @@ enum class FonteCelula {
     Consignatario,          // typed (cut to Corte) when not empty, else "DIVERSOS" when diversosConsignatarios,
                             // else the document consignee
     ConsignatarioAnterior,  // the same, ending in consignatarioAnterior
+    ConsignatarioCortado,   // typed when not empty, else "DIVERSOS" when diversosConsignatarios, else the document
+                            // consignee; the typed or document consignee cut to Corte, "DIVERSOS" whole
     Origem,                 // transfer, or ESTABELECIMENTO_ORIGEM when not empty, else MARCA " - S.I.F " SIF
     OrigemForaMetodoC,      // the same, with nothing but the transfer text under "METODO_C"
     OrigemSif,              // transfer, or ESTABELECIMENTO_ORIGEM when not empty, else "SIF - " and the typed
                             // sif when it is not blank, else column SIF
+    OrigemSifColuna,        // the same without the typed sif: "SIF - " and column SIF
     Embarcador,             // transfer, or the document shipper
     EmbarcadorColuna,       // transfer, or column EMBARCADOR
     Transporte,             // the means of transport
     Destino,                // typed when not empty, else "DIVERSOS" when diversosConsignatarios, else DESTINO
-    HoraLacre,              // the seal time in the long time format, only when horaLacre is not 0
+    HoraLacre,              // the seal time in the long time format when horaLacre is not 0, else Nome when
+                            // given (a placeholder), else nothing
     LacreOrigem,            // the seal number, " / " and the origin (the loose form's fields)
     Vias,                   // vias with "00", only when greater than 0
     ViasSempre,             // vias with "00" whatever its value

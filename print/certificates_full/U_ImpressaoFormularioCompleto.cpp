@@ -1,11 +1,13 @@
 #include "print/certificates_full/U_ImpressaoFormularioCompleto.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/U_TextoImpressao.h"
 #include "framework/kit/query.h"
 #include "framework_recv/U_TextoImpressao.h"
 #include "platform/db/query.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
@@ -36,13 +38,32 @@ public:
         auto& itens = Form().itens();
         itens.First();
         auto& doc = FDocumento;
+        // A client's fixed shipper by company code is decided first, over the typed one.
+        const EmbarcadorEmpresa* fixo = nullptr;
+        if (!S.EmbarcadorPorEmpresa.empty()) {
+            const double codigo = itens.AsFloat("CODIGO_EMPRESA");
+            for (const auto& e : S.EmbarcadorPorEmpresa)
+                if (e.CodigoEmpresa == codigo) fixo = &e;
+        }
         doc.Consignatario =
             TemNaoBranco(Form().consignatario()) ? Form().consignatario() : itens.AsString("CONSIGNATARIO");
-        doc.Embarcador = TemNaoBranco(Form().embarcador()) ? Form().embarcador() : itens.AsString("EMBARCADOR");
-        doc.Remetente = TemNaoBranco(Form().remetente()) ? Form().remetente() : itens.AsString("REMETENTE");
+        if (fixo)
+            doc.Embarcador = fixo->Embarcador;
+        else
+            doc.Embarcador = TemNaoBranco(Form().embarcador()) ? Form().embarcador() : itens.AsString("EMBARCADOR");
+        if (!FLayout.RemetenteFixo.empty())
+            doc.Remetente = FLayout.RemetenteFixo;
+        else
+            doc.Remetente = TemNaoBranco(Form().remetente()) ? Form().remetente() : itens.AsString("REMETENTE");
+        // Today is read once, before the first product, so a print that crosses midnight keeps one date.
+        const bool hoje = FLayout.DataDeHojeSemEmissao || std::find(S.DataVariante2.begin(), S.DataVariante2.end(),
+                                                                    DataRodape::Hoje) != S.DataVariante2.end();
+        if (hoje) FHoje = Date();
         // No date anywhere: the date cells stay empty rather than print 30/12/1899.
         if (Form().dataEmissao() > 0)
             doc.Data = TDateTime(Form().dataEmissao());
+        else if (FLayout.DataDeHojeSemEmissao)
+            doc.Data = FHoje;
         else if (!itens.AsString("DATA_EMISSAO").empty())
             doc.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
         T = TextoObservacao();
@@ -51,7 +72,7 @@ public:
         while (!Form().itens().Eof()) {
             ++c;
             MarcaLotesDocumento(Form(), FLayout);
-            if (c + b > N && d - F == N) QuebraPagina();
+            if (c + b > N && d - F == N) QuebraPagina(OcasiaoRodape::Continuacao);
             auto& it = Form().itens();
             Imprime(d, S.ColunaDescricao, it.AsString("DESCRICAO"));
             Imprime(d, S.ColunaPeso, AlinhaDireita(FormatFloat(",0.000", it.AsFloat("PESO")), 15));
@@ -74,7 +95,7 @@ public:
         }
         while (!T.empty() || d - F < N) {
             if (d - F >= N) {
-                QuebraPagina();
+                QuebraPagina(OcasiaoRodape::Fechamento);
                 if (b > 0) e = F + N - 1 - b;
             }
             if (d - F < N && d <= e) {
@@ -84,7 +105,7 @@ public:
             }
             if (d > e && d - F < N) ImprimeObservacao();
         }
-        Rodape();
+        Rodape(OcasiaoRodape::Final);
     }
 
 private:
@@ -97,6 +118,8 @@ private:
 
     // The memo's text trimmed, one blank, the current row's observation; the whole trimmed.
     std::string TextoObservacao() {
+        if (FLayout.ObservacaoAparadaInteira)
+            return Trim(Form().observacaoCorpo().Text() + " " + Form().itens().AsString("OBSERVACAO_CERTIFICADO"));
         return Trim(Trim(Form().observacaoCorpo().Text()) + " " + Form().itens().AsString("OBSERVACAO_CERTIFICADO"));
     }
 
@@ -123,17 +146,24 @@ private:
         ++d;
     }
 
-    void QuebraPagina() {
-        Rodape();
+    void QuebraPagina(OcasiaoRodape ocasiao) {
+        Rodape(ocasiao);
         d = F;
         Relatorio().NovaPagina();
         Peso = 0;
         Quantidade = 0;
     }
 
-    void Rodape() {
-        CelulasCertificado origem(Form(), FDocumento, Peso, Quantidade);
-        ImprimeCelulas(Relatorio(), origem, S.Rodape, true, S.ColunaBase);
+    void Rodape(OcasiaoRodape ocasiao) {
+        const auto& celulas = ocasiao == OcasiaoRodape::Fechamento && !S.RodapeFechamento.empty() ? S.RodapeFechamento
+                              : ocasiao == OcasiaoRodape::Final && !S.RodapeFinal.empty()         ? S.RodapeFinal
+                                                                                                  : S.Rodape;
+        DocumentoCertificado documento = FDocumento;
+        const DataRodape data = S.DataVariante2[static_cast<int>(ocasiao)];
+        if (data != DataRodape::Documento && Form().parametrosEmpresa().AsFloat("IMPRIME_DADOS_CERTIFICADO") != 1)
+            documento.Data = data == DataRodape::Hoje ? FHoje : Date();
+        CelulasCertificado origem(Form(), documento, Peso, Quantidade);
+        ImprimeCelulas(Relatorio(), origem, celulas, true, S.ColunaBase);
     }
 
     TDadosImpressaoCertificado** FForm;
@@ -143,6 +173,7 @@ private:
     int c = 0, d = 0, e = 0, b = 0;
     double Peso = 0, Quantidade = 0;
     DocumentoCertificado FDocumento;
+    TDateTime FHoje;
     std::string T;
 };
 
@@ -171,12 +202,13 @@ std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p)
         c(p.PontoEmbarque, F::PontoEmbarque),
         c(p.Remetente, F::Remetente),
         c(p.Marca, F::Marca),
-        c(p.Consignatario, F::Consignatario),
-        c(p.EstabelecimentoOrigem, F::OrigemSif),
+        p.CorteConsignatario > 0 ? c(p.Consignatario, F::ConsignatarioCortado).Corta(p.CorteConsignatario)
+                                 : c(p.Consignatario, F::Consignatario),
+        c(p.EstabelecimentoOrigem, p.OrigemSemSifDigitado ? F::OrigemSifColuna : F::OrigemSif),
         c(p.Embarcador, F::Embarcador),
-        c(p.Transporte, F::Coluna, "PLACAS").Envolve("ROD: "),
+        c(p.Transporte, F::Coluna, p.ColunaTransporte).Envolve("ROD: "),
         c(p.Destino, F::Destino),
-        c(p.HoraLacre, F::HoraLacre),
+        c(p.HoraLacre, F::HoraLacre, p.HoraLacreAusente),
         c(p.NumeroLacre, F::Coluna, "NUMERO_LACRE"),
         c(p.Vias, F::Vias),
     };
@@ -199,7 +231,7 @@ std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p)
     variantes(p.Cidade, p.Cidade2, CelulaCertificado::Em(0, 0, F::ColunaEmpresa, "CIDADE").Alinha(30));
     variantes(p.Dia, p.Dia2, CelulaCertificado::Em(0, 0, F::Dia));
     variantes(p.Mes, p.Mes2, CelulaCertificado::Em(0, 0, F::Mes));
-    variantes(p.Ano, p.Ano2, CelulaCertificado::Em(0, 0, F::Ano).Formata("YYYY"));
+    variantes(p.Ano, p.Ano2, CelulaCertificado::Em(0, 0, F::Ano).Formata(p.FormatoAno));
     return r;
 }
 
@@ -232,7 +264,8 @@ bool VerificaComestivel(TDadosImpressaoCertificado& form) {
     return LeComestivel(*q) == 1;
 }
 
-std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros) {
+std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros,
+                                           std::string_view etiqueta_update) {
     auto q = kit::CallQuery();
     auto& sql = q->SQL();
     sql.Add("BEGIN");
@@ -251,7 +284,8 @@ std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std:
     for (size_t i = 0; i < filtros.size(); ++i)
         sql.Add("               AND " + filtros[i] + (i + 1 == filtros.size() ? ")" : ""));
     sql.Add(" LOOP");
-    sql.Add("   UPDATE KORVA_PCP.LOTE_ENTRADA");
+    sql.Add(etiqueta_update.empty() ? std::string("   UPDATE KORVA_PCP.LOTE_ENTRADA")
+                                    : "   UPDATE " + std::string(etiqueta_update) + " KORVA_PCP.LOTE_ENTRADA");
     sql.Add("      SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,");
     sql.Add("          NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO");
     sql.Add("    WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;");
@@ -267,8 +301,10 @@ void ExecutaMarcaLotes(TQuery& consulta, TDadosImpressaoCertificado& form) {
 }
 
 void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout) {
-    auto q = ConsultaMarcaLotes(layout.EtiquetaMarcacao, {"IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-                                                          "IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    auto q =
+        ConsultaMarcaLotes(layout.EtiquetaMarcacao,
+                           {"IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO", "IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"},
+                           layout.EtiquetaMarcacaoUpdate);
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
     q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PRODUTO"));
     ExecutaMarcaLotes(*q, form);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ struct PosicoesRodape {
     // cell left at line 0 prints where variant 1 does.
     PosicaoCertificado Cidade, Dia, Mes, Ano;
     PosicaoCertificado Cidade2, Dia2, Mes2, Ano2;
+    // What a client's form prints otherwise in some cells.
+    std::string FormatoAno = "YYYY";
+    std::string HoraLacreAusente;             // printed when no seal time was typed; "": nothing
+    int CorteConsignatario = 0;               // the typed or document consignee cut to this many characters
+                                              // ("DIVERSOS" whole); 0: whole
+    std::string ColunaTransporte = "PLACAS";  // "ROD: " and this column of the current row
+    bool OrigemSemSifDigitado = false;        // the origin falls back on column SIF, never on the typed sif
 };
 
 // The full-form footer at those positions, in print order: the notes, series, page totals (",0.000" right
@@ -33,6 +41,23 @@ struct PosicoesRodape {
 // PLACAS), the seal, the copies, the company's city right in 30 and the document date, which prints
 // nothing when the document has none.
 std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p);
+
+// The three moments a footer prints: at a page break between product lines, at a page break of the
+// closing lines, and at the end of the last page.
+enum class OcasiaoRodape { Continuacao, Fechamento, Final };
+
+// The date a footer's date block shows.
+enum class DataRodape {
+    Documento,      // the document date
+    Hoje,           // today, read once before the first product
+    HojeNoMomento,  // today as the footer prints
+};
+
+// A fixed shipper for the company code of the document's first row (column CODIGO_EMPRESA).
+struct EmbarcadorEmpresa {
+    int CodigoEmpresa = 0;
+    std::string Embarcador;
+};
 
 // One coordinate set of a layout: A for edible products, B for the others.
 struct ConjuntoCertificado {
@@ -44,6 +69,14 @@ struct ConjuntoCertificado {
     int ColunaDescricao = 0, ColunaPeso = 0, ColunaQuantidade = 0, ColunaNatureza = 0, ColunaObservacao = 0;
     int ColunaPreenchimento = 0;            // the fill line; 0: the observation's column
     std::vector<CelulaCertificado> Rodape;  // the footer of every page, its totals the page's
+    // The footer of a page break in the closing lines and of the last page, where a form places a cell
+    // otherwise on those occasions; empty: Rodape.
+    std::vector<CelulaCertificado> RodapeFechamento, RodapeFinal;
+    // The date of the date block when IMPRIME_DADOS_CERTIFICADO is not 1, by occasion.
+    std::array<DataRodape, 3> DataVariante2 = {DataRodape::Documento, DataRodape::Documento, DataRodape::Documento};
+    // Fixed shippers by company code, which win over a typed shipper (not over the transfer's); none: the
+    // column is not read.
+    std::vector<EmbarcadorEmpresa> EmbarcadorPorEmpresa;
 };
 
 // Page geometry a layout sets on its report component.
@@ -60,8 +93,16 @@ struct LayoutFormularioCompleto {
     ConjuntoCertificado Outros;      // set B
     std::optional<GeometriaCertificado> Geometria;
     bool UsaRelatorio2 = false;  // every print goes to relatorio2 instead of relatorio1
-    // The program tag of the batch-marking statement's SELECT.
+    // The program tag of the batch-marking statement's SELECT, and of its UPDATE ("": none).
     std::string EtiquetaMarcacao = "/*PRG# 6111*/";
+    std::string EtiquetaMarcacaoUpdate;
+    // The document date when none is typed: column DATA_EMISSAO of the first row, or today (read once).
+    bool DataDeHojeSemEmissao = false;
+    // A fixed sender in place of the typed one and column REMETENTE ("": none).
+    std::string RemetenteFixo;
+    // The observation is the memo's text, a blank and the row's observation trimmed as a whole, the memo's
+    // own trailing blanks and breaks kept between them.
+    bool ObservacaoAparadaInteira = false;
 };
 
 // Whether the order of the row on which itens stands holds edible products (COMESTIVEL of the first row
@@ -73,7 +114,9 @@ bool VerificaComestivel(TDadosImpressaoCertificado& form);
 // follows the SELECT ("" for none); `pedidos` completes the order test ("= :SEQUENCIAL_PEDIDO", or
 // "IN (SELECT ...)"), `filtros` are the marking cursor's last conditions.
 std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos);
-std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros);
+// `etiqueta_update` follows the UPDATE ("" for none).
+std::unique_ptr<TQuery> ConsultaMarcaLotes(std::string_view etiqueta, const std::vector<std::string>& filtros,
+                                           std::string_view etiqueta_update = "");
 // Opens the edible check: without a row it shows "Não há produtos para imprimir!" and aborts silently;
 // otherwise COMESTIVEL of the first row.
 double LeComestivel(TQuery& consulta);

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "host/erp_host/certificate_document.h"
 #include "testkit/recording_printer.h"
@@ -18,6 +20,10 @@ namespace {
 
 const std::string kHost = ERP_HOST_PATH;
 const std::string kBrestova = "ex_impressao_certificado_sanitario_brestova";
+const std::string kCompletas =
+    "6 ex_impressao_certificado_sanitario_brestova_sardovel\n7 ex_impressao_certificado_sanitario_brestova_ventrosa\n"
+    "8 ex_ImpressaoCertificadoSanitarioBrestovaGaldrin\n9 ex_impressao_certificado_sanitario_kavrende\n"
+    "10 ex_impressao_certificado_sanitario_ostrevil\n";
 const std::string kCompactas =
     "15 ex_impressao_certificado_sanitario_lumaris\n16 ex_impressao_guia_transito_lumaris\n"
     "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
@@ -64,11 +70,17 @@ std::string Line(const std::string& text, int n) {
 TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     Outcome r = Certificate("certificate list");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompactas +
-                         "documento avulso\ndocumento comestivel\ndocumento galdrin-guia\ndocumento lumaris-guia\n"
-                         "documento mirvolt-guia\ndocumento orvanto-certificado\ndocumento outros\n"
-                         "documento presvane-guia\ndocumento sem-produtos\ndocumento trevanne-certificado\n"
-                         "documento vastrel-guia\ndocumento xantor-certificado\n");
+    EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompletas + kCompactas +
+                         "documento avulso\ndocumento brestova-galdrin-comestivel\n"
+                         "documento brestova-galdrin-outros\ndocumento comestivel\n"
+                         "documento galdrin-guia\ndocumento kavrende-comestivel\n"
+                         "documento kavrende-outros\ndocumento lumaris-guia\n"
+                         "documento mirvolt-guia\ndocumento orvanto-certificado\ndocumento ostrevil-comestivel\n"
+                         "documento ostrevil-outros\ndocumento outros\n"
+                         "documento presvane-guia\ndocumento sardovel-comestivel\ndocumento sardovel-outros\n"
+                         "documento sem-produtos\ndocumento trevanne-certificado\n"
+                         "documento vastrel-guia\ndocumento ventrosa-comestivel\ndocumento ventrosa-outros\n"
+                         "documento xantor-certificado\n");
 }
 
 // The compact exports on the demo documents: no cell refused, no line reaching the report's last column
@@ -102,6 +114,65 @@ TEST(CertificateCommand, CompactExportsPrintTheDemoDocumentsWhole) {
     EXPECT_EQ(Line(page, 23).substr(7, 30), "CARNE BOVINA CONGELADA - COXAO");
     EXPECT_EQ(Line(page, 26).substr(124), "CONTINUA...");
     EXPECT_NE(page.find("\f\n"), std::string::npos);
+}
+
+// The plants' full-form certificates on their two-page demo documents, printed to a file: no cell refused,
+// no line past the page, the year (the rightmost cell) whole on both pages.
+TEST(CertificateCommand, FullFormExportsPrintTheirDemoDocumentsWhole) {
+    struct Caso {
+        const char* exporta;
+        const char* documento;
+        const char* relatorio;  // the page the print leaves
+        std::size_t colunas;
+    };
+    const Caso casos[] = {
+        {"ex_impressao_certificado_sanitario_brestova_sardovel", "sardovel-comestivel", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_brestova_sardovel", "sardovel-outros", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_brestova_ventrosa", "ventrosa-comestivel", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_brestova_ventrosa", "ventrosa-outros", "53x157 Seis S17cpp", 157},
+        {"ex_ImpressaoCertificadoSanitarioBrestovaGaldrin", "brestova-galdrin-comestivel", "53x157 Seis S17cpp", 157},
+        {"ex_ImpressaoCertificadoSanitarioBrestovaGaldrin", "brestova-galdrin-outros", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_kavrende", "kavrende-comestivel", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_kavrende", "kavrende-outros", "53x157 Seis S17cpp", 157},
+        {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-comestivel", "57x155 Oito S20cpp", 155},
+        {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-outros", "57x155 Oito S20cpp", 155},
+    };
+    const auto file = std::filesystem::temp_directory_path() / ("cert_full_" + std::to_string(getpid()) + ".txt");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.exporta) + " " + c.documento);
+        Outcome r = Certificate("--out " + file.string() + " certificate " + c.exporta + " " + c.documento);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(std::string("relatorio1=") + c.relatorio + "\n"), std::string::npos) << r.out;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string page = text.str();
+        std::istringstream lines(page);
+        // The rightmost cell, the year on each page's lowest line, may end on the last column (Kavrende's
+        // other products): it is whole.
+        const std::regex ano(
+            std::string(" ") +
+            (std::string(c.exporta).find("ventrosa") != std::string::npos ? "\\d\\d" : "\\d\\d\\d\\d") + "$");
+        std::vector<std::string> ultimas(1);
+        for (std::string l; std::getline(lines, l);) {
+            std::size_t caracteres = 0;
+            for (unsigned char ch : l) caracteres += (ch & 0xC0) != 0x80;
+            EXPECT_LE(caracteres, c.colunas) << l;
+            if (l.find('\f') != std::string::npos)
+                ultimas.emplace_back();
+            else if (l.find_first_not_of(' ') != std::string::npos)
+                ultimas.back() = l;
+        }
+        ASSERT_EQ(ultimas.size(), 2u) << "two pages";
+        for (const auto& l : ultimas) EXPECT_TRUE(std::regex_search(l, ano)) << l;
+    }
+    std::filesystem::remove(file);
+    // Ostrevil keeps the host's page when there is nothing to print.
+    Outcome r = Certificate("certificate ex_impressao_certificado_sanitario_ostrevil sem-produtos");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("relatorio1=53x157 Seis S17cpp\n"), std::string::npos);
 }
 
 TEST(CertificateCommand, PrintsTheEdibleDemoAndTellsTheFormsVariables) {

@@ -7,6 +7,7 @@
 // them in the same commit. ERP_PRINTS_HOST names another erp-host to print with (an earlier build's,
 // with its libraries beside it); the build's own by default.
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,11 @@ namespace fs = std::filesystem;
 
 const char* const kCertificados[] = {
     "ex_impressao_certificado_sanitario_brestova",
+    "ex_impressao_certificado_sanitario_brestova_sardovel",
+    "ex_impressao_certificado_sanitario_brestova_ventrosa",
+    "ex_ImpressaoCertificadoSanitarioBrestovaGaldrin",
+    "ex_impressao_certificado_sanitario_kavrende",
+    "ex_impressao_certificado_sanitario_ostrevil",
     "ex_impressao_certificado_sanitario_lumaris",
     "ex_impressao_guia_transito_lumaris",
     "ex_impressao_certificado_sanitario_xantor_alimentos",
@@ -43,6 +49,30 @@ const char* const kCertificados[] = {
     "ex_impressao_certificado_sanitario_avulso_hollvard",
     "ex_impressao_guia_transito_avulso_hollvard",
 };
+// Exports kept on their own demo documents (and the order without products) only, so their prints stay
+// small; those documents are not printed by the other exports.
+struct DocumentosProprios {
+    const char* exporta;
+    std::vector<std::string> documentos;
+};
+const DocumentosProprios kProprios[] = {
+    {"ex_impressao_certificado_sanitario_brestova_sardovel", {"sardovel-comestivel", "sardovel-outros"}},
+    {"ex_impressao_certificado_sanitario_brestova_ventrosa", {"ventrosa-comestivel", "ventrosa-outros"}},
+    {"ex_ImpressaoCertificadoSanitarioBrestovaGaldrin", {"brestova-galdrin-comestivel", "brestova-galdrin-outros"}},
+    {"ex_impressao_certificado_sanitario_kavrende", {"kavrende-comestivel", "kavrende-outros"}},
+    {"ex_impressao_certificado_sanitario_ostrevil", {"ostrevil-comestivel", "ostrevil-outros"}},
+};
+
+// Whether the kept prints of an export hold a demo document.
+bool Imprime(const std::string& exporta, const std::string& documento) {
+    for (const auto& p : kProprios) {
+        const bool proprio = std::find(p.documentos.begin(), p.documentos.end(), documento) != p.documentos.end();
+        if (exporta == p.exporta) return proprio || documento == "sem-produtos";
+        if (proprio) return false;
+    }
+    return true;
+}
+
 const char* const kNotas[] = {"1", "2", "3", "4", "5", "7"};
 const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_brestova",
@@ -161,6 +191,7 @@ TEST_P(CertificadoGuardado, PrintsEveryDemoDocumentOfItsFormAsKept) {
     for (const auto& d : host::DemoCertificateDocuments()) {
         const bool documento_avulso = d.Text.find("form = avulso") != std::string::npos;
         if (avulso != documento_avulso) continue;
+        if (!Imprime(exporta, d.Name)) continue;
         todas += "== " + d.Name + "\n" + Executa(r, "certificate " + exporta + " " + d.Name);
     }
     Confere("certificate/" + exporta + ".txt", SemDataDeHoje(todas));
