@@ -42,6 +42,12 @@ const char* const kCertificados[] = {
     "ex_impressao_guia_transito_galdrin",
     "ex_impressao_certificado_sanitario_avulso_hollvard",
     "ex_impressao_guia_transito_avulso_hollvard",
+    "ex_impressao_certificado_sanitario_dunmaris",
+    "ex_impressao_guia_transito_dunmaris",
+    "ex_impressao_certificado_sanitario_dunmarisnorte",
+    "ex_impressao_guia_transito_dunmarisnorte",
+    "ex_impressao_certificado_sanitario_hollvard",
+    "ex_impressao_guia_transito_hollvardbeef",
 };
 const char* const kNotas[] = {"1", "2", "3", "4", "5"};
 constexpr const char* kNotaReferencia = "ex_imprime_nota_entrada_brestova";
