@@ -13,6 +13,7 @@
 #include "platform/hostapi/exports.h"
 #include "platform/vcl/presenter.h"
 #include "print/certificates_compact/U_ImpressaoAvulso.h"
+#include "print/certificates_compact/U_Layouts_DunmarisHollvard.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_compact/U_Layouts_VastrelOrvantoGaldrin.h"
@@ -166,6 +167,30 @@ RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_avulso_hollvard(TDadosI
 
 RECVPATCH_EXPORT void ex_impressao_guia_transito_avulso_hollvard(TDadosImpressaoCertificadoAvulso** form) {
     ImprimeGuiaTransitoAvulsoHollvard(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_dunmaris(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioDunmaris(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_dunmaris(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoDunmaris(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_dunmarisnorte(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioDunmarisNorte(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_dunmarisnorte(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoDunmarisNorte(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_hollvard(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioHollvard(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_hollvardbeef(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoHollvard(form);
 }
 
 // ExportTable, generated from recvpatch.exports.

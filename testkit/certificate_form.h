@@ -85,8 +85,13 @@ public:
 
 class Grid final : public hostapi::FormGrid {
 public:
-    int SelectedCount() const override { return 0; }
-    void GotoSelected(int) override {}
+    Rows* Dataset = nullptr;    // the grid's dataset
+    std::vector<int> Selected;  // rows of the dataset (from 0) in the order of selection
+    int SelectedCount() const override { return static_cast<int>(Selected.size()); }
+    void GotoSelected(int index) override {
+        Dataset->Current = Selected.at(index);
+        Dataset->AtEnd = false;
+    }
 };
 
 // Orders 10 (edible products, invoice 1) and 20 (other products, invoice 2) of company 1 (SIF 1234);

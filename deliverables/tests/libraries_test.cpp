@@ -167,7 +167,13 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_impressao_guia_transito_vastrel_mirvolt", 26},
                                                             {"ex_impressao_guia_transito_galdrin", 27},
                                                             {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
-                                                            {"ex_impressao_guia_transito_avulso_hollvard", 29}}));
+                                                            {"ex_impressao_guia_transito_avulso_hollvard", 29},
+                                                            {"ex_impressao_certificado_sanitario_dunmaris", 30},
+                                                            {"ex_impressao_guia_transito_dunmaris", 31},
+                                                            {"ex_impressao_certificado_sanitario_dunmarisnorte", 32},
+                                                            {"ex_impressao_guia_transito_dunmarisnorte", 33},
+                                                            {"ex_impressao_certificado_sanitario_hollvard", 34},
+                                                            {"ex_impressao_guia_transito_hollvardbeef", 35}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);

@@ -161,6 +161,7 @@ void RegisterProjectPackages(dbengine::Database& db) {
     RegisterProductPackages(db);
     RegisterBarcodeFunctions(db);
     RegisterProductTriggers(db);
+    RegisterCertificateFunctions(db);
 }
 
 }  // namespace host

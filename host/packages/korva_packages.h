@@ -21,6 +21,9 @@ void RegisterBarcodeFunctions(dbengine::Database& db);
 // The product table's row triggers: creation and change stamps, the product's material kept in step and,
 // under the approval workflow, a new product's pending request (product_triggers.cpp).
 void RegisterProductTriggers(dbengine::Database& db);
+// KORVA_FRO.DESCRICAO_EQUIPAMENTO, which the certificates' composition query reads
+// (certificate_functions.cpp).
+void RegisterCertificateFunctions(dbengine::Database& db);
 
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.

@@ -32,7 +32,10 @@ const std::string kCompactas =
     "23 ex_impressao_certificado_sanitario_orvanto\n24 ex_impressao_guia_transito_orvanto\n"
     "25 ex_ImpressaoGuiaTransitoVastrel\n26 ex_impressao_guia_transito_vastrel_mirvolt\n"
     "27 ex_impressao_guia_transito_galdrin\n"
-    "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n";
+    "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n"
+    "30 ex_impressao_certificado_sanitario_dunmaris\n31 ex_impressao_guia_transito_dunmaris\n"
+    "32 ex_impressao_certificado_sanitario_dunmarisnorte\n33 ex_impressao_guia_transito_dunmarisnorte\n"
+    "34 ex_impressao_certificado_sanitario_hollvard\n35 ex_impressao_guia_transito_hollvardbeef\n";
 
 struct Outcome {
     int status = -1;
@@ -72,14 +75,17 @@ TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompletas + kCompactas +
                          "documento avulso\ndocumento brestova-galdrin-comestivel\n"
-                         "documento brestova-galdrin-outros\ndocumento comestivel\n"
-                         "documento galdrin-guia\ndocumento kavrende-comestivel\n"
-                         "documento kavrende-outros\ndocumento lumaris-guia\n"
-                         "documento mirvolt-guia\ndocumento orvanto-certificado\ndocumento ostrevil-comestivel\n"
-                         "documento ostrevil-outros\ndocumento outros\n"
-                         "documento presvane-guia\ndocumento sardovel-comestivel\ndocumento sardovel-outros\n"
-                         "documento sem-produtos\ndocumento trevanne-certificado\n"
-                         "documento vastrel-guia\ndocumento ventrosa-comestivel\ndocumento ventrosa-outros\n"
+                         "documento brestova-galdrin-outros\ndocumento comestivel\ndocumento composicao\n"
+                         "documento dunmaris-certificado\ndocumento dunmaris-guia\n"
+                         "documento dunmarisnorte-certificado\ndocumento dunmarisnorte-guia\n"
+                         "documento galdrin-guia\ndocumento hollvard-certificado\n"
+                         "documento hollvardbeef-guia\ndocumento kavrende-comestivel\n"
+                         "documento kavrende-outros\ndocumento lumaris-guia\ndocumento mirvolt-guia\n"
+                         "documento orvanto-certificado\ndocumento ostrevil-comestivel\n"
+                         "documento ostrevil-outros\ndocumento outros\ndocumento presvane-guia\n"
+                         "documento sardovel-comestivel\ndocumento sardovel-outros\n"
+                         "documento sem-produtos\ndocumento trevanne-certificado\ndocumento vastrel-guia\n"
+                         "documento ventrosa-comestivel\ndocumento ventrosa-outros\n"
                          "documento xantor-certificado\n");
 }
 
@@ -473,6 +479,18 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
          "OBS:CARGA LACRADA NA EXPEDICAO." + std::string(95, 'X')},
         {"loose certificate", "ex_impressao_certificado_sanitario_avulso_hollvard avulso", 136, 14,
          "CARGA LACRADA NA EXPEDICAO." + std::string(99, 'X')},
+        // On relatorio2 (134 columns) the observation's pieces and the block's lines end on column 134.
+        {"Dunmaris certificate: the third piece of the observation whole", "30 dunmaris-certificado", 135, 16,
+         "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A", "CONGELADO A\n"},
+        {"Dunmaris guide: the whole document's rows, the block after them", "31 dunmaris-guia", 135, 16,
+         "Obs:CARGA LACRADA NA EXPEDICAO", "13001 a 13002"},
+        {"Dunmaris Norte certificate: each invoice on its page", "32 dunmarisnorte-certificado", 135, 11, "DIANTEIRO",
+         "13002"},
+        {"Dunmaris Norte guide: the memo's lines, the memo given back", "33 dunmarisnorte-guia", 135, 14, "OBS: CARGA",
+         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+        {"Hollvard certificate: the block of the memo and the order's observation", "34 hollvard-certificado", 135, 15,
+         "Obs:PRODUTO INSPECIONADO. PEDIDO 1004X", "CAMINHAO BAU PLACA: ABC1D23"},
+        {"Hollvard guide", "35 hollvardbeef-guia", 135, 12, "DIANTEIRO", "L-778 / S.I.F 1234"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

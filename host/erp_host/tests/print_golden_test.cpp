@@ -48,6 +48,12 @@ const char* const kCertificados[] = {
     "ex_impressao_guia_transito_galdrin",
     "ex_impressao_certificado_sanitario_avulso_hollvard",
     "ex_impressao_guia_transito_avulso_hollvard",
+    "ex_impressao_certificado_sanitario_dunmaris",
+    "ex_impressao_guia_transito_dunmaris",
+    "ex_impressao_certificado_sanitario_dunmarisnorte",
+    "ex_impressao_guia_transito_dunmarisnorte",
+    "ex_impressao_certificado_sanitario_hollvard",
+    "ex_impressao_guia_transito_hollvardbeef",
 };
 // Exports kept on their own demo documents (and the order without products) only, so their prints stay
 // small; those documents are not printed by the other exports.

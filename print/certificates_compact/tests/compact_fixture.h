@@ -70,16 +70,16 @@ protected:
         form.Itens.First();
     }
 
-    // Runs a print on an open report and gives its pages as text.
+    // Runs a print on an open report and gives the pages of relatorio1 (relatorio2 when asked) as text.
     template <class Fn>
-    std::vector<std::string> Imprime(Fn&& imprime) {
+    std::vector<std::string> Imprime(Fn&& imprime, bool relatorio2 = false) {
         for (auto* r : {&form.Relatorio1, &form.Relatorio2}) {
             if (r->Aberto()) r->DESCARTAR();
             r->ABRIR();
         }
         TDadosImpressaoCertificado* variavel = &form;
         imprime(&variavel);
-        auto paginas = textreport::TextPages(form.Relatorio1.Documento());
+        auto paginas = textreport::TextPages((relatorio2 ? form.Relatorio2 : form.Relatorio1).Documento());
         while (!paginas.empty() && paginas.back().empty()) paginas.pop_back();  // the page a break left open
         return paginas;
     }
