@@ -110,6 +110,7 @@ public:
     TDBCheckBox* cbCompletarDadosEtqAposRecepcao = nullptr;
     TcxDBLookupComboBox* comboCodigoBarras = nullptr;
     TTabSheet* tabInsumos = nullptr;
+    TSpeedButton* B_ImprimirFichaTecnica = nullptr;
     TTabSheet* TabIdiomas = nullptr;
     TPanel* pnlBotaoIdiomas = nullptr;
     TcxGrid* cxGridIdiomas = nullptr;
@@ -358,6 +359,7 @@ public:
     virtual void btnAddCertificadoClick(TObject* Sender);
     virtual void btnAlteraCertificadoClick(TObject* Sender);
     virtual void btnExcluiCertificadoClick(TObject* Sender);
+    virtual void B_ImprimirFichaTecnicaClick(TObject* Sender);
 
 private:
     // The part of the entry and exit rules both routines share once the case is known.
@@ -365,6 +367,8 @@ private:
     // The GTIN page's and the languages page's own components, made where the constructor reaches them.
     void CriaCodigosBarras();
     void CriaIdiomas();
+    // The "Insumos" page's own components (U_ProdutosDetalhe_Insumos.cpp).
+    void CriaInsumos();
     // Saves a product being edited or inserted and puts it back into edit, so that a child row opened
     // next has its product; the child-list check is off for that save and on again afterwards, also
     // when the save fails.
