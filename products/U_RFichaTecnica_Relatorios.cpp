@@ -59,8 +59,8 @@ TppDBText* Campo(report::Band* b, report::DataPipeline* pipe, const char* campo,
 // A caption and its field on one line.
 TppDBText* Par(report::Band* b, report::DataPipeline* pipe, const char* texto, const char* campo, double left,
                double top, double width, report::Region* region = nullptr) {
-    auto* l = Rotulo(b, (std::string("ppLabel") + campo).c_str(), texto, left, top, 1.6, true);
-    auto* t = Campo(b, pipe, campo, left + 1.65, top, width - 1.65);
+    auto* l = Rotulo(b, (std::string("ppLabel") + campo).c_str(), texto, left, top, 1.85, true);
+    auto* t = Campo(b, pipe, campo, left + 1.9, top, width - 1.9);
     if (region) {
         l->SetRegion(region);
         t->SetRegion(region);
@@ -113,6 +113,8 @@ void TF_RFichaTecnica::CriaSecao(report::Band* band, Secao& secao, const char* n
                                  TQuery* materiais) {
     report::Band* corpo = nullptr;
     auto* sub = SubRelatorio(band, nome, nullptr, topo, 1.2, &corpo);
+    // Designed short, so the sections below keep their place after it however tall it prints.
+    sub->Height = 0.2;
     if (&secao == &Caracteristicas) ppSubReportCaracteristicasProduto = sub;
     if (&secao == &EmbalagemPrimaria) ppSubReportEmbalagemPrimaria = sub;
     if (&secao == &EmbalagemSecundaria) ppSubReportEmbalagemSecundaria = sub;
@@ -168,11 +170,11 @@ void TF_RFichaTecnica::CriaRelatorio() {
     auto* titulo = Rotulo(cabecalho, "ppLabelTitulo", "FICHA TÉCNICA DE CORTES \"IN NATURA\"", 1.7, 0.05, 6.0, true);
     titulo->Font.Size = 12;
     titulo->Height = 0.25;
-    Par(cabecalho, principal, "DATA DE EMISSÃO", "DATA_EMISSAO", 1.7, 0.35, 2.9);
-    Par(cabecalho, principal, "DATA DA REVISÃO", "DATA_REVISAO", 1.7, 0.55, 2.9);
+    Par(cabecalho, principal, "DATA DE EMISSÃO", "DATA_EMISSAO", 1.7, 0.35, 2.9)->DisplayFormat = "dd/mm/yyyy";
+    Par(cabecalho, principal, "DATA DA REVISÃO", "DATA_REVISAO", 1.7, 0.55, 2.9)->DisplayFormat = "dd/mm/yyyy";
     Par(cabecalho, principal, "NÚMERO DA REVISÃO", "NUMERO_REVISAO", 4.7, 0.35, 3.0);
-    Rotulo(cabecalho, "ppLabelPaginas", "PÁGINAS", 4.7, 0.55, 1.6, true);
-    auto* paginas = kit::ReportText<TppSystemVariable>(cabecalho, "ppSystemVariablePaginas", 6.35, 0.55, 1.0, kLinha);
+    Rotulo(cabecalho, "ppLabelPaginas", "PÁGINAS", 4.7, 0.55, 1.85, true);
+    auto* paginas = kit::ReportText<TppSystemVariable>(cabecalho, "ppSystemVariablePaginas", 6.6, 0.55, 1.0, kLinha);
     paginas->VarType = report::SystemVariable::PageCount;
 
     report::Band* d = r.AddBand(BandKind::Detail, "ppDetailBand1");
@@ -185,8 +187,8 @@ void TF_RFichaTecnica::CriaRelatorio() {
     report::Band* idioma = nullptr;
     ppSubReportIdiomas = SubRelatorio(d, "ppSubReportIdiomas", Pipeline(Q_DescricaoIdiomas), 0.6, kLinha, &idioma);
     ppSubReportIdiomas->ShiftRelativeTo = ppRegionProduto;
-    Campo(idioma, ppSubReportIdiomas->Child().Pipeline, "NOME_COLUNA", 0, 0, 1.6)->Font.Bold = true;
-    Campo(idioma, ppSubReportIdiomas->Child().Pipeline, "DESCRICAO_MINISTERIO", 1.65, 0, kLargura - 1.65);
+    Campo(idioma, ppSubReportIdiomas->Child().Pipeline, "NOME_COLUNA", 0, 0, 1.85)->Font.Bold = true;
+    Campo(idioma, ppSubReportIdiomas->Child().Pipeline, "DESCRICAO_MINISTERIO", 1.9, 0, kLargura - 1.9);
     RegionDadosProduto = Caixa<TppRegion>(d, "RegionDadosProduto", 0, 0.85, kLargura, 1.25);
     RegionDadosProduto->ShiftRelativeTo = ppSubReportIdiomas;
     struct Dado {
@@ -336,10 +338,10 @@ void TF_RFichaTecnica::CriaRelatorioFiscal() {
     bloco("ppLabelFaturamento", "FATURAMENTO");
     linha("Descrição Faturamento:", "DESCRICAO_FATURAMENTO");
     linha("Descrição Ministério:", "DESCRICAO_MINISTERIO");
-    Rotulo(d, "ppLabelTipoFrete", "Tipo de Frete:", 0, y, 1.6, true);
-    marca("ppDBCheckBoxCarne", "TIPO_FRETE", "Carne", 1.65, "C");
-    marca("ppDBCheckBoxSebo", "TIPO_FRETE", "Sebo", 2.65, "S");
-    marca("ppDBCheckBoxFarinha", "TIPO_FRETE", "Farinha", 3.65, "F");
+    Rotulo(d, "ppLabelTipoFrete", "Tipo de Frete:", 0, y, 1.85, true);
+    marca("ppDBCheckBoxCarne", "TIPO_FRETE", "Carne", 1.9, "C");
+    marca("ppDBCheckBoxSebo", "TIPO_FRETE", "Sebo", 2.9, "S");
+    marca("ppDBCheckBoxFarinha", "TIPO_FRETE", "Farinha", 3.9, "F");
     y += 0.2;
     linha("NBM:", "NBM");
     linha("Código INAC:", "CODIGO_INAC");

@@ -221,6 +221,7 @@ TEST_F(FichaTecnicaTest, PdfGoesToThePrivateFolderOrNowhere) {
     const std::string pasta = tmp.Path("korva-" + std::to_string(::geteuid()));
     auto f = Form();
     EXPECT_EQ(f->gerarPDF(184, ltPD), pasta + "/Produto184.pdf");
+    EXPECT_FALSE(testkit::ReadPdf(pasta + "/Produto184.pdf").empty()) << "a readable PDF";
     const auto primeiro = testkit::ReadFile(pasta + "/Produto184.pdf");
     EXPECT_EQ(f->gerarPDF(184, ltFiscal), pasta + "/Produto184.pdf") << "a second call replaces the first";
     EXPECT_NE(testkit::ReadFile(pasta + "/Produto184.pdf"), primeiro);
@@ -268,6 +269,48 @@ TEST_F(FichaTecnicaTest, ButtonsWarnOrShowEachTickedLayoutInOrder) {
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(seen, (std::vector<std::string>{"C", "E", "F", "P", "I"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The print button of the "Insumos" page: the report of the product, its caption, the revision raised.
+TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportWithItsRevisionRaised) {
+    TF_Produtos* f = ShownList();
+    f->localizaProdutoInsercao(1, "A");
+    std::string caption;
+    Variant produto;
+    bool pesquisa = true;
+    std::string revisao;
+    user.In("F_Produtos").Click("B_Altera");
+    user.In("F_ProdutosDetalhe")
+        .ChoosePage("PageControl2", "Ficha Técnica")
+        .ChoosePage("pgFichaTecnica", "Insumos")
+        .Click("B_ImprimirFichaTecnica");
+    user.In("F_RFichaTecnica")
+        .Do("look at the report form",
+            [&](TCustomForm& form) {
+                auto& r = static_cast<TF_RFichaTecnica&>(form);
+                caption = r.Caption;
+                produto = r.vSequencialProduto;
+                pesquisa = r.pnlProduto->Visible();
+                revisao = fresh
+                              .Value(
+                                  "SELECT MAX(NUMERO_REVISAO) FROM KORVA_PCP.REVISAO_FICHA_TECNICA WHERE "
+                                  "SEQUENCIAL_PRODUTO = 1")
+                              .ToString();
+            })
+        .Close();
+    // The raised revision reached the record, which asks to be saved on closing.
+    user.In("F_ProdutosDetalhe").Close().Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(caption, "Impressão - 4001 - PICANHA BOVINA RESFRIADA");
+    EXPECT_EQ(VarToStr(produto), "1");
+    EXPECT_FALSE(pesquisa) << "the product is fixed";
+    EXPECT_EQ(revisao, "1");
+    f->Free();
 }
 
 }  // namespace
