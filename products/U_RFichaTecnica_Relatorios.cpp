@@ -223,8 +223,8 @@ void TF_RFichaTecnica::CriaRelatorio() {
         auto* t = s->Child().AddBand(BandKind::Title);
         t->Height = 0.25;
         Rotulo(t, "ppLabelTitulo", titulo_padrao, 0, 0.02, s->Width, true);
-        Campo(linha, s->Child().Pipeline, "DESCRICAO", 0, 0, 2.2);
-        Campo(linha, s->Child().Pipeline, "REFERENCIA", 2.25, 0, s->Width - 2.25);
+        Campo(linha, s->Child().Pipeline, "DESCRICAO", 0, 0, 2.55);
+        Campo(linha, s->Child().Pipeline, "REFERENCIA", 2.6, 0, s->Width - 2.6);
     };
     padrao("ppSubReportPadraoQualidade", "CARACTERÍSTICAS DA QUALIDADE", Q_PadraoQualidade, 0);
     padrao("ppSubReportPadraoMicrobiologico", "PADRÃO MICROBIOLÓGICO", Q_PadraoMicrobiologico, kLargura / 2 + 0.05);
@@ -240,11 +240,11 @@ void TF_RFichaTecnica::CriaRelatorio() {
            true);
     for (int lado = 0; lado < 2; ++lado) {
         const double x = lado * kLargura / 2;
-        Rotulo(cab, lado ? "ppLabelQuantidade2" : "ppLabelQuantidade1", "Quantidade por porção", x + 1.9, 0.25, 1.4,
+        Rotulo(cab, lado ? "ppLabelQuantidade2" : "ppLabelQuantidade1", "Quantidade por porção", x + 1.65, 0.25, 1.6,
                true);
         Rotulo(cab, lado ? "ppLabelVD2" : "ppLabelVD1", "%VD**", x + 3.3, 0.25, 0.5, true);
-        Campo(nutricao, tabela.Pipeline, lado ? "DESCRICAO_2" : "DESCRICAO_1", x, 0, 1.85);
-        Campo(nutricao, tabela.Pipeline, lado ? "QUANTIDADE_2" : "QUANTIDADE_1", x + 1.9, 0, 1.35);
+        Campo(nutricao, tabela.Pipeline, lado ? "DESCRICAO_2" : "DESCRICAO_1", x, 0, 1.6);
+        Campo(nutricao, tabela.Pipeline, lado ? "QUANTIDADE_2" : "QUANTIDADE_1", x + 1.65, 0, 1.6);
         Campo(nutricao, tabela.Pipeline, lado ? "PERCENTUAL_DIARIO_2" : "PERCENTUAL_DIARIO_1", x + 3.3, 0, 0.5);
     }
     auto* notas = tabela.AddBand(BandKind::Summary);

@@ -481,21 +481,22 @@ TEST(FormCheck, ProductRegistry) {
 
 // The technical-sheet report from the product detail's "Insumos" page, and its preview.
 TEST(FormCheck, TechnicalSheetReport) {
-    CheckRoutes({"open", "produtos"}, {
-                                          {"technical-sheet",
-                                           "F_RFichaTecnica",
-                                           {ChooseRow("F_Produtos", "grdMaterial", 0), Click("F_Produtos", "B_Altera"),
-                                            Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
-                                            Page("F_ProdutosDetalhe", "pgFichaTecnica", "Insumos"),
-                                            Click("F_ProdutosDetalhe", "B_ImprimirFichaTecnica")},
-                                           {}},
-                                          {"technical-sheet-preview",
-                                           "F_Preview",
-                                           {Click("F_RFichaTecnica", "B_Visualiza")},
-                                           {Click("F_Preview", "B_Sair"), Gone("F_Preview"), Close("F_RFichaTecnica"),
-                                            Gone("F_RFichaTecnica"), Close("F_ProdutosDetalhe"),
-                                            Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
-                                      });
+    CheckRoutes(
+        {"open", "produtos"},
+        {
+            {"technical-sheet",
+             "F_RFichaTecnica",
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+              Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
+              Page("F_ProdutosDetalhe", "pgFichaTecnica", "Insumos"),
+              Click("F_ProdutosDetalhe", "B_ImprimirFichaTecnica")},
+             {}},
+            {"technical-sheet-preview",
+             "F_Preview",
+             {Click("F_RFichaTecnica", "B_Visualiza")},
+             {Click("F_Preview", "B_Sair"), Gone("F_Preview"), Close("F_RFichaTecnica"), Gone("F_RFichaTecnica"),
+              Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+        });
 }
 
 // The receipt order: its list, and the detail of the file-receiving supplier's open order with every page.
