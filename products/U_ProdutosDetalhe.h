@@ -111,6 +111,7 @@ public:
     TDBCheckBox* cbCompletarDadosEtqAposRecepcao = nullptr;
     TcxDBLookupComboBox* comboCodigoBarras = nullptr;
     TTabSheet* tabInsumos = nullptr;
+    TSpeedButton* B_ImprimirFichaTecnica = nullptr;
     TTabSheet* TabIdiomas = nullptr;
     TPanel* pnlBotaoIdiomas = nullptr;
     TcxGrid* cxGridIdiomas = nullptr;
@@ -361,6 +362,7 @@ public:
     virtual void btnAddCertificadoClick(TObject* Sender);
     virtual void btnAlteraCertificadoClick(TObject* Sender);
     virtual void btnExcluiCertificadoClick(TObject* Sender);
+    virtual void B_ImprimirFichaTecnicaClick(TObject* Sender);
 
     // The stock pages: default warehouse and separation group, the stock rows with their addressing, the
     // purchase-unit conversions and the suppliers' codes (U_ProdutosDetalhe_Estoque.cpp).
@@ -501,6 +503,8 @@ private:
     // The GTIN page's and the languages page's own components, made where the constructor reaches them.
     void CriaCodigosBarras();
     void CriaIdiomas();
+    // The "Insumos" page's own components (U_ProdutosDetalhe_Insumos.cpp).
+    void CriaInsumos();
     // Saves a product being edited or inserted and puts it back into edit, so that a child row opened
     // next has its product; the child-list check is off for that save and on again afterwards, also
     // when the save fails.

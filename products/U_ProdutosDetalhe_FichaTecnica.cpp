@@ -102,6 +102,7 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     comboCodigoBarras =
         kit::Field<TcxDBLookupComboBox>(*this, "comboCodigoBarras", TabMovimentacao, p, "ID_PRODUTO_EAN");
     tabInsumos = kit::Sheet(*this, "tabInsumos", pgFichaTecnica, "Insumos");
+    CriaInsumos();
     TabIdiomas = kit::Sheet(*this, "TabIdiomas", pgFichaTecnica, "Idiomas");
     pnlBotaoIdiomas = Make<TPanel>(*this, "pnlBotaoIdiomas", TabIdiomas, {.Align = alTop});
     cxGridIdiomas = Make<TcxGrid>(*this, "cxGridIdiomas", TabIdiomas, {.Align = alClient});

@@ -59,7 +59,7 @@ TQRSysData* FooterData(TQRBand* band, const char* name, TQRSysDataType data, int
     return value;
 }
 
-void LoadLogoOnce(TQRImage* image, const LogoReader& read) {
+void LoadLogoOnce(report::Image* image, const LogoReader& read) {
     if (!image->Enabled || image->Tag != 0) return;
     image->Tag = 1;
     try {

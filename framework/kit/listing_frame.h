@@ -22,7 +22,7 @@ TQRSysData* FooterData(TQRBand* band, const char* name, TQRSysDataType data, int
 // Reads the company logo into the image the first time only (Tag 1 marks the read), however many pages and
 // previews follow; a logo that cannot be read leaves the area empty and the listing prints anyway.
 using LogoReader = std::function<std::unique_ptr<TBitmap>()>;
-void LoadLogoOnce(TQRImage* image, const LogoReader& read);
+void LoadLogoOnce(report::Image* image, const LogoReader& read);
 // Where the two generations place the footer's texts (positions in the band, from the left).
 struct FooterLayout {
     const char* Company;

@@ -2,6 +2,7 @@
 
 #include "platform/db/fields.h"
 #include "platform/dbengine/engine.h"
+#include "platform/rtl/ansi_file.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -146,6 +147,10 @@ void TParam::SetAsBoolean(bool value) {
 }
 void TParam::SetAsBlob(std::string bytes) {
     Set(ftBlob, Variant(std::move(bytes)));
+}
+
+void TParam::LoadFromFile(const std::string& file_name, TFieldType blob_type) {
+    Set(blob_type, Variant(ReadFileBytes(file_name)));
 }
 
 void TParam::Assign(const TParam& other) {

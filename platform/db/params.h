@@ -55,6 +55,9 @@ public:
     bool AsBoolean() const;
     void SetAsBoolean(bool value);      // ftBoolean
     void SetAsBlob(std::string bytes);  // ftBlob
+    // The file's bytes as a value of the blob type (ftBlob); a file that cannot be read raises EFOpenError
+    // naming it and leaves the value as it was.
+    void LoadFromFile(const std::string& file_name, TFieldType blob_type);
 
     // Value, type and name of another parameter; a field's value and type.
     void Assign(const TParam& other);

@@ -170,6 +170,21 @@ ORA_FN(OraRownum) {
     sqlite3_result_int(ctx, *count <= sqlite3_value_int64(argv[1]) ? 1 : 0);
 }
 
+// A hierarchy's step to a child: (looped, the parent's level, NOCYCLE). A child on its parent's path is a
+// loop, refused or (NOCYCLE) left out; a hierarchy past the depth bound ends instead of growing on.
+ORA_FN(OraConnect) {
+    (void)argc;
+    GUARD_BEGIN
+    if (sqlite3_value_int64(argv[1]) >= kMaxHierarchyDepth)
+        throw OraError(ora::kConnectByTooDeep, {std::to_string(kMaxHierarchyDepth)});
+    if (sqlite3_value_int64(argv[0]) > 0) {
+        if (sqlite3_value_int64(argv[2]) == 0) throw OraError(ora::kConnectByLoop);
+        return sqlite3_result_int(ctx, 0);
+    }
+    sqlite3_result_int(ctx, 1);
+    GUARD_END
+}
+
 // SUM and AVG that keep integers whole and round reals to Oracle's decimal result.
 struct SumState {
     bool Any = false;

@@ -44,6 +44,7 @@ inline constexpr OraErrorRow kMissingLeftParenthesis{906, "missing left parenthe
 inline constexpr OraErrorRow kMissingRightParenthesis{907, "missing right parenthesis"};
 inline constexpr OraErrorRow kMissingRightParenthesisNear{907, "missing right parenthesis near %s"};
 inline constexpr OraErrorRow kInvalidNumberOfArguments{909, "invalid number of arguments"};
+inline constexpr OraErrorRow kInvalidCharacter{911, "invalid character"};
 inline constexpr OraErrorRow kTooManyValues{913, "too many values"};
 inline constexpr OraErrorRow kColumnAmbiguouslyDefined{918, "column ambiguously defined"};
 inline constexpr OraErrorRow kFromKeywordNotFound{923, "FROM keyword not found where expected"};
@@ -95,6 +96,7 @@ inline constexpr OraErrorRow kSpecifiedIndexDoesNotExist{1418, "specified index 
 inline constexpr OraErrorRow kExactFetchReturnsMoreRows{1422, "exact fetch returns more than requested number of rows"};
 inline constexpr OraErrorRow kNumericOverflow{1426, "numeric overflow"};
 inline constexpr OraErrorRow kArgumentIsOutOfRange{1428, "argument '%s' is out of range"};
+inline constexpr OraErrorRow kConnectByLoop{1436, "CONNECT BY loop in user data"};
 inline constexpr OraErrorRow kValueLargerThanPrecision{1438,
                                                        "value larger than specified precision allowed for this column"};
 inline constexpr OraErrorRow kOneOuterJoinedTablePerPredicate{1468,
@@ -108,6 +110,7 @@ inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
 inline constexpr OraErrorRow kQuotedStringNotTerminated{1756, "quoted string not properly terminated"};
+inline constexpr OraErrorRow kConnectByRequired{1788, "CONNECT BY clause required in this query block"};
 inline constexpr OraErrorRow kIncorrectNumberOfResultColumns{1789,
                                                              "query block has incorrect number of result columns"};
 inline constexpr OraErrorRow kDateFormatNotRecognized{1821, "date format not recognized"};
@@ -177,6 +180,8 @@ inline constexpr OraErrorRow kRaiseApplicationErrorNumberOutOfRange{
     21000, "error number argument to raise_application_error of %s is out of range"};
 inline constexpr OraErrorRow kTransactionMustRollBack{25402, "transaction must roll back"};
 inline constexpr OraErrorRow kTheAccountIsLocked{28000, "the account is locked"};
+inline constexpr OraErrorRow kConnectByTooDeep{30009,
+                                               "Not enough memory for CONNECT BY operation (deeper than %s levels)"};
 
 }  // namespace ora
 }  // namespace dbengine

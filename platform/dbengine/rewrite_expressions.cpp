@@ -168,7 +168,7 @@ Ex Parser::Unary() {
         Nested n(*this);
         return Unary();
     }
-    if (IsKw("PRIOR")) Unsupported("CONNECT BY");
+    if (IsKw("PRIOR")) return Prior();
     return Primary();
 }
 
@@ -253,7 +253,7 @@ Ex Parser::Primary() {
             ++P;
             return {"row_number() OVER ()", ColumnKind::Number};
         }
-        if (t.Text == "LEVEL") Unsupported("CONNECT BY");
+        if (t.Text == "LEVEL") return HierLevel();
         if ((t.Text == "DATE" || t.Text == "TIMESTAMP") && Peek(1).Kind == Tok::String) {
             std::string lit = Peek(1).Text;
             P += 2;
@@ -320,7 +320,8 @@ Ex Parser::Primary() {
         if (qualifier.empty()) Unsupported("(+) on a column without its table alias");
         Marks->insert(qualifier);
     }
-    Ex e{text, ColumnKind::Unknown, true, parts.back()->Text};
+    Ex e{HierColumn(text, qualifier, parts.back()->Text, parts.size() == 1), ColumnKind::Unknown, true,
+         parts.back()->Text};
     e.Qualifier = qualifier;
     return e;
 }

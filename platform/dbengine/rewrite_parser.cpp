@@ -60,8 +60,12 @@ bool Parser::InScope(const std::vector<const Token*>& parts) const {
 // The tables a query block's FROM clause names, read ahead of its select list (which comes first
 // but already sees them). Inline views contribute no names.
 std::vector<Parser::ScopeTable> Parser::FromTablesAhead() const {
+    if (!Res) return {};
+    return TablesAhead();
+}
+
+std::vector<Parser::ScopeTable> Parser::TablesAhead() const {
     std::vector<ScopeTable> tables;
-    if (!Res) return tables;
     size_t i = P;
     int depth = 0;
     for (; i < E && T[i].Kind != Tok::End; ++i) {

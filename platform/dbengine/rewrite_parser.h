@@ -2,6 +2,8 @@
 // The dialect rewriter's reader: Oracle tokens in, SQLite text out, in one pass. A recursive-descent reader
 // over a light model of query blocks (select list, FROM items, WHERE conjuncts, ORDER BY, set operators);
 // each reading method returns the SQLite text of what it read. Shared by the rewrite_*.cpp files only.
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -43,6 +45,21 @@ struct FromItem {
 };
 
 constexpr int kMaxNesting = 255;
+
+// A query block with START WITH / CONNECT BY (rewrite_connect.cpp). Its column references are read as
+// placeholders and become, once the block is read, columns of the joined rows (the source), of the row
+// in the hierarchy, or of its parent (PRIOR).
+struct Hierarchy {
+    int Id = 0;
+    std::vector<std::string> Sources;  // each column text, as the FROM clause names it
+    std::map<std::string, size_t> Index;
+    std::vector<std::string> Aliases;
+    std::set<std::string> ItemNames;  // the select list's names, which ORDER BY may name
+    bool UsesPrior = false;
+    std::string Start, Connect;  // the conditions, read
+    bool NoCycle = false;
+};
+enum class HierContext { Source, Start, Row, Connect };
 
 class Parser {
 public:
@@ -164,6 +181,41 @@ public:
     };
     bool InScope(const std::vector<const Token*>& parts) const;
     std::vector<ScopeTable> FromTablesAhead() const;
+    std::vector<ScopeTable> TablesAhead() const;
+
+    // ---- hierarchical queries (rewrite_connect.cpp) ----
+    // The query blocks being read while one of them is hierarchical, innermost last: a column belongs to
+    // the innermost block naming its qualifier.
+    struct BlockScope {
+        std::vector<std::string> Aliases;
+        Hierarchy* H = nullptr;
+    };
+    std::vector<BlockScope> Blocks;
+    struct BlockGuard {
+        Parser& P;
+        BlockGuard(Parser& p, BlockScope b) : P(p) { P.Blocks.push_back(std::move(b)); }
+        ~BlockGuard() { P.Blocks.pop_back(); }
+    };
+    int HierCount = 0;
+    bool InConnect = false;  // reading the innermost block's CONNECT BY condition
+    bool InPrior = false;    // ... and the operand of PRIOR
+    bool InOrderBy = false;  // reading a hierarchical block's ORDER BY, which may name select-list items
+    // The finished hierarchical block the last SelectCore read: its WITH clauses and its depth-first
+    // order, for Query to place, and the block itself for its ORDER BY.
+    std::unique_ptr<Hierarchy> Finished;
+    std::string HierWith;
+    bool HierarchicalAhead() const;
+    std::unique_ptr<Hierarchy> BeginHierarchy();
+    std::string HierColumn(const std::string& text, const std::string& qualifier, const std::string& name, bool plain);
+    Ex HierLevel();
+    Ex Prior();
+    void ReadConnect(Hierarchy& h);
+    std::string HierClauses(Hierarchy& h, const std::string& select, const std::string& from,
+                            const std::vector<std::string>& where, const std::vector<bool>& joins,
+                            const std::string& tail);
+    static std::string Substitute(const std::string& s, const Hierarchy& h, HierContext ctx);
+    static std::string HierOrder() { return "ora_h.ora_path"; }
+    static std::string WrapHierarchy(const std::string& with, const std::string& core);
 
     // Nesting is bounded, so a deep text is refused with an error instead of exhausting the stack.
     int Depth = 0;

@@ -1,5 +1,6 @@
 // Queries: WITH, set operators, select lists, FROM items and joins, the (+) outer join, ORDER BY.
 #include <algorithm>
+#include <optional>
 
 #include "platform/dbengine/rewrite_parser.h"
 
@@ -71,6 +72,9 @@ std::string Parser::Query() {
     std::string limit;
     std::string first = SelectCore(limit);
     size_t first_items = LastItems;
+    std::unique_ptr<Hierarchy> first_hier = std::move(Finished);
+    std::string first_with = std::move(HierWith);
+    HierWith.clear();
     std::string last_op;
     std::vector<std::pair<std::string, std::string>> more;  // operator, core
     bool top = TopLevel;
@@ -89,14 +93,35 @@ std::string Parser::Query() {
         TopLevel = false;
         std::string l;
         std::string core = SelectCore(l);
+        if (Finished) {
+            core = WrapHierarchy(HierWith, core);
+            Finished.reset();
+            HierWith.clear();
+        }
         if (!l.empty()) core = "SELECT * FROM (" + core + " LIMIT " + l + ")";
         more.emplace_back(op, core);
     }
     TopLevel = top;
+    if (compound && first_hier) first = WrapHierarchy(first_with, first);
     if (compound && !limit.empty()) first = "SELECT * FROM (" + first + " LIMIT " + limit + ")";
+    if (!compound && first_hier) {
+        // The block's recursive clauses join the WITH clause of its query.
+        s = "WITH RECURSIVE " + (s.empty() ? "" : s.substr(5, s.size() - 6) + ", ") + first_with + " ";
+    }
     s += first;
     for (auto& [op, core] : more) s += " " + op + " " + core;
-    if (IsKw("ORDER")) {
+    if (!compound && first_hier) {
+        // Rows come in the hierarchy's depth-first order, which also breaks the ties of an ORDER BY.
+        std::string order = " ORDER BY ";
+        if (IsKw("ORDER")) {
+            if (IsKw("SIBLINGS", 1)) Unsupported("ORDER SIBLINGS BY");
+            BlockGuard block(*this, BlockScope{first_hier->Aliases, first_hier.get()});
+            WhereGuard order_by(InOrderBy, true);
+            order = " " + Substitute(OrderBy(), *first_hier, HierContext::Row) + ", ";
+        }
+        s += order + HierOrder();
+        RownumCounted = false;
+    } else if (IsKw("ORDER")) {
         if (compound) RownumCounted = false;  // a compound's ORDER BY names result columns only
         s += " " + OrderBy();
         RownumCounted = false;
@@ -133,6 +158,16 @@ std::string Parser::SelectCore(std::string& limit) {
     }
     ExpectKw("SELECT");
     ScopeGuard scope(*this, FromTablesAhead());
+    std::unique_ptr<Hierarchy> hier = HierarchicalAhead() ? BeginHierarchy() : nullptr;
+    std::optional<BlockGuard> block;
+    if (hier)
+        block.emplace(*this, BlockScope{hier->Aliases, hier.get()});
+    else if (!Blocks.empty())
+        block.emplace(*this, BlockScope{[&] {
+            std::vector<std::string> a;
+            for (auto& st : TablesAhead()) a.push_back(st.Alias);
+            return a;
+        }()});
     WhereGuard select_list(InWhere, false);
     bool top = TopLevel;
     TopLevel = false;
@@ -151,6 +186,7 @@ std::string Parser::SelectCore(std::string& limit) {
     do {
         size_t start = P;
         if (IsOp("*")) {
+            if (hier) Unsupported("* in a hierarchical query");
             ++P;
             items.push_back("*");
             if (top) {
@@ -163,6 +199,7 @@ std::string Parser::SelectCore(std::string& limit) {
         size_t k = 0;
         while ((Peek(k).Kind == Tok::Ident || Peek(k).Kind == Tok::Quoted) && IsOp(".", k + 1)) k += 2;
         if (k > 0 && IsOp("*", k)) {
+            if (hier) Unsupported("* in a hierarchical query");
             std::string qual = Peek(k - 2).Text;
             std::string text = NamePart(Peek(k - 2));
             if (k == 4) {
@@ -210,6 +247,7 @@ std::string Parser::SelectCore(std::string& limit) {
         std::string esc;
         for (char c : name) esc += c == '"' ? std::string("\"\"") : std::string(1, c);
         items.push_back(e.S + " AS \"" + esc + "\"");
+        if (hier) hier->ItemNames.insert(name);
         if (top) {
             Tr.ItemNames.push_back(name);
             Tr.ItemKinds.push_back(e.K);
@@ -234,6 +272,7 @@ std::string Parser::SelectCore(std::string& limit) {
     size_t compared_from = Comparisons.size();
     std::vector<FromItem> from = FromList();
     std::vector<std::string> where;
+    std::vector<bool> joins;
     if (AcceptKw("WHERE")) {
         WhereGuard where_clause(InWhere, true);
         std::vector<std::pair<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> conj;
@@ -269,6 +308,13 @@ std::string Parser::SelectCore(std::string& limit) {
             const auto& marks = m.first;
             if (marks.empty()) {
                 where.push_back(text);
+                // A condition naming two of the block's FROM items joins them: it applies before the
+                // hierarchy is built, the others to its rows.
+                size_t named = 0;
+                if (hier)
+                    for (auto& r : m.second)
+                        named += std::count(hier->Aliases.begin(), hier->Aliases.end(), r) > 0 ? 1 : 0;
+                joins.push_back(named >= 2);
                 continue;
             }
             if (marks.size() > 1) Fail(ora::kOneOuterJoinedTablePerPredicate);
@@ -281,9 +327,10 @@ std::string Parser::SelectCore(std::string& limit) {
         }
     }
     std::string from_text = AssembleFrom(from, where);
+    joins.resize(where.size(), true);  // the conditions of (+) items that join nothing
     std::string tail;
     bool grouped = false;
-    if (AcceptKw("CONNECT") || AcceptKw("START")) Unsupported("CONNECT BY");
+    if (hier) ReadConnect(*hier);
     if (AcceptKw("GROUP")) {
         ExpectKw("BY");
         grouped = true;
@@ -308,11 +355,19 @@ std::string Parser::SelectCore(std::string& limit) {
     if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
         // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
         where.push_back("ora_rownum(0, " + limit + ")");
+        joins.push_back(false);
         limit.clear();
         counted = true;
     }
     Aggregate = outer_aggregate;
     ResolveComparisons(compared_from, from);
+    if (hier) {
+        s = HierClauses(*hier, s + " ", from_text, where, joins, tail);
+        Finished = std::move(hier);
+        RownumCounted = counted;
+        LastItems = items.size();
+        return s;
+    }
     s += " FROM " + from_text;
     if (!where.empty()) {
         s += " WHERE ";

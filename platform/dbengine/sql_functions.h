@@ -8,6 +8,9 @@
 
 namespace dbengine {
 
+// A hierarchy (CONNECT BY) deeper than this ends its expansion with an error instead of growing on.
+constexpr int kMaxHierarchyDepth = 1000;
+
 using SqlFn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 enum class FnTranslation {
@@ -77,6 +80,7 @@ int DaysIn(int y, int m);
         }
 
 ORA_FN(OraAdd);
+ORA_FN(OraConnect);
 ORA_FN(OraSub);
 ORA_FN(OraMul);
 ORA_FN(OraDiv);

@@ -1,7 +1,11 @@
 #include "platform/os/shell.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
@@ -16,6 +20,21 @@ std::string TemporaryFolder() {
     }
     if (folder.back() != '/') folder += '/';
     return folder;
+}
+
+std::string PrivateTemporaryFolder() {
+    const std::string folder = TemporaryFolder() + "korva-" + std::to_string(geteuid());
+    auto refuse = [&](const std::string& why) -> std::string {
+        throw OsError("Pasta temporária \"" + folder + "\" recusada: " + why + ".");
+    };
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) refuse(std::strerror(errno));
+    struct stat st;
+    // lstat, so a link planted in the folder's place is seen as the link, never followed.
+    if (lstat(folder.c_str(), &st) != 0) refuse(std::strerror(errno));
+    if (S_ISLNK(st.st_mode)) refuse("é um link simbólico");
+    if (!S_ISDIR(st.st_mode)) refuse("não é uma pasta");
+    if (st.st_uid != geteuid()) refuse("pertence a outro usuário");
+    return folder + "/";
 }
 
 void OpenWithProgram(const std::string& path) {

@@ -707,7 +707,12 @@ std::shared_ptr<const report::Picture> DBImage::PictureToPrint(Engine&) {
     if (!pipe || DataField.empty()) return nullptr;
     FieldValue v = pipe->Value(DataField);
     if (v.IsNull || v.Blob.empty()) return nullptr;
-    return Picture::FromBytes(v.Blob);
+    if (!SkipUndecodable) return Picture::FromBytes(v.Blob);
+    try {
+        return Picture::FromBytes(v.Blob);
+    } catch (const EReportError&) {
+        return nullptr;
+    }
 }
 
 void CheckBox::Emit(Engine& engine, double x, double y, double w, double h, std::vector<DrawItem>& out) {

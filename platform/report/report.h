@@ -223,6 +223,9 @@ public:
     DataPipeline* Pipeline = nullptr;
     std::string DataField;
     std::string GraphicType;  // what the caller says the blob holds; the content decides how it is read
+    // Bytes that cannot be decoded print nothing instead of failing the report (a photo someone stored in
+    // a format the report cannot read).
+    bool SkipUndecodable = false;
 
 protected:
     std::shared_ptr<const report::Picture> PictureToPrint(Engine& engine) override;

@@ -340,6 +340,21 @@ Step ChooseRowWith(std::string form, std::string grid, std::string text) {
     };
 }
 
+// Brings a page to the front by a click on its tab, once its page control shows.
+Step Page(std::string form, std::string pages, std::string caption) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        auto* tabs = w ? qobject_cast<QTabWidget*>(w->WidgetOf(pages)) : nullptr;
+        if (!tabs || !tabs->isVisible() || OpenMessage()) return false;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&').toStdString() == caption) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                return true;
+            }
+        return false;
+    };
+}
+
 // Closes the form's window, as its close button does, once it shows.
 Step Close(std::string form) {
     return [=] {
@@ -465,6 +480,26 @@ TEST(FormCheck, ProductRegistry) {
                      {ChooseRow("F_Produtos", "grdMaterial", 0), Click("F_Produtos", "B_Altera")},
                      {Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
                 });
+}
+
+// The technical-sheet report from the product detail's "Insumos" page, and its preview.
+TEST(FormCheck, TechnicalSheetReport) {
+    CheckRoutes(
+        {"open", "produtos"},
+        {
+            {"technical-sheet",
+             "F_RFichaTecnica",
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+              Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
+              Page("F_ProdutosDetalhe", "pgFichaTecnica", "Insumos"),
+              Click("F_ProdutosDetalhe", "B_ImprimirFichaTecnica")},
+             {}},
+            {"technical-sheet-preview",
+             "F_Preview",
+             {Click("F_RFichaTecnica", "B_Visualiza")},
+             {Click("F_Preview", "B_Sair"), Gone("F_Preview"), Close("F_RFichaTecnica"), Gone("F_RFichaTecnica"),
+              Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+        });
 }
 
 // The receipt order: its list, the programmed-item dialog over supplier 100's open order, and the detail of the

@@ -8,6 +8,7 @@
 #include "host/erp_host/tests/host_runner.h"
 #include "host/schema/schema_loader.h"
 #include "platform/dbengine/engine.h"
+#include "testkit/pdf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,34 @@ TEST(ErpHostOpen, ProductStockRowsKeepToTheUsersCompanies) {
         EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
     EXPECT_EQ(r.output.find("row 2:"), std::string::npos) << "warehouse 2 is not stored\n" << r.output;
     EXPECT_NE(r.output.find("control rgFormaRecebimento: "), std::string::npos) << r.output;
+}
+
+// The technical sheet from the product detail's "Insumos" page: one job per ticked layout; a printer path
+// holding '/' receives the PDF itself.
+TEST(ErpHostOpen, TechnicalSheetPrintsTheTickedLayoutOnTheFilePrinter) {
+    testkit::TempDir dir;
+    const std::string printer = dir.Path("ficha.pdf");
+    host_test::Outcome r = Open(" --printer " + printer + " open produtos",
+                                "row grdMaterial 2\n"
+                                "click B_Altera\n"
+                                "page PageControl2 Ficha Técnica\n"
+                                "page pgFichaTecnica Insumos\n"
+                                "click B_ImprimirFichaTecnica\n"
+                                "click ckbLayoutComercial\n"
+                                "click ckbLayoutFabrica\n"
+                                "click B_Imprime\n"
+                                "print ok\n"
+                                "close\n"
+                                "close\n"
+                                "answer No\n"
+                                "close\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "form F_RFichaTecnica: Impressão - 4001 - PICANHA BOVINA RESFRIADA (modal)")) << r.output;
+    std::string text;
+    for (const auto& page : testkit::ReadPdf(printer)) text += page.Text() + " ";
+    for (const char* w : {"FICHA", "INFORMAÇÃO", "NUTRICIONAL", "Proteínas", "PRIMÁRIA", "SECUNDÁRIA", "CÓDIGO",
+                          "Salmonella", "Elaboração:"})
+        EXPECT_NE(text.find(w), std::string::npos) << w << " in: " << text;
 }
 
 }  // namespace

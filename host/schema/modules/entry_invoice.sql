@@ -36,6 +36,9 @@ CREATE TABLE KORVA_MAT.MATERIAL (
     USUARIO_CRIACAO          VARCHAR2(30),
     DATA_ALTERACAO           DATE,
     USUARIO_ALTERACAO        VARCHAR2(30),
+    -- Kind ('E' packaging) and packaging level ('P' primary, 'S' secondary), which the technical sheet reads.
+    ESPECIE                  VARCHAR2(1),
+    TIPO_EMBALAGEM           VARCHAR2(1),
     CONSTRAINT PK_MATERIAL PRIMARY KEY (CODIGO_MATERIAL)
 );
 

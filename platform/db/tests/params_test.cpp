@@ -1,5 +1,8 @@
 #include "platform/db/params.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "platform/rtl/sysutils.h"
 #include "testkit/engine_fixture.h"
 
@@ -93,6 +96,22 @@ TEST_F(QueryParams, DataTypeThenValueDecidesWhatTheDatabaseReceives) {
         ASSERT_EQ(Host->StatementRecorder().Entries().size(), 1u);
         EXPECT_EQ(Host->StatementRecorder().Entries()[0].Binds.at(0).Val.ToString(), c.expected);
     }
+}
+
+TEST_F(QueryParams, AFileLoadsAsABlobParameter) {
+    const std::string file = testing::TempDir() + "params_blob.bin";
+    const std::string bytes("%PDF-1.4\0\xff\x01", 11);
+    std::ofstream(file, std::ios::binary) << bytes;
+    TQuery* q = NewQuery("select :arquivo a from dual");
+    TParam* p = q->ParamByName("arquivo");
+    p->LoadFromFile(file, ftBlob);
+    EXPECT_EQ(p->DataType, ftBlob);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("A")->AsString(), bytes) << "every byte, the zero byte included";
+    q->Close();
+    EXPECT_THROW(p->LoadFromFile(file + ".nao-existe", ftBlob), EFOpenError);
+    EXPECT_EQ(p->AsString(), bytes) << "a file that cannot be read leaves the value";
+    std::remove(file.c_str());
 }
 
 TEST_F(QueryParams, BadTextForANumberIsAClearError) {

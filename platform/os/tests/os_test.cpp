@@ -198,6 +198,33 @@ TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
     fs::remove(tmpl);
 }
 
+TEST(TemporaryFolder, PrivateFolderIsTheUsersOwnOrRefused) {
+    char tmpl[] = "/tmp/os_private_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    ::setenv("TMPDIR", tmpl, 1);
+    const std::string own = std::string(tmpl) + "/korva-" + std::to_string(::geteuid());
+    EXPECT_EQ(os::PrivateTemporaryFolder(), own + "/");
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all) << "made with mode 0700";
+    EXPECT_EQ(os::PrivateTemporaryFolder(), own + "/") << "a second call takes the folder it made";
+
+    fs::remove(own);
+    fs::create_directory(std::string(tmpl) + "/outra");
+    fs::create_directory_symlink(std::string(tmpl) + "/outra", own);
+    EXPECT_THROW(os::PrivateTemporaryFolder(), os::OsError) << "a link in the folder's place";
+    fs::remove(own);
+    std::ofstream(own) << "x";
+    EXPECT_THROW(os::PrivateTemporaryFolder(), os::OsError) << "a file in the folder's place";
+    fs::remove(own);
+    if (::geteuid() == 0) {
+        fs::create_directory(own);
+        ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+        EXPECT_THROW(os::PrivateTemporaryFolder(), os::OsError) << "another user's folder";
+        fs::remove(own);
+    }
+    ::unsetenv("TMPDIR");
+    fs::remove_all(tmpl);
+}
+
 TEST(Installation, SettingComesFromTheEnvironmentElseTheSettingsFile) {
     const fs::path conf = fs::path(os::ProgramFolder()) / os::kInstallationFile;
     ASSERT_TRUE(fs::exists(fs::path(os::ProgramFolder()) / "os_tests"));

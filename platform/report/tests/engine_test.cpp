@@ -285,6 +285,17 @@ struct Sheet {
 
 }  // namespace
 
+TEST_F(EngineTest, UndecodablePhotoFailsTheReportUnlessSkipped) {
+    Sheet s("Corte.");
+    s.Photos.AddRow({FieldValue::OfBlob("não é uma imagem"), FieldValue::OfText("Foto estragada")});
+    EXPECT_THROW(WritePdf(s.Rep.Generate(), Dir.Path("falha.pdf")), EReportError);
+    auto* image = static_cast<DBImage*>(s.PhotoList->Child().FindBand(BandKind::Detail)->Find("Imagem"));
+    image->SkipUndecodable = true;
+    const std::string pdf = Dir.Path("estragada.pdf");
+    WritePdf(s.Rep.Generate(), pdf);
+    EXPECT_NE(ReadPdf(pdf)[0].Text().find("estragada"), std::string::npos) << "the row prints, its box empty";
+}
+
 TEST_F(EngineTest, GroupsRegionsShiftsAndPhotoColumns) {
     Sheet s("Corte de dianteiro com osso.");
     s.Photos.AddRow({FieldValue::OfBlob(testkit::MakePng(40, 30, 0xCC2222)), FieldValue::OfText("Foto um")});
