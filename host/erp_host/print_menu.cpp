@@ -34,12 +34,9 @@ std::vector<std::string> ExportsOf(const std::string& library, Test test) {
 }
 
 // The prefixes of the print routines' names; what follows names the layout.
-const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_",
-                                       "ex_ImprimeNotaEntrada",
-                                       "ex_ImpressaoNotaEntrada",
-                                       "ex_impressao_certificado_sanitario_",
-                                       "ex_impressao_guia_transito_",
-                                       "ex_ImpressaoGuiaTransito",
+const char* const kLayoutPrefixes[] = {"ex_imprime_nota_entrada_",        "ex_ImprimeNotaEntrada",
+                                       "ex_ImpressaoNotaEntrada",         "ex_impressao_certificado_sanitario_",
+                                       "ex_impressao_guia_transito_",     "ex_ImpressaoGuiaTransito",
                                        "ex_ImpressaoCertificadoSanitario"};
 
 // The layout a print routine prints for: its name without the prefix, in lower case, words by '_', also
