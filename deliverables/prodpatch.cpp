@@ -16,18 +16,17 @@
 #include "platform/vcl/presenter.h"
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 #include "products/U_Produtos.h"
-#include "services/tms_cargo/WSCargas.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.
 void InicializaUnidades() {
-    WSCargas_Initialization();
+    InicializaModulosSoap();
     InstalaImpressaoListagem5();
     InstalaImpressaoListagem();
     InstalaVisualizador();
 }
 
 void FinalizaUnidades() {
-    WSCargas_Finalization();
+    FinalizaModulosSoap();
 }
 
 #define PRODPATCH_EXPORT extern "C" __attribute__((visibility("default")))

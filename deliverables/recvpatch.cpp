@@ -24,17 +24,16 @@
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Kavrende.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Ostrevil.h"
 #include "receipt_order/U_OrdemRecebimento.h"
-#include "services/tms_cargo/WSCargas.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.
 void InicializaUnidades() {
-    WSCargas_Initialization();
+    InicializaModulosSoap();
     InstalaImpressaoListagem5();
     InstalaVisualizador();
 }
 
 void FinalizaUnidades() {
-    WSCargas_Finalization();
+    FinalizaModulosSoap();
 }
 
 #define RECVPATCH_EXPORT extern "C" __attribute__((visibility("default")))

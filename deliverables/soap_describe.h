@@ -6,6 +6,9 @@
 
 #include "platform/hostapi/exports.h"
 #include "platform/soap/describe.h"
+#include "services/outside/WSCTe.h"
+#include "services/outside/WSMDFe.h"
+#include "services/outside/WSNFe.h"
 #include "services/tms_cargo/WSCargas.h"
 
 namespace deliverables {
@@ -18,6 +21,9 @@ struct SoapModule {
 // The service modules a library carries, by unit name.
 inline constexpr SoapModule kSoapModules[] = {
     {"WSCargas", &RegisterWSCargas},
+    {"WSNFe", &RegisterWSNFe},
+    {"WSCTe", &RegisterWSCTe},
+    {"WSMDFe", &RegisterWSMDFe},
 };
 
 inline int DescribeSoap(const char* module, SoapDescribeLineFn line, void* context) noexcept {

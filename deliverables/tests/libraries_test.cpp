@@ -295,12 +295,15 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     ASSERT_NE(recv_registry, nullptr);
     EXPECT_NE(prod_registry, recv_registry);
     EXPECT_NE(prod_registry, RemClassRegistry());
-    EXPECT_EQ(prod_registry->Classes().size(), 468u);
-    EXPECT_EQ(recv_registry->Classes().size(), 468u);
-    EXPECT_EQ(prod_registry->Infos().size(), recv_registry->Infos().size());
-    EXPECT_GT(prod_registry->Infos().size(), 0u);
+    // The cargo, NF-e, CT-e and MDF-e modules, each with its own share: classes 468 + 174 + 238 + 94, arrays
+    // and enumerations 180 + 80 + 111 + 49, item names 117 + 32 + 53 + 21.
+    for (auto* registry : {prod_registry, recv_registry}) {
+        EXPECT_EQ(registry->Classes().size(), 974u);
+        EXPECT_EQ(registry->Infos().size(), 420u);
+        EXPECT_EQ(registry->ExternalPropNames().size(), 223u);
+    }
     EXPECT_TRUE(RemClassRegistry()->Classes().empty());
-    // And the cargo port in its own invocation registry.
+    // And the four TMS ports, in the modules' order, in its own invocation registry.
     using InvFn = TInvokableClassRegistry* (*)();
     auto* prod_ports = reinterpret_cast<InvFn>(prod->Function("_Z11InvRegistryv"))();
     auto* recv_ports = reinterpret_cast<InvFn>(recv->Function("_Z11InvRegistryv"))();
@@ -308,8 +311,11 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     ASSERT_NE(recv_ports, nullptr);
     EXPECT_NE(prod_ports, recv_ports);
     for (auto* ports : {prod_ports, recv_ports}) {
-        ASSERT_EQ(ports->Interfaces().size(), 1u);
+        ASSERT_EQ(ports->Interfaces().size(), 4u);
         EXPECT_STREQ(ports->Interfaces()[0]->name, "ICargas");
+        EXPECT_STREQ(ports->Interfaces()[1]->name, "INFe");
+        EXPECT_STREQ(ports->Interfaces()[2]->name, "ICTe");
+        EXPECT_STREQ(ports->Interfaces()[3]->name, "IMDFe");
     }
 }
 

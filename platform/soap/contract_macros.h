@@ -7,6 +7,7 @@
 //   SOAP_ARRAY_OF_SIMPLE(ArrayOfint, "ArrayOfint", kTmsArraysNs, Int, "int")
 //   SOAP_ARRAY_OF_ENUM(ArrayOfDiaSemana, "ArrayOfDiaSemana", TmsNs("..."), DiaSemana, "DiaSemana")
 //   SOAP_ARRAY_OF_CONTRACT(ArrayOfCarga, "ArrayOfCarga", TmsNs("..."), Carga4, "Carga")
+//   SOAP_BYTE_ARRAY(StreamBody, "StreamBody", kTmsMessageNs)
 //   SOAP_CONTRACT(Protocolos4, Protocolos2, "Protocolos", TmsNs("Dominio.ObjetosDeValor.WebService.Carga"))
 //       SOAP_ELEMENT(Destinatario, OBJECT(Pessoa3), IS_OPTN | IS_NLBL)
 //       SOAP_ELEMENT(protocoloIntegracaoCarga, INT, IS_OPTN)
@@ -18,7 +19,8 @@
 //
 // A group of definition files is expanded phase by phase (SOAP_PHASE set, then contract_phase.h, then the
 // files): FORWARD and ARRAYS, then CLASSES and ELEMENT_CLASSES in a header; IMPL in a source file; REGISTER
-// inside the module's registration function. Entries register in the order they are listed.
+// inside the module's registration function. Entries register in the order they are listed; a module that
+// registers in two passes expands REGISTER_TYPES (enumerations and arrays) and then REGISTER_CLASSES.
 
 #include <type_traits>
 #include <utility>
@@ -35,6 +37,8 @@
 #define SOAP_PHASE_PORT_INFO 7
 #define SOAP_PHASE_PORT_REGISTER 8
 #define SOAP_PHASE_PORT_METHODS 9
+#define SOAP_PHASE_REGISTER_TYPES 10
+#define SOAP_PHASE_REGISTER_CLASSES 11
 
 // The element flags under the runtime's names.
 constexpr unsigned IS_OPTN = soap::kOptional;

@@ -8,6 +8,7 @@
 #undef SOAP_ARRAY_OF_SIMPLE
 #undef SOAP_ARRAY_OF_ENUM
 #undef SOAP_ARRAY_OF_CONTRACT
+#undef SOAP_BYTE_ARRAY
 #undef SOAP_CONTRACT
 #undef SOAP_ELEMENT
 #undef SOAP_REQUIRED
@@ -21,6 +22,7 @@
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) class C;
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns)
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns) \
     class C;                                    \
     class ElementC;
@@ -40,6 +42,9 @@
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) \
     using A = std::vector<C*>;                              \
     const soap::ArrayInfo& TypeInfo_##A();
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns) \
+    using A = TByteDynArray;            \
+    const soap::ArrayInfo& TypeInfo_##A();
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
@@ -52,6 +57,7 @@
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns)
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)          \
     class C : public TRemotable {                        \
     public:                                              \
@@ -100,6 +106,7 @@ private:                                                                        
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns)
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)               \
     class ElementC : public C {                               \
     public:                                                   \
@@ -154,6 +161,14 @@ private:                                                                        
                                           &soap::VectorDestroy<A>}; \
         return info;                                                \
     }
+// A byte array is one value of kind ByteArray (base64 on the wire), never a sequence of item elements: its
+// type information names the item type "bytes" and has no item operations.
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns)                                                                             \
+    const soap::ArrayInfo& TypeInfo_##A() {                                                                         \
+        static const soap::ArrayInfo info{                                                                          \
+            {#A, false}, soap::SimpleType(soap::Kind::ByteArray), "", nullptr, nullptr, nullptr, nullptr, nullptr}; \
+        return info;                                                                                                \
+    }
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                          \
     const soap::ClassInfo& ElementC::StaticClassInfo() {                 \
         static const soap::ClassInfo info{#ElementC,                     \
@@ -197,6 +212,34 @@ private:                                                                        
 #define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                     \
+    soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName); \
+    reg.RegisterXSClass(ElementC::StaticClassInfo(), Ns, XmlName);
+#define SOAP_ELEMENT(Name, T, Flags)
+#define SOAP_REQUIRED(Name, T, Flags)
+#define SOAP_END_CONTRACT()
+
+#elif SOAP_PHASE == SOAP_PHASE_REGISTER_TYPES
+// The first of two registration passes: enumerations and arrays only, so each is registered before any
+// contract that holds it.
+#define SOAP_ENUMERATION(E, XmlName, Ns, ...) reg.RegisterXSInfo(TypeInfo_##E(), Ns, XmlName);
+#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
+#define SOAP_CONTRACT(C, ElementC, XmlName, Ns)
+#define SOAP_ELEMENT(Name, T, Flags)
+#define SOAP_REQUIRED(Name, T, Flags)
+#define SOAP_END_CONTRACT()
+
+#elif SOAP_PHASE == SOAP_PHASE_REGISTER_CLASSES
+// The second pass: the contract classes, each type class with its item names, then its element class.
+#define SOAP_ENUMERATION(E, XmlName, Ns, ...)
+#define SOAP_ARRAY_OF_SIMPLE(A, XmlName, Ns, K, ItemName)
+#define SOAP_ARRAY_OF_ENUM(A, XmlName, Ns, E, ItemName)
+#define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName)
+#define SOAP_BYTE_ARRAY(A, XmlName, Ns)
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                     \
     soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName); \
     reg.RegisterXSClass(ElementC::StaticClassInfo(), Ns, XmlName);

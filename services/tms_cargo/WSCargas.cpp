@@ -7,8 +7,13 @@ namespace {
 int InitializationCounter = 0;
 }  // namespace
 
+// Two passes: the enumerations and arrays, then the contract classes.
 void RegisterWSCargasTypes(TRemotableTypeRegistry& reg) {
-#define SOAP_PHASE SOAP_PHASE_REGISTER
+#define SOAP_PHASE SOAP_PHASE_REGISTER_TYPES
+#include "platform/soap/contract_phase.h"
+#include "services/tms_cargo/TmsGroups.def"
+#undef SOAP_PHASE
+#define SOAP_PHASE SOAP_PHASE_REGISTER_CLASSES
 #include "platform/soap/contract_phase.h"
 #include "services/tms_cargo/TmsGroups.def"
 #undef SOAP_PHASE

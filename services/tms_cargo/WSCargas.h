@@ -13,6 +13,6 @@ void WSCargas_Initialization();
 void WSCargas_Finalization();
 
 // The registrations themselves, into the given registries: the port first, then the types in the order of
-// TmsGroups.def.
+// TmsGroups.def, in two passes (enumerations and arrays, then classes).
 void RegisterWSCargas(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types);
 void RegisterWSCargasTypes(TRemotableTypeRegistry& reg);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,7 +165,33 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     const Outcome module = ErpHost(kHost + " soap-describe --library recvpatch --module WSCargas");
     for (const Outcome* r : {&prod, &recv, &module}) EXPECT_EQ(r->status, 0) << r->output;
     EXPECT_EQ(prod.output, recv.output);
-    EXPECT_EQ(module.output, prod.output);
+    // The library's own registries hold the four TMS ports; each module alone, from fresh registries, shows
+    // its own registrations, every one of them also in the library's.
+    std::set<std::string> library_lines;
+    std::istringstream all(prod.output);
+    for (std::string l; std::getline(all, l);) library_lines.insert(l);
+    std::size_t library_ports = 0;
+    for (const std::string& l : library_lines) library_ports += l.rfind("port ", 0) == 0;
+    EXPECT_EQ(library_ports, 4u);
+    const std::pair<const char*, std::size_t> modules[] = {{"WSNFe", 34}, {"WSMDFe", 11}, {"WSCTe", 42}};
+    for (const auto& [name, expected_operations] : modules) {
+        SCOPED_TRACE(name);
+        const Outcome alone = ErpHost(kHost + " soap-describe --module " + name);
+        EXPECT_EQ(alone.status, 0) << alone.output;
+        std::istringstream lines(alone.output);
+        std::size_t ports = 0, operations = 0, missing = 0;
+        for (std::string l; std::getline(lines, l);) {
+            ports += l.rfind("port ", 0) == 0;
+            operations += l.rfind("operation ", 0) == 0;
+            missing += !library_lines.count(l);
+        }
+        EXPECT_EQ(ports, 1u);
+        EXPECT_EQ(operations, expected_operations);
+        EXPECT_EQ(missing, 0u);
+    }
+    const Outcome nfe = ErpHost(kHost + " soap-describe --module WSNFe");
+    EXPECT_NE(nfe.output.find("\narray http://schemas.microsoft.com/Message StreamBody StreamBody bytes item=\n"),
+              std::string::npos);
     // The port first, with its 101 operations.
     EXPECT_EQ(module.output.rfind("port ICargas {84AE44A1-D31A-3469-0250-07F89224BC94} ns=http://tempuri.org/ "
                                   "encoding=utf-8 style=document action=http://tempuri.org/ICargas/%operationName%\n",

@@ -37,6 +37,7 @@ public:
         FDir = mkdtemp(pattern);
         fs::create_directories(Replies());
         fs::copy(TMS_REPLIES_DIR, Replies(), fs::copy_options::recursive);
+        fs::copy(OUTSIDE_REPLIES_DIR, Replies(), fs::copy_options::recursive);
         // A reply that a hostile service could send: an entity declaration.
         std::ofstream(Replies() / "BuscarDiarioBordo.xml")
             << "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaa\">]><s:Envelope "
@@ -132,6 +133,42 @@ TEST(SoapCall, CallsAnOperationOverVerifiedHttpsFromEitherLibrary) {
     const std::string sent = ReadFile(replay.Record() / "3.request");
     EXPECT_NE(sent.find(">R&amp;1</"), std::string::npos) << sent;
     EXPECT_NE(sent.find(">1201</"), std::string::npos) << sent;
+}
+
+// One operation of each of the NF-e, MDF-e and CT-e ports, as the cargo port's are called.
+TEST(SoapCall, CallsTheNFeMDFeAndCTePorts) {
+    Replay replay;
+    const fs::path xml = replay.Dir() / "nota.xml";
+    std::ofstream(xml, std::ios::binary) << std::string("<nfe>\x01\xff</nfe>", 13);
+    const CallOutcome nfe = SoapCall(replay, Call(replay, "INFe EnviarXMLNotaFiscal arquivo=@" + xml.string()));
+    EXPECT_EQ(nfe.status, 0) << nfe.err;
+    EXPECT_EQ(nfe.out,
+              "EnviarXMLNotaFiscalResult RetornoOfstring2\n"
+              "  CodigoMensagem = 200\n"
+              "  DataRetorno = \"16/12/2026 10:00:00\"\n"
+              "  Mensagem = \"XML recebido\"\n"
+              "  Objeto = \"tok-7781\"\n"
+              "  Status = true\n");
+    const std::string sent = ReadFile(replay.Record() / "1.request");
+    EXPECT_NE(sent.find("SOAPAction: \"http://tempuri.org/INFe/EnviarXMLNotaFiscal\""), std::string::npos) << sent;
+    EXPECT_NE(sent.find(">PG5mZT4B/zwvbmZlPg==</"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("http://schemas.microsoft.com/Message"), std::string::npos) << sent;
+
+    const CallOutcome mdfe =
+        SoapCall(replay, Call(replay, "--library recvpatch IMDFe ConsultaStatusMDFePorChaveCTe chaveCTe=3526"));
+    EXPECT_EQ(mdfe.status, 0) << mdfe.err;
+    EXPECT_NE(mdfe.out.find("\n  Objeto = Encerrado\n"), std::string::npos) << mdfe.out;
+    EXPECT_EQ(mdfe.out.find("\n  Mensagem"), std::string::npos) << mdfe.out;  // nil in the reply: not read
+
+    std::ofstream(replay.Dir() / "chaves.xml") << "<string>3526</string><string>3527</string>";
+    const CallOutcome cte = SoapCall(
+        replay, Call(replay, "ICTe VerificarSituacaoCTe chavesCTe=@" + (replay.Dir() / "chaves.xml").string()));
+    EXPECT_EQ(cte.status, 0) << cte.err;
+    EXPECT_NE(cte.out.find("  Objeto [2]\n    [0] SituacaoCTe2\n      ChaveCTe = \"3526\"\n"), std::string::npos)
+        << cte.out;
+    const std::string keys = ReadFile(replay.Record() / "3.request");
+    EXPECT_NE(keys.find("http://schemas.microsoft.com/2003/10/Serialization/Arrays"), std::string::npos) << keys;
+    EXPECT_NE(keys.find(">3527</"), std::string::npos) << keys;
 }
 
 TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {

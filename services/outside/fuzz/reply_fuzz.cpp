@@ -1,0 +1,46 @@
+// The reply reader of the outside-service ports on arbitrary bytes: the first byte picks a port and one of
+// its operations (the operations of INFe, then IMDFe, then ICTe, counted as one list), the rest is the
+// reply. Whatever the bytes, the reader returns a result, which is freed, or refuses with an exception of
+// the runtime's family; it never crashes, leaks or hangs.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/soap/envelope.h"
+#include "platform/soap/value.h"
+#include "services/outside/WSCTe.h"
+#include "services/outside/WSMDFe.h"
+#include "services/outside/WSNFe.h"
+#include "services/tms_cargo/WSCargas.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static TInvokableClassRegistry interfaces;
+    static TRemotableTypeRegistry types;
+    static const std::vector<const soap::PortInfo*> ports = [] {
+        RegisterWSCargas(interfaces, types);
+        RegisterWSNFe(interfaces, types);
+        RegisterWSCTe(interfaces, types);
+        RegisterWSMDFe(interfaces, types);
+        return std::vector<const soap::PortInfo*>{&WSNFe::INFe::Info(), &WSMDFe::IMDFe::Info(), &WSCTe::ICTe::Info()};
+    }();
+    if (size == 0) return 0;
+    std::size_t total = 0;
+    for (const soap::PortInfo* p : ports) total += p->methods.size();
+    std::size_t pick = data[0] % total;
+    const soap::PortInfo* port = ports.front();
+    for (const soap::PortInfo* p : ports) {
+        port = p;
+        if (pick < p->methods.size()) break;
+        pick -= p->methods.size();
+    }
+    const soap::MethodDecl& method = port->methods[pick];
+    const TInvokableClassRegistry::InterfaceEntry entry = *interfaces.Find(*port);
+    soap::Value result(method.result);
+    try {
+        soap::ReadResponse(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), entry, method,
+                           result.Data(), types);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
