@@ -156,16 +156,7 @@ private:
         return f->AsString();
     }
 
-    void Celula(const CelulaNota& c, TQuery& q, int linha) {
-        std::string texto = c.Literal;
-        if (c.Campo) {
-            TField* f = q.FieldByName(c.Campo);
-            if (c.SoPositivo && !(f->AsFloat() > 0)) return;
-            texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
-            if (c.Documento) texto = MascaraDocumento(texto);
-        }
-        ImprimeCelulaNota(*FReport, c, linha, std::move(texto));
-    }
+    void Celula(const CelulaNota& c, TQuery& q, int linha) { ImprimeCampoNota(*FReport, c, q, linha); }
 
     TComponent* FOwner;
     TRDprint* FReport;
@@ -182,10 +173,22 @@ void ImprimeCelulaNota(TRDprint& report, const CelulaNota& c, int linha, std::st
     if (c.Primeiros) texto = Copy(texto, 1, c.Primeiros);
     if (c.SemAcentos) texto = RemoveAcentos(texto);
     if (c.Direita) texto = AlinhaDireita(texto, c.Direita);
+    if (c.Completa) texto = CompletaEspacos(texto, c.Completa);
     if (c.Estilo < 0)
         report.IMP(linha, c.Coluna, texto, kCorPadrao);
     else
         report.IMPF(linha, c.Coluna, texto, static_cast<TFonteEstilo>(c.Estilo), kCorPadrao);
+}
+
+void ImprimeCampoNota(TRDprint& report, const CelulaNota& c, TQuery& q, int linha) {
+    std::string texto = c.Literal;
+    if (c.Campo) {
+        TField* f = q.FieldByName(c.Campo);
+        if (c.SoPositivo && !(f->AsFloat() > 0)) return;
+        texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
+        if (c.Documento) texto = MascaraDocumento(texto);
+    }
+    ImprimeCelulaNota(report, c, linha, std::move(texto));
 }
 
 std::string MascaraDocumento(std::string_view documento) {

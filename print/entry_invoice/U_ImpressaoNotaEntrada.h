@@ -57,11 +57,14 @@ struct CelulaNota {
     bool SoPositivo = false;        // printed only when the value is above zero
     int Estilo = -1;                // IMPF style set; -1 prints with IMP in the default style
     bool SemAcentos = false;        // the text's accents folded (RemoveAcentos)
+    int Completa = 0;               // blanks in front up to this width (CompletaEspacos), nothing cut
 };
 
 // A cell's text as the cell prints it: first characters, accents folded, right alignment, then IMP or,
 // with a style, IMPF.
 void ImprimeCelulaNota(TRDprint& report, const CelulaNota& celula, int linha, std::string texto);
+// The cell over the current row of `q`: its column (masked, only above zero) or its fixed text.
+void ImprimeCampoNota(TRDprint& report, const CelulaNota& celula, TQuery& q, int linha);
 
 enum class TipoBloco {
     Celulas,       // cells of the header row at their lines

@@ -43,7 +43,7 @@ const char* const kCertificados[] = {
     "ex_impressao_certificado_sanitario_avulso_hollvard",
     "ex_impressao_guia_transito_avulso_hollvard",
 };
-const char* const kNotas[] = {"1", "2", "3", "4", "5", "7"};
+const char* const kNotas[] = {"1", "2", "3", "4", "5", "6", "7"};
 const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_brestova",
     "ex_imprime_nota_entrada_brestova_tremanta",
@@ -53,6 +53,7 @@ const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_calvosta",
     "ex_ImprimeNotaEntradaPelmoro",
     "ex_ImpressaoNotaEntradaRuvestal",
+    "ex_imprime_nota_entrada_pontavel",
 };
 
 fs::path Pasta() {
