@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/hostapi/rdprint.h"
@@ -39,6 +40,9 @@ std::string CompletaEspacos(std::string_view texto, int largura);
 // Pieces of `largura` characters by position (piece k holds characters (k-1)*largura+1 .. k*largura),
 // `pedacos` of them; the rest of the text is lost. Pieces past the text are empty.
 std::vector<std::string> CortaTexto(std::string_view texto, int largura, int pedacos);
+
+// The stored lines of a text, split at its line breaks (CR LF or LF), each whole; an empty text has none.
+std::vector<std::string> LinhasGuardadas(std::string_view texto);
 
 // Shown in the warning box (caption ".:: Advertência ::.", OK).
 void AvisoNotaEntrada(const std::string& mensagem);
@@ -134,6 +138,8 @@ struct ConsultaNota {
     // A query bound to a column of the header row instead of the key: the parameter and the column.
     const char* Parametro = nullptr;
     const char* CampoCabecalho = nullptr;
+    // Parameters bound to number fields of the host's open invoice row: the parameter and the field.
+    std::vector<std::pair<const char*, const char*>> Contexto{};
 };
 
 struct LayoutNotaEntrada {
@@ -149,6 +155,8 @@ struct LayoutNotaEntrada {
     // The printer set-up right after ABRIR on every print; cancelled, the report is discarded and the
     // print ends with the silent abort.
     bool SetupAoAbrir = false;
+    // The component's preview option switched on before ABRIR (and left on): FECHAR shows the preview.
+    bool Preview = false;
 };
 
 // The frame of a pre-printed layout: header query (no row: warning and silent abort, no report opened),
@@ -156,7 +164,9 @@ struct LayoutNotaEntrada {
 // component, FECHAR and, when the report was delivered, the printed mark (else the silent abort). A report it opened
 // and did not close (a refusal, an exception) is discarded, so the next print through the component works. The queries
 // have `owner` as owner and are freed before it returns.
-void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout);
+// `dados`, the host's open invoice, is read by the queries' Contexto parameters.
+void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout,
+                              TDadosNotaEntrada* dados = nullptr);
 
 // The invoice's CODIGO_EMPRESA as a number, 0 when it is not found.
 double EmpresaNotaEntrada(double key);

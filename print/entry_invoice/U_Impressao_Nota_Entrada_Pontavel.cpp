@@ -253,17 +253,9 @@ struct ImpressaoPontavel {
     }
 
     void Observacao() {
-        std::string texto = Nota.FieldByName("OBSERVACOES")->AsString();
         int linha = kLinhaProdutos + ProdutosNaPagina;
-        size_t inicio = 0;
-        while (inicio <= texto.size() && !texto.empty()) {
-            size_t fim = texto.find('\n', inicio);
-            std::string parte = texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-            if (!parte.empty() && parte.back() == '\r') parte.pop_back();
+        for (const std::string& parte : LinhasGuardadas(Nota.FieldByName("OBSERVACOES")->AsString()))
             Report.IMP(linha++, 2, parte, kCorPadrao);
-            if (fim == std::string::npos) break;
-            inicio = fim + 1;
-        }
     }
 };
 

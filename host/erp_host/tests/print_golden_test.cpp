@@ -54,6 +54,8 @@ const char* const kNotasExportadas[] = {
     "ex_ImprimeNotaEntradaPelmoro",
     "ex_ImpressaoNotaEntradaRuvestal",
     "ex_imprime_nota_entrada_pontavel",
+    "ex_imprime_nota_entrada_zenthari",
+    "ex_imprime_nota_entrada_trundale",
 };
 
 fs::path Pasta() {
