@@ -142,6 +142,9 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_imprime_nota_entrada_calvosta", 10},
                                                             {"ex_ImprimeNotaEntradaPelmoro", 11},
                                                             {"ex_ImpressaoNotaEntradaRuvestal", 12},
+                                                            {"ex_imprime_nota_entrada_pontavel", 13},
+                                                            {"ex_imprime_nota_entrada_zenthari", 14},
+                                                            {"ex_imprime_nota_entrada_trundale", 15},
                                                             {"DBSync", 23},
                                                             {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},

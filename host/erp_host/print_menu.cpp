@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 // The demo invoices (host/demo/data/entry_invoice.sql).
-const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "7"};
+const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "6", "7"};
 
 // The names of a library's entry points that pass the test, in its table's order. Only the table is read:
 // the library stays mapped for the process, so it is not released here but by the command that uses it.

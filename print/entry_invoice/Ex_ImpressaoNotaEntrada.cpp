@@ -6,8 +6,10 @@
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Calvosta.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Marvessa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pelmoro.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Pontavel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Ruvestal.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Vastrel.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Zenthari.h"
 
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova(hostapi::HostComponent* owner, TRDprint* report, double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestova);
@@ -41,4 +43,16 @@ EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaPelmoro(hostapi::HostComponent* owner,
 
 EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* owner, TRDprint* report, double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaRuvestal);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_pontavel(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaPontavel);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaZenthari);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaTrundale);
 }

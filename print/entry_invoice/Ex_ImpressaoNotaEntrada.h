@@ -16,3 +16,6 @@ EX_NOTA_ENTRADA void ex_imprime_nota_entrada_vastrel(hostapi::HostComponent* own
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_calvosta(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaPelmoro(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_pontavel(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key);

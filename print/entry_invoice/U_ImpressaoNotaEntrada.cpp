@@ -22,8 +22,9 @@ namespace {
 // One layout printing one invoice: its queries by name, the running counter and the item area.
 class ImpressaoNota {
 public:
-    ImpressaoNota(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout)
-        : FOwner(owner), FReport(report), FKey(key), FLayout(layout) {}
+    ImpressaoNota(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout,
+                  TDadosNotaEntrada* dados)
+        : FOwner(owner), FReport(report), FKey(key), FLayout(layout), FDados(dados) {}
 
     TQuery& Consulta(const char* nome) {
         auto it = FAbertas.find(nome);
@@ -36,6 +37,10 @@ public:
                     ->SetAsFloat(Consulta(FLayout.Consultas.front().Nome).FieldByName(c.CampoCabecalho)->AsFloat());
             else
                 q->ParamByName(FLayout.ParametroChave)->SetAsFloat(FKey);
+            for (const auto& [parametro, campo] : c.Contexto) {
+                if (!FDados) throw Exception(std::string(FLayout.Rotina) + ": nota do host ausente");
+                q->ParamByName(parametro)->SetAsFloat(FDados->nota().FieldAsFloat(campo));
+            }
             q->Open();
             return *FAbertas.emplace(nome, std::move(q)).first->second;
         }
@@ -56,6 +61,7 @@ public:
         FReport->SetTamanhoQteLPP(FLayout.Lpp);
         FReport->SetFonteTamanhoPadrao(FLayout.Fonte);
         if (FLayout.Gerenciador) FReport->SetUsaGerenciadorImpr(*FLayout.Gerenciador);
+        if (FLayout.Preview) FReport->OpcoesPreview().SetPreview(true);
         // The report this call opened is discarded on every way out that did not close it. Only a report
         // it opened is its own to discard: ABRIR refuses while another is open.
         bool aberto = FReport->ABRIR() != 0;
@@ -156,21 +162,13 @@ private:
         return f->AsString();
     }
 
-    void Celula(const CelulaNota& c, TQuery& q, int linha) {
-        std::string texto = c.Literal;
-        if (c.Campo) {
-            TField* f = q.FieldByName(c.Campo);
-            if (c.SoPositivo && !(f->AsFloat() > 0)) return;
-            texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
-            if (c.Documento) texto = MascaraDocumento(texto);
-        }
-        ImprimeCelulaNota(*FReport, c, linha, std::move(texto));
-    }
+    void Celula(const CelulaNota& c, TQuery& q, int linha) { ImprimeCampoNota(*FReport, c, q, linha); }
 
     TComponent* FOwner;
     TRDprint* FReport;
     double FKey;
     const LayoutNotaEntrada& FLayout;
+    TDadosNotaEntrada* FDados;
     std::map<std::string, std::unique_ptr<TQuery>, std::less<>> FAbertas;
     int FContador = 0;
     int FArea = 0;
@@ -182,10 +180,22 @@ void ImprimeCelulaNota(TRDprint& report, const CelulaNota& c, int linha, std::st
     if (c.Primeiros) texto = Copy(texto, 1, c.Primeiros);
     if (c.SemAcentos) texto = RemoveAcentos(texto);
     if (c.Direita) texto = AlinhaDireita(texto, c.Direita);
+    if (c.Completa) texto = CompletaEspacos(texto, c.Completa);
     if (c.Estilo < 0)
         report.IMP(linha, c.Coluna, texto, kCorPadrao);
     else
         report.IMPF(linha, c.Coluna, texto, static_cast<TFonteEstilo>(c.Estilo), kCorPadrao);
+}
+
+void ImprimeCampoNota(TRDprint& report, const CelulaNota& c, TQuery& q, int linha) {
+    std::string texto = c.Literal;
+    if (c.Campo) {
+        TField* f = q.FieldByName(c.Campo);
+        if (c.SoPositivo && !(f->AsFloat() > 0)) return;
+        texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
+        if (c.Documento) texto = MascaraDocumento(texto);
+    }
+    ImprimeCelulaNota(report, c, linha, std::move(texto));
 }
 
 std::string MascaraDocumento(std::string_view documento) {
@@ -208,12 +218,26 @@ std::vector<std::string> CortaTexto(std::string_view texto, int largura, int ped
     return out;
 }
 
+std::vector<std::string> LinhasGuardadas(std::string_view texto) {
+    std::vector<std::string> out;
+    if (texto.empty()) return out;
+    for (size_t inicio = 0;;) {
+        const size_t fim = texto.find('\n', inicio);
+        std::string parte(texto.substr(inicio, fim == std::string_view::npos ? std::string_view::npos : fim - inicio));
+        if (!parte.empty() && parte.back() == '\r') parte.pop_back();
+        out.push_back(std::move(parte));
+        if (fim == std::string_view::npos) return out;
+        inicio = fim + 1;
+    }
+}
+
 void AvisoNotaEntrada(const std::string& mensagem) {
     Application->MessageBox(mensagem, kCaptionAdvertencia, MB_OK | MB_ICONWARNING);
 }
 
-void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout) {
-    ImpressaoNota(owner, report, key, layout).Imprime();
+void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout,
+                              TDadosNotaEntrada* dados) {
+    ImpressaoNota(owner, report, key, layout, dados).Imprime();
 }
 
 double EmpresaNotaEntrada(double key) {

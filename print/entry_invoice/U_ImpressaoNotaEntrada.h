@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/hostapi/rdprint.h"
@@ -40,6 +41,9 @@ std::string CompletaEspacos(std::string_view texto, int largura);
 // `pedacos` of them; the rest of the text is lost. Pieces past the text are empty.
 std::vector<std::string> CortaTexto(std::string_view texto, int largura, int pedacos);
 
+// The stored lines of a text, split at its line breaks (CR LF or LF), each whole; an empty text has none.
+std::vector<std::string> LinhasGuardadas(std::string_view texto);
+
 // Shown in the warning box (caption ".:: Advertência ::.", OK).
 void AvisoNotaEntrada(const std::string& mensagem);
 
@@ -57,11 +61,14 @@ struct CelulaNota {
     bool SoPositivo = false;        // printed only when the value is above zero
     int Estilo = -1;                // IMPF style set; -1 prints with IMP in the default style
     bool SemAcentos = false;        // the text's accents folded (RemoveAcentos)
+    int Completa = 0;               // blanks in front up to this width (CompletaEspacos), nothing cut
 };
 
 // A cell's text as the cell prints it: first characters, accents folded, right alignment, then IMP or,
 // with a style, IMPF.
 void ImprimeCelulaNota(TRDprint& report, const CelulaNota& celula, int linha, std::string texto);
+// The cell over the current row of `q`: its column (masked, only above zero) or its fixed text.
+void ImprimeCampoNota(TRDprint& report, const CelulaNota& celula, TQuery& q, int linha);
 
 enum class TipoBloco {
     Celulas,       // cells of the header row at their lines
@@ -131,6 +138,8 @@ struct ConsultaNota {
     // A query bound to a column of the header row instead of the key: the parameter and the column.
     const char* Parametro = nullptr;
     const char* CampoCabecalho = nullptr;
+    // Parameters bound to number fields of the host's open invoice row: the parameter and the field.
+    std::vector<std::pair<const char*, const char*>> Contexto{};
 };
 
 struct LayoutNotaEntrada {
@@ -146,6 +155,8 @@ struct LayoutNotaEntrada {
     // The printer set-up right after ABRIR on every print; cancelled, the report is discarded and the
     // print ends with the silent abort.
     bool SetupAoAbrir = false;
+    // The component's preview option switched on before ABRIR (and left on): FECHAR shows the preview.
+    bool Preview = false;
 };
 
 // The frame of a pre-printed layout: header query (no row: warning and silent abort, no report opened),
@@ -153,7 +164,9 @@ struct LayoutNotaEntrada {
 // component, FECHAR and, when the report was delivered, the printed mark (else the silent abort). A report it opened
 // and did not close (a refusal, an exception) is discarded, so the next print through the component works. The queries
 // have `owner` as owner and are freed before it returns.
-void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout);
+// `dados`, the host's open invoice, is read by the queries' Contexto parameters.
+void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout,
+                              TDadosNotaEntrada* dados = nullptr);
 
 // The invoice's CODIGO_EMPRESA as a number, 0 when it is not found.
 double EmpresaNotaEntrada(double key);

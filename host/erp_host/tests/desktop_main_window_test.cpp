@@ -335,9 +335,12 @@ TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
                             {"ex_imprime_nota_entrada_calvosta", "Calvosta"},
                             {"ex_ImprimeNotaEntradaPelmoro", "Pelmoro"},
                             {"ex_ImpressaoNotaEntradaRuvestal", "Ruvestal"},
+                            {"ex_imprime_nota_entrada_pontavel", "Pontavel"},
+                            {"ex_imprime_nota_entrada_zenthari", "Zenthari"},
+                            {"ex_imprime_nota_entrada_trundale", "Trundale"},
                         }));
     for (const auto& [name, demo] : keys)
-        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "7"})) << name;
+        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"})) << name;
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a

@@ -79,7 +79,7 @@ bool Imprime(const std::string& exporta, const std::string& documento) {
     return true;
 }
 
-const char* const kNotas[] = {"1", "2", "3", "4", "5", "7"};
+const char* const kNotas[] = {"1", "2", "3", "4", "5", "6", "7"};
 const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_brestova",
     "ex_imprime_nota_entrada_brestova_tremanta",
@@ -89,6 +89,9 @@ const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_calvosta",
     "ex_ImprimeNotaEntradaPelmoro",
     "ex_ImpressaoNotaEntradaRuvestal",
+    "ex_imprime_nota_entrada_pontavel",
+    "ex_imprime_nota_entrada_zenthari",
+    "ex_imprime_nota_entrada_trundale",
 };
 
 fs::path Pasta() {

@@ -97,3 +97,10 @@ CREATE TABLE KORVA_PEC.PROPRIEDADE_RURAL (
 
 -- Look-ups of the modules' statements (the schema test checks each is served by an index).
 CREATE INDEX KORVA_MAT.IX_ITEM_ENTRADA_NOTA ON KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
+
+-- The taxes of an invoice by kind (11: ISS), read by the Pontavel layout's ISS amount.
+CREATE TABLE KORVA_MAT.TRIBUTACAO_ENTRADA (
+    SEQUENCIAL_NOTA_ENTRADA  NUMBER(10)     NOT NULL,
+    CODIGO_TIPO_IMPOSTO      NUMBER(5),
+    IMPOSTO_CREDITADO        NUMBER(15,2)
+);
