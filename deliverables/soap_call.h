@@ -23,6 +23,23 @@ inline void SendLines(const std::string& text, SoapDescribeLineFn line, void* co
     std::istringstream lines(text);
     for (std::string l; std::getline(lines, l);) line(context, l.c_str());
 }
+
+// The remote data-provider operations that hand a service command text or data changes: registered as the
+// service declares them, never called from the host.
+inline bool HandsOverCommands(std::string_view operation) {
+    for (std::string_view refused :
+         {"AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest", "AS_RowRequest", "AS_Execute"}) {
+        if (operation == refused) return true;
+    }
+    return false;
+}
+
+// The name a result is printed under: its registered element name, else "return".
+inline std::string ResultRoot(const soap::PortInfo& port, const soap::MethodDecl& method) {
+    const auto entry = InvRegistry()->Find(port);
+    const auto* m = entry ? entry->FindMethod(method.name) : nullptr;
+    return (m ? soap::OptionValue(m->options, "ReturnName") : std::nullopt).value_or("return");
+}
 }  // namespace detail
 
 inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const char* port_name, const char* operation,
@@ -40,6 +57,10 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
         if (!port) return usage(std::string("no SOAP port ") + (port_name ? port_name : ""));
         const soap::MethodDecl* method = port->FindMethod(operation ? operation : "");
         if (!method) return usage(std::string(port->name) + " has no operation " + (operation ? operation : ""));
+        if (detail::HandsOverCommands(method->name)) {
+            return usage(std::string(port->name) + "." + method->name +
+                         " is not called from here: it hands the service command text or data changes");
+        }
 
         std::vector<soap::Value> arguments;
         for (const soap::ParamDecl& p : method->params) arguments.emplace_back(p.type);
@@ -54,6 +75,13 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
             given[at] = true;
             const soap::ValueType& type = method->params[at].type;
             std::string text(values[i], value_lengths[i]);
+            if (std::string_view(names[i]) == "customwhere" && !text.empty()) {
+                return usage(std::string(port->name) + "." + method->name +
+                             ": customwhere is not sent (a WHERE fragment for the service's own query)");
+            }
+            if (method->params[at].direction == soap::Direction::Out) {
+                return usage(std::string("parameter ") + names[i] + " is out: the service gives its value");
+            }
             // A byte array from a file is its raw bytes; on the line it is its wire text, base64.
             if (from_file[i] && type.kind == soap::Kind::ByteArray) {
                 text = soap::Base64Encode(TByteDynArray(text.begin(), text.end()));
@@ -71,13 +99,19 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
         transport.CaFile = ca_file ? ca_file : "";
         transport.TimeoutMs = timeout_ms;
         soap::Invoker invoker(transport, url ? url : "");
-        std::vector<const soap::Value*> pointers;
-        for (const soap::Value& v : arguments) pointers.push_back(&v);
+        std::vector<soap::Value*> pointers;
+        for (soap::Value& v : arguments) pointers.push_back(&v);
         try {
             const soap::Value result = invoker.Invoke(*port, method->name, pointers);
-            const auto entry = InvRegistry()->Find(*port);
-            detail::SendLines(soap::DumpValue(soap::ReturnName(*entry, *method), result.Type(), result.Data()), line,
-                              context);
+            if (method->has_result) {
+                detail::SendLines(soap::DumpValue(detail::ResultRoot(*port, *method), result.Type(), result.Data()),
+                                  line, context);
+            }
+            for (std::size_t at = 0; at < method->params.size(); ++at) {
+                const soap::ParamDecl& p = method->params[at];
+                if (p.direction == soap::Direction::In) continue;
+                detail::SendLines(soap::DumpValue(p.name, p.type, arguments[at].Data()), line, context);
+            }
             return kSoapCalled;
         } catch (const ERemotableException& e) {
             line(context, (e.FaultCode + ": " + e.Message).c_str());

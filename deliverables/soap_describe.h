@@ -6,9 +6,16 @@
 
 #include "platform/hostapi/exports.h"
 #include "platform/soap/describe.h"
+#include "services/outside/InvoiceCareServices1.h"
+#include "services/outside/U_AverbacaoSeguroATM.h"
+#include "services/outside/U_RoterizacaoVisilogWS.h"
 #include "services/outside/WSCTe.h"
+#include "services/outside/WSIntegracaoSafeTrace.h"
 #include "services/outside/WSMDFe.h"
 #include "services/outside/WSNFe.h"
+#include "services/outside/WS_CEP.h"
+#include "services/outside/WS_MDE.h"
+#include "services/outside/WS_PamCard.h"
 #include "services/tms_cargo/WSCargas.h"
 
 namespace deliverables {
@@ -24,6 +31,13 @@ inline constexpr SoapModule kSoapModules[] = {
     {"WSNFe", &RegisterWSNFe},
     {"WSCTe", &RegisterWSCTe},
     {"WSMDFe", &RegisterWSMDFe},
+    {"WS_PamCard", &RegisterWS_PamCard},
+    {"WS_CEP", &RegisterWS_CEP},
+    {"WS_MDE", &RegisterWS_MDE},
+    {"WSIntegracaoSafeTrace", &RegisterWSIntegracaoSafeTrace},
+    {"InvoiceCareServices1", &RegisterInvoiceCareServices1},
+    {"U_RoterizacaoVisilogWS", &RegisterU_RoterizacaoVisilogWS},
+    {"U_AverbacaoSeguroATM", &RegisterU_AverbacaoSeguroATM},
 };
 
 inline int DescribeSoap(const char* module, SoapDescribeLineFn line, void* context) noexcept {

@@ -299,11 +299,12 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     EXPECT_NE(prod_registry, recv_registry);
     EXPECT_NE(prod_registry, RemClassRegistry());
     // The cargo, NF-e, CT-e and MDF-e modules, each with its own share: classes 468 + 174 + 238 + 94, arrays
-    // and enumerations 180 + 80 + 111 + 49, item names 117 + 32 + 53 + 21.
+    // and enumerations 180 + 80 + 111 + 49, item names 117 + 32 + 53 + 21; then the small services' 4
+    // classes, 3 arrays and 2 string types, 1 item name.
     for (auto* registry : {prod_registry, recv_registry}) {
-        EXPECT_EQ(registry->Classes().size(), 974u);
-        EXPECT_EQ(registry->Infos().size(), 420u);
-        EXPECT_EQ(registry->ExternalPropNames().size(), 223u);
+        EXPECT_EQ(registry->Classes().size(), 978u);
+        EXPECT_EQ(registry->Infos().size(), 425u);
+        EXPECT_EQ(registry->ExternalPropNames().size(), 224u);
     }
     EXPECT_TRUE(RemClassRegistry()->Classes().empty());
     // And the four TMS ports, in the modules' order, in its own invocation registry.
@@ -313,12 +314,21 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     ASSERT_NE(prod_ports, nullptr);
     ASSERT_NE(recv_ports, nullptr);
     EXPECT_NE(prod_ports, recv_ports);
+    const std::vector<std::string> order = {"ICargas",
+                                            "INFe",
+                                            "ICTe",
+                                            "IMDFe",
+                                            "WSTransacional",
+                                            "ISDMCep",
+                                            "ISDM",
+                                            "LeitorCarnesWS",
+                                            "InvoiceCareServicesSoap",
+                                            "VisiLog_Rotas_PRO_WSSoap",
+                                            "ATMWebSvrPortType"};
     for (auto* ports : {prod_ports, recv_ports}) {
-        ASSERT_EQ(ports->Interfaces().size(), 4u);
-        EXPECT_STREQ(ports->Interfaces()[0]->name, "ICargas");
-        EXPECT_STREQ(ports->Interfaces()[1]->name, "INFe");
-        EXPECT_STREQ(ports->Interfaces()[2]->name, "ICTe");
-        EXPECT_STREQ(ports->Interfaces()[3]->name, "IMDFe");
+        std::vector<std::string> names;
+        for (const soap::PortInfo* p : ports->Interfaces()) names.push_back(p->name);
+        EXPECT_EQ(names, order);
     }
 }
 

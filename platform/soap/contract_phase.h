@@ -10,6 +10,7 @@
 #undef SOAP_ARRAY_OF_CONTRACT
 #undef SOAP_BYTE_ARRAY
 #undef SOAP_CONTRACT
+#undef SOAP_CLASS
 #undef SOAP_ELEMENT
 #undef SOAP_REQUIRED
 #undef SOAP_END_CONTRACT
@@ -26,6 +27,7 @@
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns) \
     class C;                                    \
     class ElementC;
+#define SOAP_CLASS(C, XmlName, Ns) class C;
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()
@@ -46,6 +48,7 @@
     using A = TByteDynArray;            \
     const soap::ArrayInfo& TypeInfo_##A();
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)
+#define SOAP_CLASS(C, XmlName, Ns)
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()
@@ -65,6 +68,7 @@
         ~C() override;                                   \
         static const soap::ClassInfo& StaticClassInfo(); \
         const soap::ClassInfo& GetClassInfo() const override;
+#define SOAP_CLASS(C, XmlName, Ns) SOAP_CONTRACT(C, C, XmlName, Ns)
 #define SOAP_ELEMENT(Name, T, Flags)                                                                        \
     static_assert(((Flags)&IS_OPTN) != 0, "SOAP_ELEMENT " #Name " is optional: its flags include IS_OPTN"); \
                                                                                                             \
@@ -113,6 +117,7 @@ private:                                                                        
         static const soap::ClassInfo& StaticClassInfo();      \
         const soap::ClassInfo& GetClassInfo() const override; \
     };
+#define SOAP_CLASS(C, XmlName, Ns)
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()
@@ -182,15 +187,18 @@ private:                                                                        
     const soap::ClassInfo& ElementC::GetClassInfo() const {              \
         return StaticClassInfo();                                        \
     }                                                                    \
-    const soap::ClassInfo& C::GetClassInfo() const {                     \
-        return StaticClassInfo();                                        \
-    }                                                                    \
-    C::~C() {                                                            \
-        soap::DestroyOwned(StaticClassInfo(), this);                     \
-    }                                                                    \
-    const soap::ClassInfo& C::StaticClassInfo() {                        \
-        using Self [[maybe_unused]] = C;                                 \
-        static const soap::ClassInfo info {                              \
+    SOAP_CLASS(C, XmlName, Ns)
+// A contract without an element class: the type class alone.
+#define SOAP_CLASS(C, XmlName, Ns)                   \
+    const soap::ClassInfo& C::GetClassInfo() const { \
+        return StaticClassInfo();                    \
+    }                                                \
+    C::~C() {                                        \
+        soap::DestroyOwned(StaticClassInfo(), this); \
+    }                                                \
+    const soap::ClassInfo& C::StaticClassInfo() {    \
+        using Self [[maybe_unused]] = C;             \
+        static const soap::ClassInfo info {          \
 #C, nullptr, &soap::CreateObject < C>, &soap::LoadObject < C>, &soap::StoreObject < C>, {
 #define SOAP_ELEMENT(Name, T, Flags)                                                          \
     soap::ElementInfo{#Name, SOAP_VTYPE_##T, (Flags),                                         \
@@ -216,6 +224,7 @@ private:                                                                        
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                     \
     soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName); \
     reg.RegisterXSClass(ElementC::StaticClassInfo(), Ns, XmlName);
+#define SOAP_CLASS(C, XmlName, Ns) soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName);
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()
@@ -229,6 +238,7 @@ private:                                                                        
 #define SOAP_ARRAY_OF_CONTRACT(A, XmlName, Ns, C, ItemName) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_BYTE_ARRAY(A, XmlName, Ns) reg.RegisterXSInfo(TypeInfo_##A(), Ns, XmlName);
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)
+#define SOAP_CLASS(C, XmlName, Ns)
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()
@@ -243,6 +253,7 @@ private:                                                                        
 #define SOAP_CONTRACT(C, ElementC, XmlName, Ns)                     \
     soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName); \
     reg.RegisterXSClass(ElementC::StaticClassInfo(), Ns, XmlName);
+#define SOAP_CLASS(C, XmlName, Ns) soap::RegisterContract(reg, C::StaticClassInfo(), Ns, XmlName);
 #define SOAP_ELEMENT(Name, T, Flags)
 #define SOAP_REQUIRED(Name, T, Flags)
 #define SOAP_END_CONTRACT()

@@ -61,6 +61,12 @@ void DescribePort(const TInvokableClassRegistry& interfaces, const PortInfo& por
             lines.push_back("param " + op + "." + p.name + " flags=" + std::to_string(p.flags) + Options(p.options));
         }
     }
+    // The operations the port declares without registering anything of them.
+    for (const MethodDecl& m : port.methods) {
+        if (entry->FindMethod(m.name)) continue;
+        lines.push_back("operation " + std::string(port.name) + "." + m.name +
+                        " flags=0 action=" + interfaces.GetActionURIOfInfo(port, m.name));
+    }
 }
 
 std::string Quoted(const std::string& text) {
@@ -205,7 +211,9 @@ std::vector<std::string> Describe(const TInvokableClassRegistry& interfaces, con
     }
     for (const auto& i : types.Infos()) {
         std::string line = " " + i.ns + " " + i.xml_name + " " + i.info->type_name;
-        if (i.info->is_enumeration) {
+        if (i.info->is_simple) {
+            line = "simple" + line + " " + TypeName(SimpleType(static_cast<const SimpleInfo*>(i.info)->kind));
+        } else if (i.info->is_enumeration) {
             line = "enum" + line;
             for (const std::string& v : static_cast<const EnumInfo*>(i.info)->names) line += " " + v;
         } else {

@@ -13,12 +13,13 @@ namespace soap {
 // Every registration, in registration order: ports with their operations and parameters, then classes
 // with their elements, then arrays and enumerations, then the item names of array elements.
 //   port NAME GUID ns=NS encoding=TEXT style=document|rpc action=PATTERN
-//   operation PORT.OP flags=N action=ACTION OPTIONS
+//   operation PORT.OP flags=N action=ACTION OPTIONS  (flags=0 and no options: declared, not registered)
 //   param PORT.OP.NAME flags=N OPTIONS
 //   class NS XMLNAME CLASS                      (an element class: ... CLASS of TYPECLASS)
 //   element CLASS.NAME TYPE flags=N
 //   array NS XMLNAME TYPENAME ITEMTYPE item=ITEMNAME
 //   enum NS XMLNAME TYPENAME VALUE VALUE ...
+//   simple NS XMLNAME TYPENAME TYPE             (a simple type registered under a name of its own)
 //   item CLASS.ELEMENT OPTIONS
 // TYPE is the schema word of a simple type (string short int long unsignedByte double boolean decimal
 // dateTime anyType xml bytes) or the enumeration, array or class name; OPTIONS is left out when empty.

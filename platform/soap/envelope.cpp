@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -698,12 +699,13 @@ std::string OperationName(const TInvokableClassRegistry::InterfaceEntry& port, c
     return m && !m->external_name.empty() ? m->external_name : std::string(method.name);
 }
 
-// The element namespace of a parameter or result in document style: the namespace its registration gives,
-// else the port's. Rpc style leaves it unqualified.
+// The element namespace of a parameter or result in document style: none when it is registered
+// unqualified, else the namespace its registration gives, else the port's. Rpc style leaves it unqualified.
 std::string ParamNamespace(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
                            std::string_view param) {
     if (!IsDocument(port)) return {};
     if (const auto* p = port.FindParam(method.name, param)) {
+        if (p->flags & kUnqualified) return {};
         if (auto ns = OptionValue(p->options, "Namespace"); ns && !ns->empty()) return *ns;
     }
     return port.ns;
@@ -747,12 +749,17 @@ std::string ChildText(pugi::xml_node node, std::string_view name) {
 
 }  // namespace
 
-std::string ReturnName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method) {
+namespace {
+std::optional<std::string> RegisteredReturnName(const TInvokableClassRegistry::InterfaceEntry& port,
+                                                const MethodDecl& method) {
     const auto* m = port.FindMethod(method.name);
-    if (m) {
-        if (auto name = OptionValue(m->options, "ReturnName")) return *name;
-    }
-    return "return";
+    return m ? OptionValue(m->options, "ReturnName") : std::nullopt;
+}
+}  // namespace
+
+std::string ReturnName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method) {
+    if (auto name = RegisteredReturnName(port, method)) return *name;
+    return IsDocument(port) ? OperationName(port, method) + "Result" : "return";
 }
 
 std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
@@ -762,6 +769,7 @@ std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, co
     pugi::xml_node op = w.Add(body, port.ns, OperationName(port, method));
     for (std::size_t i = 0; i < method.params.size(); ++i) {
         const ParamDecl& p = method.params[i];
+        if (p.direction == Direction::Out) continue;
         std::string item_name;
         unsigned flags = ParamFlags(port, method, p.name, &item_name);
         w.Value(op, ParamNamespace(port, method, p.name), p.name, p.type, args[i], flags, item_name);
@@ -770,14 +778,20 @@ std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, co
 }
 
 std::string WriteResponse(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
-                          const void* result, const TRemotableTypeRegistry& types) {
+                          const void* result, const TRemotableTypeRegistry& types, const void* const* args) {
     Writer w(types, IsDocument(port));
     pugi::xml_node body = w.Body();
     pugi::xml_node op = w.Add(body, port.ns, OperationName(port, method) + "Response");
-    const std::string name = ReturnName(port, method);
-    std::string item_name;
-    unsigned flags = ParamFlags(port, method, name, &item_name);
-    w.Value(op, ParamNamespace(port, method, name), name, method.result, result, flags, item_name);
+    const auto write = [&](const std::string& name, const ValueType& type, const void* value) {
+        std::string item_name;
+        unsigned flags = ParamFlags(port, method, name, &item_name);
+        w.Value(op, ParamNamespace(port, method, name), name, type, value, flags, item_name);
+    };
+    if (method.has_result) write(ReturnName(port, method), method.result, result);
+    for (std::size_t i = 0; args && i < method.params.size(); ++i) {
+        const ParamDecl& p = method.params[i];
+        if (p.direction != Direction::In) write(p.name, p.type, args[i]);
+    }
     return w.Save(port.encoding);
 }
 
@@ -799,18 +813,42 @@ void RaiseIfFault(std::string_view document) {
     }
 }
 
+namespace {
+bool IsReturnedParam(const MethodDecl& method, std::string_view name) {
+    for (const ParamDecl& p : method.params) {
+        if (p.direction != Direction::In && name == p.name) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void ReadResponse(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
-                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types) {
+                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types, void* const* args) {
     pugi::xml_document doc;
     ParseSafely(doc, document, false);
     pugi::xml_node body = BodyOf(doc);
     pugi::xml_node response = FirstElement(body);
     if (!response) Fail("the SOAP Body is empty");
     if (LocalName(response.name()) == "Fault") ThrowFault(response);
+    Reader reader(types);
+    for (std::size_t i = 0; args && i < method.params.size(); ++i) {
+        const ParamDecl& p = method.params[i];
+        if (p.direction == Direction::In) continue;
+        if (pugi::xml_node value = ChildNamed(response, p.name)) reader.Value(value, p.type, args[i], 0);
+    }
+    if (!method.has_result) return;
     pugi::xml_node value = ChildNamed(response, ReturnName(port, method));
-    if (!value && !IsDocument(port)) value = FirstElement(response);
+    // Rpc results, and results whose name is not registered, are the first child that is no var or out value.
+    if (!value && (!IsDocument(port) || !RegisteredReturnName(port, method))) {
+        for (pugi::xml_node child : response.children()) {
+            if (child.type() == pugi::node_element && !IsReturnedParam(method, LocalName(child.name()))) {
+                value = child;
+                break;
+            }
+        }
+    }
     if (!value) return;  // no result element: the result stays absent
-    Reader(types).Value(value, method.result, result, 0);
+    reader.Value(value, method.result, result, 0);
 }
 
 void ReadValueText(std::string_view content, const ValueType& type, void* slot, const TRemotableTypeRegistry& types) {
@@ -839,6 +877,7 @@ void ReadRequest(std::string_view document, const TInvokableClassRegistry::Inter
     }
     Reader reader(types);
     for (std::size_t i = 0; i < method.params.size(); ++i) {
+        if (method.params[i].direction == Direction::Out) continue;
         if (pugi::xml_node value = ChildNamed(op, method.params[i].name)) {
             reader.Value(value, method.params[i].type, args[i], 0);
         }

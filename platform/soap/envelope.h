@@ -28,15 +28,17 @@ std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, co
                          const void* const* args, const TRemotableTypeRegistry& types);
 
 // The response envelope of a call with the given result value (the counterpart of WriteRequest, as a
-// service writes it).
+// service writes it); with args (the parameters' values in order), the var and out values after it.
 std::string WriteResponse(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method,
-                          const void* result, const TRemotableTypeRegistry& types);
+                          const void* result, const TRemotableTypeRegistry& types, const void* const* args = nullptr);
 
-// Reads the result of a call into *result (a value of the method's result type, default-initialised). For
-// a contract result the caller owns the object stored there, including when an exception is raised
-// after it was created.
+// Reads the result of a call into *result (a value of the method's result type, default-initialised; not
+// touched for an operation without result) and, with args, each var and out value the answer holds into
+// its parameter's slot. For a contract the caller owns the object stored there, including when an
+// exception is raised after it was created.
 void ReadResponse(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
-                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types);
+                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types,
+                  void* const* args = nullptr);
 
 // Reads the parameters of a request into args (the counterpart of ReadResponse, as a service reads it).
 void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
@@ -51,7 +53,8 @@ void ReadValueText(std::string_view content, const ValueType& type, void* slot, 
 // included, which the caller reports in its own terms).
 void RaiseIfFault(std::string_view document);
 
-// The result element's name: the "ReturnName" option of the method's registration, else "return".
+// The result element's name: the "ReturnName" option of the method's registration, else the operation's
+// name followed by "Result" in document style and "return" in rpc style.
 std::string ReturnName(const TInvokableClassRegistry::InterfaceEntry& port, const MethodDecl& method);
 
 }  // namespace soap

@@ -20,7 +20,8 @@ void Invoker::Mismatch(const PortInfo& port, const MethodDecl& decl, const std::
     throw Exception(std::string(port.name) + "." + decl.name + ": " + what + " is not of the operation's type");
 }
 
-void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values, void* result) {
+void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, const void* const* values,
+                            void* const* returned, void* result) {
     const MethodDecl* decl = &decl_ref;
     const auto entry = FInterfaces.Find(port);
     if (!entry) throw Exception(std::string("interface ") + port.name + " is not registered");
@@ -32,36 +33,38 @@ void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, co
     request.body = WriteRequest(*entry, *decl, values, FTypes);
     TransportResponse response = FTransport.Send(request);
     try {
-        Receive(response, *entry, *decl, result);
+        Receive(response, *entry, *decl, returned, result);
     } catch (...) {
         // Whatever was read before the failure belongs to no one else: free it, so the caller gets nothing.
-        ReleaseValue(decl->result, result);
+        if (decl->has_result) ReleaseValue(decl->result, result);
         throw;
     }
 }
 
-Value Invoker::Invoke(const PortInfo& port, std::string_view method, const std::vector<const Value*>& args) {
+Value Invoker::Invoke(const PortInfo& port, std::string_view method, const std::vector<Value*>& args) {
     const MethodDecl& decl = Check(port, method, args.size());
     std::vector<const void*> values;
+    std::vector<void*> returned;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (!SameType(args[i]->Type(), decl.params[i].type)) {
             Mismatch(port, decl, std::string("parameter ") + decl.params[i].name);
         }
         values.push_back(args[i]->Data());
+        returned.push_back(decl.params[i].direction == Direction::In ? nullptr : args[i]->Data());
     }
-    Value result(decl.result);
-    InvokeChecked(port, decl, values.data(), result.Data());
+    Value result(decl.has_result ? decl.result : SimpleType(Kind::String));
+    InvokeChecked(port, decl, values.data(), returned.data(), decl.has_result ? result.Data() : nullptr);
     return result;
 }
 
 void Invoker::Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,
-                      const MethodDecl& decl, void* result) {
+                      const MethodDecl& decl, void* const* returned, void* result) {
     // A fault usually comes with status 500: read the envelope first, so its text is what the caller sees.
     if (response.status < 200 || response.status >= 300) {
         RaiseIfFault(response.body);
         throw ESOAPHTTPException("the service answered with HTTP status " + std::to_string(response.status));
     }
-    ReadResponse(response.body, entry, decl, result, FTypes);
+    ReadResponse(response.body, entry, decl, result, FTypes, returned);
 }
 
 }  // namespace soap

@@ -93,44 +93,68 @@ public:
             const TRemotableTypeRegistry& types = *RemClassRegistry())
         : FTransport(transport), FUrl(std::move(url)), FInterfaces(interfaces), FTypes(types) {}
 
-    // Calls an operation: R is the result's type (a contract pointer, an int ...). The number and
-    // the C++ types of the arguments are checked against the operation before anything is sent.
+    // Calls an operation: R is the result's type (a contract pointer, an int ..., void for an operation
+    // without result). The number and the C++ types of the arguments are checked against the operation
+    // before anything is sent; a var or out parameter takes a variable, which receives the answer's value.
     template <class R, class... A>
-    R Call(const PortInfo& port, std::string_view method, const A&... args) {
+    R Call(const PortInfo& port, std::string_view method, A&&... args) {
         const MethodDecl& decl = Check(port, method, sizeof...(A));
-        if (!detail::Holds<R>(decl.result, true)) Mismatch(port, decl, "the result");
+        if constexpr (std::is_void_v<R>) {
+            if (decl.has_result) Mismatch(port, decl, "the result");
+        } else {
+            if (!decl.has_result || !detail::Holds<R>(decl.result, true)) Mismatch(port, decl, "the result");
+        }
         std::array<detail::ArgSlot, sizeof...(A) + 1> slots{};
         std::array<const void*, sizeof...(A) + 1> values{};
-        Prepare(port, decl, slots.data(), values.data(), std::index_sequence_for<A...>{}, args...);
-        R result{};
-        InvokeChecked(port, decl, values.data(), &result);
-        return result;
+        std::array<void*, sizeof...(A) + 1> returned{};
+        Prepare(port, decl, slots.data(), values.data(), returned.data(), std::index_sequence_for<A...>{}, args...);
+        if constexpr (std::is_void_v<R>) {
+            InvokeChecked(port, decl, values.data(), returned.data(), nullptr);
+        } else {
+            R result{};
+            InvokeChecked(port, decl, values.data(), returned.data(), &result);
+            return result;
+        }
     }
 
     // The untyped call: one value per parameter, each of the parameter's declared type, checked before
-    // anything is sent; the result is a value of the operation's result type.
-    Value Invoke(const PortInfo& port, std::string_view method, const std::vector<const Value*>& args);
+    // anything is sent; the result is a value of the operation's result type (an empty text for an
+    // operation without result), and each var and out value receives the answer's.
+    Value Invoke(const PortInfo& port, std::string_view method, const std::vector<Value*>& args);
 
 private:
     const MethodDecl& Check(const PortInfo& port, std::string_view method, std::size_t count) const;
     [[noreturn]] static void Mismatch(const PortInfo& port, const MethodDecl& decl, const std::string& what);
-    void InvokeChecked(const PortInfo& port, const MethodDecl& decl, const void* const* args, void* result);
+    // returned: the slot of each var and out parameter, null for the others.
+    void InvokeChecked(const PortInfo& port, const MethodDecl& decl, const void* const* args, void* const* returned,
+                       void* result);
 
     template <class... A, std::size_t... I>
     static void Prepare(const PortInfo& port, const MethodDecl& decl, detail::ArgSlot* slots, const void** values,
-                        std::index_sequence<I...>, const A&... args) {
-        (PrepareOne(port, decl, I, slots[I], values[I], args), ...);
+                        void** returned, std::index_sequence<I...>, A&&... args) {
+        (PrepareOne(port, decl, I, slots[I], values[I], returned[I], std::forward<A>(args)), ...);
     }
 
     template <class T>
     static void PrepareOne(const PortInfo& port, const MethodDecl& decl, std::size_t index, detail::ArgSlot& slot,
-                           const void*& value, const T& arg) {
-        const ValueType& type = decl.params[index].type;
-        if (!detail::Holds<T>(type, false)) Mismatch(port, decl, std::string("parameter ") + decl.params[index].name);
-        if constexpr (std::is_pointer_v<T> &&
-                      std::is_base_of_v<TRemotable, std::remove_cv_t<std::remove_pointer_t<T>>>) {
-            TRemotable* object = const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(arg);
-            type.cls().store(slot.bytes, object);
+                           const void*& value, void*& returned, T&& arg) {
+        using U = std::remove_cvref_t<T>;
+        const ParamDecl& param = decl.params[index];
+        if (!detail::Holds<U>(param.type, param.direction != Direction::In)) {
+            Mismatch(port, decl, std::string("parameter ") + param.name);
+        }
+        if (param.direction != Direction::In) {
+            // The answer's value is stored into the caller's variable, so it must be one.
+            if constexpr (std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>) {
+                returned = &arg;
+            } else {
+                Mismatch(port, decl, std::string("parameter ") + param.name + " (var or out: pass a variable)");
+            }
+        }
+        if constexpr (std::is_pointer_v<U> &&
+                      std::is_base_of_v<TRemotable, std::remove_cv_t<std::remove_pointer_t<U>>>) {
+            TRemotable* object = const_cast<std::remove_cv_t<std::remove_pointer_t<U>>*>(arg);
+            param.type.cls().store(slot.bytes, object);
             value = slot.bytes;
         } else {
             value = &arg;
@@ -138,7 +162,7 @@ private:
     }
 
     void Receive(const TransportResponse& response, const TInvokableClassRegistry::InterfaceEntry& entry,
-                 const MethodDecl& decl, void* result);
+                 const MethodDecl& decl, void* const* returned, void* result);
     Transport& FTransport;
     std::string FUrl;
     const TInvokableClassRegistry& FInterfaces;

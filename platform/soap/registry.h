@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,15 +17,19 @@
 
 namespace soap {
 
-// One operation of a port as the interface declares it: its parameters in order and its result.
+// One operation of a port as the interface declares it: its parameters in order and its result. A var
+// parameter is sent and read back from the answer, an out parameter only read back.
+enum class Direction : std::uint8_t { In, Var, Out };
 struct ParamDecl {
     const char* name;
     ValueType type;
+    Direction direction = Direction::In;
 };
 struct MethodDecl {
     const char* name;
-    ValueType result;
+    ValueType result;  // unused when the operation has no result
     std::vector<ParamDecl> params;
+    bool has_result = true;
 };
 // A port: an interface derived from IInvokable, with its identifier and operations in declaration order.
 struct PortInfo {

@@ -140,10 +140,16 @@ struct ValueType {
     const ArrayInfo& (*array)() = nullptr;
 };
 
-// Arrays and enumerations are registered through this common part (RegisterXSInfo).
+// Arrays, enumerations and named simple types are registered through this common part (RegisterXSInfo).
 struct TypeInfo {
     const char* type_name;
     bool is_enumeration;
+    bool is_simple = false;  // a SimpleInfo
+};
+
+// A simple type registered under an XML name of its own (a string whose schema type bears another name).
+struct SimpleInfo : TypeInfo {
+    Kind kind;
 };
 
 struct EnumInfo : TypeInfo {

@@ -14,21 +14,11 @@ namespace WSCTe {
 #undef TMS_PORT_GUID
 }  // namespace WSCTe
 
-namespace {
-// Starts at 0; the initialization runs only when it finds 0, so a second run registers nothing.
-int InitializationCounter = 0;
-}  // namespace
-
 void RegisterWSCTe(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types) {
     WSCTe::RegisterPort(interfaces);
     WSCTe::RegisterTypes(types);
 }
 
-void WSCTe_Initialization() {
-    if (InitializationCounter-- != 0) return;
-    RegisterWSCTe(*InvRegistry(), *RemClassRegistry());
-}
-
-void WSCTe_Finalization() {
-    ++InitializationCounter;
-}
+#define OUTSIDE_MODULE WSCTe
+#include "services/outside/ModuleOnce.inc"
+#undef OUTSIDE_MODULE

@@ -14,21 +14,11 @@ namespace WSMDFe {
 #undef TMS_PORT_GUID
 }  // namespace WSMDFe
 
-namespace {
-// Starts at 0; the initialization runs only when it finds 0, so a second run registers nothing.
-int InitializationCounter = 0;
-}  // namespace
-
 void RegisterWSMDFe(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types) {
     WSMDFe::RegisterPort(interfaces);
     WSMDFe::RegisterTypes(types);
 }
 
-void WSMDFe_Initialization() {
-    if (InitializationCounter-- != 0) return;
-    RegisterWSMDFe(*InvRegistry(), *RemClassRegistry());
-}
-
-void WSMDFe_Finalization() {
-    ++InitializationCounter;
-}
+#define OUTSIDE_MODULE WSMDFe
+#include "services/outside/ModuleOnce.inc"
+#undef OUTSIDE_MODULE

@@ -14,21 +14,11 @@ namespace WSNFe {
 #undef TMS_PORT_GUID
 }  // namespace WSNFe
 
-namespace {
-// Starts at 0; the initialization runs only when it finds 0, so a second run registers nothing.
-int InitializationCounter = 0;
-}  // namespace
-
 void RegisterWSNFe(TInvokableClassRegistry& interfaces, TRemotableTypeRegistry& types) {
     WSNFe::RegisterPort(interfaces);
     WSNFe::RegisterTypes(types);
 }
 
-void WSNFe_Initialization() {
-    if (InitializationCounter-- != 0) return;
-    RegisterWSNFe(*InvRegistry(), *RemClassRegistry());
-}
-
-void WSNFe_Finalization() {
-    ++InitializationCounter;
-}
+#define OUTSIDE_MODULE WSNFe
+#include "services/outside/ModuleOnce.inc"
+#undef OUTSIDE_MODULE

@@ -165,15 +165,24 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     const Outcome module = ErpHost(kHost + " soap-describe --library recvpatch --module WSCargas");
     for (const Outcome* r : {&prod, &recv, &module}) EXPECT_EQ(r->status, 0) << r->output;
     EXPECT_EQ(prod.output, recv.output);
-    // The library's own registries hold the four TMS ports; each module alone, from fresh registries, shows
-    // its own registrations, every one of them also in the library's.
+    // The library's own registries hold the four TMS ports and the seven small ones; each module alone, from fresh
+    // registries, shows its own registrations, every one of them also in the library's.
     std::set<std::string> library_lines;
     std::istringstream all(prod.output);
     for (std::string l; std::getline(all, l);) library_lines.insert(l);
     std::size_t library_ports = 0;
     for (const std::string& l : library_lines) library_ports += l.rfind("port ", 0) == 0;
-    EXPECT_EQ(library_ports, 4u);
-    const std::pair<const char*, std::size_t> modules[] = {{"WSNFe", 34}, {"WSMDFe", 11}, {"WSCTe", 42}};
+    EXPECT_EQ(library_ports, 11u);
+    const std::pair<const char*, std::size_t> modules[] = {{"WSNFe", 34},
+                                                           {"WSMDFe", 11},
+                                                           {"WSCTe", 42},
+                                                           {"WS_PamCard", 1},
+                                                           {"WS_CEP", 9},
+                                                           {"WS_MDE", 9},
+                                                           {"WSIntegracaoSafeTrace", 1},
+                                                           {"InvoiceCareServices1", 2},
+                                                           {"U_RoterizacaoVisilogWS", 3},
+                                                           {"U_AverbacaoSeguroATM", 7}};
     for (const auto& [name, expected_operations] : modules) {
         SCOPED_TRACE(name);
         const Outcome alone = ErpHost(kHost + " soap-describe --module " + name);

@@ -171,6 +171,48 @@ TEST(SoapCall, CallsTheNFeMDFeAndCTePorts) {
     EXPECT_NE(keys.find(">3527</"), std::string::npos) << keys;
 }
 
+// One operation of each small outside-service port: results under their registered name or "return", var
+// values after them, the insurance port's request in ISO-8859-1.
+TEST(SoapCall, CallsTheSmallServicesPorts) {
+    Replay replay;
+    std::ofstream(replay.Dir() / "pedido.xml")
+        << "<context>Viagem</context><fields><key>viagem.id</key><value>88123</value></fields>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"WSTransacional execute arg0=@" + (replay.Dir() / "pedido.xml").string(),
+         "return [2]\n  [0] fieldTO\n    key = \"mensagem.codigo\"\n    value = \"0\"\n"
+         "  [1] fieldTO\n    key = \"viagem.id\"\n    value = \"88123\"\n"},
+        {"--library recvpatch ISDM XmlArmazenado grupo=G chave=3526", "return = 255\n"},
+        {"ISDMCep AS_GetParams ProviderName=Cep OwnerData=sessao", "return = 3\nOwnerData = \"sessao 9\"\n"},
+        {"ISDMCep ConsultaCep pHashAut=env:HASH_CEP cep=88000-000 pInfo=",
+         "return [1]\n  [0] CepStruct\n    cod_munic = \"4205407\"\n    cep = \"88000-000\"\n"
+         "    endereco = \"Rua Felipe Schmidt\"\n    uf = \"SC\"\n    nome_munic = \"Florian\xc3\xb3polis\"\n"
+         "    bairro = \"Centro\"\n"},
+        {"InvoiceCareServicesSoap ObterDadosNFe userName=u Password=env:HASH_CEP chaveNFe=3526",
+         "return = \"<nfeProc/>\"\n"},
+        {"VisiLog_Rotas_PRO_WSSoap getRotas SeacAut=env:HASH_CEP Lote=7 status=A codRota=12 date=16/12/2026",
+         "return = \"ROTA 12;LOTE 7\"\n"},
+        {"LeitorCarnesWS xml 'xml=<lote/>' codigoEmpresa=1 senha=env:HASH_CEP", "return = \"RECEBIDO\"\n"},
+        {"ATMWebSvrPortType averbaCTe usuario=u senha=env:HASH_CEP codatm=9 xmlCTe=Averba\xc3\xa7\xc3\xa3o",
+         "return = \"Averba\xc3\xa7\xc3\xa3o 0042 registrada\"\n"},
+    };
+    for (const auto& [rest, expected] : cases) {
+        SCOPED_TRACE(rest);
+        const CallOutcome r = SoapCall(replay, "HASH_CEP=h4sh-s3gr3d0 " + Call(replay, rest));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.out.find("h4sh-s3gr3d0"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    const std::string atm = ReadFile(replay.Record() / "8.request");
+    EXPECT_NE(atm.find("Content-Type: text/xml; charset=ISO-8859-1"), std::string::npos) << atm;
+    EXPECT_NE(atm.find("SOAPAction: \"urn:ATMWebSvr#averbaCTe\""), std::string::npos) << atm;
+    EXPECT_NE(atm.find(">Averba\xe7\xe3o</xmlCTe>"), std::string::npos) << atm;
+    const std::string pamcard = ReadFile(replay.Record() / "1.request");
+    EXPECT_NE(pamcard.find("<arg0><context>Viagem</context><fields><key>viagem.id</key>"), std::string::npos)
+        << pamcard;
+    EXPECT_NE(pamcard.find("SOAPAction: \"\""), std::string::npos) << pamcard;
+}
+
 TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {
     Replay replay;
     const CallOutcome r =
@@ -208,6 +250,13 @@ TEST(SoapCall, UsageErrorsSendNothing) {
         {plain + "--timeout soon ICargas FecharCarga", "--timeout"},
         {plain + "--library nope ICargas FecharCarga", "unknown library nope"},
         {plain + "--verbose ICargas FecharCarga", "does not take --verbose"},
+        // Operations that hand the service command text or data changes, and a WHERE fragment, are not sent.
+        {Call(replay, "ISDMCep AS_GetRecords ProviderName=P CommandText=x"), "ISDMCep.AS_GetRecords is not called"},
+        {Call(replay, "ISDM AS_ApplyUpdates"), "ISDM.AS_ApplyUpdates is not called"},
+        {Call(replay, "ISDM AS_DataRequest"), "is not called"},
+        {Call(replay, "ISDM AS_RowRequest"), "is not called"},
+        {Call(replay, "ISDMCep AS_Execute CommandText=x"), "is not called"},
+        {Call(replay, "ISDM ConsultaNotasDestinadas grupo=G 'customwhere=1=1'"), "customwhere is not sent"},
     };
     for (const auto& [command, message] : cases) {
         SCOPED_TRACE(command);

@@ -72,13 +72,13 @@ TEST_F(Ports, EveryOperationTravelsOverVerifiedHttpsToTheReplayService) {
         for (const soap::MethodDecl& decl : port->methods) {
             SCOPED_TRACE(decl.name);
             std::vector<soap::Value> args;
-            std::vector<const soap::Value*> pointers;
+            std::vector<soap::Value*> pointers;
             std::string sent, received;
             for (const soap::ParamDecl& p : decl.params) {
                 generate.Set(p.type, args.emplace_back(p.type).Data(), 0, p.name);
                 sent += soap::DumpValue(p.name, p.type, args.back().Data());
             }
-            for (const soap::Value& v : args) pointers.push_back(&v);
+            for (soap::Value& v : args) pointers.push_back(&v);
             const soap::Value result = invoker.Invoke(*port, decl.name, pointers);
             EXPECT_EQ(soap::DumpValue("R", result.Type(), result.Data()), answered[decl.name]);
             const auto requests = replay.Requests();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// The namespaces of the outside services whose hosts the bindings choose, one definition for every binding.
+
+// Target namespace of the freight-payment port WSTransacional: the service's host alone, no path, no "/".
+inline const std::string kPamCardNs = "http://webservice.pamcard.example";
+// Target namespace of the meat-traceability port LeitorCarnesWS: the service's host followed by "/".
+inline const std::string kSafeTraceNs = "http://ws.safetrace.example/";
