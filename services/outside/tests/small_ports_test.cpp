@@ -357,4 +357,51 @@ TEST_F(SmallPorts, RepliesOfTheEdgeCases) {
     soap::ReleaseValue(pamcard.FindMethod("execute")->result, &pairs);
 }
 
+// Hostile replies to the rpc and ISO-8859-1 ports: each is refused naming the fault, and what was read is freed.
+TEST_F(SmallPorts, HostileRepliesAreRefusedNamingTheFault) {
+    const soap::PortInfo& cep = WS_CEP::ISDMCep::Info();
+    const soap::PortInfo& atm = U_AverbacaoSeguroATM::ATMWebSvrPortType::Info();
+    std::string deep;
+    for (int i = 0; i < 200; ++i) deep = "<item>" + deep + "</item>";
+    struct Case {
+        const soap::PortInfo& port;
+        const char* op;
+        std::string reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {cep, "ConsultaCep",
+         "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaa\">]>" +
+             Response("ConsultaCep", "urn:U_SDM-ISDMCep", "<return>&a;</return>"),
+         "DOCTYPE"},
+        {cep, "ConsultaCep", Response("ConsultaCep", "urn:U_SDM-ISDMCep", "<return>" + deep + "</return>"),
+         "nested deeper"},
+        {cep, "ConsultaCep",
+         Response("ConsultaCep", "urn:U_SDM-ISDMCep",
+                  "<return><item xmlns:x=\"urn:U_SDM\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xsi:type=\"x:NFeStruct\"><cep>1</cep></item></return>"),
+         "is not a kind of CepStruct"},
+        {cep, "ConsultaEndereco", Response("ConsultaEndereco", "urn:U_SDM-ISDMCep", "<return><item><cep>1</cep>"),
+         "malformed"},
+        {cep, "AS_GetParams", Response("AS_GetParams", "urn:U_SDM-ISDMCep", "<OwnerData>x</OwnerData><return>"),
+         "malformed"},
+        // Declared UTF-8, sent in single bytes: refused, not passed on as text.
+        {atm, "averbaCTe", Response("averbaCTe", "urn:ATMWebSvr", "<return>Averba\xe7\xe3o</return>"), "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + ": " + c.message);
+        const soap::MethodDecl& decl = *c.port.FindMethod(c.op);
+        soap::Value result(decl.result);
+        std::vector<soap::Value> params;
+        std::vector<void*> slots;
+        for (const soap::ParamDecl& p : decl.params) slots.push_back(params.emplace_back(p.type).Data());
+        try {
+            soap::ReadResponse(c.reply, Entry(c.port), decl, result.Data(), types, slots.data());
+            ADD_FAILURE() << "no exception";
+        } catch (const ESOAPDomConvertError& e) {
+            EXPECT_NE(e.Message.find(c.message), std::string::npos) << e.Message;
+        }
+    }
+}
+
 }  // namespace
