@@ -10,6 +10,7 @@
 #include "services/outside/U_AverbacaoSeguroATM.h"
 #include "services/outside/U_RoterizacaoVisilogWS.h"
 #include "services/outside/WSCTe.h"
+#include "services/outside/WSIntegracaoRavex.h"
 #include "services/outside/WSIntegracaoSafeTrace.h"
 #include "services/outside/WSMDFe.h"
 #include "services/outside/WSNFe.h"
@@ -31,6 +32,7 @@ inline constexpr SoapModule kSoapModules[] = {
     {"WSNFe", &RegisterWSNFe},
     {"WSCTe", &RegisterWSCTe},
     {"WSMDFe", &RegisterWSMDFe},
+    {"WSIntegracaoRavex", &RegisterWSIntegracaoRavex},
     {"WS_PamCard", &RegisterWS_PamCard},
     {"WS_CEP", &RegisterWS_CEP},
     {"WS_MDE", &RegisterWS_MDE},

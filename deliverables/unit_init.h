@@ -4,6 +4,7 @@
 #include "services/outside/U_AverbacaoSeguroATM.h"
 #include "services/outside/U_RoterizacaoVisilogWS.h"
 #include "services/outside/WSCTe.h"
+#include "services/outside/WSIntegracaoRavex.h"
 #include "services/outside/WSIntegracaoSafeTrace.h"
 #include "services/outside/WSMDFe.h"
 #include "services/outside/WSNFe.h"
@@ -26,6 +27,7 @@ inline void InicializaModulosSoap() {
     WSNFe_Initialization();
     WSCTe_Initialization();
     WSMDFe_Initialization();
+    WSIntegracaoRavex_Initialization();
     WS_PamCard_Initialization();
     WS_CEP_Initialization();
     WS_MDE_Initialization();
@@ -40,6 +42,7 @@ inline void FinalizaModulosSoap() {
     WSNFe_Finalization();
     WSCTe_Finalization();
     WSMDFe_Finalization();
+    WSIntegracaoRavex_Finalization();
     WS_PamCard_Finalization();
     WS_CEP_Finalization();
     WS_MDE_Finalization();

@@ -299,12 +299,13 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
     EXPECT_NE(prod_registry, recv_registry);
     EXPECT_NE(prod_registry, RemClassRegistry());
     // The cargo, NF-e, CT-e and MDF-e modules, each with its own share: classes 468 + 174 + 238 + 94, arrays
-    // and enumerations 180 + 80 + 111 + 49, item names 117 + 32 + 53 + 21; then the small services' 4
-    // classes, 3 arrays and 2 string types, 1 item name.
+    // and enumerations 180 + 80 + 111 + 49, item names 117 + 32 + 53 + 21; then the trip-monitoring module's
+    // 35 classes, 16 arrays and 6 item names and the small services' 4 classes, 3 arrays and 2 string types,
+    // 1 item name.
     for (auto* registry : {prod_registry, recv_registry}) {
-        EXPECT_EQ(registry->Classes().size(), 978u);
-        EXPECT_EQ(registry->Infos().size(), 425u);
-        EXPECT_EQ(registry->ExternalPropNames().size(), 224u);
+        EXPECT_EQ(registry->Classes().size(), 1013u);
+        EXPECT_EQ(registry->Infos().size(), 441u);
+        EXPECT_EQ(registry->ExternalPropNames().size(), 230u);
     }
     EXPECT_TRUE(RemClassRegistry()->Classes().empty());
     // And the four TMS ports, in the modules' order, in its own invocation registry.
@@ -318,6 +319,9 @@ TEST_F(Libraries, EachRegistersItsServiceContractsInItsOwnRegistry) {
                                             "INFe",
                                             "ICTe",
                                             "IMDFe",
+                                            "SiviraFullWebServiceSoap",
+                                            "SiviraFullWebServiceHttpGet",
+                                            "SiviraFullWebServiceHttpPost",
                                             "WSTransacional",
                                             "ISDMCep",
                                             "ISDM",

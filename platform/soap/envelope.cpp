@@ -652,9 +652,12 @@ private:
                 if (nil) return true;
                 const ClassInfo* cls = &type.cls();
                 auto [ns, local] = XsiType(node);
-                if (!local.empty()) {
+                std::string own_ns, own_name;
+                const bool own = FTypes.ClassToURI(*cls, own_ns, own_name) && own_ns == ns && own_name == local;
+                if (!local.empty() && !own) {
                     // A reply may name a kind of the declared class; any other class is refused, since its
-                    // content would be read as a contract it is not.
+                    // content would be read as a contract it is not. Naming the declared class's own XML
+                    // type keeps it (an element class shares its type class's name).
                     const ClassInfo* named = FTypes.FindClass(local, ns);
                     if (!named || !named->InheritsFrom(*cls)) {
                         Fail("xsi:type " + local + " is not a kind of " + cls->class_name);

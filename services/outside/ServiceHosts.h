@@ -8,3 +8,5 @@
 inline const std::string kPamCardNs = "http://webservice.pamcard.example";
 // Target namespace of the meat-traceability port LeitorCarnesWS: the service's host followed by "/".
 inline const std::string kSafeTraceNs = "http://ws.safetrace.example/";
+// Target namespace of the trip-monitoring ports and contracts: the service's host followed by its path.
+inline const std::string kRavexNs = "http://ws.ravex.example/sivirafull/Service.asmx";

@@ -165,25 +165,31 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     const Outcome module = ErpHost(kHost + " soap-describe --library recvpatch --module WSCargas");
     for (const Outcome* r : {&prod, &recv, &module}) EXPECT_EQ(r->status, 0) << r->output;
     EXPECT_EQ(prod.output, recv.output);
-    // The library's own registries hold the four TMS ports and the seven small ones; each module alone, from fresh
+    // The library's own registries hold the four TMS ports, the three trip-monitoring ones and the seven small
+    // ones; each module alone, from fresh
     // registries, shows its own registrations, every one of them also in the library's.
     std::set<std::string> library_lines;
     std::istringstream all(prod.output);
     for (std::string l; std::getline(all, l);) library_lines.insert(l);
     std::size_t library_ports = 0;
     for (const std::string& l : library_lines) library_ports += l.rfind("port ", 0) == 0;
-    EXPECT_EQ(library_ports, 11u);
-    const std::pair<const char*, std::size_t> modules[] = {{"WSNFe", 34},
-                                                           {"WSMDFe", 11},
-                                                           {"WSCTe", 42},
-                                                           {"WS_PamCard", 1},
-                                                           {"WS_CEP", 9},
-                                                           {"WS_MDE", 9},
-                                                           {"WSIntegracaoSafeTrace", 1},
-                                                           {"InvoiceCareServices1", 2},
-                                                           {"U_RoterizacaoVisilogWS", 3},
-                                                           {"U_AverbacaoSeguroATM", 7}};
-    for (const auto& [name, expected_operations] : modules) {
+    EXPECT_EQ(library_ports, 14u);
+    struct Module {
+        const char* name;
+        std::size_t ports, operations;
+    };
+    const Module modules[] = {{"WSNFe", 1, 34},
+                              {"WSMDFe", 1, 11},
+                              {"WSCTe", 1, 42},
+                              {"WSIntegracaoRavex", 3, 49},
+                              {"WS_PamCard", 1, 1},
+                              {"WS_CEP", 1, 9},
+                              {"WS_MDE", 1, 9},
+                              {"WSIntegracaoSafeTrace", 1, 1},
+                              {"InvoiceCareServices1", 1, 2},
+                              {"U_RoterizacaoVisilogWS", 1, 3},
+                              {"U_AverbacaoSeguroATM", 1, 7}};
+    for (const auto& [name, expected_ports, expected_operations] : modules) {
         SCOPED_TRACE(name);
         const Outcome alone = ErpHost(kHost + " soap-describe --module " + name);
         EXPECT_EQ(alone.status, 0) << alone.output;
@@ -194,7 +200,7 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
             operations += l.rfind("operation ", 0) == 0;
             missing += !library_lines.count(l);
         }
-        EXPECT_EQ(ports, 1u);
+        EXPECT_EQ(ports, expected_ports);
         EXPECT_EQ(operations, expected_operations);
         EXPECT_EQ(missing, 0u);
     }

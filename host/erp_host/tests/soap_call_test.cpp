@@ -171,8 +171,9 @@ TEST(SoapCall, CallsTheNFeMDFeAndCTePorts) {
     EXPECT_NE(keys.find(">3527</"), std::string::npos) << keys;
 }
 
-// One operation of each small outside-service port: results under their registered name or "return", var
-// values after them, the insurance port's request in ISO-8859-1.
+// One operation of each small outside-service port and of the trip-monitoring ports: results under their
+// registered name or "return", var values after them, nothing for an operation without result, the
+// insurance port's request in ISO-8859-1.
 TEST(SoapCall, CallsTheSmallServicesPorts) {
     Replay replay;
     std::ofstream(replay.Dir() / "pedido.xml")
@@ -192,6 +193,9 @@ TEST(SoapCall, CallsTheSmallServicesPorts) {
         {"VisiLog_Rotas_PRO_WSSoap getRotas SeacAut=env:HASH_CEP Lote=7 status=A codRota=12 date=16/12/2026",
          "return = \"ROTA 12;LOTE 7\"\n"},
         {"LeitorCarnesWS xml 'xml=<lote/>' codigoEmpresa=1 senha=env:HASH_CEP", "return = \"RECEBIDO\"\n"},
+        {"SiviraFullWebServiceHttpPost Autenticar Login=u Senha=env:HASH_CEP",
+         "return Retorno\n  Id = 1\n  Mensagem = \"Autenticado\"\n"},
+        {"SiviraFullWebServiceSoap GravarLog Login=u Senha=env:HASH_CEP Texto=t Arquivo=a", ""},
         {"ATMWebSvrPortType averbaCTe usuario=u senha=env:HASH_CEP codatm=9 xmlCTe=Averba\xc3\xa7\xc3\xa3o",
          "return = \"Averba\xc3\xa7\xc3\xa3o 0042 registrada\"\n"},
     };
@@ -203,7 +207,7 @@ TEST(SoapCall, CallsTheSmallServicesPorts) {
         EXPECT_EQ(r.out.find("h4sh-s3gr3d0"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
-    const std::string atm = ReadFile(replay.Record() / "8.request");
+    const std::string atm = ReadFile(replay.Record() / "10.request");
     EXPECT_NE(atm.find("Content-Type: text/xml; charset=ISO-8859-1"), std::string::npos) << atm;
     EXPECT_NE(atm.find("SOAPAction: \"urn:ATMWebSvr#averbaCTe\""), std::string::npos) << atm;
     EXPECT_NE(atm.find(">Averba\xe7\xe3o</xmlCTe>"), std::string::npos) << atm;
@@ -211,6 +215,9 @@ TEST(SoapCall, CallsTheSmallServicesPorts) {
     EXPECT_NE(pamcard.find("<arg0><context>Viagem</context><fields><key>viagem.id</key>"), std::string::npos)
         << pamcard;
     EXPECT_NE(pamcard.find("SOAPAction: \"\""), std::string::npos) << pamcard;
+    const std::string twin = ReadFile(replay.Record() / "8.request");
+    EXPECT_NE(twin.find("SOAPAction: \"\""), std::string::npos) << twin;
+    EXPECT_NE(twin.find("<Login xsi:type=\"xsd:string\">u</Login>"), std::string::npos) << twin;
 }
 
 TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {

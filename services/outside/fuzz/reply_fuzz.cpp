@@ -1,8 +1,8 @@
 // The reply reader of the outside-service ports on arbitrary bytes: the first byte picks a port and one of
-// its operations (the operations of INFe, IMDFe, ICTe, then of the seven small ports in the libraries'
-// order, counted as one list), the rest is the reply, read with its var and out values. Whatever the bytes, the reader
-// returns a result, which is freed, or refuses with an exception of the runtime's family; it never crashes, leaks or
-// hangs.
+// its operations (the operations of INFe, IMDFe, ICTe, of the seven small ports in the libraries' order,
+// then of the three trip-monitoring ports, counted as one list), the rest is the reply, read with its var and out
+// values. Whatever the bytes, the reader returns a result, which is freed, or refuses with an exception of the
+// runtime's family; it never crashes, leaks or hangs.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include "services/outside/U_AverbacaoSeguroATM.h"
 #include "services/outside/U_RoterizacaoVisilogWS.h"
 #include "services/outside/WSCTe.h"
+#include "services/outside/WSIntegracaoRavex.h"
 #include "services/outside/WSIntegracaoSafeTrace.h"
 #include "services/outside/WSMDFe.h"
 #include "services/outside/WSNFe.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RegisterWSNFe(interfaces, types);
         RegisterWSCTe(interfaces, types);
         RegisterWSMDFe(interfaces, types);
+        RegisterWSIntegracaoRavex(interfaces, types);
         for (auto reg :
              {&RegisterWS_PamCard, &RegisterWS_CEP, &RegisterWS_MDE, &RegisterWSIntegracaoSafeTrace,
               &RegisterInvoiceCareServices1, &RegisterU_RoterizacaoVisilogWS, &RegisterU_AverbacaoSeguroATM}) {
@@ -44,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   &WSIntegracaoSafeTrace::LeitorCarnesWS::Info(),
                                                   &InvoiceCareServices1::InvoiceCareServicesSoap::Info(),
                                                   &U_RoterizacaoVisilogWS::VisiLog_Rotas_PRO_WSSoap::Info(),
-                                                  &U_AverbacaoSeguroATM::ATMWebSvrPortType::Info()};
+                                                  &U_AverbacaoSeguroATM::ATMWebSvrPortType::Info(),
+                                                  &WSIntegracaoRavex::SiviraFullWebServiceSoap::Info(),
+                                                  &WSIntegracaoRavex::SiviraFullWebServiceHttpGet::Info(),
+                                                  &WSIntegracaoRavex::SiviraFullWebServiceHttpPost::Info()};
     }();
     if (size == 0) return 0;
     std::size_t total = 0;

@@ -17,6 +17,7 @@
 #include "services/outside/InvoiceCareServices1.h"
 #include "services/outside/U_AverbacaoSeguroATM.h"
 #include "services/outside/U_RoterizacaoVisilogWS.h"
+#include "services/outside/WSIntegracaoRavex.h"
 #include "services/outside/WSIntegracaoSafeTrace.h"
 #include "services/outside/WS_CEP.h"
 #include "services/outside/WS_MDE.h"
@@ -47,10 +48,15 @@ const Module kModules[] = {
     {"U_AverbacaoSeguroATM", &RegisterU_AverbacaoSeguroATM, &U_AverbacaoSeguroATM::ATMWebSvrPortType::Info},
 };
 
-// The seven modules in a library's order, in fresh registries.
+const soap::PortInfo* const kRavexPorts[] = {&WSIntegracaoRavex::SiviraFullWebServiceSoap::Info(),
+                                             &WSIntegracaoRavex::SiviraFullWebServiceHttpGet::Info(),
+                                             &WSIntegracaoRavex::SiviraFullWebServiceHttpPost::Info()};
+
+// The trip-monitoring module and the seven small ones in a library's order, in fresh registries.
 class SmallPorts : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterWSIntegracaoRavex(interfaces, types);
         for (const Module& m : kModules) m.reg(interfaces, types);
     }
     TInvokableClassRegistry::InterfaceEntry Entry(const soap::PortInfo& port) const { return *interfaces.Find(port); }
@@ -155,9 +161,11 @@ TEST_F(SmallPorts, DescribeShowsWhatEachPortRegisters) {
 }
 
 TEST_F(SmallPorts, EveryOperationTravelsOverVerifiedHttpsToTheReplayService) {
-    const tms_test::Generator generate(types, 2);
-    for (const Module& m : kModules) {
-        const soap::PortInfo& port = m.port();
+    const tms_test::Generator generate(types, 3);
+    std::vector<const soap::PortInfo*> ports(std::begin(kRavexPorts), std::end(kRavexPorts));
+    for (const Module& m : kModules) ports.push_back(&m.port());
+    for (const soap::PortInfo* each : ports) {
+        const soap::PortInfo& port = *each;
         SCOPED_TRACE(port.name);
         const auto entry = Entry(port);
         char replies_pattern[] = "/tmp/erp-small-ports-XXXXXX";
@@ -402,6 +410,87 @@ TEST_F(SmallPorts, HostileRepliesAreRefusedNamingTheFault) {
             EXPECT_NE(e.Message.find(c.message), std::string::npos) << e.Message;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TripMonitoring, TheModuleRegistersThreePortsAndItsContracts) {
+    TInvokableClassRegistry interfaces;
+    TRemotableTypeRegistry types;
+    RegisterWSIntegracaoRavex(interfaces, types);
+    EXPECT_EQ(types.Classes().size(), 35u);
+    EXPECT_EQ(types.Infos().size(), 16u);
+    EXPECT_EQ(types.ExternalPropNames().size(), 6u);
+    std::size_t operations = 0;
+    for (const soap::PortInfo* p : interfaces.Interfaces()) operations += p->methods.size();
+    EXPECT_EQ(operations, 49u);
+    const auto lines = soap::Describe(interfaces, types);
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    const std::string ns = kRavexNs;
+    EXPECT_EQ(lines[0], "port SiviraFullWebServiceSoap {E24CA0A5-92F0-51BF-1AA6-0E95E3A55D99} ns=" + ns +
+                            " encoding=utf-8 style=document action=" + ns + "/%operationName%");
+    EXPECT_TRUE(has("operation SiviraFullWebServiceSoap.Autenticar flags=0 action=" + ns + "/Autenticar"));
+    EXPECT_TRUE(has("port SiviraFullWebServiceHttpGet {B967EE7D-5068-8102-A688-E873E4CF59D9} ns=" + ns +
+                    " encoding=utf-8 style=rpc action="));
+    EXPECT_TRUE(has("operation SiviraFullWebServiceHttpPost.Autenticar flags=0 action="));
+    // Both forms under one XML name, the type class first; the element array after the type array.
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(at("class " + ns + " Retorno Retorno2"), at("class " + ns + " Retorno Retorno of Retorno2"));
+    EXPECT_LT(at("array " + ns + " ArrayOfAnomalia ArrayOfAnomalia Anomalia2 item=Anomalia"),
+              at("array " + ns + " ArrayOfAnomalia ArrayOfAnomalia2 Anomalia2 item=Anomalia"));
+    EXPECT_LT(at("class " + ns + " ReturnDataset ReturnDataset2"), at("class " + ns + " ReturnDataset ReturnDataset3"));
+    for (const std::string& line :
+         {"element ReturnDataset2.schema xml flags=128", "element Table12.NRCONTROLEPROGRAMACAO6 string flags=1",
+          "element CoordenadaRoteiro2.Orderm int flags=0", "element ItemDevolucao2.CubagemDevolida decimal flags=4",
+          "element Item2.Sequencia unsignedByte flags=0", "element Entrega2.Sequencia short flags=0",
+          "element NotaFiscal2.IdVendedor string flags=1", "element EntregaPlanejada2.Sequencia int flags=0",
+          "item programacao2.destinatarios [ArrayItemName=\"DestinatarioProgramacao\"]"}) {
+        EXPECT_TRUE(has(line)) << line;
+    }
+    EXPECT_FALSE(has("element Table12.NRCONTROLEPROGRAMACAO5 string flags=1"));
+    for (const soap::PortInfo* port : kRavexPorts) {
+        EXPECT_FALSE(port->FindMethod("GravarLog")->has_result) << port->name;
+        EXPECT_STREQ(port->methods.front().params[0].name, "Login");
+    }
+    EXPECT_EQ(&kRavexPorts[1]->FindMethod("Autenticar")->result.cls(), &WSIntegracaoRavex::Retorno::StaticClassInfo());
+    EXPECT_EQ(&kRavexPorts[0]->FindMethod("Autenticar")->result.cls(), &WSIntegracaoRavex::Retorno2::StaticClassInfo());
+}
+
+TEST_F(SmallPorts, TripMonitoringRequestsAndOwnership) {
+    const soap::PortInfo& soap_port = *kRavexPorts[0];
+    // A trip of which nothing optional was assigned carries its 18 required elements only.
+    auto viagem = std::make_unique<WSIntegracaoRavex::Viagem2>();
+    WSIntegracaoRavex::Viagem2* trip = viagem.get();
+    const std::string login = "l", senha = "s";
+    const std::string request = Request(soap_port, "ImportarViagem", {&login, &senha, &trip});
+    const auto from = request.find("<ns1:Viagem>"), to = request.find("</ns1:Viagem>");
+    ASSERT_NE(from, std::string::npos) << request;
+    const std::string body = request.substr(from, to - from);
+    std::size_t elements = 0;
+    for (auto p = body.find("<ns1:", 1); p != std::string::npos; p = body.find("<ns1:", p + 1)) ++elements;
+    EXPECT_EQ(elements, 18u) << body;
+
+    // A twin's request carries an empty action; the SOAP port's the namespace, "/" and the operation.
+    EXPECT_EQ(interfaces.GetActionURIOfInfo(*kRavexPorts[2], "Autenticar"), "");
+    EXPECT_EQ(interfaces.GetActionURIOfInfo(soap_port, "Autenticar"), kRavexNs + "/Autenticar");
+
+    // A result's ReturnDataset holds the schema document by reference: destroying it leaves the document to
+    // its other holders.
+    auto document = std::make_shared<TXMLDocument>("<xs:schema/>");
+    {
+        auto result = std::make_unique<WSIntegracaoRavex::sgrAdicionarProgramacaoResult2>();
+        auto* dataset = new WSIntegracaoRavex::ReturnDataset2;
+        dataset->Setschema(document);
+        result->SetReturnDataset(dataset);
+        EXPECT_EQ(document.use_count(), 2);
+    }
+    EXPECT_EQ(document.use_count(), 1);
 }
 
 }  // namespace

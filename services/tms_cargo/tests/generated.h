@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // Values for tests: every element of a contract set, nested contracts and arrays of contracts down to a
 // number of levels, arrays of two items. Texts carry markup characters so the writer must escape them.
 
@@ -59,6 +61,7 @@ public:
                 *static_cast<TByteDynArray*>(field) = {0, 1, 255};
                 break;
             case soap::Kind::XmlDocument:
+                *static_cast<IXMLDocument*>(field) = std::make_shared<TXMLDocument>("<schema/>");
                 break;
             case soap::Kind::Enumeration: {
                 const soap::EnumInfo& info = type.enumeration();
