@@ -167,6 +167,24 @@ TEST_F(Continuo, CellsOfTheLastPageOnly) {
     EXPECT_FALSE(rd.UsaGerenciadorImpr()) << "straight to the printer port";
 }
 
+// Item values of zero or below leave their cells empty; a negative total still lowers the carried amount.
+TEST_F(Continuo, ItemValuesOfZeroOrBelow) {
+    Nota n;
+    n.itens = 26;
+    n.quantidade = 0;
+    n.unitario = 0;
+    n.total_item = -2;
+    n.icms = 0;
+    Insere(n);
+    rd.SetTag(1);
+    ex_imprime_nota_entrada_brestova_continuo(nullptr, &rd, 1);
+    ASSERT_EQ(Paginas(), 2);
+    EXPECT_EQ(At(0, 28, 14), "Boi gordo");
+    for (int coluna : {100, 120, 140, 153}) EXPECT_EQ(At(0, 28, coluna), "") << coluna;
+    EXPECT_EQ(At(0, 53, 10), kTransportar + "-50,00");
+    EXPECT_EQ(At(1, 28, 10), kTransporte + "-50,00");
+}
+
 // Companies 4 and 5 from the three Brestova continuous layouts: the plant's layout prints once, as through its
 // own export, without a message, after the continuous company look-up only. FendariKelvora prints them itself.
 TEST_F(Continuo, HandOvers) {
