@@ -145,6 +145,10 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_imprime_nota_entrada_pontavel", 13},
                                                             {"ex_imprime_nota_entrada_zenthari", 14},
                                                             {"ex_imprime_nota_entrada_trundale", 15},
+                                                            {"ex_imprime_nota_entrada_brestova_continuo", 16},
+                                                            {"ex_imprime_nota_entrada_brestova_sardovel", 17},
+                                                            {"ex_imprime_nota_entrada_brestova_ventrosa", 18},
+                                                            {"ex_ImpressaoNotaEntradaFendariKelvora", 19},
                                                             {"DBSync", 23},
                                                             {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},

@@ -1,8 +1,12 @@
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
+#include "print/entry_invoice/U_ImpressaoNotaEntradaFendariKelvora.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Continuo.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Sardovel.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Ventrosa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Calvosta.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Marvessa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pelmoro.h"
@@ -55,4 +59,24 @@ EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* ow
 
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaTrundale);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_continuo(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestovaContinuo);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_sardovel(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestovaSardovel);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_ventrosa(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaBrestovaVentrosa);
+}
+
+EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaFendariKelvora(hostapi::HostComponent* owner, TRDprint* report,
+                                                           double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaFendariKelvora);
 }

@@ -19,3 +19,10 @@ EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* own
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_pontavel(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_continuo(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_sardovel(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_ventrosa(hostapi::HostComponent* owner, TRDprint* report,
+                                                               double key);
+EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaFendariKelvora(hostapi::HostComponent* owner, TRDprint* report, double key);

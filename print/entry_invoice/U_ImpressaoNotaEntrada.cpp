@@ -195,6 +195,7 @@ void ImprimeCampoNota(TRDprint& report, const CelulaNota& c, TQuery& q, int linh
         texto = c.Mascara ? FormatFloat(c.Mascara, f->AsFloat()) : f->AsString();
         if (c.Documento) texto = MascaraDocumento(texto);
     }
+    if (*c.Antes) texto = c.Antes + texto;
     ImprimeCelulaNota(report, c, linha, std::move(texto));
 }
 
@@ -240,9 +241,208 @@ void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, c
     ImpressaoNota(owner, report, key, layout, dados).Imprime();
 }
 
-double EmpresaNotaEntrada(double key) {
+namespace {
+
+constexpr int kLinhasContinuo = 88;
+constexpr int kColunaTransporte = 10;
+constexpr int kLarguraObservacao = 130;
+constexpr const char* kMascaraTransporte = "##,###,##0.00";
+constexpr const char* kTransportar = "A TRANSPORTAR....           ";
+constexpr const char* kTransporte = "DE TRANSPORTE....           ";
+
+// The cell of a place, when the form has it.
+void Lugar(std::vector<CelulaNota>& celulas, const LugarNota& l, CelulaNota c) {
+    if (!l.Linha) return;
+    c.Linha = l.Linha;
+    c.Coluna = l.Coluna;
+    c.Estilo = l.Estilo;
+    celulas.push_back(c);
+}
+
+std::vector<CelulaNota> CelulasCabecalho(const CabecalhoContinuo& p) {
+    using C = CelulaNota;
+    std::vector<C> c;
+    Lugar(c, p.Xx, C{.Literal = "XX"});
+    Lugar(c, p.Numero, C{.Campo = "NOTA_ENTRADA", .Mascara = kMascaraNota});
+    Lugar(c, p.Natureza, C{.Campo = "DESCRICAO_NATUREZA_OPERACAO", .Primeiros = 40});
+    Lugar(c, p.CodigoNatureza, C{.Campo = "CODIGO_NATUREZA_OPERACAO"});
+    Lugar(c, p.Fornecedor, C{.Campo = "RAZAO_SOCIAL_FORNECEDOR"});
+    Lugar(c, p.Documento, C{.Campo = "CGC_FORNECEDOR", .Documento = true});
+    Lugar(c, p.Emissao, C{.Campo = "DATA_EMISSAO"});
+    Lugar(c, p.Endereco, C{.Campo = "ENDERECO_FORNECEDOR"});
+    Lugar(c, p.Bairro, C{.Campo = "BAIRRO_FORNECEDOR"});
+    Lugar(c, p.Cep, C{.Campo = "CEP_FORNECEDOR"});
+    Lugar(c, p.Entrada, C{.Campo = "DATA_ENTRADA"});
+    Lugar(c, p.Cidade, C{.Campo = "CIDADE_FORNECEDOR"});
+    Lugar(c, p.Fone, C{.Campo = "FONE_FORNECEDOR"});
+    Lugar(c, p.Uf, C{.Campo = "UF_FORNECEDOR"});
+    Lugar(c, p.Ie, C{.Campo = "IE_FORNECEDOR"});
+    Lugar(c, p.Hora, C{.Campo = "HORA_ENTRADA"});
+    Lugar(c, p.NumeroBase, C{.Campo = "NOTA_ENTRADA", .Mascara = kMascaraNota});
+    return c;
+}
+
+std::vector<CelulaNota> CelulasItem(const ItemContinuo& p) {
+    using C = CelulaNota;
+    return {
+        C{.Coluna = p.Codigo, .Campo = "CODIGO_MATERIAL"},
+        C{.Coluna = p.Descricao, .Campo = "DESCRICAO", .Primeiros = 40},
+        C{.Coluna = p.Unidade, .Campo = "UNIDADE_ENTRADA"},
+        C{.Coluna = p.Quantidade, .Campo = "QUANTIDADE_UND", .Mascara = kMascaraQuantidade, .SoPositivo = true},
+        C{.Coluna = p.Unitario, .Campo = "VALOR_UNITARIO", .Mascara = kMascaraValor, .Direita = 10, .SoPositivo = true},
+        C{.Coluna = p.Total, .Campo = "VALOR_TOTAL", .Mascara = kMascaraValor, .Direita = 10, .SoPositivo = true},
+        C{.Coluna = p.Aliquota, .Campo = "ALIQUOTA_ICMS", .Mascara = kMascaraAliquota, .SoPositivo = true},
+    };
+}
+
+std::vector<CelulaNota> CelulasUltima(const UltimaContinuo& p) {
+    using C = CelulaNota;
+    std::vector<C> c;
+    auto valor = [](const char* campo, int direita = 0) {
+        return C{.Campo = campo, .Mascara = kMascaraValor, .Direita = direita};
+    };
+    Lugar(c, p.BaseIcms, valor("BASE_CALCULO_ICMS"));
+    Lugar(c, p.ValorIcms, valor("VALOR_ICMS"));
+    Lugar(c, p.Zero1, C{.Literal = "0,00"});
+    Lugar(c, p.Zero2, C{.Literal = "0,00"});
+    Lugar(c, p.TotalProdutos, valor("TOTAL_PRODUTOS", 10));
+    Lugar(c, p.Frete, valor("FRETE"));
+    Lugar(c, p.Zero3, C{.Literal = "0,00"});
+    Lugar(c, p.Zero4, C{.Literal = "0,00"});
+    Lugar(c, p.Ipi, valor("VALOR_IPI"));
+    Lugar(c, p.ValorTotal, valor("VALOR_TOTAL", 10));
+    Lugar(c, p.Transportadora, C{.Campo = "RAZAO_SOCIAL_TRANSPORTADORA"});
+    Lugar(c, p.TipoFrete, C{.Campo = "TIPO_FRETE"});
+    Lugar(c, p.Placa, C{.Campo = "PLACA_CAMINHAO"});
+    Lugar(c, p.DocumentoTransportadora, C{.Campo = "CGC_TRANSPORTADORA", .Documento = true});
+    Lugar(c, p.EnderecoTransportadora, C{.Campo = "ENDERECO_TRANSPORTADORA"});
+    Lugar(c, p.CidadeTransportadora, C{.Campo = "CIDADE_TRANSPORTADORA"});
+    Lugar(c, p.UfTransportadora, C{.Campo = "UF_TRANSPORTADORA"});
+    Lugar(c, p.IeTransportadora, C{.Campo = "IE_TRANSPORTADORA"});
+    Lugar(c, p.Volumes, C{.Campo = "QUANTIDADE_VOLUMES"});
+    Lugar(c, p.Especie, C{.Campo = "ESPECIE_VOLUMES"});
+    Lugar(c, p.PesoBruto, valor("PESO_BRUTO", 10));
+    Lugar(c, p.PesoLiquido, valor("PESO_LIQUIDO", 10));
+    Lugar(c, p.Numero, C{.Campo = "NOTA_ENTRADA", .Mascara = kMascaraNota});
+    Lugar(c, p.Cliente, C{.Campo = "RAZAO_SOCIAL_FORNECEDOR", .Primeiros = 60, .Antes = "Cliente: "});
+    Lugar(c, p.TotalNota, C{.Campo = "VALOR_TOTAL", .Mascara = kMascaraValor, .Antes = "Valor Total: "});
+    return c;
+}
+
+// One invoice on a continuous form: the page state that the page header, the item loop and the footer share.
+class ImpressaoContinua {
+public:
+    ImpressaoContinua(TComponent* owner, TRDprint& report, double key, const FormularioContinuo& f, TQuery& nota)
+        : FOwner(owner), FReport(report), FKey(key), F(f), FNota(nota) {}
+
+    void Imprime() {
+        Cabecalho();
+        auto itens = kit::CallQuery(TrocaLinha(ConsultaItensNota(kTagContinuo), "I.ICMS ALIQUOTA_ICMS",
+                                               {"I.ICMS ALIQUOTA_ICMS,", "       COUNT(1) OVER() QTD_ITENS"}),
+                                    FOwner);
+        itens->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(FKey);
+        itens->Open();
+        const std::string observacoes = JuntaLinhas(FNota.FieldByName("OBSERVACOES")->AsString());
+        // The lines the observations need, so that they follow the last item on its page.
+        const int reserva = (Length(observacoes) + kLarguraObservacao - 1) / kLarguraObservacao;
+        const auto item = CelulasItem(F.Item);
+        int contagem = 0;
+        double total = 0;
+        for (; !itens->Eof(); itens->Next()) {
+            ++FLinha;
+            ++contagem;
+            ++FNaPagina;
+            const bool ultimo = itens->FieldByName("QTD_ITENS")->AsFloat() == contagem;
+            if (FNaPagina > F.Vagas || (ultimo && FNaPagina + reserva > F.Vagas)) {
+                FReport.IMP(FLinha, kColunaTransporte, kTransportar + FormatFloat(kMascaraTransporte, total),
+                            kCorPadrao);
+                Rodape();
+                FReport.NovaPagina();
+                Cabecalho();
+                ++FLinha;
+                FReport.IMP(FLinha, kColunaTransporte, kTransporte + FormatFloat(kMascaraTransporte, total),
+                            kCorPadrao);
+                FNaPagina = 2;
+                ++FLinha;
+            }
+            for (const auto& c : item) ImprimeCampoNota(FReport, c, *itens, FLinha);
+            total += itens->FieldByName("VALOR_TOTAL")->AsFloat();
+        }
+        // The observations follow the last item, never split over pages nor held to the slots.
+        for (std::string resto = observacoes; contagem > 0 && !Trim(resto).empty();
+             resto = Copy(resto, kLarguraObservacao + 1, Length(resto))) {
+            ++FLinha;
+            FReport.IMP(FLinha, F.ColunaObservacao, Copy(resto, 1, kLarguraObservacao), kCorPadrao);
+        }
+        for (const auto& c : CelulasUltima(F.Ultima)) ImprimeCampoNota(FReport, c, FNota, c.Linha);
+        MarcaNotaImpressa(FOwner, FKey, kTagContinuo);
+    }
+
+private:
+    void Cabecalho() {
+        for (const auto& c : CelulasCabecalho(F.Cabecalho)) ImprimeCampoNota(FReport, c, FNota, c.Linha);
+        FLinha = F.LinhaCabecalho;
+        FNaPagina = 0;
+    }
+
+    void Rodape() {
+        for (const auto& p : F.Rodape) FReport.IMP(p.Linha, p.Coluna, p.Texto, kCorPadrao);
+    }
+
+    TComponent* FOwner;
+    TRDprint& FReport;
+    double FKey;
+    const FormularioContinuo& F;
+    TQuery& FNota;
+    int FLinha = 0;
+    int FNaPagina = 0;
+};
+
+}  // namespace
+
+void ImprimeNotaEntradaContinua(TComponent* owner, TRDprint* report, double key, const FormularioContinuo& f) {
+    double empresa = 0;
+    try {
+        empresa = EmpresaNotaEntrada(key, kTagContinuo);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception&) {
+        AvisoNotaEntrada(kMsgNotaNaoEncontrada);
+    }
+    if (f.Entrega) f.Entrega(owner, report, key, empresa);
+
+    auto nota = kit::CallQuery(ConsultaCabecalhoNota(kTagContinuo), owner);
+    nota->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(key);
+    nota->Open();
+
+    report->SetTamanhoQteLinhas(kLinhasContinuo);
+    report->SetTamanhoQteColunas(f.Colunas);
+    report->SetTamanhoQteLPP(Oito);
+    report->SetFonteTamanhoPadrao(S20cpp);
+    report->SetUsaGerenciadorImpr(f.Gerenciador);
+    // A failure between ABRIR and FECHAR discards the report, so no partial invoice prints and the next
+    // print through the component works. Only a report this call opened is its own to discard.
+    bool aberto = report->ABRIR() != 0;
+    vcl::ScopeExit descarta([&] {
+        if (aberto) report->DESCARTAR();
+    });
+    for (nota->First(); !nota->Eof();) {
+        ImpressaoContinua(owner, *report, key, f, *nota).Imprime();
+        nota->Next();
+        if (!nota->Eof()) report->NovaPagina();
+    }
+    if (report->Tag() == 0) {
+        report->SETUP();  // the answer is not consulted: the invoice is already marked
+        report->SetTag(1);
+    }
+    aberto = false;
+    report->FECHAR();
+}
+
+double EmpresaNotaEntrada(double key, std::string_view tag) {
     auto q = kit::CallQuery(
-        {" SELECT codigo_empresa", "   FROM korva_mat.nota_entrada", "  WHERE sequencial_nota_entrada = :nota_entrada"},
+        std::vector<std::string>{" SELECT " + (tag.empty() ? "" : std::string(tag) + " ") + "codigo_empresa",
+                                 "   FROM korva_mat.nota_entrada", "  WHERE sequencial_nota_entrada = :nota_entrada"},
         nullptr);
     q->ParamByName("nota_entrada")->SetAsFloat(key);
     q->Open();

@@ -62,6 +62,7 @@ struct CelulaNota {
     int Estilo = -1;                // IMPF style set; -1 prints with IMP in the default style
     bool SemAcentos = false;        // the text's accents folded (RemoveAcentos)
     int Completa = 0;               // blanks in front up to this width (CompletaEspacos), nothing cut
+    const char* Antes = "";         // a fixed text in front of the value, cut together with it
 };
 
 // A cell's text as the cell prints it: first characters, accents folded, right alignment, then IMP or,
@@ -168,8 +169,77 @@ struct LayoutNotaEntrada {
 void ImprimeLayoutNotaEntrada(TComponent* owner, TRDprint* report, double key, const LayoutNotaEntrada& layout,
                               TDadosNotaEntrada* dados = nullptr);
 
-// The invoice's CODIGO_EMPRESA as a number, 0 when it is not found.
-double EmpresaNotaEntrada(double key);
+// The continuous forms. Every page carries the invoice header; the items run over as many pages as they need.
+// A page that continues ends with the carried-forward amount ("A TRANSPORTAR") and the footer's asterisk fills,
+// the next one begins with the brought-forward amount ("DE TRANSPORTE"), which takes one item slot; the page of
+// the last item carries the observations right after it, the totals and the carrier. A member is the same
+// engine with its own geometry, slots and places (FormularioContinuo).
+
+// A place on the form: line, column and the IMPF style set (-1: IMP in the defaults). A place at line 0 is
+// not on the member's form.
+struct LugarNota {
+    int Linha = 0;
+    int Coluna = 0;
+    int Estilo = -1;
+};
+
+// A text that fills a box of a page that continues.
+struct PreenchimentoNota {
+    int Linha = 0;
+    int Coluna = 0;
+    const char* Texto = "********";
+};
+
+// The page header's places.
+struct CabecalhoContinuo {
+    LugarNota Xx, Numero, NumeroBase, Natureza, CodigoNatureza, Fornecedor, Documento, Emissao, Endereco, Bairro, Cep,
+        Entrada, Cidade, Fone, Uf, Ie, Hora;
+};
+
+// The item line's columns.
+struct ItemContinuo {
+    int Codigo, Descricao, Unidade, Quantidade, Unitario, Total, Aliquota;
+};
+
+// The places of the totals and carrier block of the last page, and the cells some forms add there.
+struct UltimaContinuo {
+    LugarNota BaseIcms, ValorIcms, Zero1, Zero2, TotalProdutos, Frete, Zero3, Zero4, Ipi, ValorTotal, Transportadora,
+        TipoFrete, Placa, DocumentoTransportadora, EnderecoTransportadora, CidadeTransportadora, UfTransportadora,
+        IeTransportadora, Volumes, Especie, PesoBruto, PesoLiquido;
+    LugarNota Numero{};     // the invoice number once more
+    LugarNota Cliente{};    // "Cliente: " and the issuer, 60 characters
+    LugarNota TotalNota{};  // "Valor Total: " and the invoice total
+};
+
+// The hand-over of a company that has a layout of its own: prints the invoice with it and ends with the
+// silent abort; returns for the companies the calling layout prints.
+using EntregaEmpresaNota = void (*)(TComponent* owner, TRDprint* report, double key, double empresa);
+
+struct FormularioContinuo {
+    int Colunas;
+    bool Gerenciador;
+    int LinhaCabecalho;  // the line before the first item, set by every page header
+    int Vagas;           // item slots of a page, a brought-forward line counting as one
+    int ColunaObservacao;
+    EntregaEmpresaNota Entrega;  // nullptr: the company look-up only warns when it fails
+    CabecalhoContinuo Cabecalho;
+    ItemContinuo Item;
+    UltimaContinuo Ultima;
+    std::vector<PreenchimentoNota> Rodape;  // the footer of a page that continues
+};
+
+// The program-number tag of every statement of the continuous layouts.
+inline constexpr const char* kTagContinuo = "/*PRG #7955*/";
+
+// A continuous layout: the company look-up (a failure warns kMsgNotaNaoEncontrada and prints with this layout)
+// and its hand-over, the header query, the page geometry (88 lines, 8 lines per inch, 20 cpi), ABRIR, the pages
+// of each header row, the printed mark before the report is closed, then the printer set-up once per component
+// and FECHAR. A failure after ABRIR discards the report: nothing of it prints and the invoice stays unmarked
+// unless the mark had been set. A key without an invoice opens and closes an empty report and marks nothing.
+void ImprimeNotaEntradaContinua(TComponent* owner, TRDprint* report, double key, const FormularioContinuo& formulario);
+
+// The invoice's CODIGO_EMPRESA as a number, 0 when it is not found; `tag` follows the SELECT when not empty.
+double EmpresaNotaEntrada(double key, std::string_view tag = "");
 
 // The printed mark: USO_INTERNO = 'I' in an anonymous block that commits, with the layout's tag.
 void MarcaNotaImpressa(TComponent* owner, double key, std::string_view tag);

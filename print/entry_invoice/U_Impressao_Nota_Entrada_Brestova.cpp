@@ -1,6 +1,5 @@
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
 
-#include "platform/rtl/exceptions.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
 
@@ -127,14 +126,6 @@ const LayoutNotaEntrada& LayoutNotaEntradaBrestova() {
 }
 
 void ImprimeNotaEntradaBrestova(TComponent* owner, TRDprint* report, double key) {
-    const double empresa = EmpresaNotaEntrada(key);
-    if (empresa == 4) {
-        ImprimeNotaEntradaBrestovaTremanta(owner, report, key);
-        Abort();
-    }
-    if (empresa == 5) {
-        ImprimeNotaEntradaBrestovaLomvarra(owner, report, key);
-        Abort();
-    }
+    EntregaPlantasBrestova(owner, report, key, EmpresaNotaEntrada(key));
     ImprimeLayoutNotaEntrada(owner, report, key, LayoutNotaEntradaBrestova());
 }

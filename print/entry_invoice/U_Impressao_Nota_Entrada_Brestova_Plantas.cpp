@@ -1,5 +1,6 @@
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
 
+#include "platform/rtl/exceptions.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 
 namespace {
@@ -221,4 +222,15 @@ void ImprimeNotaEntradaBrestovaTremanta(TComponent* owner, TRDprint* report, dou
 
 void ImprimeNotaEntradaBrestovaLomvarra(TComponent* owner, TRDprint* report, double key) {
     ImprimeLayoutNotaEntrada(owner, report, key, LayoutNotaEntradaBrestovaLomvarra());
+}
+
+void EntregaPlantasBrestova(TComponent* owner, TRDprint* report, double key, double empresa) {
+    if (empresa == 4) {
+        ImprimeNotaEntradaBrestovaTremanta(owner, report, key);
+        Abort();
+    }
+    if (empresa == 5) {
+        ImprimeNotaEntradaBrestovaLomvarra(owner, report, key);
+        Abort();
+    }
 }

@@ -10,5 +10,8 @@ struct LayoutNotaEntrada;
 // companies' invoices to them. Tremanta repeats the items in a second list at the foot of the form.
 void ImprimeNotaEntradaBrestovaTremanta(TComponent* owner, TRDprint* report, double key);
 void ImprimeNotaEntradaBrestovaLomvarra(TComponent* owner, TRDprint* report, double key);
+// The Brestova layouts' hand-over: an invoice of company 4 or 5 prints with that plant's layout and the call
+// ends with the silent abort; any other company returns to the caller's layout.
+void EntregaPlantasBrestova(TComponent* owner, TRDprint* report, double key, double empresa);
 const LayoutNotaEntrada& LayoutNotaEntradaBrestovaTremanta();
 const LayoutNotaEntrada& LayoutNotaEntradaBrestovaLomvarra();

@@ -338,6 +338,10 @@ TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
                             {"ex_imprime_nota_entrada_pontavel", "Pontavel"},
                             {"ex_imprime_nota_entrada_zenthari", "Zenthari"},
                             {"ex_imprime_nota_entrada_trundale", "Trundale"},
+                            {"ex_imprime_nota_entrada_brestova_continuo", "Brestova Continuo"},
+                            {"ex_imprime_nota_entrada_brestova_sardovel", "Brestova Sardovel"},
+                            {"ex_imprime_nota_entrada_brestova_ventrosa", "Brestova Ventrosa"},
+                            {"ex_ImpressaoNotaEntradaFendariKelvora", "Fendari Kelvora"},
                         }));
     for (const auto& [name, demo] : keys)
         EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"})) << name;

@@ -92,6 +92,10 @@ const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_pontavel",
     "ex_imprime_nota_entrada_zenthari",
     "ex_imprime_nota_entrada_trundale",
+    "ex_imprime_nota_entrada_brestova_continuo",
+    "ex_imprime_nota_entrada_brestova_sardovel",
+    "ex_imprime_nota_entrada_brestova_ventrosa",
+    "ex_ImpressaoNotaEntradaFendariKelvora",
 };
 
 fs::path Pasta() {

@@ -106,9 +106,14 @@ struct LayoutCase {
     std::map<std::pair<int, int>, TFonteEstilo> estilos;  // the cells not in the default 20 cpi
     std::vector<std::string> statements;                  // the first line of each of the layout's statements
     std::string mark;                                     // the printed mark's UPDATE line
+    bool mark_before_close = false;                       // the continuous forms mark before FECHAR
 };
 
 const TFonteEstilo kExpandido = Sexpandido | S20cpi;
+// Every continuous form's statements: the company look-up, the header, the items, the mark.
+const std::vector<std::string> kContinuo = {" SELECT /*PRG #7955*/ codigo_empresa",
+                                            "SELECT /*PRG #7955*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,",
+                                            "SELECT /*PRG #7955*/ I.QUANTIDADE_UND,", "BEGIN"};
 
 const LayoutCase kLayouts[] = {
     {"tremanta",
@@ -208,6 +213,54 @@ const LayoutCase kLayouts[] = {
      {"SELECT /*PRG#7783*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,", "SELECT TITULO_PAGAR.NUMERO_TITULO,",
       "SELECT /*PRG#7783*/ I.QUANTIDADE_UND,", "BEGIN"},
      " UPDATE /*PRG#7783*/ KORVA_MAT.NOTA_ENTRADA "},
+    {"brestova_continuo",
+     &ex_imprime_nota_entrada_brestova_continuo,
+     1,
+     88,
+     160,
+     Oito,
+     true,
+     1,
+     {{{4, 147}, kExpandido}, {{84, 147}, kExpandido}, {{63, 107}, S12cpi}},
+     kContinuo,
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
+     true},
+    {"sardovel",
+     &ex_imprime_nota_entrada_brestova_sardovel,
+     1,
+     88,
+     165,
+     Oito,
+     true,
+     1,
+     {{{1, 147}, kExpandido}, {{81, 147}, kExpandido}, {{60, 98}, S12cpi}},
+     kContinuo,
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
+     true},
+    {"ventrosa",
+     &ex_imprime_nota_entrada_brestova_ventrosa,
+     1,
+     88,
+     165,
+     Oito,
+     false,
+     1,
+     {{{3, 147}, kExpandido}, {{83, 147}, kExpandido}, {{58, 107}, S12cpi}},
+     kContinuo,
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
+     true},
+    {"fendarikelvora",
+     &ex_ImpressaoNotaEntradaFendariKelvora,
+     1,
+     88,
+     165,
+     Oito,
+     true,
+     1,
+     {{{2, 147}, Snegrito | S12cpi}, {{83, 147}, S12cpi}, {{9, 1}, S17cpi}, {{64, 107}, S12cpi}},
+     kContinuo,
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
+     true},
 };
 
 TEST_F(Layouts, EachPrintsTheFixtureInvoiceThroughItsExport) {
@@ -242,7 +295,7 @@ TEST_F(Layouts, EachPrintsTheFixtureInvoiceThroughItsExport) {
         });
 
         ASSERT_EQ(spooled.size(), 1u);
-        EXPECT_EQ(mark_at_print, "-") << "the mark is set after FECHAR";
+        EXPECT_EQ(mark_at_print, c.mark_before_close ? "I" : "-") << "the mark's place around FECHAR";
         EXPECT_EQ(UsoInterno(key), "I");
         EXPECT_EQ(user.PrinterSetups.size() - setups, static_cast<size_t>(c.setups));
         EXPECT_TRUE(user.Messages.empty());

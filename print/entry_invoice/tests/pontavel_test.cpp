@@ -98,9 +98,15 @@ TEST_F(Pontavel, PrintsTheFixtureInvoiceInThePreviewAndMarksIt) {
     fresh.Exec(
         "INSERT INTO KORVA_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, IMPOSTO_CREDITADO) "
         "VALUES (1, 12, 99)");
+    std::string mark_at_preview;
+    rd.PreviewHook = [&](const textreport::Document&) {
+        ++previews;
+        mark_at_preview = UsoInterno(1);
+    };
     ex_imprime_nota_entrada_pontavel(nullptr, &rd, 1);
 
     EXPECT_EQ(previews, 1);
+    EXPECT_EQ(mark_at_preview, "I") << "the mark is set before FECHAR shows the preview";
     EXPECT_TRUE(spooled.empty()) << "the preview prints, not the routine";
     EXPECT_TRUE(user.Messages.empty()) << "no set-up, no message";
     EXPECT_EQ(rd.Tag(), 0);
