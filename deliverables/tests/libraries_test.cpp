@@ -145,6 +145,9 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_imprime_nota_entrada_pontavel", 13},
                                                             {"ex_imprime_nota_entrada_zenthari", 14},
                                                             {"ex_imprime_nota_entrada_trundale", 15},
+                                                            {"ex_imprime_nota_entrada_dorvanel", 20},
+                                                            {"ex_ImprimeNotaEntradaDorvanelNovo", 21},
+                                                            {"ex_imprime_nota_entrada_quelmira", 22},
                                                             {"DBSync", 23},
                                                             {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},

@@ -1,12 +1,15 @@
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
+#include "print/entry_invoice/U_ImpressaoNotaEntradaDorvanelNovo.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Calvosta.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Dorvanel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Marvessa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pelmoro.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pontavel.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Quelmira.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Ruvestal.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Vastrel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Zenthari.h"
@@ -55,4 +58,16 @@ EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* ow
 
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaTrundale);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_dorvanel(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaDorvanel);
+}
+
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaDorvanelNovo(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaDorvanelNovo);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_quelmira(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaQuelmira);
 }

@@ -19,3 +19,6 @@ EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaRuvestal(hostapi::HostComponent* own
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_pontavel(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_zenthari(hostapi::HostComponent* owner, TRDprint* report, double key);
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_trundale(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_dorvanel(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaDorvanelNovo(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_quelmira(hostapi::HostComponent* owner, TRDprint* report, double key);

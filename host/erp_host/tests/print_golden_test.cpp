@@ -92,6 +92,9 @@ const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_pontavel",
     "ex_imprime_nota_entrada_zenthari",
     "ex_imprime_nota_entrada_trundale",
+    "ex_imprime_nota_entrada_dorvanel",
+    "ex_ImprimeNotaEntradaDorvanelNovo",
+    "ex_imprime_nota_entrada_quelmira",
 };
 
 fs::path Pasta() {
