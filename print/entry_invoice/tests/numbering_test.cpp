@@ -3,6 +3,7 @@
 // failure path, two connections numbering at once, and the pages of the carry-over.
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -551,6 +552,45 @@ TEST_F(Numeracao, WithoutTheHostsInvoiceNothingIsQueried) {
     }
     EXPECT_EQ(setups, 0);
     EXPECT_EQ(Nota_(1), "- 123");
+}
+
+// The step's statements as the forms send them: Dorvanel's number query and sequence update tagged,
+// Quelmira's not, and in the writing block one value for each name that occurs twice.
+TEST_F(Numeracao, SendsTheStatementsOfItsForm) {
+    struct Caso {
+        const char* name;
+        Export print;
+        std::string proxima, sequencia;
+    };
+    const Caso casos[] = {
+        {"Dorvanel", &ex_imprime_nota_entrada_dorvanel, "Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota ",
+         " UPDATE /*PRG# 1688*/ KORVA_MAT.NOTA_SAIDA_SEQUENCIA "},
+        {"Quelmira", &ex_imprime_nota_entrada_quelmira, "Select Max(sequencia_nota) + 1 proxima_nota ",
+         " UPDATE KORVA_MAT.NOTA_SAIDA_SEQUENCIA "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        Limpa();
+        Prepara(Nota{});
+        const auto statements = Recorded([&] { c.print(&form, &rd, 1); });
+        auto sent = [&](const std::string& part) {
+            for (const auto& st : statements)
+                if (st.Text.find(part) != std::string::npos) return &st;
+            return static_cast<const dbengine::RecordedStatement*>(nullptr);
+        };
+        EXPECT_NE(sent("lock table korva_mat.nota_saida_sequencia in exclusive mode; "), nullptr);
+        EXPECT_NE(sent(c.proxima), nullptr);
+        const auto* grava = sent(c.sequencia);
+        ASSERT_NE(grava, nullptr);
+        EXPECT_NE(grava->Text.find("    AND SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada; "), std::string::npos);
+        std::map<std::string, double> binds;
+        for (const auto& b : grava->Binds) {
+            EXPECT_FALSE(binds.count(b.Name)) << b.Name << " bound twice";
+            binds[b.Name] = b.Val.AsNumber();
+        }
+        EXPECT_EQ(binds, (std::map<std::string, double>{
+                             {"DOCUMENTO", 42}, {"EMPRESA", 1}, {"NOTA", 42}, {"SEQUENCIAL_NOTA_ENTRADA", 1}}));
+    }
 }
 
 }  // namespace
