@@ -3,6 +3,7 @@
 // failure path, two connections numbering at once, and the pages of the carry-over.
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -493,7 +494,11 @@ TEST_F(Numeracao, PagesCarryTheItemTotalOver) {
 TEST_F(Numeracao, DorvanelNovoAddsTheIpiToItsWiderItemLine) {
     Prepara(Nota{});
     fresh.Exec("UPDATE KORVA_MAT.ITEM_ENTRADA SET IPI = 5, VALOR_IPI = 2.66");
+    // The plant's tax-post code is a setting of the installation.
+    setenv("KORVA_POSTO_FISCAL", "PF-0417", 1);
     ex_ImprimeNotaEntradaDorvanelNovo(&form, &rd, 1);
+    unsetenv("KORVA_POSTO_FISCAL");
+    EXPECT_EQ(At(1, 53, 78), "CODIGO DO POSTO FISCAL: PF-0417");
     for (const auto& [coluna, texto] : std::vector<std::pair<int, std::string>>{{24, "    101"},
                                                                                 {33, "Boi gordo"},
                                                                                 {80, "000"},
