@@ -68,7 +68,7 @@ struct LayoutNumerado {
     int PaginaCheia = 0;                        // a page is full at this many items, less the brought-forward mark
     CelulaNumerada DeTransporte, ATransportar;  // their columns, texts and masks; the line is the counter
     std::vector<CelulaNumerada> Cabecalho, Item, Rodape, Preenchimento;
-    // The observation's stored lines, whole, at (ObservacaoLinha + page count + i, ObservacaoColumn) before
+    // The observation's stored lines, whole, at (ObservacaoLinha + page count + i, ObservacaoColuna) before
     // the footer; 0 prints none.
     int ObservacaoLinha = 0, ObservacaoColuna = 0;
 };
