@@ -149,6 +149,9 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_imprime_nota_entrada_brestova_sardovel", 17},
                                                             {"ex_imprime_nota_entrada_brestova_ventrosa", 18},
                                                             {"ex_ImpressaoNotaEntradaFendariKelvora", 19},
+                                                            {"ex_imprime_nota_entrada_dorvanel", 20},
+                                                            {"ex_ImprimeNotaEntradaDorvanelNovo", 21},
+                                                            {"ex_imprime_nota_entrada_quelmira", 22},
                                                             {"DBSync", 23},
                                                             {"LibExit", 24}}));
     EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},

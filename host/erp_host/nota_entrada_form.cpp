@@ -79,11 +79,15 @@ void TF_Nota_Entrada::Abre(double key) {
     FPropriedade = FNota->FieldByName("ID_PROPRIEDADE_RURAL")->AsFloat();
 }
 
+// The record as the clerk's form holds it once the form has taken the value: applied to the form's copy
+// (its cached updates committed), not written to the database, so a numbering layout finds no unsaved
+// change to refuse.
 void TF_Nota_Entrada::DefineCampo(const char* campo, double valor) {
     if (FNota->IsEmpty()) return;
     FNota->Edit();
     FNota->FieldByName(campo)->SetAsFloat(valor);
     FNota->Post();
+    FNota->CommitUpdates();
 }
 
 void TF_Nota_Entrada::DefineCliente(double codigo_cliente) {

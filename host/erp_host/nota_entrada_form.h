@@ -31,7 +31,8 @@ public:
     // Opens the invoice of that key as the form's open invoice; the property of the context is the
     // invoice's (0 when it has none).
     void Abre(double key);
-    // What the user typed on the form: posted into the cached row, not written to the database.
+    // What the form's record names: posted into the cached row and applied there (its cached updates
+    // committed), not written to the database.
     void DefineCliente(double codigo_cliente);
     void DefineTransportadora(double sequencial_transportadora);
     void DefinePropriedade(double id_propriedade_rural) { FPropriedade = id_propriedade_rural; }

@@ -14,8 +14,8 @@ namespace host {
 
 namespace {
 
-// The demo invoices (host/demo/data/entry_invoice.sql).
-const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "6", "7"};
+// The demo invoices (host/demo/data/entry_invoice.sql; 8, never numbered, entry_invoice_numbering.sql).
+const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 
 // The names of a library's entry points that pass the test, in its table's order. Only the table is read:
 // the library stays mapped for the process, so it is not released here but by the command that uses it.

@@ -24,8 +24,9 @@ void RunSchemaFile(dbengine::Session& s, const std::string& name) {
 }
 
 // The schemas with many tables have files of their own; the small ones share KORVA_AUX, so a database keeps
-// room for tablespaces beside them (a connection attaches ten files beside the main one). A folder made
-// before the small schemas shared a file keeps each schema where its tables are.
+// room for tablespaces beside them (a connection attaches ten files beside the main one). KORVA_COOP has a
+// file of its own: its rural properties share the table's name with KORVA_PEC's. A folder made before the
+// small schemas shared a file, or before KORVA_COOP left KORVA_AUX, keeps each schema where the catalog put it.
 const dbengine::DatabaseConfig& ProjectDatabaseConfig() {
     static const dbengine::DatabaseConfig config{"KORVA",
                                                  {{"KORVA_VEN", ""},
@@ -37,7 +38,7 @@ const dbengine::DatabaseConfig& ProjectDatabaseConfig() {
                                                   {"KORVA_FRO", "KORVA_AUX"},
                                                   {"KORVA_RH", "KORVA_AUX"},
                                                   {"KORVA_GER", "KORVA_AUX"},
-                                                  {"KORVA_COOP", "KORVA_AUX"}},
+                                                  {"KORVA_COOP", ""}},
                                                  {"KORVA.USUARIO", "KORVA.PAPEL", "KORVA.USUARIO_PAPEL", "USUARIO",
                                                   "PAPEL", "SENHA_HASH", "SENHA_SAL", "ATIVO"}};
     return config;

@@ -153,6 +153,9 @@ const Lookup kLookups[] = {
     // The invoice prints.
     {"invoice: items of an invoice", "KORVA_MAT.ITEM_ENTRADA", {"SEQUENCIAL_NOTA_ENTRADA"}},
     {"invoice: the company's highest number (Marvessa)", "KORVA_MAT.NOTA_ENTRADA", {"CODIGO_EMPRESA"}},
+    {"invoice numbering: the invoice's ledger rows",
+     "KORVA_MAT.CONTA_CORRENTE_ESTOQUE",
+     {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_MATERIAL"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {

@@ -1,6 +1,8 @@
 // The system's database configuration: every schema of the system, the webhook's tablespace and room for
 // more tablespaces in one database.
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "host/schema/schema_loader.h"
 
@@ -52,6 +54,44 @@ TEST(ProjectDatabase, InvoiceRowsNeedOnlyTheirNamedKeys) {
               30);
     EXPECT_THROW(s->Execute("INSERT INTO KORVA_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (7)"),
                  dbengine::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// The cooperative's schema has a file of its own, so its rural properties stand beside the ranch schema's
+// table of the same name; a folder made while it shared KORVA_AUX keeps it there and still opens.
+TEST(ProjectDatabase, TheCooperativesSchemaHasAFileOfItsOwn) {
+    const auto& config = host::ProjectDatabaseConfig();
+    for (const auto& sf : config.Schemas)
+        if (sf.Schema == "KORVA_COOP") EXPECT_EQ(sf.File, "");
+    auto db = host::NewProjectDatabase();
+    auto s = db->ConnectOwner();
+    s->Execute("INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (1, 'Fazenda')");
+    s->Execute("INSERT INTO KORVA_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO) VALUES (1, 'Estrada')");
+    EXPECT_EQ(s->QueryValue("SELECT DESCRICAO FROM KORVA_PEC.PROPRIEDADE_RURAL").ToString(), "Fazenda");
+    EXPECT_EQ(s->QueryValue("SELECT ENDERECO FROM KORVA_COOP.PROPRIEDADE_RURAL").ToString(), "Estrada");
+
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("erp_schema_coop_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(folder);
+    dbengine::DatabaseConfig before = config;
+    for (auto& sf : before.Schemas)
+        if (sf.Schema == "KORVA_COOP") sf.File = "KORVA_AUX";
+    {
+        auto old = dbengine::Database::CreateFolder(folder, before);
+        old->ConnectOwner()->Execute("CREATE TABLE KORVA_PEC.T_ANTES (ID NUMBER)");
+    }
+    {
+        auto reopened = dbengine::Database::OpenFolder(folder, config);
+        auto r = reopened->ConnectOwner();
+        r->Execute("INSERT INTO KORVA_PEC.T_ANTES VALUES (1)");
+        r->Execute("CREATE TABLE KORVA_COOP.T_DEPOIS (ID NUMBER)");
+        EXPECT_EQ(r->QueryValue("SELECT COUNT(*) FROM KORVA_PEC.T_ANTES").AsInteger(), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/KORVA_COOP.db")) << "the catalog keeps the schema's file";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntradaFendariKelvora.h"
+#include "print/entry_invoice/U_ImpressaoNotaEntradaDorvanelNovo.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Continuo.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Sardovel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Ventrosa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Calvosta.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Dorvanel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Marvessa.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pelmoro.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Pontavel.h"
+#include "print/entry_invoice/U_Impressao_Nota_Entrada_Quelmira.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Ruvestal.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Vastrel.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Zenthari.h"
@@ -79,4 +82,16 @@ EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_ventrosa(hostapi::HostComp
 EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaFendariKelvora(hostapi::HostComponent* owner, TRDprint* report,
                                                            double key) {
     ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaFendariKelvora);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_dorvanel(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaDorvanel);
+}
+
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaDorvanelNovo(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaDorvanelNovo);
+}
+
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_quelmira(hostapi::HostComponent* owner, TRDprint* report, double key) {
+    ExportaNotaEntrada(owner, report, key, &ImprimeNotaEntradaQuelmira);
 }

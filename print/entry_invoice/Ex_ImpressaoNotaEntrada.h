@@ -26,3 +26,6 @@ EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_sardovel(hostapi::HostComp
 EX_NOTA_ENTRADA void ex_imprime_nota_entrada_brestova_ventrosa(hostapi::HostComponent* owner, TRDprint* report,
                                                                double key);
 EX_NOTA_ENTRADA void ex_ImpressaoNotaEntradaFendariKelvora(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_dorvanel(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_ImprimeNotaEntradaDorvanelNovo(hostapi::HostComponent* owner, TRDprint* report, double key);
+EX_NOTA_ENTRADA void ex_imprime_nota_entrada_quelmira(hostapi::HostComponent* owner, TRDprint* report, double key);

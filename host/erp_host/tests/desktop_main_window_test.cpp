@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -342,9 +343,12 @@ TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
                             {"ex_imprime_nota_entrada_brestova_sardovel", "Brestova Sardovel"},
                             {"ex_imprime_nota_entrada_brestova_ventrosa", "Brestova Ventrosa"},
                             {"ex_ImpressaoNotaEntradaFendariKelvora", "Fendari Kelvora"},
+                            {"ex_imprime_nota_entrada_dorvanel", "Dorvanel"},
+                            {"ex_ImprimeNotaEntradaDorvanelNovo", "Dorvanel Novo"},
+                            {"ex_imprime_nota_entrada_quelmira", "Quelmira"},
                         }));
     for (const auto& [name, demo] : keys)
-        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"})) << name;
+        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"})) << name;
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a
@@ -547,6 +551,51 @@ TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
         },
     };
     RunMainWindowSteps(steps);  // and the host returned
+}
+
+// The numbering prints from the main window: Dorvanel's form numbers and prints invoice 8; Quelmira's asks
+// its set-up (the desktop's dialog) before numbering invoice 1; company 4's invoice 2 has no sequence to
+// number from, and the window shows why and that the command ended in error.
+TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
+    QMainWindow* main = nullptr;
+    std::string dorvanel_status, dorvanel_log, quelmira_status, quelmira_log, falha_status, falha_log;
+    bool setup = false;
+    auto entry = [&](const std::string& submenu, const std::string& caption) {
+        for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->title().toStdString() == submenu)
+                for (QAction* a : m->actions())
+                    if (a->text().toStdString() == caption) {
+                        a->trigger();
+                        return true;
+                    }
+        return false;
+    };
+    const std::vector<std::function<bool()>> steps = {
+        [&] { return (main = MainWindow()) && entry("Dorvanel", "Nota de entrada 8"); },
+        [&] { return CommandEnded(*main, dorvanel_status, dorvanel_log) && entry("Quelmira", "Nota de entrada 1"); },
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w);
+                    d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
+                    d->accept();
+                    return setup = true;
+                }
+            return false;
+        },
+        [&] { return CommandEnded(*main, quelmira_status, quelmira_log) && entry("Dorvanel", "Nota de entrada 2"); },
+        [&] {
+            if (!CommandEnded(*main, falha_status, falha_log)) return false;
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_EQ(dorvanel_status, "Concluído.") << dorvanel_log;
+    EXPECT_NE(dorvanel_log.find(".pdf, pages: 2"), std::string::npos) << dorvanel_log;
+    EXPECT_EQ(quelmira_status, "Concluído.") << quelmira_log;
+    EXPECT_TRUE(setup) << "the set-up is the desktop's dialog";
+    EXPECT_EQ(falha_status, "Terminou com erro.") << falha_log;
+    EXPECT_NE(falha_log.find("Sequência de notas não cadastrada para a empresa 4."), std::string::npos) << falha_log;
 }
 
 }  // namespace

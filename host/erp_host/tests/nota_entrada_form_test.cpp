@@ -40,16 +40,18 @@ TEST_F(NotaEntradaForm, ComponentsAndTheInvoiceContext) {
     form.DefineCliente(11);
     EXPECT_EQ(nota.FieldAsFloat("CODIGO_CLIENTE"), 11);
     EXPECT_EQ(nota.FieldAsFloat("SEQUENCIAL_TRANSPORTADORA"), 20) << "as loaded";
-    EXPECT_TRUE(nota.UpdatesPending());
+    EXPECT_FALSE(nota.UpdatesPending()) << "applied to the form's copy";
     EXPECT_EQ(
         fresh.Value("SELECT CODIGO_CLIENTE FROM KORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsNumber(),
         10)
-        << "typed, not saved";
+        << "not written to the database";
     nota.Edit();
     nota.SetFieldAsFloat("NOTA_ENTRADA", 555);
     nota.Post();
+    EXPECT_TRUE(nota.UpdatesPending());
     nota.CancelUpdates();
-    EXPECT_EQ(nota.FieldAsFloat("CODIGO_CLIENTE"), 10);
+    EXPECT_EQ(nota.FieldAsFloat("NOTA_ENTRADA"), 0);
+    EXPECT_EQ(nota.FieldAsFloat("CODIGO_CLIENTE"), 11) << "the form's record as it stood";
     EXPECT_FALSE(nota.UpdatesPending());
 
     form.Abre(2);

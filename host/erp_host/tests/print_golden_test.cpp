@@ -96,6 +96,9 @@ const char* const kNotasExportadas[] = {
     "ex_imprime_nota_entrada_brestova_sardovel",
     "ex_imprime_nota_entrada_brestova_ventrosa",
     "ex_ImpressaoNotaEntradaFendariKelvora",
+    "ex_imprime_nota_entrada_dorvanel",
+    "ex_ImprimeNotaEntradaDorvanelNovo",
+    "ex_imprime_nota_entrada_quelmira",
 };
 
 fs::path Pasta() {

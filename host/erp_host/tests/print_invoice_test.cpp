@@ -1,12 +1,14 @@
 // erp-host print-invoice on the demo database: the reference layout through its export, to files of the
 // three kinds and to printers by name, one form and one RDprint for all the prints of a run.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "host/erp_host/tests/run_command.h"
 #include "testkit/recording_printer.h"
@@ -189,6 +191,48 @@ TEST_F(PrintInvoice, UsageErrors) {
         EXPECT_EQ(r.err.rfind("erp-host: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: erp-host"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbering prints on one database folder: two hosts printing two new invoices at once take two
+// consecutive numbers, and a reprint keeps each invoice's.
+TEST_F(PrintInvoice, TwoHostsNumberingAtOnceTakeConsecutiveNumbers) {
+    const std::string env =
+        "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD KORVA_PASSWORD=u KORVA_ROLE_PASSWORD=r "
+        "KORVA_LOCK_WAIT_MS=30000 " +
+        std::string(ERP_HOST_PATH) + " --db " + File("db");
+    ASSERT_EQ(erp_host_test::RunCommand(env + " init 2>&1").status, 0);
+    std::ofstream(dir / "setup.txt") << "setup ok\n";
+    auto print = [&](const std::string& exporta, const std::string& key, const std::string& name) {
+        return env + " --script " + File("setup.txt") + " print-invoice " + exporta + " " + key + " --out " +
+               File(name + ".txt") + " >" + File(name + ".log") + " 2>&1";
+    };
+    const auto both = erp_host_test::RunCommand("(" + print("20", "1", "a") + " & " +
+                                                print("ex_ImprimeNotaEntradaDorvanelNovo", "8", "b") + " & wait)");
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(Read(dir / "a.log"), "printed: " + File("a.txt") + ", pages: 1\n");
+    EXPECT_EQ(Read(dir / "b.log"), "printed: " + File("b.txt") + ", pages: 2\n");
+    std::vector<std::string> numeros = {LineOf(Read(dir / "a.txt"), 3).substr(129),
+                                        LineOf(Read(dir / "b.txt"), 3).substr(129)};
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (std::vector<std::string>{"42", "43"}));
+
+    EXPECT_EQ(erp_host_test::RunCommand(print("20", "1", "c") + "; cat " + File("c.log")).output,
+              "printed: " + File("c.txt") + ", pages: 1\n");
+    EXPECT_EQ(LineOf(Read(dir / "c.txt"), 3).substr(129), LineOf(Read(dir / "a.txt"), 3).substr(129))
+        << "a reprint keeps the number";
+}
+
+// Quelmira's set-up comes right after opening: cancelled, nothing is numbered and the next print runs.
+TEST_F(PrintInvoice, QuelmirasSetUpCancelledNumbersNothing) {
+    const Outcome r = Run("print-invoice 22 1 22 1 --out " + File("q.txt"), "setup cancel\nsetup ok\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "printer set-up: " + File("q.txt") + "\nprinter set-up: " + File("q.txt") +
+                         "\nprinted: " + File("q.txt") + ", pages: 1\n");
+    EXPECT_EQ(LineOf(Read(dir / "q.txt"), 47).find("Transportes R"), 3u);
 }
 
 }  // namespace
