@@ -153,6 +153,8 @@ const Lookup kLookups[] = {
     // The invoice prints.
     {"invoice: items of an invoice", "KORVA_MAT.ITEM_ENTRADA", {"SEQUENCIAL_NOTA_ENTRADA"}},
     {"invoice: the company's highest number (Marvessa)", "KORVA_MAT.NOTA_ENTRADA", {"CODIGO_EMPRESA"}},
+    // The product detail's change history.
+    {"detail: changes of a product", "KORVA.PARAMETRO_LOG", {"NOME_TABELA", "CHAVE_TABELA"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {
