@@ -15,7 +15,8 @@ TF_Motivo_Bloqueio::TF_Motivo_Bloqueio(TComponent* AOwner) : TFilter(AOwner) {
     Caption = "Informe o motivo...";
     OnShow = On(this, &Self::FormShow);
 
-    edtMotivo = Make<TNumEdit>(*this, "edtMotivo", this,
+    Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alClient});
+    edtMotivo = Make<TNumEdit>(*this, "edtMotivo", Panel1,
                                {.Width = 80,
                                 .TabStop = true,
                                 .TabOrder = 0,
@@ -25,10 +26,10 @@ TF_Motivo_Bloqueio::TF_Motivo_Bloqueio(TComponent* AOwner) : TFilter(AOwner) {
                                    e.SetDecimals(0);
                                    e.SetShowSeparator(true);
                                });
-    lblMotivo = kit::Label(*this, "lblMotivo", this, "Motivo", edtMotivo);
-    btnMotivo = Make<TSpeedButton>(*this, "btnMotivo", this,
+    lblMotivo = kit::Label(*this, "lblMotivo", Panel1, "Motivo", edtMotivo);
+    btnMotivo = Make<TSpeedButton>(*this, "btnMotivo", Panel1,
                                    {.Hint = "Pesquisar Motivo", .OnClick = On(this, &Self::btnMotivoClick)});
-    txtMotivo = Make<TLabel>(*this, "txtMotivo", this, {.Caption = ""}, [](TLabel& l) {
+    txtMotivo = Make<TLabel>(*this, "txtMotivo", Panel1, {.Caption = ""}, [](TLabel& l) {
         l.Font.Color = clNavy;
         l.Font.Style.insert(fsBold);
     });

@@ -4,6 +4,7 @@
 
 #include "framework/C_Filter.h"
 #include "framework/NumEdit.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -14,6 +15,7 @@ class TF_Motivo_Bloqueio : public TFilter {
 public:
     explicit TF_Motivo_Bloqueio(TComponent* AOwner);
 
+    TPanel* Panel1 = nullptr;
     TLabel* lblMotivo = nullptr;
     TNumEdit* edtMotivo = nullptr;
     TSpeedButton* btnMotivo = nullptr;
