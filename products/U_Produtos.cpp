@@ -1,6 +1,7 @@
 #include "products/U_Produtos.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "framework/U_KORVA.h"
@@ -11,8 +12,11 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/dialogs.h"
+#include "products/U_Motivo_Bloqueio.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_Produtos_SQL.h"
+#include "products/U_RFichaTecnica.h"
 
 TF_Produtos* F_Produtos = nullptr;
 
@@ -816,14 +820,127 @@ void TF_Produtos::B_PrintClick(TObject* Sender) {
     TF_EntryGrid2::B_PrintClick(Sender);
 }
 
-// Blocking, unblocking and copying come with their own work; their rights are checked here already.
+// A block or an unblock: a history row with the reason typed, the sheet's revision raised and the sheet as
+// PDF for each sector that approves it. What was written stays when a later step fails; the list is reread.
 void TF_Produtos::b_bloquearClick(TObject*) {
-    if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL)
+    if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) {
         MessageDlg(Permissao("Bloquear/Desbloquear Produtos"), mtError, mbOK);
+        return;
+    }
+    // An unblocked row ("D") is blocked; any other state is unblocked, as the button's caption reads it.
+    const std::string tipo = Q_Produto->FieldByName("ATIVO")->AsString() == "D" ? "B" : "D";
+    const double material = Q_Produto->FieldByName("CODIGO_MATERIAL")->AsFloat();
+    std::string situacao = "A", setor = "A";
+    if (vUtilizaAprovacaoWorkflow && tipo == "D") validaSolicitacaoDesbloqueio(material);
+    {
+        vcl::Owned<TF_Motivo_Bloqueio> motivo(vcl::CreateForm<TF_Motivo_Bloqueio>(this));
+        motivo->tipoMotivo = tipo;
+        if (motivo->ShowModal() == mrOk) {
+            if (vUtilizaAprovacaoWorkflow && tipo == "D") {
+                situacao = "P";
+                setor = setorAlteracao(material);
+            }
+            try {
+                const double sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat();
+                const double id = ProximoSequencial("KORVA_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
+                Q_Bloquear->Close();
+                Q_Bloquear->ParamByName("ID_HISTORICO_BLOQUEIO_MATERIAL")->SetAsFloat(id);
+                Q_Bloquear->ParamByName("ID_MOTIVO_BLOQUEIO_MATERIAL")->SetAsFloat(motivo->edtMotivo->Value());
+                Q_Bloquear->ParamByName("CODIGO_MATERIAL")->SetAsFloat(material);
+                Q_Bloquear->ParamByName("TIPO")->SetAsString(tipo);
+                Q_Bloquear->ParamByName("SITUACAO_APROVACAO")->SetAsString(situacao);
+                Q_Bloquear->ParamByName("SETOR_APROVACAO")->SetAsString(setor);
+                Q_Bloquear->ParamByName("CODIGO_EMPRESA")->SetValue(RetornaEmpresa());
+                Q_Bloquear->ExecSQL();
+                atualizaNumeroRevisaoFichaTecnica(sequencial);
+                if (setor == "A" || setor == "P") anexaFichaTecnicaPDF(sequencial, id, "P");
+                if (setor == "A" || setor == "F") anexaFichaTecnicaPDF(sequencial, id, "F");
+            } catch (const EAbort&) {
+                // A check of the revision's post has shown its own message.
+            } catch (const std::exception& e) {
+                MessageDlg(e.what(), mtError, mbOK);
+            }
+            reabreMantendoPosicao();
+        }
+    }
+    Q_ProdutoAfterScroll(Q_Produto);
+}
+
+std::string TF_Produtos::setorAlteracao(double CodigoMaterial) {
+    auto q = kit::CallQuery(
+        {"SELECT /*PRG# 1733*/ NVL(KORVA_MAT.PKG_WF_HISTORICO_BLOQ_PRODUTO.RETORNA_SETOR_ALTERACAO(:CODIGO_MATERIAL), "
+         "'A') SETOR FROM DUAL"});
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(CodigoMaterial);
+    q->Open();
+    return q->IsEmpty() ? "A" : q->FieldByName("SETOR")->AsString();
+}
+
+void TF_Produtos::validaSolicitacaoDesbloqueio(double codigoMaterial) {
+    const std::string situacao = retornaSituacaoAprovacao(codigoMaterial);
+    if (situacao == "P") {
+        MessageDlg("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação.", mtError,
+                   mbOK);
+        Abort();
+    }
+    if (situacao != "R") return;
+    auto q =
+        kit::CallQuery({"SELECT /*PRG# 1733*/ SUM(QTDE) QTDE_LOG FROM (",
+                        "SELECT COUNT(*) QTDE FROM KORVA_VEN.LOG_PRODUTO_FISCAL L, KORVA_VEN.PRODUTO P",
+                        " WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
+                        "   AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL", "   AND NVL(L.SITUACAO_APROVACAO, 'A') = 'P'",
+                        "UNION ALL", "SELECT COUNT(*) QTDE FROM KORVA_PCP.REVISAO_FICHA_TECNICA R, KORVA_VEN.PRODUTO P",
+                        " WHERE P.SEQUENCIAL_PRODUTO = R.SEQUENCIAL_PRODUTO",
+                        "   AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL", "   AND NVL(R.SITUACAO_APROVACAO, 'A') = 'P')"});
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(codigoMaterial);
+    q->Open();
+    if (q->IsEmpty() || q->FieldByName("QTDE_LOG")->AsFloat() == 0) {
+        MessageDlg(
+            "OPERAÇÃO NÃO PERMITIDA! A Solicitação de Desbloqueio foi reprovada e não existem novas alterações a "
+            "serem aprovadas.",
+            mtError, mbOK);
+        Abort();
+    }
+}
+
+// The sheet is written into the user's private temporary folder and removed once stored (or not), so no
+// approval document stays behind; a report that wrote no file stores nothing.
+void TF_Produtos::anexaFichaTecnicaPDF(double sequencialProduto, double idHistoricoBloqueio, const std::string& setor) {
+    std::string arquivo;
+    {
+        vcl::Owned<TF_RFichaTecnica> relatorio(vcl::CreateForm<TF_RFichaTecnica>(this));
+        arquivo = relatorio->gerarPDF(Variant(sequencialProduto), setor == "P" ? ltPD : ltFiscal);
+    }
+    if (arquivo.empty()) return;
+    struct Remove {
+        const std::string& nome;
+        ~Remove() { std::filesystem::remove(nome); }
+    } remove{arquivo};
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) return;
+    auto q =
+        kit::CallQuery({"INSERT INTO  KORVA_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS ",
+                        "  (ID_HIST_BLOQUEIO_MAT_ANEXOS, ID_HISTORICO_BLOQUEIO_MATERIAL, SETOR_APROVACAO, ARQUIVO)",
+                        "VALUES (:ID_HIST_BLOQUEIO_MAT_ANEXOS, :ID_HISTORICO_BLOQUEIO_MATERIAL, :SETOR_APROVACAO,",
+                        "        :ARQUIVO)"});
+    q->ParamByName("ID_HIST_BLOQUEIO_MAT_ANEXOS")
+        ->SetAsFloat(ProximoSequencial("KORVA_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS"));
+    q->ParamByName("ID_HISTORICO_BLOQUEIO_MATERIAL")->SetAsFloat(idHistoricoBloqueio);
+    q->ParamByName("SETOR_APROVACAO")->SetAsString(setor);
+    q->ParamByName("ARQUIVO")->LoadFromFile(arquivo, ftBlob);
+    q->ExecSQL();
 }
 
 void TF_Produtos::btnCopiarClick(TObject*) {
-    if (!vPermissaoProdutoPD) MessageDlg(Permissao("Copiar Produtos"), mtError, mbOK);
+    if (!vPermissaoProdutoPD) {
+        MessageDlg(Permissao("Copiar Produtos"), mtError, mbOK);
+        return;
+    }
+    {
+        vcl::Owned<TF_ProdutosCopiar> copia(new TF_ProdutosCopiar(Application, "Produtos"));
+        copia->edt_CodigoOrigem->SetText(Q_Produto->FieldByName("CODIGO_PRODUTO")->AsString());
+        copia->ShowModal();
+    }
+    carregaProdutos(true);
 }
 
 void TF_Produtos::btnLocalizarClick(TObject*) {

@@ -73,6 +73,13 @@ public:
     double retornaProximoCodigoMaterial();
     std::string retornaSituacaoAprovacao(double codigoMaterial);
     void atualizaNumeroRevisaoFichaTecnica(double SequencialProduto);
+    // The sector an unblock request of the material goes to ("A" all, "P" development, "F" fiscal).
+    std::string setorAlteracao(double CodigoMaterial);
+    // Refuses (and aborts) an unblock request while one is pending, or after a rejection with nothing new to
+    // approve.
+    void validaSolicitacaoDesbloqueio(double codigoMaterial);
+    // Stores the product's technical sheet, as the sector reads it, as a PDF attachment of the history row.
+    void anexaFichaTecnicaPDF(double sequencialProduto, double idHistoricoBloqueio, const std::string& setor);
 
     void FormCreate(TObject* Sender) override;
     void FormShow(TObject* Sender) override;

@@ -165,8 +165,16 @@ public:
     TTabSheet* tabCombustivel = nullptr;
 
     TTabSheet* tabHistoricoAlteracao = nullptr;
+    TPanel* pnlHistoricoAlteracao = nullptr;
     TcxDateEdit* dedtDataInicial = nullptr;
+    TLabel* lblDataInicial = nullptr;
     TcxDateEdit* dedtDataFinal = nullptr;
+    TLabel* lblDataFinal = nullptr;
+    TSpeedButton* b_executa = nullptr;
+    TcxGrid* cxGridHistorico = nullptr;
+    TcxGridDBTableView* cxGridHistoricoDBTV = nullptr;
+    TQuery* Q_Historico = nullptr;
+    TDataSource* DSQ_Historico = nullptr;
     TTabSheet* tabHistoricoBloqueio = nullptr;
     TcxGrid* cxGridBloqueio = nullptr;
     TcxGridDBBandedTableView* cxGridBloqueioDBBTV = nullptr;
@@ -224,6 +232,7 @@ public:
     virtual void DBEdit1Enter(TObject* Sender);
     virtual void DBEdit1Exit(TObject* Sender);
     virtual void Q_BloqueioAfterOpen(TDataSet* DataSet);
+    virtual void b_executaClick(TObject* Sender);
     // The commit hook: a saved product whose webhook fields changed is announced to the integration.
     virtual void CommitProduto(int Operacao);
     // Learns whether the integration is configured before the save's transaction opens (a read of its

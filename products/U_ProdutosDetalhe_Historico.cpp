@@ -1,5 +1,6 @@
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
+#include "framework/kit/columns.h"
 #include "framework/kit/fields.h"
 #include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
@@ -17,8 +18,41 @@ using produtos_detalhe::Registro;
 void TF_ProdutosDetalhe::CriaHistorico() {
     using kit::Make;
     tabHistoricoAlteracao = kit::Sheet(*this, "tabHistoricoAlteracao", PageControl2, "Histórico Alteração");
-    dedtDataInicial = Make<TcxDateEdit>(*this, "dedtDataInicial", tabHistoricoAlteracao, {.TabStop = true});
-    dedtDataFinal = Make<TcxDateEdit>(*this, "dedtDataFinal", tabHistoricoAlteracao, {.TabStop = true});
+    pnlHistoricoAlteracao =
+        Make<TPanel>(*this, "pnlHistoricoAlteracao", tabHistoricoAlteracao, {.Align = alTop, .Height = 41});
+    dedtDataInicial =
+        Make<TcxDateEdit>(*this, "dedtDataInicial", pnlHistoricoAlteracao, {.Width = 100, .TabStop = true});
+    lblDataInicial = kit::Label(*this, "lblDataInicial", pnlHistoricoAlteracao, "Data Inicial", dedtDataInicial);
+    dedtDataFinal = Make<TcxDateEdit>(*this, "dedtDataFinal", pnlHistoricoAlteracao, {.Width = 100, .TabStop = true});
+    lblDataFinal = kit::Label(*this, "lblDataFinal", pnlHistoricoAlteracao, "Data Final", dedtDataFinal);
+    b_executa = Make<TSpeedButton>(*this, "b_executa", pnlHistoricoAlteracao,
+                                   {.Caption = "Pesquisar",
+                                    .Hint = "Pesquisar as alterações do período",
+                                    .OnClick = kit::On(this, &TF_ProdutosDetalhe::b_executaClick)});
+    Q_Historico = kit::Query(
+        *this, "Q_Historico",
+        {"SELECT /*PRG# 1733*/ LOG.DATA_ALTERACAO, LOG.USUARIO_ALTERACAO, 'PRODUTO' TABELA, LOG.CHAVE_TABELA,",
+         "       LOG.NOME_CAMPO, LOG.VALOR_ANTERIOR, LOG.VALOR_ATUAL, P.CODIGO_PRODUTO CODIGO_MATERIAL",
+         "  FROM KORVA.PARAMETRO_LOG LOG, KORVA_VEN.PRODUTO P", " WHERE LOG.NOME_TABELA = 'KORVA_VEN.PRODUTO'",
+         "   AND LOG.CHAVE_TABELA = TO_CHAR(P.SEQUENCIAL_PRODUTO)", "   AND P.CODIGO_PRODUTO = :codigo_material",
+         "   AND TRUNC(LOG.DATA_ALTERACAO) BETWEEN :data_alteracao_inicial AND :data_alteracao_final",
+         "   AND LOG.NOME_CAMPO NOT IN ('USUARIO_ALTERACAO', 'DATA_ALTERACAO')",
+         " ORDER BY LOG.DATA_ALTERACAO DESC, LOG.ID_PARAMETRO_LOG DESC"});
+    DSQ_Historico = kit::Source(*this, "DSQ_Historico", Q_Historico);
+    cxGridHistorico = Make<TcxGrid>(*this, "cxGridHistorico", tabHistoricoAlteracao, {.Align = alClient});
+    cxGridHistoricoDBTV = Make<TcxGridDBTableView>(*this, "cxGridHistoricoDBTV");
+    cxGridHistoricoDBTV->SetParent(cxGridHistorico);
+    cxGridHistoricoDBTV->DataController.DataSource = DSQ_Historico;
+    cxGridHistoricoDBTV->OptionsData.Editing = false;
+    struct {
+        const char* field;
+        const char* caption;
+        int width;
+    } const kHistorico[] = {{"DATA_ALTERACAO", "Data", 130},   {"USUARIO_ALTERACAO", "Usuário", 100},
+                            {"TABELA", "Tabela", 80},          {"CHAVE_TABELA", "Código", 70},
+                            {"NOME_CAMPO", "Campo", 180},      {"VALOR_ANTERIOR", "Valor Anterior", 200},
+                            {"VALOR_ATUAL", "Valor Novo", 200}};
+    for (const auto& c : kHistorico) kit::ViewColumn(this, cxGridHistoricoDBTV, c.field, c.caption, c.width);
     tabHistoricoBloqueio = kit::Sheet(*this, "tabHistoricoBloqueio", PageControl2, "Histórico Bloqueio");
     cxGridBloqueio = Make<TcxGrid>(*this, "cxGridBloqueio", tabHistoricoBloqueio, {.Align = alClient});
     cxGridBloqueioDBBTV = Make<TcxGridDBBandedTableView>(*this, "cxGridBloqueioDBBTV");
@@ -96,4 +130,25 @@ void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(TDataSet*) {
         pnlSituacao->Font.Color = clWhite;
         vSituacaoAprovacao = "A";
     }
+}
+
+// The product's field changes in the period, both dates given and in order; equal dates list that day.
+void TF_ProdutosDetalhe::b_executaClick(TObject*) {
+    auto vazia = [](TcxDateEdit* e) {
+        const std::string texto = Trim(e->Text());
+        return texto.empty() || texto == "/  /" || e->Date() == TcxDateEdit::NullDate;
+    };
+    if (vazia(dedtDataInicial) || vazia(dedtDataFinal)) {
+        MessageDlg("Informe uma data inicial e final.", mtInformation, mbOK);
+        Abort();
+    }
+    if (dedtDataFinal->Date() < dedtDataInicial->Date()) {
+        MessageDlg("A data inicial não pode ser maior que a data final.", mtInformation, mbOK);
+        Abort();
+    }
+    Q_Historico->Close();
+    Q_Historico->ParamByName("codigo_material")->SetAsString(Registro()->FieldByName("CODIGO_PRODUTO")->AsString());
+    Q_Historico->ParamByName("data_alteracao_inicial")->SetAsDate(Int(dedtDataInicial->Date()));
+    Q_Historico->ParamByName("data_alteracao_final")->SetAsDate(Int(dedtDataFinal->Date()));
+    Q_Historico->Open();
 }

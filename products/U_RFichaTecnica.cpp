@@ -334,6 +334,8 @@ std::string RetornaDiretorioTemporario() {
 std::string TF_RFichaTecnica::gerarPDF(const Variant& pSequencialProduto, TLayoutType layout) {
     setSequencialProduto(pSequencialProduto);
     TppReport* relatorio = AbreRelatorio(LetraLayout(layout));
+    // A product the sheet does not find has no sheet: nothing is written.
+    if ((layout == ltFiscal ? Q_ProdutoFiscal : Q_ProdutoPrincipal)->IsEmpty()) return "";
     // The sheet becomes an approval's attachment: it is written only into the user's private folder,
     // never beside another user's files nor into the current directory.
     const std::string pasta = RetornaDiretorioTemporario();

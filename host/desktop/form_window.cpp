@@ -1,6 +1,7 @@
 #include "host/desktop/form_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string_view>
 
@@ -273,6 +274,33 @@ std::string ButtonStem(const std::string& name) {
     return stem;
 }
 
+// The text in lower case without the accents of Portuguese and without "&", so a caption can be compared
+// with a component's name ("Endere&çamento" gives "enderecamento").
+std::string Folded(const std::string& text) {
+    static const std::pair<const char*, char> kLetters[] = {
+        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'}, {"ó", 'o'},
+        {"ô", 'o'}, {"õ", 'o'}, {"ú", 'u'}, {"ç", 'c'}, {"Á", 'a'}, {"À", 'a'}, {"Â", 'a'}, {"Ã", 'a'},
+        {"É", 'e'}, {"Ê", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ô", 'o'}, {"Õ", 'o'}, {"Ú", 'u'}, {"Ç", 'c'}};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        bool folded = false;
+        for (const auto& [accented, plain] : kLetters) {
+            const std::string_view a(accented);
+            if (text.compare(i, a.size(), a) == 0) {
+                out += plain;
+                i += a.size();
+                folded = true;
+                break;
+            }
+        }
+        if (folded) continue;
+        if (text[i] != '&' && text[i] != ' ')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        ++i;
+    }
+    return out;
+}
+
 // Whether the letters of stem come in that order in text ("und" in "edtunidadevenda").
 bool Follows(const std::string& stem, const std::string& text) {
     size_t at = 0;
@@ -491,18 +519,29 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
                 label_of[f->name] = c;
     }
     // A button shown by its glyph alone stands beside the field it serves (a look-up's search), found by
-    // its name: "b_familia" beside "edtFamilia", "b_und" beside "edtUnidadeVenda".
+    // its name: "b_familia" beside "edtFamilia", "b_und" beside "edtUnidadeVenda", or by the name or the
+    // caption of the field's label: "btnGrupoSIF" beside "DBEdit25", which "lblGrupoSIF" names,
+    // "b_enderecamento" beside the edit labelled "Endereçamento".
     std::map<std::string, const ControlView*> button_of;
     std::set<std::string> beside_field;
     for (const ControlView* b : children) {
         if (b->kind != ControlKind::Button || !b->text.empty()) continue;
         const std::string stem = ButtonStem(b->name);
         if (stem.size() < 3) continue;
+        auto serves = [&](int pass, const ControlView& f) {
+            if (pass == 0) return Lower(f.name).find(stem) != std::string::npos;
+            if (pass == 1) {
+                auto label = label_of.find(f.name);
+                return label != label_of.end() && (Lower(label->second->name).find(stem) != std::string::npos ||
+                                                   Folded(label->second->text).find(stem) != std::string::npos);
+            }
+            return Follows(stem, Lower(f.name));
+        };
         const ControlView* best = nullptr;
-        for (int pass = 0; pass < 2 && !best; ++pass)
+        for (int pass = 0; pass < 3 && !best; ++pass)
             for (const ControlView* f : children)
                 if (IsField(f->kind) && f->kind != ControlKind::Other && !button_of.count(f->name) &&
-                    (pass == 0 ? Lower(f->name).find(stem) != std::string::npos : Follows(stem, Lower(f->name)))) {
+                    serves(pass, *f)) {
                     best = f;
                     break;
                 }

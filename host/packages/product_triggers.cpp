@@ -51,7 +51,30 @@ void StampProduct(Session& s, TriggerRow& row) {
     row.SetNew(row.Inserting() ? "USUARIO_CRIACAO" : "USUARIO_ALTERACAO", q->Get(1));
 }
 
+constexpr const char* kLogChange =
+    "INSERT INTO KORVA.PARAMETRO_LOG (ID_PARAMETRO_LOG, NOME_TABELA, CHAVE_TABELA, NOME_CAMPO, VALOR_ANTERIOR,\n"
+    "    VALOR_ATUAL, DATA_ALTERACAO, USUARIO_ALTERACAO)\n"
+    "VALUES (KORVA.SQ_PARAMETRO_LOG.NEXTVAL, 'KORVA_VEN.PRODUTO', :CHAVE, :CAMPO, :ANTERIOR, :ATUAL, SYSDATE, USER)";
+
+// The change log: one row per column whose value the update changed, keyed by the product's sequential. Values
+// are compared as the shell renders them, so a number written back as the same number is no change; large
+// objects are not logged.
+void LogChanges(Session& s, const TriggerRow& row) {
+    const Value chave = Value::Text(row.New("SEQUENCIAL_PRODUTO").ToString());
+    for (const std::string& column : row.Columns()) {
+        const Value antes = row.Old(column), depois = row.New(column);
+        if (antes.Type() == dbengine::ValueType::Blob || depois.Type() == dbengine::ValueType::Blob) continue;
+        const std::string anterior = antes.ToString(), atual = depois.ToString();
+        if (anterior == atual) continue;
+        s.Execute(kLogChange, {{"CHAVE", chave},
+                               {"CAMPO", Value::Text(column)},
+                               {"ANTERIOR", Value::Text(anterior)},
+                               {"ATUAL", Value::Text(atual)}});
+    }
+}
+
 void KeepMaterial(Session& s, TriggerRow& row) {
+    if (row.Updating()) LogChanges(s, row);
     if (row.New("CODIGO_MATERIAL").IsNull()) return;
     std::vector<std::pair<std::string, Value>> binds;
     for (const char* column : {"CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "CODIGO_FAMILIA",

@@ -309,3 +309,68 @@ TEST_F(PackagesTest, ProductTriggersStampTheProductAndKeepItsMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+// The product's change log and the sector an unblock request goes to.
+TEST_F(PackagesTest, ProductUpdatesAreLoggedAndPendingChangesNameTheSector) {
+    s->Execute(
+        "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, PESO_BRUTO) "
+        "VALUES (7, '4001', 4001, 'PICANHA', 1.5)");
+    auto log = [&] {
+        return s
+            ->QueryValue(
+                "SELECT LISTAGG(NOME_TABELA || '|' || CHAVE_TABELA || '|' || NOME_CAMPO || '|' || VALOR_ANTERIOR || "
+                "'|' || VALOR_ATUAL || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-'), ';') "
+                "WITHIN GROUP (ORDER BY NOME_CAMPO) FROM KORVA.PARAMETRO_LOG WHERE NOME_CAMPO NOT IN "
+                "('DATA_ALTERACAO', 'USUARIO_ALTERACAO')")
+            .ToString();
+    };
+    EXPECT_EQ(log(), "") << "an insert is no change";
+    s->Execute("UPDATE KORVA_VEN.PRODUTO SET DESCRICAO = 'PICANHA NOBRE', PESO_BRUTO = 1.5, PESO_LIQUIDO = 1");
+    EXPECT_EQ(log(),
+              "KORVA_VEN.PRODUTO|7|DESCRICAO|PICANHA|PICANHA NOBRE|KORVA|dated;"
+              "KORVA_VEN.PRODUTO|7|PESO_LIQUIDO||1|KORVA|dated")
+        << "one row per changed column; the same value written back is no change";
+    s->Execute("UPDATE KORVA_VEN.PRODUTO SET PESO_LIQUIDO = NULL");
+    EXPECT_NE(log().find("PESO_LIQUIDO|1||KORVA"), std::string::npos) << "emptying a column is a change";
+
+    auto setor = [&] {
+        return s
+            ->QueryValue(
+                "SELECT NVL(KORVA_MAT.PKG_WF_HISTORICO_BLOQ_PRODUTO.RETORNA_SETOR_ALTERACAO(4001), 'A') "
+                "FROM DUAL")
+            .ToString();
+    };
+    struct Case {
+        const char* name;
+        const char* fiscal;   // the fiscal log row's state, or null for none
+        const char* revisao;  // the sheet revision's state
+        const char* expected;
+    } const cases[] = {
+        {"nothing pending", nullptr, nullptr, "A"},
+        {"an approved fiscal change", "A", nullptr, "A"},
+        {"only fiscal changes pending", "P", nullptr, "F"},
+        {"only sheet revisions pending", nullptr, "P", "P"},
+        {"both pending", "P", "P", "A"},
+        {"a pending revision, the fiscal change approved", "A", "P", "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->Execute("DELETE KORVA_VEN.LOG_PRODUTO_FISCAL");
+        s->Execute("DELETE KORVA_PCP.REVISAO_FICHA_TECNICA");
+        if (c.fiscal)
+            s->Execute(
+                "INSERT INTO KORVA_VEN.LOG_PRODUTO_FISCAL (ID_LOG_PRODUTO_FISCAL, SEQUENCIAL_PRODUTO, "
+                "SITUACAO_APROVACAO) VALUES (1, 7, :S)",
+                {{"S", Value::Text(c.fiscal)}});
+        if (c.revisao)
+            s->Execute(
+                "INSERT INTO KORVA_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
+                "NUMERO_REVISAO, SITUACAO_APROVACAO) VALUES (1, 7, 1, :S)",
+                {{"S", Value::Text(c.revisao)}});
+        EXPECT_EQ(setor(), c.expected);
+    }
+}
+
+}  // namespace

@@ -156,6 +156,8 @@ const Lookup kLookups[] = {
     {"invoice numbering: the invoice's ledger rows",
      "KORVA_MAT.CONTA_CORRENTE_ESTOQUE",
      {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_MATERIAL"}},
+    // The product detail's change history.
+    {"detail: changes of a product", "KORVA.PARAMETRO_LOG", {"NOME_TABELA", "CHAVE_TABELA"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {

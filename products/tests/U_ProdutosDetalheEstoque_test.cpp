@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/U_PesquisaGlobal2.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
 #include "products/U_ProdutosDetalheFornecimento.h"
@@ -401,6 +402,51 @@ TEST_F(EstoqueTest, ReceptionAndExpeditionRules) {
         EXPECT_EQ(d->cbImprimirEtiquetaProduto->Enabled(), c.imprime_habilitada);
         r->Cancel();
     }
+}
+
+// F3 in the storage page's chamber and address edits presses their search buttons: the chambers with addresses in
+// a warehouse that stocks the material, then the chosen chamber's active addresses; without a chamber the address
+// search is refused, and with automatic addressing off the edits and their F3 are out of reach.
+TEST_F(EstoqueTest, F3SearchesTheStockingWarehousesChambersAndTheChambersActiveAddresses) {
+    Application->CreateForm(F_PesquisaGlobal2);
+    fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET CODIGO_ALMOXARIFADO = 1, ENDERECAR_AUTOMATICAMENTE = 1");
+    TF_Produtos* f = Altera();
+    std::vector<std::string> listados;
+    auto lista = [&](TCustomForm& d) {
+        TQuery* q = dynamic_cast<TF_PesquisaGlobal2&>(d).Query;
+        std::string r;
+        for (q->First(); !q->Eof(); q->Next()) r += (r.empty() ? "" : "|") + q->Fields()[0]->AsString();
+        listados.push_back(r);
+    };
+    user.In("F_ProdutosDetalhe")
+        .ChoosePage("PageControl2", "Ficha Técnica")
+        .ChoosePage("pgFichaTecnica", "Geral")
+        .ChoosePage("pgMovimentacao", "Estocagem")
+        .Focus("edtEnderecoAlmoxarifado")
+        .Key("F3")
+        .Answer(mrOk)
+        .Focus("edtCamara")
+        .Key("F3");
+    user.In("F_PesquisaGlobal2").Do("the chambers", lista).Click("B_OK");
+    user.In("F_ProdutosDetalhe").Focus("edtEnderecoAlmoxarifado").Key("F3");
+    user.In("F_PesquisaGlobal2").Do("the addresses", lista).Click("B_OK");
+    std::string escolhido;
+    user.In("F_ProdutosDetalhe").Do("what was chosen", [&](TCustomForm&) {
+        TQuery* r = F_Produtos->Q_Produto;
+        for (const char* c :
+             {"CODIGO_CAMARA", "DESCRICAO_CAMARA", "CODIGO_ENDERECO", "DESCRICAO_ENDERECO", "ID_ENDERECO_ALMOXARIFADO"})
+            escolhido += r->FieldByName(c)->AsString() + "|";
+        F_ProdutosDetalhe->chkEnderecar->SetChecked(false);
+        F_ProdutosDetalhe->chkEnderecarClick(nullptr);
+        EXPECT_FALSE(F_ProdutosDetalhe->edtCamara->CanFocus());
+        EXPECT_FALSE(F_ProdutosDetalhe->btnCamara->Enabled());
+    });
+    user.In("F_ProdutosDetalhe").Close().Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(listados, (std::vector<std::string>{"1", "A0101"}));
+    EXPECT_EQ(escolhido, "1|CAMARA 01|A0101|A-01-01|1|");
+    EXPECT_EQ(user.MessageTexts().front(), "Atenção! Informe uma Câmara!");
 }
 
 }  // namespace

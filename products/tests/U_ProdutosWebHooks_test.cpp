@@ -219,4 +219,45 @@ TEST(IdIntegracao, OnlyACodeOfDigitsIsANumber) {
     }
 }
 
+// A copy announces the new product as an insert inside its transaction; a refused send undoes the copy.
+TEST_F(WebHooksTest, ACopyIsPostedAsAnInsertAndARefusalUndoesIt) {
+    Configura();
+    struct Caso {
+        const char* name;
+        const char* resposta;
+        std::string mensagem;
+        const char* produtos;
+    } const casos[] = {
+        {"refused", R"({"status":"Erro","message":"Produto recusado"})",
+         "Problemas ao Copiar Produto\rErro ao comunicar com o WebHooks \rProduto recusado", "1"},
+        {"accepted", R"({"status":"OK","message":"ok"})",
+         "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?", "2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        Server.SetReply(200, c.resposta);
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        user.In("F_Produtos").Click("btnCopiar");
+        const bool recusado = std::string(c.name) == "refused";
+        user.In("F_ProdutosCopiar").Key("Tab").Click("SpeedButton2").Answer(recusado ? mrOk : mrNo);
+        if (recusado) user.In("F_ProdutosCopiar").Click("SpeedButton1");
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        ASSERT_EQ(user.Messages.size(), 1u);
+        EXPECT_EQ(user.Messages[0].text, c.mensagem);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO"), c.produtos);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_PCP"), c.produtos);
+        const auto pedidos = Server.Requests();
+        ASSERT_FALSE(pedidos.empty());
+        EXPECT_NE(pedidos.back().Body.find(R"("operacao":"insert")"), std::string::npos) << pedidos.back().Body;
+        EXPECT_NE(pedidos.back().Body.find(R"("nome":"PICANHA BOVINA RESFRIADA")"), std::string::npos)
+            << "the peer reads the copy before it is committed";
+        f->Close();
+        f->Free();
+        F_Produtos = nullptr;
+        F_ProdutosDetalhe = nullptr;
+    }
+}
+
 }  // namespace

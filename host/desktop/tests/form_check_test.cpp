@@ -262,6 +262,8 @@ private:
             FPresses = 0;
             FFirst = FLast = focused;
             FReached.insert(focused);
+            // A page with a single tab stop keeps the focus on Tab: the round is made.
+            if (FExpected.size() == 1) return true;
             QTest::keyClick(focus, Qt::Key_Tab);
             ++gProgress;
             FSince = Now();
@@ -523,4 +525,43 @@ TEST(FormCheck, ReceiptOrder) {
                       Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")},
                      {"rgFormaEntrada"}},
                 });
+}
+
+// The block reason dialog and the copy dialog from the product list.
+TEST(FormCheck, ProductBlockAndCopy) {
+    CheckRoutes({"open", "produtos"},
+                {
+                    {"product-block-reason",
+                     "F_Motivo_Bloqueio",
+                     {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "b_bloquear")},
+                     {Close("F_Motivo_Bloqueio"), Gone("F_Motivo_Bloqueio")}},
+                    {"product-copy",
+                     "F_ProdutosCopiar",
+                     {Click("F_Produtos", "btnCopiar")},
+                     {Close("F_ProdutosCopiar"), Gone("F_ProdutosCopiar"), Close("F_Produtos"), Gone("F_Produtos")}},
+                });
+}
+
+// The product detail's stock dialogs: addressing, unit conversion and supplier code, each over the detail.
+TEST(FormCheck, ProductStockDialogs) {
+    CheckRoutes(
+        {"open", "produtos"},
+        {
+            {"product-addressing",
+             "F_ProdutosDetalheEnderecamento",
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+              Page("F_ProdutosDetalhe", "pgEstoque", "Estoque"), Click("F_ProdutosDetalhe", "btnAdicionaAlmoxarifado")},
+             {Close("F_ProdutosDetalheEnderecamento"), Gone("F_ProdutosDetalheEnderecamento")}},
+            {"product-unit-conversion",
+             "F_ProdutosDetalheConversaoUnidade",
+             {Page("F_ProdutosDetalhe", "pgEstoque", "Conversão Unidades"),
+              Click("F_ProdutosDetalhe", "btnAdicionaConversaoUnidades")},
+             {Close("F_ProdutosDetalheConversaoUnidade"), Gone("F_ProdutosDetalheConversaoUnidade")}},
+            {"product-supplier-code",
+             "F_ProdutosDetalheFornecimento",
+             {Page("F_ProdutosDetalhe", "pgEstoque", "Compra"),
+              Click("F_ProdutosDetalhe", "btnAdicionaMaterialFornecedor")},
+             {Close("F_ProdutosDetalheFornecimento"), Gone("F_ProdutosDetalheFornecimento"), Close("F_ProdutosDetalhe"),
+              Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+        });
 }

@@ -199,4 +199,60 @@ TEST(ErpHostOpen, TechnicalSheetPrintsTheTickedLayoutOnTheFilePrinter) {
         EXPECT_NE(text.find(w), std::string::npos) << w << " in: " << text;
 }
 
+// Blocking product 4001 (found by its code) from a script stores one history row and the technical sheet for both
+// sectors, read back as PDFs; the button then unblocks, and the copy dialog opens from the list.
+TEST(ErpHostOpen, BlockingStoresTheHistoryWithBothSheets) {
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_block_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    testkit::TempDir tmp;
+    const std::string env = "KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role TMPDIR=" + tmp.Path("") + " ";
+    ASSERT_EQ(host_test::ErpHost(env + ERP_HOST_PATH + " init --db " + folder.string()).status, 0);
+    host_test::Outcome r = Open(" --db " + folder.string() + " open produtos",
+                                "select ComboBox1 Código Produto\n"
+                                "select ComboBox2 =\n"
+                                "type Word_Search 4001\n"
+                                "click btnLocalizar\n"
+                                "row grdMaterial 0\n"
+                                "click b_bloquear\n"
+                                "type edtMotivo 1\n"
+                                "click B_OK\n"
+                                "show b_bloquear\n"
+                                "click btnCopiar\n"
+                                "close\n"
+                                "close\n",
+                                env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* line : {"form F_Motivo_Bloqueio: Informe o motivo... (modal)", "control b_bloquear: &Desbloquear",
+                             "form F_ProdutosCopiar: Copiar Produtos (modal)"})
+        EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
+
+    auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
+    auto s = db->ConnectOwner();
+    EXPECT_EQ(s->QueryValue("SELECT LISTAGG(TIPO || '|' || MOTIVO || '|' || SITUACAO_APROVACAO || '|' || "
+                            "SETOR_APROVACAO || '|' || USUARIO, ';') WITHIN GROUP (ORDER BY 1) FROM "
+                            "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL WHERE CODIGO_MATERIAL = 4001")
+                  .ToString(),
+              "B|PRODUTO FORA DE LINHA|A|A|DEMO");
+    auto anexos = s->Prepare(
+        "SELECT A.SETOR_APROVACAO, A.ARQUIVO FROM KORVA_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS A, "
+        "KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H WHERE H.ID_HISTORICO_BLOQUEIO_MATERIAL = "
+        "A.ID_HISTORICO_BLOQUEIO_MATERIAL AND H.CODIGO_MATERIAL = 4001 ORDER BY A.SETOR_APROVACAO DESC");
+    anexos->Open();
+    std::string setores;
+    while (anexos->Next()) {
+        setores += anexos->Get(0).ToString();
+        const dbengine::Value blob = anexos->Get(1);
+        const auto& bytes = blob.AsBlob();
+        testkit::WriteFile(tmp.Path("anexo.pdf"), std::string(bytes.begin(), bytes.end()));
+        std::string text;
+        for (const auto& page : testkit::ReadPdf(tmp.Path("anexo.pdf"))) text += page.Text() + " ";
+        EXPECT_NE(text.find("PICANHA BOVINA RESFRIADA"), std::string::npos) << text;
+    }
+    EXPECT_EQ(setores, "PF");
+    anexos.reset();
+    s.reset();
+    db.reset();
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

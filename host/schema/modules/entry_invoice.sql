@@ -40,6 +40,8 @@ CREATE TABLE KORVA_MAT.MATERIAL (
     -- Kind ('E' packaging) and packaging level ('P' primary, 'S' secondary), which the technical sheet reads.
     ESPECIE                  VARCHAR2(1),
     TIPO_EMBALAGEM           VARCHAR2(1),
+    -- The label layout the material parameters give it.
+    ID_LAYOUT_EXP            NUMBER(10),
     CONSTRAINT PK_MATERIAL PRIMARY KEY (CODIGO_MATERIAL)
 );
 
