@@ -26,6 +26,12 @@ TDBRadioGroup* Escolha(TComponent& form, const char* nome, TWinControl* parent, 
     return g;
 }
 
+// The dialog's lists are read-only: Tab goes on to the next control.
+void SoLeitura(TDBGrid* grid) {
+    grid->ReadOnly = true;
+    grid->Options = grid->Options & ~dgTabs;
+}
+
 void Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
     TColumn* c = grid->Columns.Add();
     c->FieldName = campo;
@@ -134,7 +140,7 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TComponent* AOwner) : TF_
     DSQ_Item_substituto = kit::Source(*this, "DSQ_Item_substituto", Q_Item_substituto);
     grdItemSubstituto = Make<TDBGrid>(*this, "grdItemSubstituto", grpItemSubstituto);
     grdItemSubstituto->SetDataSource(DSQ_Item_substituto);
-    grdItemSubstituto->ReadOnly = true;
+    SoLeitura(grdItemSubstituto);
     Coluna(grdItemSubstituto, "CODIGO_MATERIAL", "Código", 60);
     Coluna(grdItemSubstituto, "NOME", "Descrição", 250);
 
@@ -161,7 +167,7 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TComponent* AOwner) : TF_
     grpCorItem = Make<TGroupBox>(*this, "grpCorItem", Panel1, {.Caption = "Materiais por Cor"});
     grdCorItem = Make<TDBGrid>(*this, "grdCorItem", grpCorItem);
     grdCorItem->SetDataSource(DSQ_CorItem);
-    grdCorItem->ReadOnly = true;
+    SoLeitura(grdCorItem);
     Coluna(grdCorItem, "DESCRICAO_COR", "Cor", 120);
     Coluna(grdCorItem, "CODIGO_MATERIAL", "Código", 60);
     Coluna(grdCorItem, "NOME", "Material", 200);

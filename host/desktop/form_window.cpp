@@ -1162,8 +1162,12 @@ void FormWindow::ShowTree(QTreeWidget& t, const ControlView& c, bool new_columns
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSectionResizeMode(c.header_resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.header_height > 0) header->setMinimumHeight(c.header_height);
+    // A column is at least as wide as its header's caption.
     if (new_columns)
-        for (size_t i = 0; i < c.columns.size(); ++i) t.setColumnWidth(static_cast<int>(i), c.columns[i].width);
+        for (size_t i = 0; i < c.columns.size(); ++i)
+            t.setColumnWidth(
+                static_cast<int>(i),
+                std::max(c.columns[i].width, t.fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 16));
     t.clear();
     std::vector<QTreeWidgetItem*> path;  // the last item added at each level
     QTreeWidgetItem* current = nullptr;

@@ -532,9 +532,7 @@ TEST(FormCheck, TechnicalSheetTree) {
         {
             {"technical-sheet-tree",
              "F_ProdutosDetalhe",
-             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
-              Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
-              Page("F_ProdutosDetalhe", "pgFichaTecnica", "Insumos")},
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera")},
              {}},
             {"technical-sheet-item",
              "F_FichaTecnicaDetalheItem",
