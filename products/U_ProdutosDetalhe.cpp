@@ -95,6 +95,8 @@ void TF_ProdutosDetalhe::FormDestroy(TObject*) {
     libera(F_ProdutosDetalheEnderecamento);
     libera(F_ProdutosDetalheConversaoUnidade);
     libera(F_ProdutosDetalheFornecimento);
+    // The tree's nodes free their records through the form's handler, while the form is whole.
+    TreeList1->Items().Clear();
 }
 
 void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
@@ -134,7 +136,7 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     // The stock rows are read after the locking, so the company rights of the first row hold.
     const Variant material = r->FieldByName("CODIGO_MATERIAL")->Value();
     for (TQuery* q : {Q_Enderecamento, Q_Conversao_Unidade, Q_Fornecimento}) Reabre(q, "CODIGO_MATERIAL", material);
-    create_menu();
+    AbreArvoreItens();
     DBLookupComboBox1->SetKeyValue(r->FieldByName("id_tipo_conservacao")->Value());
 
     const bool pd = lista->vPermissaoProdutoPD;
@@ -274,9 +276,6 @@ void TF_ProdutosDetalhe::Grava() {
     WebHooksHabilitado = RecursoApiHabilitado(TProdutos::kApi, TProdutos::kRecurso);
     TF_DetailGrid2::Grava();
 }
-
-// A step of the show that belongs to other tabs' work; it does nothing here yet.
-void TF_ProdutosDetalhe::create_menu() {}
 
 // ---- locking
 

@@ -13,6 +13,25 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/treelist.h"
+
+// What a node of the technical-sheet tree stands for, attached as its data and freed with it.
+struct TOption {
+    double IdFichaTecnicaItem = 0;
+    double level = 0;
+    std::string descricao;
+    double IdFichaTecnicaComponente = 0;
+    std::string Tipo;
+    double IdFichaTecnica = 0;
+    double Quantidade = 0;
+    std::string Und_Previsto;
+    std::string desc_consumo_previsto;
+    double ConsumoReal = 0;
+    std::string Und_Real;
+    std::string desc_consumo_real;
+    std::string Cor;
+    std::string Unidade;
+};
 
 // The product's record editor: every data-aware control is bound to the list's DSQ_Produto, so it edits
 // the list's current row. It locks its areas by the user's rights and by the approval state, and decides
@@ -112,6 +131,20 @@ public:
     TcxDBLookupComboBox* comboCodigoBarras = nullptr;
     TTabSheet* tabInsumos = nullptr;
     TSpeedButton* B_ImprimirFichaTecnica = nullptr;
+    // The "Insumos" page's sheet look-up, item buttons and tree (U_ProdutosDetalhe_Insumos.cpp).
+    TPanel* pnlFichaTecnica = nullptr;
+    TDBEdit* edtFichaTecnica = nullptr;
+    TLabel* lblFichaTecnica = nullptr;
+    TSpeedButton* b_PesquisaFichaTecnica = nullptr;
+    TDBText* DBText7 = nullptr;
+    TSpeedButton* btnAddFichaTecnica = nullptr;
+    TSpeedButton* btnAlteraFichaTecnica = nullptr;
+    TSpeedButton* btnExcluiFichaTecnica = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TTreeList* TreeList1 = nullptr;
+    TQuery* Q_Item = nullptr;
+    TQuery* Q_ItemComponente = nullptr;
+    TTreeNode* Popup_CurrentNode = nullptr;
     TTabSheet* TabIdiomas = nullptr;
     TPanel* pnlBotaoIdiomas = nullptr;
     TcxGrid* cxGridIdiomas = nullptr;
@@ -372,6 +405,26 @@ public:
     virtual void btnAlteraCertificadoClick(TObject* Sender);
     virtual void btnExcluiCertificadoClick(TObject* Sender);
     virtual void B_ImprimirFichaTecnicaClick(TObject* Sender);
+    // The technical sheet's tree (U_ProdutosDetalhe_Insumos.cpp).
+    TTreeNode* create_node(TTreeList* TargetTreeView, TTreeNode* ParentNode, int NodeType, double IdFichaTecnicaItem,
+                           double level, const std::string& Descricao, const std::string& Und_Previsto,
+                           const std::string& Und_Real, const std::string& desc_consumo_previsto,
+                           const std::string& desc_consumo_real, double IdFichaTecnicaComponente,
+                           const std::string& tipo, double IdFichaTecnica, double Quantidade, double ConsumoReal,
+                           const std::string& Cor, const std::string& Unidade);
+    virtual void GeraSubComponentes();
+    virtual void DeleteOption(TTreeNode* CurrentNode);
+    virtual void RecarregaArvoreItens();
+    virtual void CriaFichaTecnicaProduto();
+    virtual void b_PesquisaFichaTecnicaClick(TObject* Sender);
+    virtual void edtFichaTecnicaKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    virtual void edtFichaTecnicaExit(TObject* Sender);
+    virtual void btnAddFichaTecnicaClick(TObject* Sender);
+    virtual void btnAlteraFichaTecnicaClick(TObject* Sender);
+    virtual void btnExcluiFichaTecnicaClick(TObject* Sender);
+    virtual void TreeList1Deletion(TObject* Sender, TTreeNode* Node);
+    // Reopens the page's item query on the product's sheet, empties the tree and builds it again.
+    void AbreArvoreItens();
 
     // The stock pages: default warehouse and separation group, the stock rows with their addressing, the
     // purchase-unit conversions and the suppliers' codes (U_ProdutosDetalhe_Estoque.cpp).

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 namespace host::desktop {
@@ -57,8 +58,8 @@ bool IsField(ControlKind k) {
 
 // Controls that take the free space of their container.
 bool Stretches(ControlKind k) {
-    return k == ControlKind::Memo || k == ControlKind::Grid || k == ControlKind::PageControl ||
-           k == ControlKind::ListBox;
+    return k == ControlKind::Memo || k == ControlKind::Grid || k == ControlKind::Tree ||
+           k == ControlKind::PageControl || k == ControlKind::ListBox;
 }
 
 // A control that shows a picture (a report viewer's page) sits in a scroll area taking the free space.
@@ -106,7 +107,7 @@ constexpr std::int32_t kWindow = static_cast<std::int32_t>(0xFF000005u);
 // what they sit on, as a label on a white tool bar does.
 void PaintControl(QWidget* w, ControlKind kind, const hostapi::Colors& colors) {
     const bool field = kind == ControlKind::Edit || kind == ControlKind::Memo || kind == ControlKind::ComboBox ||
-                       kind == ControlKind::ListBox || kind == ControlKind::Grid;
+                       kind == ControlKind::ListBox || kind == ControlKind::Grid || kind == ControlKind::Tree;
     const QPalette::ColorRole back = field                         ? QPalette::Base
                                      : kind == ControlKind::Button ? QPalette::Button
                                                                    : QPalette::Window;
@@ -868,6 +869,27 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             w = g;
             break;
         }
+        case ControlKind::Tree: {
+            // The nodes come top to bottom with their levels; a click chooses the node by that index, a
+            // double click is the form's.
+            auto* t = new QTreeWidget;
+            t->setRootIsDecorated(true);
+            t->setUniformRowHeights(true);
+            t->setSelectionMode(QAbstractItemView::SingleSelection);
+            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            t->setMinimumHeight(8 * t->fontMetrics().height());
+            connect(t, &QTreeWidget::itemClicked, this, [this, name](QTreeWidgetItem* item, int) {
+                if (FApplying || !item) return;
+                UserAct a{ActKind::ChooseRow, name};
+                a.row = item->data(0, Qt::UserRole).toInt();
+                Act(a);
+            });
+            connect(t, &QTreeWidget::itemDoubleClicked, this, [this, name](QTreeWidgetItem*, int) {
+                Act({ActKind::DoubleClick, name});
+            });
+            w = t;
+            break;
+        }
         case ControlKind::Navigator: {
             auto* n = new QWidget;
             auto* row = new QHBoxLayout(n);
@@ -1159,9 +1181,65 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             }
             break;
         }
+        case ControlKind::Tree:
+            ShowTree(*static_cast<QTreeWidget*>(w), c, new_columns);
+            e.columns_set = true;
+            break;
         case ControlKind::Navigator:
             break;
     }
+}
+
+// A tree's view applied in place: the header as the view gives it, the nodes rebuilt from their levels,
+// each with its type's image (the image list's letter) and expanded as the view says.
+void FormWindow::ShowTree(QTreeWidget& t, const ControlView& c, bool new_columns) {
+    QStringList titles;
+    for (const auto& col : c.columns) titles << Q(col.caption);
+    t.setColumnCount(static_cast<int>(c.columns.size()));
+    t.setHeaderLabels(titles);
+    QHeaderView* header = t.header();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionResizeMode(c.header_resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    if (c.header_height > 0) header->setMinimumHeight(c.header_height);
+    // A column is at least as wide as its header's caption.
+    if (new_columns)
+        for (size_t i = 0; i < c.columns.size(); ++i)
+            t.setColumnWidth(
+                static_cast<int>(i),
+                std::max(c.columns[i].width, t.fontMetrics().horizontalAdvance(titles[static_cast<int>(i)]) + 16));
+    t.clear();
+    std::vector<QTreeWidgetItem*> path;  // the last item added at each level
+    QTreeWidgetItem* current = nullptr;
+    for (size_t i = 0; i < c.nodes.size(); ++i) {
+        const auto& n = c.nodes[i];
+        const size_t level = static_cast<size_t>(std::max(0, n.level));
+        QTreeWidgetItem* parent = level > 0 && level <= path.size() ? path[level - 1] : nullptr;
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&t);
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        for (size_t k = 0; k < n.texts.size() && k < c.columns.size(); ++k) {
+            QString text = Q(n.texts[k]);
+            if (k == 0 && n.image_index >= 0 && static_cast<size_t>(n.image_index) < c.images.size())
+                text = "[" + Q(c.images[static_cast<size_t>(n.image_index)]) + "] " + text;
+            item->setText(static_cast<int>(k), text);
+            const int align = c.columns[k].alignment;
+            item->setTextAlignment(static_cast<int>(k), (align == 1   ? Qt::AlignRight
+                                                         : align == 2 ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft) |
+                                                            Qt::AlignVCenter);
+        }
+        path.resize(level);
+        path.push_back(item);
+        if (static_cast<int>(i) == c.current_row) current = item;
+    }
+    for (size_t i = 0; i < c.nodes.size(); ++i)
+        if (QTreeWidgetItem* item = FindTreeItem(t, static_cast<int>(i))) item->setExpanded(c.nodes[i].expanded);
+    if (current) t.setCurrentItem(current);
+}
+
+QTreeWidgetItem* FormWindow::FindTreeItem(QTreeWidget& t, int index) {
+    for (QTreeWidgetItemIterator it(&t); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == index) return *it;
+    return nullptr;
 }
 
 void FormWindow::Apply(const hostapi::FormView& shown) {

@@ -15,6 +15,8 @@ class QFormLayout;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace host::desktop {
 
@@ -72,6 +74,8 @@ private:
     std::function<void(int)> ChooseItemAt(const std::string& name);
     void BuildMenus();
     void Update(Entry& e, const hostapi::ControlView& c);
+    void ShowTree(QTreeWidget& t, const hostapi::ControlView& c, bool new_columns);
+    static QTreeWidgetItem* FindTreeItem(QTreeWidget& t, int index);
     void FocusFromView();
     // The scroll area of a scrolling control's picture, whose bars are the control's positions.
     QScrollArea* MakePictureArea(const std::string& name, QWidget* picture, QWidget* host);

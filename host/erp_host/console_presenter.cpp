@@ -75,6 +75,8 @@ const char* KindText(ControlKind kind) {
             return "grid";
         case ControlKind::Navigator:
             return "navigator";
+        case ControlKind::Tree:
+            return "tree";
     }
     return "other";
 }
@@ -106,6 +108,19 @@ std::string BandCells(const hostapi::ControlView& grid) {
                         (span.column_count == 1 ? " column)" : " columns)"));
     }
     return Cells(cells);
+}
+
+// A tree's nodes top to bottom: "node N: ", two blanks per level below the top, the column values joined
+// by ";".
+std::vector<std::string> NodeLines(const hostapi::ControlView& tree) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const auto& n = tree.nodes[i];
+        std::string text;
+        for (size_t k = 0; k < n.texts.size(); ++k) text += (k ? ";" : "") + OneLine(n.texts[k]);
+        out.push_back("node " + std::to_string(i) + ": " + std::string(static_cast<size_t>(2 * n.level), ' ') + text);
+    }
+    return out;
 }
 
 std::string ControlLine(const hostapi::ControlView& c, bool focused) {
@@ -163,6 +178,11 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
         out.push_back("grid " + c->name + ": " + Cells(titles) + state);
         for (size_t r = 0; r < c->rows.size(); ++r)
             out.push_back("row " + std::to_string(c->first_row + static_cast<int>(r)) + ": " + Cells(c->rows[r]));
+        return out;
+    }
+    if (c->kind == ControlKind::Tree) {
+        std::vector<std::string> out{"tree " + c->name + ":" + state};
+        for (auto& line : NodeLines(*c)) out.push_back(std::move(line));
         return out;
     }
     std::string text;
@@ -310,6 +330,8 @@ std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormV
             c.active_page < static_cast<int>(c.pages.size()))
             front_page[c.name] = c.pages[static_cast<size_t>(c.active_page)];
         out.emplace_back(c.name, ControlLine(c, !c.name.empty() && c.name == view.focused));
+        if (c.kind == ControlKind::Tree)
+            for (auto& line : NodeLines(c)) out.emplace_back(c.name, std::move(line));
         if (c.kind != ControlKind::Grid) continue;
         std::vector<std::string> titles;
         for (const auto& col : c.columns) titles.push_back(col.caption.empty() ? col.name : col.caption);

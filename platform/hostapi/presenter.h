@@ -88,6 +88,7 @@ enum class ControlKind {
     TabControl,   // tabs as items, the chosen one as item index
     Grid,         // columns, the rows in view and the current row
     Navigator,    // the buttons shown, as items
+    Tree,         // a tree with columns: columns, the nodes top to bottom and the current node
 };
 
 // Colours are the class library's numbers: $00BBGGRR, or a system colour $FF0000nn (the window's, the
@@ -106,7 +107,8 @@ struct GridColumn {
     std::string name;     // the field name or the column's name
     std::string caption;  // the title
     int width = 0;
-    int band = -1;  // a banded grid: the index into its bands of the band it stands under, -1 for none
+    int band = -1;      // a banded grid: the index into its bands of the band it stands under, -1 for none
+    int alignment = 0;  // a tree's column: 0 left, 1 right, 2 centred (the class library's TAlignment)
 
     bool operator==(const GridColumn&) const = default;
 };
@@ -118,6 +120,16 @@ struct GridBand {
     Colors colors{};  // its header's, when its style sets them
 
     bool operator==(const GridBand&) const = default;
+};
+
+// One node of a tree, in the tree's top-to-bottom order.
+struct TreeNodeView {
+    int level = 0;                   // 0 at the top
+    int image_index = -1;            // into the tree's images, -1 for none
+    std::vector<std::string> texts;  // one per column
+    bool expanded = true;
+
+    bool operator==(const TreeNodeView&) const = default;
 };
 
 // One control of a form as the user sees it.
@@ -154,6 +166,13 @@ struct ControlView {
     std::string image;               // a picture it shows, as PNG bytes (a report viewer's page)
     std::vector<GridBand> bands;     // a banded grid: the bands shown, left to right; none without
     std::string grid_view;           // a grid of table views: the name of the view it shows
+    // A tree: its nodes top to bottom (current_row the selected one's index), the header's height and
+    // whether the user may resize its columns, and its image list as a short text per image (a letter a
+    // presenter without the pictures shows in their place).
+    std::vector<TreeNodeView> nodes;
+    int header_height = 0;
+    bool header_resizable = false;
+    std::vector<std::string> images;
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0

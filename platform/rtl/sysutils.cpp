@@ -527,6 +527,11 @@ std::string FormatFloat(std::string_view mask, double v, const TFormatSettings& 
     const bool negative = v < 0;
     const std::string& sec = negative && has_neg ? sections[1] : sections[0];
     bool zero = false;
+    // An empty section takes the general format (15 significant digits); only an exact zero counts as zero.
+    if (sec.empty()) {
+        if (v == 0 && has_zero) return FormatSection(sections[2], 0.0, fs, zero);
+        return FloatToStr(v, fs);
+    }
     std::string r = FormatSection(sec, std::fabs(v), fs, zero);
     if (zero && has_zero) return FormatSection(sections[2], 0.0, fs, zero);
     // A value that rounds to zero is shown without a sign.

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/class_name.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/component.h"
 
 // Pictures as their file bytes: a bitmap, a PNG or a JPEG is kept as loaded and handed on unchanged.
 class TGraphic : public TObject {
@@ -36,4 +37,15 @@ public:
 
 private:
     std::unique_ptr<TGraphic> FGraphic;
+};
+
+// A form's list of small images, addressed by index. Headless, each image is kept as a short text (the
+// letter a presenter shows where it has no picture) with its bytes where it was given them.
+class TImageList : public TComponent {
+    VCL_CLASS(TImageList)
+public:
+    explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+    int Width = 16, Height = 16;
+    std::vector<std::string> Texts;
+    int Count() const { return static_cast<int>(Texts.size()); }
 };

@@ -565,3 +565,21 @@ TEST(FormCheck, ProductStockDialogs) {
               Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
         });
 }
+
+// The technical sheet's item tree on the product detail's "Insumos" page, and the item dialog over it.
+TEST(FormCheck, TechnicalSheetTree) {
+    CheckRoutes(
+        {"open", "produtos"},
+        {
+            {"technical-sheet-tree",
+             "F_ProdutosDetalhe",
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera")},
+             {}},
+            {"technical-sheet-item",
+             "F_FichaTecnicaDetalheItem",
+             {Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
+              Page("F_ProdutosDetalhe", "pgFichaTecnica", "Insumos"), Click("F_ProdutosDetalhe", "btnAddFichaTecnica")},
+             {Close("F_FichaTecnicaDetalheItem"), Gone("F_FichaTecnicaDetalheItem"), Close("F_ProdutosDetalhe"),
+              Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+        });
+}

@@ -9,6 +9,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/treelist.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,43 @@ TEST(ConsolePresenter, HelpListsTheVerbsAndAVerbNothingAsksForSaysSo) {
     EXPECT_EQ(at_message.MessageBox(request), hostapi::kResultNo);
     EXPECT_NE(asked.str().find("click NAME\n"), std::string::npos) << asked.str();
     EXPECT_NE(asked.str().find("expected: answer Yes,No"), std::string::npos) << asked.str();
+}
+
+}  // namespace
+
+namespace {
+
+class TF_Arvore : public TForm {
+    VCL_CLASS(TF_Arvore)
+public:
+    explicit TF_Arvore(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Arvore");
+        Arvore = Own<TTreeList>("Arvore", this);
+        Arvore->Columns = {{"Item", 100, taLeftJustify}, {"Qtd", 40, taRightJustify}};
+        TTreeNode* grupo = Arvore->Items().AddChild(nullptr, "EMBALAGENS; ");
+        Arvore->Items().AddChild(grupo, "CAIXA;1");
+        Arvore->Items().AddChild(nullptr, "SAL;0,02");
+    }
+    TTreeList* Arvore = nullptr;
+};
+
+TEST(ConsolePresenter, ShowPrintsATreesNodesAndRowChoosesOne) {
+    std::istringstream script(
+        "show Arvore\n"
+        "row Arvore 1\n"
+        "close\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    vcl::PresenterScope scope(console);
+    vcl::Owned<TF_Arvore> f(vcl::CreateForm<TF_Arvore>(nullptr));
+    f->ShowModal();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("tree Arvore:\nnode 0: EMBALAGENS; \nnode 1:   CAIXA;1\nnode 2: SAL;0,02\n"), std::string::npos)
+        << text;
+    // The form's listing carries the same lines under the tree's control line.
+    EXPECT_NE(text.find("  tree Arvore (focus)\nnode 0: EMBALAGENS; \n"), std::string::npos) << text;
+    ASSERT_NE(f->Arvore->Selected(), nullptr);
+    EXPECT_EQ(f->Arvore->Selected()->Text, "CAIXA;1");
 }
 
 }  // namespace

@@ -102,8 +102,10 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
                                 "close\n",
                                 env);
     EXPECT_EQ(r.status, 0) << r.output;
+    // The new product takes the first material code above the demo's materials (the technical sheet's
+    // 9001 to 9004).
     const std::string created =
-        "row 0: Desbloqueado | 4003 | COXAO MOLE BOVINO | KG | CARNE IN NATURA | BOVINOS | CORTES |";
+        "row 0: Desbloqueado | 9005 | COXAO MOLE BOVINO | KG | CARNE IN NATURA | BOVINOS | CORTES |";
     const size_t row = r.output.find(created);
     ASSERT_NE(row, std::string::npos) << r.output;
     const std::string line = r.output.substr(row, r.output.find('\n', row) - row);
@@ -112,10 +114,10 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
     auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
     auto s = db->ConnectOwner();
     auto value = [&](const std::string& sql) { return s->QueryValue(sql).ToString(); };
-    EXPECT_EQ(value("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '4003'"), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = '9005'"), "0");
     EXPECT_EQ(
         value("SELECT DESCRICAO || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_FAMILIA || '|' || USUARIO_CRIACAO "
-              "|| '|' || NVL2(DATA_CRIACAO, 'dated', '-') FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 4003"),
+              "|| '|' || NVL2(DATA_CRIACAO, 'dated', '-') FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 9005"),
         "COXAO MOLE BOVINO|KG|10|DEMO|dated")
         << "the new product's material stays with its creation stamp";
     EXPECT_EQ(value("SELECT DESCRICAO || '|' || USUARIO_ALTERACAO || '|' || NVL2(DATA_ALTERACAO, 'dated', '-') "

@@ -61,6 +61,11 @@ const MaskCase kFormatFloatCases[] = {
     {"display format with leading comma", ",0.000", 1234.5, "1.234,500"},
     {"zeros after a hash still fill", "00#.###", 5.25, "005,25"},
     {"percent sign is a literal", "0%", 50.0, "50%"},
+    {"empty first section is the general format", ";; ", 0.02, "0,02"},
+    {"empty first section keeps 15 digits", ";; ", 1.0 / 3.0, "0,333333333333333"},
+    {"empty first section shows a whole number bare", ";; ", 2.0, "2"},
+    {"empty first section with zero takes the zero section", ";; ", 0.0, " "},
+    {"empty sections give a negative its minus", ";; ", -0.5, "-0,5"},
 };
 
 TEST(FormatFloat, Cases) {
