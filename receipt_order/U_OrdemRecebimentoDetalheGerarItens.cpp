@@ -45,6 +45,8 @@ TF_OrdemRecebimentoDetalheGerarItens::TF_OrdemRecebimentoDetalheGerarItens(TF_Or
                                    .Hint = "Gerar",
                                    .OnClick = On(this, &TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick)});
     Q_Transacao = kit::Query(*this, "Q_Transacao", {"select 1 from dual"});
+    // Room for the template's controls down to the hook rack's quantity.
+    ClientHeight = 640;
 }
 
 void TF_OrdemRecebimentoDetalheGerarItens::FormCreate(TObject* Sender) {

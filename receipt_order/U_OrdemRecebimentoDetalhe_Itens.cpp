@@ -168,7 +168,7 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
     edtDevolucaoData = Field<TDBEdit>(*this, "edtDevolucaoData", pnlDevolucao, lote, "DATA", {.Width = 80});
     Label17->FocusControl = edtDevolucaoData;
     CriaCabecalhoDevolucao();
-    pgDevolucao = Make<TPageControl>(*this, "pgDevolucao", pnlDevolucao, {.Align = alBottom, .Height = 300});
+    pgDevolucao = Make<TPageControl>(*this, "pgDevolucao", pnlDevolucao, {.Align = alClient});
     pgDevolucao->OnChange = On(this, &TF_OrdemRecebimentoDetalhe::pgDevolucaoChange);
     tabItensDevolucao = kit::Sheet(*this, "tabItensDevolucao", pgDevolucao, "Itens Devolução");
     DBEdit1 =
@@ -206,6 +206,11 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
     View_ItensNaoProgramadosDev = GradeItens(*this, "cxGridItensNaoProgramadosDev", "View_ItensNaoProgramadosDev",
                                              tabItensDevolucao, cxGridItensNaoProgramadosDev, kColunasNaoProgramados,
                                              On(this, &TF_OrdemRecebimentoDetalhe::View_ItensNaoProgramadosDblClick));
+    // The return's page holds both grids one above the other, each at its own height.
+    for (TcxGrid* g : {cxGridItensProgramadosDev, cxGridItensNaoProgramadosDev}) {
+        g->Align = alTop;
+        g->Height = 120;
+    }
     // A return is read or weighed: no manual entry.
     cxDBRadioGroup1 =
         Field<TDBRadioGroup>(*this, "cxDBRadioGroup1", tabItensDevolucao, ds, "FORMA_ENTRADA",
