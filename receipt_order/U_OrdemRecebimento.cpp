@@ -320,14 +320,67 @@ const char* const kParametrosSQL =
   FROM KORVA_VEN.PARAMETROS
  WHERE CODIGO_EMPRESA = :codigo_empresa)sql";
 
-// The physical-return batch of the order.
+// The physical-return batch of the order, with what the return panel shows of its report, client,
+// invoice, driver, carrier and vehicle. The report is outer-joined as well: a batch stored before its
+// report was chosen is still found, so reopening its order edits it instead of inserting a second one under
+// the same key.
 const char* const kDevolucaoSQL =
     R"sql(SELECT L.ID_LOTE_DEVOLUCAO, L.ID_RECEPCAO_PRODUTO, L.DATA, L.ID_BOLETIM_OCORRENCIA_DEV,
        L.CODIGO_CLIENTE, L.SEQUENCIAL_NOTA_ENTRADA, L.CODIGO_MOTORISTA, L.SEQUENCIAL_TRANSPORTADORA,
        L.CODIGO_VEICULO, L.PLACA_VEICULO, L.DATA_ENCERRAMENTO, L.USUARIO_ENCERRAMENTO,
-       L.DATA_DESFAZ_ENCERRAMENTO, L.USUARIO_DESFAZ_ENCERRAMENTO
+       L.DATA_DESFAZ_ENCERRAMENTO, L.USUARIO_DESFAZ_ENCERRAMENTO,
+       NVL(L.GERADO_AUTOMATICAMENTE, 0) GERADO_AUTOMATICAMENTE,
+       CASE WHEN B.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL THEN
+            'Pedido: ' || B.SEQUENCIAL_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial')
+       END DESC_BOLETIM_OCORRENCIA,
+       C.RAZAO_SOCIAL RAZAO_CLIENTE, C.NOME_FANTAZIA NOME_FANTASIA_CLIENTE,
+       N.NOTA_ENTRADA, N.ESPECIE, N.SERIE,
+       F.NOME NOME_MOTORISTA,
+       T.RAZAO_SOCIAL RAZAO_TRANSPORTADORA,
+       BM.DESCRICAO DESC_VEICULO,
+       SUBSTR(KORVA_FRO.DESCRICAO_EQUIPAMENTO(L.CODIGO_VEICULO), 1, 30) DESCRICAO_EQUIPAMENTO,
+       B.SEQUENCIAL_PEDIDO, B.OPERACAO,
+       NVL(CP.REFATURAMENTO, 0) REFATURAMENTO,
+       L.DATA_FIM_PROCESSO
   FROM KORVA_VEN.LOTE_DEVOLUCAO L
+  LEFT JOIN KORVA_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = L.ID_BOLETIM_OCORRENCIA_DEV
+  LEFT JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = L.CODIGO_CLIENTE
+  LEFT JOIN KORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = L.SEQUENCIAL_NOTA_ENTRADA
+  LEFT JOIN KORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = L.CODIGO_MOTORISTA
+  LEFT JOIN KORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = L.SEQUENCIAL_TRANSPORTADORA
+  LEFT JOIN KORVA_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = L.CODIGO_VEICULO
+  LEFT JOIN KORVA_FIS.BEM BM ON BM.CODIGO_BEM = E.CODIGO_BEM
+  LEFT JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO
+  LEFT JOIN KORVA_VEN.CATEGORIA_PEDIDO CP ON CP.CODIGO_CATEGORIA = P.CODIGO_CATEGORIA
  WHERE L.ID_RECEPCAO_PRODUTO = :id_recepcao_produto)sql";
+
+const char* const kDevolucaoInsertSQL =
+    R"sql(INSERT INTO KORVA_VEN.LOTE_DEVOLUCAO
+  (ID_LOTE_DEVOLUCAO, ID_RECEPCAO_PRODUTO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
+   SEQUENCIAL_NOTA_ENTRADA, CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, PLACA_VEICULO,
+   DATA_ENCERRAMENTO, USUARIO_ENCERRAMENTO, DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO)
+VALUES
+  (:ID_LOTE_DEVOLUCAO, :ID_RECEPCAO_PRODUTO, :DATA, :ID_BOLETIM_OCORRENCIA_DEV, :CODIGO_CLIENTE,
+   :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_MOTORISTA, :SEQUENCIAL_TRANSPORTADORA, :CODIGO_VEICULO, :PLACA_VEICULO,
+   :DATA_ENCERRAMENTO, :USUARIO_ENCERRAMENTO, :DATA_DESFAZ_ENCERRAMENTO, :USUARIO_DESFAZ_ENCERRAMENTO))sql";
+
+const char* const kDevolucaoUpdateSQL =
+    R"sql(UPDATE KORVA_VEN.LOTE_DEVOLUCAO
+   SET ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO,
+       ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO,
+       DATA = :DATA,
+       ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV,
+       CODIGO_CLIENTE = :CODIGO_CLIENTE,
+       SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,
+       CODIGO_MOTORISTA = :CODIGO_MOTORISTA,
+       SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA,
+       CODIGO_VEICULO = :CODIGO_VEICULO,
+       PLACA_VEICULO = :PLACA_VEICULO,
+       DATA_ENCERRAMENTO = :DATA_ENCERRAMENTO,
+       USUARIO_ENCERRAMENTO = :USUARIO_ENCERRAMENTO,
+       DATA_DESFAZ_ENCERRAMENTO = :DATA_DESFAZ_ENCERRAMENTO,
+       USUARIO_DESFAZ_ENCERRAMENTO = :USUARIO_DESFAZ_ENCERRAMENTO
+ WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO)sql";
 
 bool Vazio(const TField* f) {
     return f->IsNull() || Trim(f->AsString()).empty();
@@ -475,9 +528,16 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(TComponent* AOwner) : TF_EntryGrid5(AOw
     Q_DevolucaoFisica->SetCachedUpdates(true);
     DS_DevolucaoFisica = kit::Source(*this, "DS_DevolucaoFisica", Q_DevolucaoFisica);
     UPD_DevolucaoFisica = Make<TUpdateSQL>(*this, "UPD_DevolucaoFisica");
+    UPD_DevolucaoFisica->InsertSQL().SetText(kDevolucaoInsertSQL);
+    UPD_DevolucaoFisica->ModifySQL().SetText(kDevolucaoUpdateSQL);
     UPD_DevolucaoFisica->DeleteSQL().SetText(
         "DELETE FROM KORVA_VEN.LOTE_DEVOLUCAO WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO");
     Q_DevolucaoFisica->SetUpdateObject(UPD_DevolucaoFisica);
+    Q_DevolucaoFisica->AfterOpen = On(this, &TF_OrdemRecebimento::Q_DevolucaoFisicaAfterOpen);
+    Q_DevolucaoFisica->AfterInsert = On(this, &TF_OrdemRecebimento::Q_DevolucaoFisicaAfterInsert);
+    Q_DevolucaoFisica->AfterPost = On(this, &TF_OrdemRecebimento::Q_DevolucaoFisicaAfterPost);
+    Q_DevolucaoFisica->AfterDelete = On(this, &TF_OrdemRecebimento::Q_DevolucaoFisicaAfterPost);
+    Q_DevolucaoFisica->BeforeDelete = On(this, &TF_OrdemRecebimento::Q_DevolucaoFisicaBeforeDelete);
 }
 
 int TF_OrdemRecebimento::Parametro(const std::string& Coluna) const {
@@ -869,15 +929,12 @@ void TF_OrdemRecebimento::MainTableAfterPost(TDataSet* DataSet) {
     // its own transaction right after the post; applying here as well would send the insert twice.
     if (StatusQuery != dsInsert && StatusQuery != dsEdit) return;
     if (Trim(MainTable->FieldByName("TIPO_RECEPCAO")->AsString()) != "D") {
-        // An order that is no longer a return keeps no return batch.
-        Q_DevolucaoFisica->Close();
-        Q_DevolucaoFisica->ParamByName("id_recepcao_produto")
-            ->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
-        Q_DevolucaoFisica->Open();
-        if (!Q_DevolucaoFisica->IsEmpty()) {
-            Q_DevolucaoFisica->Delete();
-            Q_DevolucaoFisica->ApplyUpdates();
-            Q_DevolucaoFisica->CommitUpdates();
+        // An order that is no longer a return keeps no return batch; a closed one stays, its message shown,
+        // and the order keeps its new type.
+        AbreDevolucao();
+        try {
+            if (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
+        } catch (const EAbort&) {
         }
         Q_DevolucaoFisica->Close();
     } else if (Q_DevolucaoFisica->Active() && IsEditState(Q_DevolucaoFisica->State())) {
@@ -887,14 +944,49 @@ void TF_OrdemRecebimento::MainTableAfterPost(TDataSet* DataSet) {
 }
 
 void TF_OrdemRecebimento::MainTableBeforeDelete(TDataSet*) {
+    // A closed batch refuses its deletion, which stops the order's as well.
+    AbreDevolucao();
+    if (IsEditState(Q_DevolucaoFisica->State())) Q_DevolucaoFisica->Cancel();
+    if (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
+    Q_DevolucaoFisica->Close();
+}
+
+void TF_OrdemRecebimento::AbreDevolucao() {
     Q_DevolucaoFisica->Close();
     Q_DevolucaoFisica->ParamByName("id_recepcao_produto")
         ->SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
     Q_DevolucaoFisica->Open();
-    while (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
+}
+
+void TF_OrdemRecebimento::Q_DevolucaoFisicaAfterOpen(TDataSet*) {
+    if (Trim(MainTable->FieldByName("TIPO_RECEPCAO")->AsString()) != "D") return;
+    if (MainTable->State() == dsEdit) {
+        if (Q_DevolucaoFisica->IsEmpty())
+            Q_DevolucaoFisica->Insert();
+        else
+            Q_DevolucaoFisica->Edit();
+    } else if (MainTable->State() == dsInsert) {
+        Q_DevolucaoFisica->Insert();
+    }
+}
+
+void TF_OrdemRecebimento::Q_DevolucaoFisicaAfterInsert(TDataSet*) {
+    Variant chave = MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
+    Q_DevolucaoFisica->FieldByName("ID_LOTE_DEVOLUCAO")->SetValue(chave);
+    Q_DevolucaoFisica->FieldByName("DATA")->SetAsDateTime(std::floor(RetornaDataServidor()));
+    Q_DevolucaoFisica->FieldByName("ID_RECEPCAO_PRODUTO")->SetValue(chave);
+}
+
+void TF_OrdemRecebimento::Q_DevolucaoFisicaAfterPost(TDataSet*) {
     Q_DevolucaoFisica->ApplyUpdates();
     Q_DevolucaoFisica->CommitUpdates();
-    Q_DevolucaoFisica->Close();
+}
+
+void TF_OrdemRecebimento::Q_DevolucaoFisicaBeforeDelete(TDataSet*) {
+    Variant encerrada = Q_DevolucaoFisica->FieldByName("DATA_ENCERRAMENTO")->OldValue();
+    if (encerrada.IsNull() || encerrada.IsEmpty()) return;
+    MessageDlg("Não é permitido excluir uma Entrada Física de Devolução já encerrada!", mtError, mbOK);
+    Abort();
 }
 
 void TF_OrdemRecebimento::AbreDetalhe(Operacao operacao) {

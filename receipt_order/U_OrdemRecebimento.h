@@ -79,6 +79,14 @@ public:
     virtual void MainTableBeforeDelete(TDataSet* DataSet);
     virtual void Q_ParametrosBeforeOpen(TDataSet* DataSet);
     virtual void Q_NotaEntradaParametroBeforeOpen(TDataSet* DataSet);
+    // The physical-return batch: a return order in edit edits its batch (a new one when it has none);
+    // posts and deletes reach the database at once; a closed batch refuses its deletion.
+    virtual void Q_DevolucaoFisicaAfterOpen(TDataSet* DataSet);
+    virtual void Q_DevolucaoFisicaAfterInsert(TDataSet* DataSet);
+    virtual void Q_DevolucaoFisicaAfterPost(TDataSet* DataSet);
+    virtual void Q_DevolucaoFisicaBeforeDelete(TDataSet* DataSet);
+    // Reopens the batch of the current order.
+    void AbreDevolucao();
 
 private:
     enum class Operacao { Novo, Altera, Exclui };

@@ -34,8 +34,11 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(TF_OrdemRecebimento* AOwn
     CriaConferenciaFechamento();
     CriaDevolucao();
     CriaConsultasItens();
+    CriaBuscaItens();
+    CriaPreRecebimento();
     CriaConsultaLeitura();
     CriaConsultasEncerramento();
+    CriaGradesConferencia();
 }
 
 TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() {
@@ -114,9 +117,9 @@ void TF_OrdemRecebimentoDetalhe::FormShow(TObject* Sender) {
     HabilitaEdicao(OrdemAberta());
 
     bool tem_itens = !Q_RecepcaoItemProgramado->IsEmpty();
-    // Generating the order's items from its programmed ones is not built, so the button stays off rather
-    // than offer a click that does nothing.
-    btnImportarItens->SetEnabled(false);
+    // Items are generated only into an order without any, and only while it is open.
+    btnImportarItens->SetEnabled(!tem_itens && OrdemAberta());
+    btnImportarItensDev->SetEnabled(!tem_itens && OrdemAberta());
     btnGerarPallets->SetEnabled(tem_itens);
 
     Q_TipoRastreabilidade->Close();
@@ -211,6 +214,16 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool E) {
                                                         Btn_ImportaExcel,
                                                         B_Grava,
                                                         edtDevolucaoData,
+                                                        edtDevolucaoBO,
+                                                        btnDevolucaoBO,
+                                                        cxDBRadioGroup1,
+                                                        edtDevolucaoMotorista,
+                                                        btnDevolucaoMotorista,
+                                                        edtDevolucaoTranspontadora,
+                                                        btnDevolucaoTransportadora,
+                                                        edtDevolucaoVeiculo,
+                                                        btnDevolucaoVeiculo,
+                                                        edtDevolucaoPlaca,
                                                         DBCkBPaletizar,
                                                         cmbTipoPallet,
                                                         cmbModeloPallet,

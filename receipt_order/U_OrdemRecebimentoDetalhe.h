@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/db_controls.h"
+#include "platform/dbctrls/db_pipeline.h"
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/report/ppreport.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/stdctrls.h"
@@ -148,6 +151,74 @@ public:
     TcxGrid* cxGridItensNaoProgramadosDev = nullptr;
     TcxGridDBTableView* View_ItensNaoProgramadosDev = nullptr;
     TTabSheet* tabFechamentoDevolucao = nullptr;
+    // The physical-return batch (the list's Q_DevolucaoFisica) on the return's page.
+    TLabel* lblDevolucaoBO = nullptr;
+    TDBEdit* edtDevolucaoBO = nullptr;
+    TSpeedButton* btnDevolucaoBO = nullptr;
+    TDBText* DBText17 = nullptr;
+    TLabel* lblDevolucaoCliente = nullptr;
+    TDBEdit* edtDevolucaoCliente = nullptr;
+    TSpeedButton* btnDevolucaoCliente = nullptr;
+    TDBText* DBText5 = nullptr;
+    TLabel* lblNotaDevolucao = nullptr;
+    TDBText* txtNotaDevolucao = nullptr;
+    TLabel* lblEspecie = nullptr;
+    TDBText* txtEspecie = nullptr;
+    TLabel* lblSerie = nullptr;
+    TDBText* txtSerie = nullptr;
+    TDBRadioGroup* cxDBRadioGroup1 = nullptr;
+    TSpeedButton* btnImportarItensDev = nullptr;
+    TTabSheet* tabOutrasInformacaoesDevolucao = nullptr;
+    TLabel* lblDevolucaoMotorista = nullptr;
+    TDBEdit* edtDevolucaoMotorista = nullptr;
+    TSpeedButton* btnDevolucaoMotorista = nullptr;
+    TDBText* DBText7 = nullptr;
+    TLabel* lblDevolucaoTransportadora = nullptr;
+    TDBEdit* edtDevolucaoTranspontadora = nullptr;
+    TSpeedButton* btnDevolucaoTransportadora = nullptr;
+    TDBText* DBText8 = nullptr;
+    TLabel* lblDevolucaoVeiculo = nullptr;
+    TDBEdit* edtDevolucaoVeiculo = nullptr;
+    TSpeedButton* btnDevolucaoVeiculo = nullptr;
+    TDBText* DBText9 = nullptr;
+    TLabel* lblDevolucaoPlaca = nullptr;
+    TDBEdit* edtDevolucaoPlaca = nullptr;
+    TQuery* Q_Boletim = nullptr;
+    TQuery* Q_BuscaItens = nullptr;
+    // Generates the order's programmed items from its NF-e or its return's occurrence report.
+    virtual void btnImportarItensClick(TObject* Sender);
+    // The pre-receipt check sheet of the order's programmed products, in the report viewer.
+    TQuery* Q_Relatorio = nullptr;
+    std::unique_ptr<TppDBPipeline> ppDBRelatorio;
+    std::unique_ptr<TppReport> Relatorio;
+    TppImage* ppImage1 = nullptr;
+    TppLabel* ppLblUsuario = nullptr;
+    virtual void B_PreRecebimentoClick(TObject* Sender);
+    // The reading consistency and the closing check, each with its per-box dialog.
+    TSpeedButton* b_modifica = nullptr;
+    TSpeedButton* btnDetalhesConsistenciaLeitura = nullptr;
+    TcxGridDBBandedTableView* View_ConsistenciaLeitura = nullptr;
+    TDataSource* DS_ConferenciaFechamento = nullptr;
+    TSpeedButton* Btn_DetalheRecepcao = nullptr;
+    TcxGridDBBandedTableView* ViewFechamento = nullptr;
+    TSpeedButton* Btn_DetalheRecepcaoDev = nullptr;
+    TcxGridDBBandedTableView* ViewFechamentoDev = nullptr;
+    virtual void b_modificaClick(TObject* Sender);
+    virtual void btnDetalhesConsistenciaLeituraClick(TObject* Sender);
+    virtual void Btn_DetalheRecepcaoClick(TObject* Sender);
+    virtual void Q_ConsistenciaLeituraBeforeOpen(TDataSet* DataSet);
+    virtual void Q_ConsistenciaLeituraAfterOpen(TDataSet* DataSet);
+    virtual void Q_ConferenciaFechamentoBeforeOpen(TDataSet* DataSet);
+    virtual void Q_ConferenciaFechamentoAfterOpen(TDataSet* DataSet);
+    virtual void RelatorioBeforePrint(TObject* Sender);
+    virtual void btnDevolucaoBOClick(TObject* Sender);
+    virtual void btnDevolucaoMotoristaClick(TObject* Sender);
+    virtual void btnDevolucaoTransportadoraClick(TObject* Sender);
+    virtual void btnDevolucaoVeiculoClick(TObject* Sender);
+    virtual void edtDevolucaoBOExit(TObject* Sender);
+    virtual void edtDevolucaoMotoristaExit(TObject* Sender);
+    virtual void edtDevolucaoTranspontadoraExit(TObject* Sender);
+    virtual void edtDevolucaoVeiculoExit(TObject* Sender);
 
     TQuery* Q_Tipo_Ordem_Recebimento = nullptr;
     TDataSource* DS_Tipo_Ordem_Recebimento = nullptr;
@@ -260,6 +331,20 @@ private:
     void CriaRastreabilidade();
     void CriaConferenciaFechamento();
     void CriaDevolucao();
+    void CriaCabecalhoDevolucao();
+    void CriaBuscaItens();
+    void CriaPreRecebimento();
+    void CriaGradesConferencia();
+    bool FLogotipoCarregado = false;
+    void BuscaItens(const std::string& chave, const char* tipo);
+    void CriaOutrasInformacoesDevolucao();
+    TQuery* Lote() const;
+    void EditaLote();
+    void PesquisaLote(const std::string& sql, int coluna_resultado, int coluna_padrao, int operador, const char* campo,
+                      TDBEdit* edit, void (TF_OrdemRecebimentoDetalhe::*saida)(TObject*));
+    [[noreturn]] void RecusaLote(const char* mensagem, TMsgDlgType tipo, TDBEdit* edit);
+    void NomeDoLote(const char* campo_codigo, const char* campo_nome, const char* tabela, const char* coluna_nome,
+                    const char* coluna_codigo);
     void CriaConsultasItens();
     void CriaConsultaLeitura();
     void CriaConsultasEncerramento();

@@ -118,11 +118,12 @@ protected:
     TDataSource* FFonte;
     bool FPronto = false;
 
-private:
-    void CriaControles();
     TQuery* Item() const;
     TF_OrdemRecebimento* Lista() const;
     TQuery* Ordem() const;
+
+private:
+    void CriaControles();
     TField* Campo(const char* nome) const;
     bool EditandoItem() const;
     void Edita();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/strutils.h"
 #include "platform/vcl/controls.h"
 
@@ -19,6 +24,25 @@ inline bool Vazio(const TField* f) {
 
 inline void Cor(TWinControl* c, bool habilitado) {
     c->Color = habilitado ? clWindow : clBtnFace;
+}
+
+struct ColunaBanda {
+    const char *campo, *titulo;
+    int banda;
+};
+
+// A read-only banded grid filling its parent, its bands and columns as given.
+TcxGridDBBandedTableView* GradeBandas(TComponent& form, const char* grade, const char* nome, TWinControl* parent,
+                                      TDataSource* fonte, std::initializer_list<const char*> bandas,
+                                      std::initializer_list<ColunaBanda> colunas);
+
+// The views' display formats: weights with three decimals, volumes whole, both with thousands.
+inline void Formatos(TDataSet* ds, std::initializer_list<const char*> pesos,
+                     std::initializer_list<const char*> volumes) {
+    for (const char* c : pesos)
+        if (auto* f = dynamic_cast<TNumericField*>(ds->FindField(c))) f->DisplayFormat = "###,###,##0.000";
+    for (const char* c : volumes)
+        if (auto* f = dynamic_cast<TNumericField*>(ds->FindField(c))) f->DisplayFormat = "###,###,##0";
 }
 
 }  // namespace ordem_detalhe

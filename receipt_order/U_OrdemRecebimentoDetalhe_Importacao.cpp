@@ -28,7 +28,8 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaLeitura() {
                                         .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btn_layoutExpClick)});
 }
 
-// The boxes read against the boxes received.
+// The boxes expected from the supplier's file against the boxes read. A read box counts once when its product
+// has any programmed item read by the reader, however many such items the product has.
 void TF_OrdemRecebimentoDetalhe::CriaConsultaLeitura() {
     Q_ConsistenciaLeitura = kit::Query(
         *this, "Q_ConsistenciaLeitura",
@@ -44,10 +45,11 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultaLeitura() {
          "        SELECT I.SEQUENCIAL_PRODUTO, 0, 0, NVL(I.PESO, 0), NVL(I.QUANTIDADE, 1)\n"
          "          FROM KORVA_VEN.ITEM_RECEPCAO_PRODUTO I\n"
          "          JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = I.ID_RECEPCAO_PRODUTO\n"
-         "          JOIN KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G ON G.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO\n"
-         "               AND G.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND G.FORMA_ENTRADA = 'L'\n"
          "         WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
-         "           AND R.TIPO_RECEPCAO <> 'D') X\n"
+         "           AND R.TIPO_RECEPCAO <> 'D'\n"
+         "           AND EXISTS (SELECT 1 FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO G\n"
+         "                        WHERE G.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO\n"
+         "                          AND G.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND G.FORMA_ENTRADA = 'L')) X\n"
          "  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO\n"
          " GROUP BY X.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO\n"
          " ORDER BY P.DESCRICAO_FATURAMENTO"});

@@ -166,7 +166,9 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
     TDataSource* lote = FLista->DS_DevolucaoFisica;
     Label17 = kit::Label(*this, "Label17", pnlDevolucao, "Data", nullptr);
     edtDevolucaoData = Field<TDBEdit>(*this, "edtDevolucaoData", pnlDevolucao, lote, "DATA", {.Width = 80});
-    pgDevolucao = Make<TPageControl>(*this, "pgDevolucao", pnlDevolucao, {.Align = alBottom, .Height = 300});
+    Label17->FocusControl = edtDevolucaoData;
+    CriaCabecalhoDevolucao();
+    pgDevolucao = Make<TPageControl>(*this, "pgDevolucao", pnlDevolucao, {.Align = alClient});
     pgDevolucao->OnChange = On(this, &TF_OrdemRecebimentoDetalhe::pgDevolucaoChange);
     tabItensDevolucao = kit::Sheet(*this, "tabItensDevolucao", pgDevolucao, "Itens Devolução");
     DBEdit1 =
@@ -204,6 +206,22 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
     View_ItensNaoProgramadosDev = GradeItens(*this, "cxGridItensNaoProgramadosDev", "View_ItensNaoProgramadosDev",
                                              tabItensDevolucao, cxGridItensNaoProgramadosDev, kColunasNaoProgramados,
                                              On(this, &TF_OrdemRecebimentoDetalhe::View_ItensNaoProgramadosDblClick));
+    // The return's page holds both grids one above the other, each at its own height.
+    for (TcxGrid* g : {cxGridItensProgramadosDev, cxGridItensNaoProgramadosDev}) {
+        g->Align = alTop;
+        g->Height = 120;
+    }
+    // A return is read or weighed: no manual entry.
+    cxDBRadioGroup1 =
+        Field<TDBRadioGroup>(*this, "cxDBRadioGroup1", tabItensDevolucao, ds, "FORMA_ENTRADA",
+                             {.Caption = "Forma Entrada", .Items = {"Leitor", "Balança"}}, [](TDBRadioGroup& g) {
+                                 g.Columns = 2;
+                                 for (const char* valor : {"L", "B"}) g.Values.Add(valor);
+                             });
+    btnImportarItensDev =
+        Make<TSpeedButton>(*this, "btnImportarItensDev", tabItensDevolucao,
+                           {.Caption = "&Importar Itens", .Hint = "Gerar os itens programados conforme Nota Fiscal"});
+    CriaOutrasInformacoesDevolucao();
     tabFechamentoDevolucao = kit::Sheet(*this, "tabFechamentoDevolucao", pgDevolucao, "Fechamento");
 }
 
@@ -361,8 +379,8 @@ void TF_OrdemRecebimentoDetalhe::AtualizaBotoesItensProgramados() {
     Habilita({Btn_ModificaItensProgramados, Btn_ModificaItensProgramadosDev, Btn_ExcluirItensProgramados,
               Btn_ExcluirItensProgramadosDev},
              tem);
-    // Generating the order's items from its programmed ones is not built, so that button stays off.
-    btnImportarItens->SetEnabled(false);
+    // Items are generated only into an order without any, and only while it is open.
+    Habilita({btnImportarItens, btnImportarItensDev}, !tem && OrdemAberta());
     btnGerarPallets->SetEnabled(tem);
 }
 

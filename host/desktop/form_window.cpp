@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -456,13 +457,15 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
     for (size_t i = 0; i < a.controls.size(); ++i) {
         const auto &x = a.controls[i], &y = b.controls[i];
         if (x.name != y.name || x.kind != y.kind || x.parent != y.parent || ShowsImage(x) != ShowsImage(y) ||
-            x.multi_select != y.multi_select || x.bands.empty() != y.bands.empty())
+            x.multi_select != y.multi_select || x.bands.empty() != y.bands.empty() ||
+            x.footer.empty() != y.footer.empty())
             return false;
         // A panel gets a frame with a caption; a label pairs with its control.
         if ((x.kind == ControlKind::Group && x.text.empty() != y.text.empty()) || x.focus_control != y.focus_control)
             return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
+        if (x.item_columns != y.item_columns) return false;
     }
     for (size_t i = 0; i < a.menus.size(); ++i)
         if (a.menus[i] != b.menus[i]) return false;
@@ -646,16 +649,38 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             layout->addWidget(frame, 1);
             continue;
         }
-        if (c.kind == ControlKind::Grid && !c.bands.empty()) {
-            // The band row right above the table.
+        if (c.kind == ControlKind::Grid && (!c.bands.empty() || !c.footer.empty())) {
+            // The band row right above the table, the footer row right under it.
             auto* frame = new QWidget(host);
             auto* inner = new QVBoxLayout(frame);
             inner->setContentsMargins(0, 0, 0, 0);
             inner->setSpacing(0);
-            auto* bands = new BandHeader(static_cast<QTableWidget*>(w), frame);
-            bands->setObjectName(Q(c.name + "_bands"));
-            inner->addWidget(bands);
+            auto* table = static_cast<QTableWidget*>(w);
+            if (!c.bands.empty()) {
+                auto* bands = new BandHeader(table, frame);
+                bands->setObjectName(Q(c.name + "_bands"));
+                inner->addWidget(bands);
+            }
             inner->addWidget(w, 1);
+            if (!c.footer.empty()) {
+                // One read-only row whose cells stand under the table's columns, following their widths and
+                // the horizontal scrolling.
+                auto* footer = new QTableWidget(1, 0, frame);
+                footer->setObjectName(Q(c.name + "_footer"));
+                footer->horizontalHeader()->hide();
+                footer->verticalHeader()->hide();
+                footer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                footer->setFocusPolicy(Qt::NoFocus);
+                footer->setSelectionMode(QAbstractItemView::NoSelection);
+                footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                footer->setFixedHeight(footer->verticalHeader()->defaultSectionSize() + 2 * footer->frameWidth());
+                connect(table->horizontalHeader(), &QHeaderView::sectionResized, footer,
+                        [footer](int index, int, int size) { footer->setColumnWidth(index, size); });
+                connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, footer->horizontalScrollBar(),
+                        &QScrollBar::setValue);
+                inner->addWidget(footer);
+            }
             e.row = frame;
             layout->addWidget(frame, 1);
             continue;
@@ -784,11 +809,15 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         }
         case ControlKind::RadioGroup: {
             auto* g = new QGroupBox;
-            auto* inner = new QVBoxLayout(g);
+            // The buttons fill the group's columns row by row, as the form's Columns lays them out.
+            auto* inner = new QGridLayout(g);
+            const int colunas = std::max(1, c.item_columns);
+            int n = 0;
             for (const auto& item : c.items) {
                 auto* b = new QRadioButton(Q(item), g);
                 b->setAutoExclusive(false);
-                inner->addWidget(b);
+                inner->addWidget(b, n / colunas, n % colunas);
+                ++n;
                 connect(b, &QRadioButton::clicked, this, [this, name, item] {
                     Act({ActKind::ChooseItem, name, item});
                 });
@@ -1141,6 +1170,19 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             if (e.row != w)
                 if (auto* bands = e.row->findChild<QHeaderView*>(Q(c.name + "_bands"), Qt::FindDirectChildrenOnly))
                     static_cast<BandHeader*>(bands)->Show(c);
+            if (e.row != w)
+                if (auto* footer = e.row->findChild<QTableWidget*>(Q(c.name + "_footer"), Qt::FindDirectChildrenOnly)) {
+                    footer->setColumnCount(static_cast<int>(c.footer.size()));
+                    for (int k = 0; k < footer->columnCount(); ++k) {
+                        auto* item = footer->item(0, k);
+                        if (!item) footer->setItem(0, k, item = new QTableWidgetItem);
+                        item->setText(Q(c.footer[static_cast<size_t>(k)]));
+                        QFont bold = item->font();
+                        bold.setBold(true);
+                        item->setFont(bold);
+                        if (k < g->columnCount()) footer->setColumnWidth(k, g->columnWidth(k));
+                    }
+                }
             g->setRowCount(static_cast<int>(c.rows.size()));
             const bool first_rows = !e.fitted && !c.rows.empty();
             for (size_t r = 0; r < c.rows.size(); ++r)

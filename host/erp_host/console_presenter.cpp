@@ -178,6 +178,7 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
         out.push_back("grid " + c->name + ": " + Cells(titles) + state);
         for (size_t r = 0; r < c->rows.size(); ++r)
             out.push_back("row " + std::to_string(c->first_row + static_cast<int>(r)) + ": " + Cells(c->rows[r]));
+        if (!c->footer.empty()) out.push_back("footer: " + Cells(c->footer));
         return out;
     }
     if (c->kind == ControlKind::Tree) {
@@ -339,6 +340,7 @@ std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormV
         out.emplace_back(c.name, "    # " + Cells(titles));
         for (size_t r = 0; r < c.rows.size(); ++r)
             out.emplace_back(c.name, (static_cast<int>(r) == c.current_row ? "    > " : "      ") + Cells(c.rows[r]));
+        if (!c.footer.empty()) out.emplace_back(c.name, "    = " + Cells(c.footer));
     }
     return out;
 }

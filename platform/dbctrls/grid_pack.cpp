@@ -640,6 +640,13 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
         if (under >= 0) view.bands[static_cast<size_t>(under)].width += c->Width;
         fields.push_back(c->Field());
         if (first_shown < 0) first_shown = i;
+        if (v->OptionsView.Footer) {
+            std::string texto;
+            const auto& itens = v->DataController.Summary.FooterSummaryItems;
+            for (size_t s = 0; s < itens.size(); ++s)
+                if (itens[s].Column == c) texto = v->FooterSummaryText(static_cast<int>(s));
+            view.footer.push_back(texto);
+        }
     }
     vcl::RowDrawer draw_row;
     if (first_shown >= 0) draw_row = [v, first_shown](int row) { return v->DrawCell(row, first_shown); };

@@ -148,6 +148,7 @@ struct ControlView {
     std::vector<std::string> items;
     std::vector<std::string> disabled_items;  // items the user cannot choose (a radio group's switched-off ones)
     int item_index = -1;
+    int item_columns = 1;  // a radio group: its buttons side by side in that many columns
     std::vector<GridColumn> columns;
     std::vector<std::vector<std::string>> rows;  // the rows in view, one text per column
     int first_row = 0;                           // the number (from 0) of the first row in view
@@ -173,6 +174,9 @@ struct ControlView {
     int header_height = 0;
     bool header_resizable = false;
     std::vector<std::string> images;
+    // A grid whose view shows a footer: the footer's text under each column shown, empty where none; no
+    // cells for a grid without a footer.
+    std::vector<std::string> footer;
 
     // A control that scrolls what it shows within its client area (the report viewer): its bars' positions
     // (from 0 to the range less the client size), their ranges and the client size it lays out for; all 0

@@ -209,6 +209,7 @@ void TRadioGroup::Describe(ControlView& view) const {
     view.kind = ControlKind::RadioGroup;
     view.items = vcl::ItemsOf(Items);
     view.item_index = ItemIndex();
+    view.item_columns = Columns > 1 ? Columns : 1;
     for (size_t i = 0; i < FButtons.size() && static_cast<int>(i) < Items.Count(); ++i)
         if (!FButtons[i]->Enabled()) view.disabled_items.push_back(Items[static_cast<int>(i)]);
 }

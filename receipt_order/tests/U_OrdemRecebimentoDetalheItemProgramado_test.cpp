@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/U_PesquisaGlobal5.h"
 #include "receipt_order/U_OrdemRecebimentoDetalheFormaEntrada.h"
 #include "receipt_order/tests/ordem_fixture.h"
 
@@ -664,6 +665,307 @@ TEST_F(ItemTest, ABoxIsRoutedByTheEntryFormsAndTheProgrammedItems) {
             std::sort(destinos.begin(), destinos.end());
             EXPECT_EQ(destinos, c.destinos);
         });
+    }
+}
+
+// The documents items are generated from: an entry invoice and an outgoing invoice of an NF-e key, and a
+// return's occurrence report; products 1006 and 1007 share material 1006.
+class GeracaoTest : public ItemTest {
+protected:
+    static constexpr const char* kGerar = "F_OrdemRecebimentoDetalheGerarItens";
+    void SetUp() override {
+        ItemTest::SetUp();
+        ProdutoItem(1006, "");
+        ProdutoItem(1007, "", "CODIGO_MATERIAL = 1006");
+        chave = ordem_test::Chave(kCnpj, "001", "000001234");
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, "
+            "CHAVE_ACESSO_NFE) VALUES (50, 1, 777, '1', '" +
+            chave + "')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CATEGORIA) VALUES (40, 1, 1)");
+        fresh.Exec("INSERT INTO KORVA_VEN.CATEGORIA_PEDIDO (CODIGO_CATEGORIA, DESCRICAO) VALUES (1, 'VENDA')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, "
+            "SEQUENCIAL_PEDIDO, CODIGO_CLIENTE, OPERACAO, GERA_RECEPCAO_FISICA) VALUES (5, 1, 40, 100, 'I', 1)");
+    }
+    void LinhaNota(int material) {
+        fresh.Exec(
+            "INSERT INTO KORVA_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+            "QUANTIDADE_UND, UNIDADE_ENTRADA) VALUES (KORVA_MAT.SQ_ITEM_ENTRADA.NEXTVAL, 50, " +
+            std::to_string(material) + ", 10, 'KG')");
+    }
+    void LinhaBoletim(int produto, const char* unidade) {
+        static int n = 0;
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+            "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, UNIDADE_MEDIDA, QUANTIDADE) VALUES (" +
+            std::to_string(++n) + ", 5, " + std::to_string(produto) + ", " + std::to_string(produto) + ", '" + unidade +
+            "', 2)");
+    }
+    // A return order whose batch names report 5.
+    int Devolucao() {
+        int id = Ordem({{"TIPO_RECEPCAO", "'D'"}, {"CHAVE_ACESSO_NFE", "NULL"}});
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, ID_RECEPCAO_PRODUTO, DATA, "
+            "ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(id) + ", TRUNC(SYSDATE), 5, 100)");
+        return id;
+    }
+    // The order's programmed products, in order, separated by commas.
+    std::string Produtos(int ordem) {
+        return Coluna(
+            "SELECT LISTAGG(SEQUENCIAL_PRODUTO, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_PRODUTO) "
+            "FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = " +
+            std::to_string(ordem));
+    }
+    std::string chave;
+};
+
+TEST_F(GeracaoTest, EachDocumentLineBecomesAProgrammedItemWithTheTemplatesSettings) {
+    struct Caso {
+        const char* nome;
+        std::function<int()> prepara;
+        const char* botao;
+        std::string produtos;
+        int itens;
+        int formas;  // entry forms the template offers
+    };
+    const Caso kCasos[] = {
+        {"two lines of one product",
+         [&] {
+             LinhaNota(1005);
+             LinhaNota(1005);
+             return Ordem({{"CHAVE_ACESSO_NFE", "'" + chave + "'"}});
+         },
+         "btnImportarItens", "1005,1005", 2, 3},
+        {"a material of two products",
+         [&] {
+             fresh.Exec("DELETE FROM KORVA_MAT.ITEM_ENTRADA");
+             LinhaNota(1006);
+             return Ordem({{"CHAVE_ACESSO_NFE", "'" + chave + "'"}});
+         },
+         "btnImportarItens", "1006,1007", 2, 3},
+        {"an outgoing invoice's lines",
+         [&] {
+             fresh.Exec("DELETE FROM KORVA_MAT.ITEM_ENTRADA");
+             fresh.Exec(
+                 "INSERT INTO KORVA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, CHAVE_ACESSO_NFE) "
+                 "VALUES (60, 1, '" +
+                 chave + "')");
+             fresh.Exec(
+                 "INSERT INTO KORVA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+                 "SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (1, 60, 1006, 3)");
+             return Ordem({{"CHAVE_ACESSO_NFE", "'" + chave + "'"}});
+         },
+         "btnImportarItens", "1006", 1, 3},
+        {"a report product in two units, on a return without manual entry",
+         [&] {
+             LinhaBoletim(1005, "KG");
+             LinhaBoletim(1005, "KG");
+             LinhaBoletim(1005, "CX");
+             return Devolucao();
+         },
+         "btnImportarItensDev", "1005,1005", 2, 2},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        const int id = c.prepara();
+        user.Messages.clear();
+        int formas = 0;
+        NoDetalhe(
+            id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").Click(c.botao);
+                u.In(kGerar)
+                    .Do("reads the choices",
+                        [&](TCustomForm& f) {
+                            formas =
+                                static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f).rgFormaEntrada->Items.Count();
+                        })
+                    .Type("DBEdt_Destino", "1")
+                    .Focus("DBEdt_Almoxarifado")
+                    .Click("btnGerar");
+                u.Answer(mrYes);
+            },
+            [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+                EXPECT_FALSE(d.btnImportarItens->Enabled());
+                EXPECT_FALSE(d.btnImportarItensDev->Enabled());
+                EXPECT_TRUE(d.btnGerarPallets->Enabled());
+                EXPECT_EQ(d.Q_RecepcaoItemProgramado->RecordCount(), c.itens);
+            });
+        EXPECT_EQ(formas, c.formas);
+        EXPECT_EQ(Produtos(id), c.produtos);
+        EXPECT_EQ(Coluna("SELECT COUNT(*) FROM KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = " +
+                         std::to_string(id) + " AND ID_DESTINO_RECEPCAO_PRODUTO = 1 AND CODIGO_ALMOXARIFADO = 1"),
+                  std::to_string(c.itens));
+        ASSERT_FALSE(user.Messages.empty());
+        EXPECT_EQ(user.Messages.back().text, std::string(std::string(c.botao) == "btnImportarItensDev"
+                                                             ? "Deseja gerar os itens programados conforme o "
+                                                               "Boletim de Ocorrência?"
+                                                             : "Deseja gerar os itens programados conforme a Nota?"));
+    }
+}
+
+TEST_F(GeracaoTest, NoKeepsTheDialogAndAFailingLineLeavesNothing) {
+    LinhaNota(1005);
+    LinhaNota(1005);
+    LinhaNota(1002);  // received on the scale, refused under the template's reader
+    const int id = Ordem({{"CHAVE_ACESSO_NFE", "'" + chave + "'"}});
+    NoDetalhe(
+        id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+        [&](testkit::ScriptedUser& u) {
+            u.In("F_OrdemRecebimentoDetalhe").Click("btnImportarItens");
+            u.In(kGerar).Type("DBEdt_Destino", "1").Focus("DBEdt_Almoxarifado").Click("btnGerar");
+            u.Answer(mrNo);
+            u.In(kGerar)
+                .Do("still open with its template",
+                    [](TCustomForm& f) {
+                        TQuery* q = static_cast<TF_OrdemRecebimentoDetalhe*>(f.Owner())->Q_RecepcaoItemProgramado;
+                        EXPECT_EQ(q->State(), dsInsert);
+                        EXPECT_EQ(q->FieldByName("CODIGO_DESTINO")->AsString(), "1");
+                    })
+                .Click("btnGerar");
+            u.Answer(mrYes);
+            u.Answer(mrOk);  // the check's own message
+            u.Answer(mrOk);  // "Erro: "
+        },
+        [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+            EXPECT_TRUE(d.btnImportarItens->Enabled());
+            EXPECT_FALSE(d.btnGerarPallets->Enabled());
+            EXPECT_TRUE(d.Q_RecepcaoItemProgramado->IsEmpty());
+        });
+    EXPECT_EQ(Itens(id), 0);
+    const auto textos = user.MessageTexts();
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[textos.size() - 2],
+              "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
+              "\"Balança\"!");
+    EXPECT_EQ(textos.back(), "Erro: Operation aborted");
+}
+
+TEST_F(GeracaoTest, TheDocumentMustBeThereBeforeTheDialogOpens) {
+    struct Caso {
+        const char* nome;
+        std::function<int()> prepara;
+        const char* botao;
+        const char* mensagem;
+    };
+    const Caso kCasos[] = {
+        {"no access key",
+         [&] {
+             return Ordem({{"CHAVE_ACESSO_NFE", "NULL"}});
+         },
+         "btnImportarItens", "Atenção! É Necessário informar a chave de acesso! "},
+        {"no invoice of that key",
+         [&] {
+             return Ordem({{"CHAVE_ACESSO_NFE", "'" + chave + "'"}});
+         },
+         "btnImportarItens", "Atenção! Não foi encontrado a NF para essa chave de Acesso! "},
+        {"a report without items", [&] { return Devolucao(); }, "btnImportarItensDev",
+         "Atenção! Não foi encontrado itens para o Boletim de Ocorrência informado! "},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        const int id = c.prepara();
+        user.Messages.clear();
+        NoDetalhe(
+            id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").Click(c.botao);
+                u.Answer(mrOk);
+            },
+            [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {});
+        EXPECT_EQ(user.MessageTexts(), std::vector<std::string>{c.mensagem});
+        EXPECT_EQ(Itens(id), 0);
+    }
+}
+
+// The programmed-item dialog's searches: what each lists and the chosen code going through the field's exit.
+class PesquisaItemTest : public ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        Application->CreateForm(F_PesquisaGlobal5);
+    }
+    void TearDown() override {
+        ItemTest::TearDown();
+        F_PesquisaGlobal5 = nullptr;
+    }
+};
+
+TEST_F(PesquisaItemTest, EachSearchListsItsRowsAndTheChosenCodeRunsTheExit) {
+    struct Caso {
+        const char* nome;
+        const char* forma;  // the order's entry form, which the item starts with
+        TSpeedButton* TF_OrdemRecebimentoDetalheItemProgramado::*botao;
+        const char* coluna;
+        std::string listados;
+        const char* escolhido;
+        std::vector<std::pair<const char*, std::string>> campos;
+    };
+    using D = TF_OrdemRecebimentoDetalheItemProgramado;
+    const Caso kCasos[] = {
+        {"products moved by production",
+         "L",
+         &D::Btn_Produto,
+         "Código",
+         "1001|1002|1003|1004|1005",
+         "1005",
+         {{"CODIGO_PRODUTO", "1005"}, {"DESCRICAO_PRODUTO", "Produto 1005"}}},
+        {"warehouses of the company",
+         "L",
+         &D::Btn_Almoxarifado,
+         "Código",
+         "1",
+         "1",
+         {{"NOME_ALMOXARIFADO", "Almoxarifado Central"}}},
+        {"active destinations",
+         "L",
+         &D::Btn_Destino,
+         "Código",
+         "1|2|3|4|5",
+         "1",
+         {{"CODIGO_DESTINO", "1"}, {"DESCRICAO_DESTINO", "DESTINO 1"}, {"DESCRICAO_ENDERECO", "RUA 1"}}},
+        {"weighing categories of a scale item",
+         "B",
+         &D::Btn_CategoriaPesagem,
+         "Código",
+         "1",
+         "1",
+         {{"CODIGO_CATEGORIA", "1"}, {"DESCRICAO_CATEGORIA", "CATEGORIA 1"}}},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        const int id = Ordem({{"FORMA_ENTRADA", std::string("'") + c.forma + "'"}});
+        std::string listados;
+        NoDialogo(id, "Btn_AdicionaItensProgramados", [&](testkit::ScriptedUser& u) {
+            // The search opens inside the click, and takes the steps queued after it.
+            u.In(kDialogo).Do("searches", [&](TCustomForm& f) {
+                TSpeedButton* botao = static_cast<D&>(f).*c.botao;
+                ASSERT_TRUE(botao->Enabled());
+                botao->Click();
+                for (const auto& [campo, valor] : c.campos)
+                    EXPECT_EQ(Linha(f).FieldByName(campo)->AsString(), valor) << campo;
+            });
+            u.In("F_PesquisaGlobal5")
+                .Do("reads the list",
+                    [&](TCustomForm&) {
+                        TQuery* q = F_PesquisaGlobal5->Query;
+                        std::vector<std::string> valores;
+                        TBookmark alvo = 0;
+                        for (q->First(); !q->Eof(); q->Next()) {
+                            valores.push_back(q->FieldByName(c.coluna)->AsString());
+                            if (valores.back() == c.escolhido) alvo = q->GetBookmark();
+                        }
+                        std::sort(valores.begin(), valores.end());
+                        for (const auto& v : valores) listados += (listados.empty() ? "" : "|") + v;
+                        if (alvo) q->GotoBookmark(alvo);
+                    })
+                .DblClick("DBGrid1");
+            Sai(u, kDialogo);
+        });
+        EXPECT_EQ(listados, c.listados);
     }
 }
 

@@ -583,3 +583,41 @@ TEST(FormCheck, TechnicalSheetTree) {
               Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
         });
 }
+
+// The demo's return order: its return sheet (the batch's look-ups and the items with their entry forms),
+// the entry-form dialog from the return sheet, the generation dialog from the return's report, and the
+// pre-receipt sheet in the report viewer.
+TEST(FormCheck, ReceiptOrderReturn) {
+    const auto detalhe = [] {
+        return std::vector<Step>{
+            ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "Supermercado Boa Compra Ltda"),
+            Click("F_OrdemRecebimento", "B_Altera")};
+    };
+    const auto com = [](std::vector<Step> a, std::vector<Step> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-return", "F_OrdemRecebimentoDetalhe", detalhe(), {}, {"rgFormaEntrada"}},
+                    {"receipt-order-return-other",
+                     "F_OrdemRecebimentoDetalhe",
+                     {Page("F_OrdemRecebimentoDetalhe", "pgDevolucao", "Outras Informações")},
+                     {Page("F_OrdemRecebimentoDetalhe", "pgDevolucao", "Itens Devolução")},
+                     {"rgFormaEntrada"}},
+                    {"receipt-order-entry-form",
+                     "F_OrdemRecebimentoDetalheFormaEntrada",
+                     {Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaItensNaoProgramadosDev")},
+                     {Close("F_OrdemRecebimentoDetalheFormaEntrada"), Gone("F_OrdemRecebimentoDetalheFormaEntrada")}},
+                    {"receipt-order-generate",
+                     "F_OrdemRecebimentoDetalheGerarItens",
+                     {Click("F_OrdemRecebimentoDetalhe", "btnImportarItensDev")},
+                     {Close("F_OrdemRecebimentoDetalheGerarItens"), Gone("F_OrdemRecebimentoDetalheGerarItens")}},
+                    {"receipt-order-pre-receipt",
+                     "F_Preview",
+                     {Click("F_OrdemRecebimentoDetalhe", "B_PreRecebimento")},
+                     com({Click("F_Preview", "B_Sair"), Gone("F_Preview")},
+                         {Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"),
+                          Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")})},
+                });
+}

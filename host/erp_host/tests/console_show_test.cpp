@@ -197,3 +197,26 @@ TEST(ConsolePresenter, ShowPrintsATreesNodesAndRowChoosesOne) {
 }
 
 }  // namespace
+
+TEST(ConsolePresenter, AGridWithAFooterPrintsItsCellsAfterTheRows) {
+    hostapi::ControlView grid;
+    grid.kind = hostapi::ControlKind::Grid;
+    grid.name = "Grade";
+    grid.columns = {{"NUMERO_CAIXA", "Número Caixa", 50, -1}, {"PESO", "Peso", 80, -1}};
+    grid.rows = {{"C1", "10,000"}, {"C2", "5,500"}};
+    grid.footer = {"2", "15,500"};
+    hostapi::FormView view;
+    view.name = "F_Grade";
+    view.controls = {grid};
+    std::vector<std::string> lines;
+    for (const auto& [name, line] : host::RenderView(view)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"  grid Grade", "    # Número Caixa | Peso", "      C1 | 10,000",
+                                               "      C2 | 5,500", "    = 2 | 15,500"}));
+
+    std::istringstream script("show Grade\nclose\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(script, out);
+    EXPECT_EQ(console.ModalStep(view).kind, hostapi::ActKind::Close);
+    EXPECT_EQ(out.str(),
+              "grid Grade: Número Caixa | Peso\nrow 0: C1 | 10,000\nrow 1: C2 | 5,500\nfooter: 2 | 15,500\n");
+}

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testkit/pdf_reader.h"
 #include "testkit/recording_printer.h"
 
 #include <gtest/gtest.h>
@@ -170,4 +171,97 @@ TEST(ErpHostOpenOrdemRecebimento, AnUnknownModuleIsAUsageError) {
     EXPECT_NE(r.output.find("erp-host: unknown module nada"), std::string::npos) << r.output;
 }
 
+// The open demo order's programmed items generated from its NF-e (two lines of PICANHA BOVINA), read back
+// by erp-sql, and its pre-receipt sheet printed to a file and read back.
+TEST(ErpHostOpenOrdemRecebimento, GeneratesTheOpenOrdersItemsAndPrintsItsPreReceiptSheet) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ordem_gera_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    testkit::TempDir dir;
+    const std::string pdf = dir.Path("pre-recebimento.pdf");
+    const std::string host = "env KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + std::string(ERP_HOST_PATH);
+    ASSERT_EQ(Executa(host + " init --db " + folder.string() + " 2>&1").status, 0);
+    const std::string path = Script("gera",
+                                    "row Grd_OrdemRecebimento 2\n"
+                                    "click B_Altera\n"
+                                    "click btnImportarItens\n"
+                                    "type DBEdt_Destino 1\n"
+                                    "focus DBEdt_Almoxarifado\n"
+                                    "click btnGerar\n"
+                                    "answer yes\n"
+                                    "show View_ItensProgramados\n"
+                                    "click B_PreRecebimento\n"
+                                    "click B_Imprime\n"
+                                    "print ok\n"
+                                    "click B_Sair\n"
+                                    "click B_Grava\n"
+                                    "close\n");
+    Outcome r = Executa(host + " --db " + folder.string() + " --printer " + pdf + " --script " + path +
+                        " open ordem-recebimento 2>&1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(
+        r.output.find("form F_OrdemRecebimentoDetalheGerarItens: Detalhe Ordem Recebimento - Gerar Itens (modal)"),
+        std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("form F_Preview: Visualização (modal)"), std::string::npos) << r.output;
+
+    const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";
+    const std::string consulta =
+        "echo \"SELECT COUNT(*) || '/' || MIN(P.CODIGO_PRODUTO) || '/' || MIN(I.ID_DESTINO_RECEPCAO_PRODUTO) FROM "
+        "KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO I JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = "
+        "I.SEQUENCIAL_PRODUTO;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " +
+        sql + " --db " + folder.string() + " --user DEMO 2>&1";
+    EXPECT_EQ(Executa(consulta).output, "2/1001/1\n");
+    std::filesystem::remove_all(folder);
+
+    const auto paginas = testkit::ReadPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1u);
+    const std::string texto = paginas[0].Text();
+    for (const char* parte :
+         {"Pré-Recebimento", "Remetente:", "100 - Fornecedor Modelo S.A.", "Documento:", "1001 - 1",
+          "Placa:", "ABC1D23", "PICANHA BOVINA", "Temperatura", "Usuário: DEMO", "Emissão:", "Página 1 de 1"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+}
+
+// An entry form of the demo's return order (the list's last row), added on the return sheet from the script and
+// read back by erp-sql; the batch's vehicle look-up fills its plate.
+TEST(ErpHostOpenOrdemRecebimento, StoresAnEntryFormOfTheReturnOrder) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ordem_forma_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string host = "env KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + std::string(ERP_HOST_PATH);
+    ASSERT_EQ(Executa(host + " init --db " + folder.string() + " 2>&1").status, 0);
+    const std::string path = Script("forma",
+                                    "row Grd_OrdemRecebimento 4\n"
+                                    "click B_Altera\n"
+                                    "show DBText17\n"
+                                    "click Btn_AdicionaItensNaoProgramadosDev\n"
+                                    "type DBEdt_Destino 1\n"
+                                    "focus DBEdt_Almoxarifado\n"
+                                    "click B_Grava\n"
+                                    "show View_ItensNaoProgramadosDev\n"
+                                    "page pgDevolucao Outras Informações\n"
+                                    "show DBText9\n"
+                                    "click B_Grava\n"
+                                    "close\n");
+    Outcome r = Executa(host + " --db " + folder.string() + " --script " + path + " open ordem-recebimento 2>&1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("control DBText17: Pedido: 4801 - Parcial\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalheFormaEntrada: Detalhe Ordem de Recebimento Itens não "
+                            "programados (modal)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("row 0: Leitor | Almoxarifado Central | CAMARA 01 |"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("control DBText9: CAMINHAO BAU REFRIGERADO\n"), std::string::npos) << r.output;
+
+    const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";
+    const std::string consulta =
+        "echo \"SELECT F.FORMA_ENTRADA || '/' || F.CODIGO_ALMOXARIFADO || '/' || F.ID_DESTINO_RECEPCAO_PRODUTO || '/' "
+        "|| "
+        "R.TIPO_RECEPCAO FROM KORVA_VEN.RECEPCAO_FORMA_ENTRADA F JOIN KORVA_VEN.RECEPCAO_PRODUTO R ON "
+        "R.ID_RECEPCAO_PRODUTO = F.ID_RECEPCAO_PRODUTO;\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " +
+        sql + " --db " + folder.string() + " --user DEMO 2>&1";
+    EXPECT_EQ(Executa(consulta).output, "L/1/1/D\n");
+    std::filesystem::remove_all(folder);
+}
 }  // namespace

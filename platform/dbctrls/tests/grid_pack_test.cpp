@@ -405,3 +405,20 @@ TEST_F(GridPackTest, SeveralRowsAreSelectedWhereTheViewTakesThemAndTheLinkPrints
 }
 
 }  // namespace
+
+TEST_F(GridPackTest, AFooterShownCarriesEachColumnsSummaryTextInTheView) {
+    hostapi::ControlView without;
+    Form->grdMaterial->Describe(without);
+    EXPECT_TRUE(without.footer.empty()) << "no footer cells while the view shows no footer";
+
+    Form->View->OptionsView.Footer = true;
+    hostapi::ControlView view;
+    Form->grdMaterial->Describe(view);
+    ASSERT_EQ(view.footer.size(), view.columns.size());
+    std::vector<std::string> esperado(view.columns.size());
+    for (size_t i = 0; i < view.columns.size(); ++i) {
+        if (view.columns[i].name == "ID") esperado[i] = "Total:3";
+        if (view.columns[i].name == "PESO") esperado[i] = "3,75";
+    }
+    EXPECT_EQ(view.footer, esperado);
+}
