@@ -15,6 +15,7 @@ class QFormLayout;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
+class QTableWidget;
 
 namespace host::desktop {
 
@@ -78,6 +79,8 @@ private:
     // Puts the scroll area's bars at the control's positions in the view.
     void ScrollFromView(const std::string& name);
     void Act(hostapi::UserAct act);
+    // The button of a grid's cell on the current row, beside the cell's text; gone from every other cell.
+    void CellButton(QTableWidget* grid, const std::string& name, int row, int column, bool shown, const QString& text);
     static bool SameShape(const hostapi::FormView& a, const hostapi::FormView& b);
 
     hostapi::FormView FView;

@@ -153,6 +153,8 @@ const Lookup kLookups[] = {
     // The invoice prints.
     {"invoice: items of an invoice", "KORVA_MAT.ITEM_ENTRADA", {"SEQUENCIAL_NOTA_ENTRADA"}},
     {"invoice: the company's highest number (Marvessa)", "KORVA_MAT.NOTA_ENTRADA", {"CODIGO_EMPRESA"}},
+    {"order: traceability records", "KORVA_PCP.RECEPCAO_ITEM_RASTREADO", {"ID_RECEPCAO_PRODUTO"}},
+    {"order: boxes of a traceability record", "KORVA_VEN.ITEM_RECEPCAO_PRODUTO", {"ID_RECEPCAO_ITEM_RASTREADO"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {
