@@ -22,6 +22,7 @@ class RastreabilidadeTest : public DetalheTest {
 protected:
     void SetUp() override {
         DetalheTest::SetUp();
+        Application->CreateForm(F_PesquisaGlobal5);
         fresh.Exec(
             "INSERT INTO KORVA_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (1, 'BOVINO MACHO', 'M')");
         fresh.Exec(
