@@ -821,7 +821,9 @@ TEST_F(DesktopTest, GridCellsAreTickedTypedIntoAndTheirButtonsPressed) {
     EXPECT_FALSE(grid->item(1, 1)->flags() & Qt::ItemIsEditable) << "a search column takes its value from its button";
 
     // The name typed into the current row's cell goes to the form when the user leaves it with Enter.
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_C);  // a typed key opens the cell's editor
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (editor = grid->findChild<QLineEdit*>()) != nullptr; }));
     editor->selectAll();
