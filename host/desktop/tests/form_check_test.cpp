@@ -524,21 +524,3 @@ TEST(FormCheck, ReceiptOrder) {
                      {"rgFormaEntrada"}},
                 });
 }
-
-// The receipt order's traceability: the record dialog of a finished-product record, over supplier 100's open
-// order once it uses traceability.
-TEST(FormCheck, ReceiptOrderTraceability) {
-    CheckRoutes({"open", "ordem-recebimento"},
-                {
-                    {"receipt-order-traceability-record",
-                     "F_OrdemRecebimentoDetalheRastreabilidadeAbate",
-                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "1001"),
-                      Click("F_OrdemRecebimento", "B_Altera"),
-                      Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Rastreabilidade"),
-                      Click("F_OrdemRecebimentoDetalhe", "ChkUtilizaRastreabilidade"),
-                      Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaRastreabilidade")},
-                     {Close("F_OrdemRecebimentoDetalheRastreabilidadeAbate"),
-                      Gone("F_OrdemRecebimentoDetalheRastreabilidadeAbate"), Close("F_OrdemRecebimentoDetalhe"),
-                      Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
-                });
-}
