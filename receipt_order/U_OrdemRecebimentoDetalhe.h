@@ -129,6 +129,9 @@ public:
     TcxGridDBTableView* ViewRastreabilidade = nullptr;
     TcxGrid* cxGridRastreabProdutoAcabado = nullptr;
     TcxGridDBBandedTableView* grdRastreabProdutoAcabado = nullptr;
+    TSpeedButton* b_SelecionarTodos = nullptr;
+    TSpeedButton* b_DesmarcarTodos = nullptr;
+    TSpeedButton* b_InverterSelecao = nullptr;
     TTabSheet* TbSConsultaFechamento = nullptr;
     TTabSheet* tbDevolucao = nullptr;
     TPanel* pnlDevolucao = nullptr;
@@ -238,7 +241,11 @@ public:
     TDataSource* DS_ConsistenciaLeitura = nullptr;
     TQuery* Q_ConferenciaFechamento = nullptr;
     TQuery* Q_RastreabilidadeAbate = nullptr;
+    TUpdateSQL* Upd_RastreabilidadeAbate = nullptr;
     TDataSource* DS_RastreabilidadeAbate = nullptr;
+    // One slaughter record inserted as it stands, for the dialog's copies and the spreadsheet import; its
+    // parameters keep their values from one execution to the next.
+    TQuery* Q_ImportaItens = nullptr;
     TQuery* Q_Item_Recepcao = nullptr;
     TQuery* Q_DestinoRecepcao = nullptr;
 
@@ -258,6 +265,10 @@ public:
     void HabilitaRastreabilidade(bool U);
     void ExibeSequenciaBanda(bool Exibe);
     void HabilitaSequenciaBanda(bool Habilita);
+    // The order's next slaughter sequence: its highest plus 1, 1 without records.
+    double RetornaUltimoSequenciaRastreabilidade(double P_Id_Recepcao_Produto);
+    // Sets the selection of every record (mode 0 none, 1 all, 2 inverted), posting each.
+    void MarcaRastreabilidade(int Modo, TDataSet* DataSet);
     std::string SituacaoEncerramento(const Variant& IdRecepcaoProduto);
     void PreencheDadosChaveNFe();
     void PreencheDadosChaveNFeCancelada();
@@ -318,6 +329,31 @@ public:
     virtual void Q_RecepcaoFormaEntradaAfterInsert(TDataSet* DataSet);
     virtual void Q_RecepcaoFormaEntradaBeforePost(TDataSet* DataSet);
     virtual void Q_RecepcaoFormaEntradaAfterPost(TDataSet* DataSet);
+    virtual void Btn_AdicionaRastreabilidadeClick(TObject* Sender);
+    virtual void Btn_ModificaRasteabilidadeClick(TObject* Sender);
+    virtual void grdRastreabProdutoAcabadoDblClick(TObject* Sender);
+    virtual void Btn_ExcluirRastreabilidadeClick(TObject* Sender);
+    virtual void b_SelecionarTodosClick(TObject* Sender);
+    virtual void b_DesmarcarTodosClick(TObject* Sender);
+    virtual void b_InverterSelecaoClick(TObject* Sender);
+    virtual void ChkUtilizaRastreabilidadeClick(TObject* Sender);
+    virtual void cmbTipoRastreabilidadeCloseUp(TObject* Sender);
+    virtual void cmbTipoRastreabilidadeExit(TObject* Sender);
+    virtual void DBCkBIdentificaSeqBandaClick(TObject* Sender);
+    virtual void ViewRastreabilidadeCustomDrawCell(TcxGridDBTableView* Sender, TCanvas* ACanvas,
+                                                   TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone);
+    virtual void ViewRastreabilidadeCODIGO_PRODUTOPropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void ViewRastreabilidadeESPECIE_GADO_DESCRICAOPropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void ViewRastreabilidadeIDADE_DESCRICAOPropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void ViewRastreabilidadeDESCRICAO_RACAPropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void ViewRastreabilidadeDESCLASSIFICACAO_DESCRICAOPropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void Q_RastreabilidadeAbateBeforeOpen(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateAfterOpen(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateAfterInsert(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateBeforePost(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateAfterPost(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateAfterDelete(TDataSet* DataSet);
+    virtual void Q_RastreabilidadeAbateAfterScroll(TDataSet* DataSet);
 
 private:
     // The form's areas, built by the constructor in the resource's order.
@@ -379,4 +415,11 @@ private:
     void ValidaDestinoItem(TDataSet* DataSet);
     // The order takes the item's destination when it has none; so_editando: only while it is being edited.
     void DestinoDaOrdem(TDataSet* DataSet, bool so_editando);
+    // The record dialog for one add or change; reopens the records after copies, then the tab's state.
+    void AbreRastreabilidade(bool novo);
+    // A search of the slaughter grid: the chosen code, or an unassigned value when none was chosen; the
+    // record is put into edit when a code was chosen.
+    Variant PesquisaRastreabilidade(const std::string& sql);
+    void BotoesRastreabilidade(bool reaberta);
+    bool UsaRastreabilidade() const;
 };

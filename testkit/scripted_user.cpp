@@ -194,6 +194,36 @@ ScriptedUser& ScriptedUser::ChoosePage(std::string pages, std::string page) {
     return PushAct(d, Act(hostapi::ActKind::Page, std::move(pages), std::move(page)));
 }
 
+namespace {
+
+hostapi::UserAct CellAct(hostapi::ActKind kind, std::string grid, int row, std::string column, std::string text = {}) {
+    hostapi::UserAct act = Act(kind, std::move(grid), std::move(text));
+    act.row = row;
+    act.column = std::move(column);
+    return act;
+}
+
+std::string CellText(const std::string& grid, int row, const std::string& column) {
+    return "the cell " + column + " of row " + std::to_string(row) + " of " + grid;
+}
+
+}  // namespace
+
+ScriptedUser& ScriptedUser::ClickCell(std::string grid, int row, std::string column) {
+    std::string d = "click " + CellText(grid, row, column);
+    return PushAct(d, CellAct(hostapi::ActKind::ClickCell, std::move(grid), row, std::move(column)));
+}
+
+ScriptedUser& ScriptedUser::EditCell(std::string grid, int row, std::string column, std::string text) {
+    std::string d = "type \"" + text + "\" into " + CellText(grid, row, column);
+    return PushAct(d, CellAct(hostapi::ActKind::EditCell, std::move(grid), row, std::move(column), std::move(text)));
+}
+
+ScriptedUser& ScriptedUser::CellButton(std::string grid, int row, std::string column) {
+    std::string d = "press the button of " + CellText(grid, row, column);
+    return PushAct(d, CellAct(hostapi::ActKind::CellButton, std::move(grid), row, std::move(column)));
+}
+
 ScriptedUser& ScriptedUser::Close() {
     return PushAct("close the form", Act(hostapi::ActKind::Close));
 }

@@ -76,6 +76,11 @@ public:
     ScriptedUser& ClickTitle(std::string grid, std::string column);
     // A page of a page control, by caption or name.
     ScriptedUser& ChoosePage(std::string pages, std::string page);
+    // A grid's cell (row from 0, the column by field name or caption) clicked, typed into and left, or its
+    // button pressed, as the console's `cellclick`, `cell` and `cellbutton`.
+    ScriptedUser& ClickCell(std::string grid, int row, std::string column);
+    ScriptedUser& EditCell(std::string grid, int row, std::string column, std::string text);
+    ScriptedUser& CellButton(std::string grid, int row, std::string column);
     ScriptedUser& Close();
     // A scrolling control's bars moved to those positions, as the console's `scroll NAME V H`.
     ScriptedUser& Scroll(std::string control, int vert_position, int horz_position);

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -333,6 +334,44 @@ public:
                            2 * frameWidth() + horizontalScrollBar()->sizeHint().height()};
     }
     int FFirstRows = 0;  // the rows shown first
+};
+
+// The editor of a grid's editable cell: a list of the column's items or a line of text. What the user leaves
+// in it goes to the form as an EditCell act; the cell keeps showing the form's value until the form's view
+// says otherwise.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using Items = std::function<std::vector<std::string>(int column)>;
+    using Commit = std::function<void(int row, int column, const QString& text)>;
+    CellDelegate(QObject* parent, Items items, Commit commit)
+        : QStyledItemDelegate(parent), FItems(std::move(items)), FCommit(std::move(commit)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const auto items = FItems(index.column());
+        if (items.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        for (const auto& i : items) combo->addItem(QString::fromStdString(i));
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(index.data().toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        QString text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentText();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        if (text != index.data().toString()) FCommit(index.row(), index.column(), text);
+    }
+
+private:
+    Items FItems;
+    Commit FCommit;
 };
 
 std::string TextOf(QWidget* w) {
@@ -859,7 +898,25 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         case ControlKind::Grid: {
             auto* g = new GridTable;
             g->setWordWrap(false);
-            g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            // Only the cells the view calls editable take an editor (their items' flags say which).
+            g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+            g->setItemDelegate(new CellDelegate(
+                g,
+                [this, name](int column) {
+                    const auto& cols = FEntries[name].view.columns;
+                    return column >= 0 && column < static_cast<int>(cols.size())
+                               ? cols[static_cast<size_t>(column)].items
+                               : std::vector<std::string>{};
+                },
+                [this, name](int row, int column, const QString& text) {
+                    const ControlView& view = FEntries[name].view;
+                    if (column < 0 || column >= static_cast<int>(view.columns.size())) return;
+                    UserAct a{ActKind::EditCell, name, text.toStdString()};
+                    a.row = view.first_row + row;
+                    a.column = view.columns[static_cast<size_t>(column)].name;
+                    Act(a);
+                }));
             g->setSelectionBehavior(QAbstractItemView::SelectRows);
             g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
@@ -867,9 +924,21 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             g->horizontalHeader()->setStretchLastSection(true);
             g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() +
                                 4 * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
-            connect(g, &QTableWidget::cellClicked, this, [this, g, name](int row, int) {
+            connect(g, &QTableWidget::cellClicked, this, [this, g, name](int row, int column) {
                 if (FApplying) return;
                 const ControlView& view = FEntries[name].view;
+                // A cell the user works in (a check box, an editable cell, one with a button) is clicked as a
+                // cell, so the form focuses its column and a check box flips.
+                if (!view.multi_select && column >= 0 && column < static_cast<int>(view.columns.size())) {
+                    const hostapi::GridColumn& col = view.columns[static_cast<size_t>(column)];
+                    if (col.check_box || col.editable || col.button) {
+                        UserAct a{ActKind::ClickCell, name};
+                        a.row = view.first_row + row;
+                        a.column = col.name;
+                        Act(a);
+                        return;
+                    }
+                }
                 std::vector<int> chosen;
                 if (view.multi_select)
                     for (const QModelIndex& i : g->selectionModel()->selectedRows())
@@ -1189,8 +1258,24 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                 for (size_t k = 0; k < c.rows[r].size() && k < c.columns.size(); ++k) {
                     auto* item = g->item(static_cast<int>(r), static_cast<int>(k));
                     if (!item) g->setItem(static_cast<int>(r), static_cast<int>(k), item = new QTableWidgetItem);
-                    item->setText(Q(c.rows[r][k]));
-                    const hostapi::Colors colors = r < c.row_colors.size() ? c.row_colors[r] : hostapi::Colors{};
+                    const hostapi::GridColumn& col = c.columns[k];
+                    const bool current = static_cast<int>(r) == c.current_row;
+                    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+                    if (col.check_box) {
+                        item->setText(QString());
+                        item->setCheckState(c.rows[r][k] == col.checked_value ? Qt::Checked : Qt::Unchecked);
+                    } else {
+                        item->setText(Q(c.rows[r][k]));
+                        item->setData(Qt::CheckStateRole, QVariant());
+                        if (col.editable && current) flags |= Qt::ItemIsEditable;
+                    }
+                    item->setFlags(flags);
+                    CellButton(g, c.name, static_cast<int>(r), static_cast<int>(k), col.button && current,
+                               Q(c.rows[r][k]));
+                    const hostapi::Colors colors = r < c.cell_colors.size() && k < c.cell_colors[r].size()
+                                                       ? c.cell_colors[r][k]
+                                                   : r < c.row_colors.size() ? c.row_colors[r]
+                                                                             : hostapi::Colors{};
                     const QColor back = colors.background == kWindow ? QColor() : DesktopColor(colors.background);
                     const QColor fore = colors.text == kWindowText ? QColor() : DesktopColor(colors.text);
                     item->setData(Qt::BackgroundRole, back.isValid() ? QVariant(QBrush(back)) : QVariant());
@@ -1282,6 +1367,39 @@ QTreeWidgetItem* FormWindow::FindTreeItem(QTreeWidget& t, int index) {
     for (QTreeWidgetItemIterator it(&t); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toInt() == index) return *it;
     return nullptr;
+}
+
+void FormWindow::CellButton(QTableWidget* g, const std::string& name, int row, int column, bool shown,
+                            const QString& text) {
+    if (!shown) {
+        if (g->cellWidget(row, column)) g->removeCellWidget(row, column);
+        return;
+    }
+    const std::string column_name = FEntries[name].view.columns[static_cast<size_t>(column)].name;
+    auto* cell = g->cellWidget(row, column);
+    if (!cell) {
+        // The cell's text with its button beside it, as the pack's button editor shows it.
+        cell = new QWidget;
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(2, 0, 0, 0);
+        line->setSpacing(0);
+        auto* label = new QLabel(cell);
+        label->setObjectName(Q(name + "_" + column_name + "_text"));
+        line->addWidget(label, 1);
+        auto* button = new QToolButton(cell);
+        button->setObjectName(Q(name + "_" + column_name + "_button"));
+        button->setText(QStringLiteral("…"));
+        button->setFocusPolicy(Qt::NoFocus);
+        line->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, name, column_name, row] {
+            UserAct a{ActKind::CellButton, name};
+            a.row = FEntries[name].view.first_row + row;
+            a.column = column_name;
+            Act(a);
+        });
+        g->setCellWidget(row, column, cell);
+    }
+    if (auto* label = cell->findChild<QLabel*>()) label->setText(text);
 }
 
 void FormWindow::Apply(const hostapi::FormView& shown) {

@@ -17,6 +17,7 @@ class QMenuBar;
 class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTableWidget;
 
 namespace host::desktop {
 
@@ -82,6 +83,8 @@ private:
     // Puts the scroll area's bars at the control's positions in the view.
     void ScrollFromView(const std::string& name);
     void Act(hostapi::UserAct act);
+    // The button of a grid's cell on the current row, beside the cell's text; gone from every other cell.
+    void CellButton(QTableWidget* grid, const std::string& name, int row, int column, bool shown, const QString& text);
     static bool SameShape(const hostapi::FormView& a, const hostapi::FormView& b);
 
     hostapi::FormView FView;

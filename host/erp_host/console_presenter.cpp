@@ -223,6 +223,27 @@ std::optional<int> WholeNumber(const std::string& text) {
     return n;
 }
 
+// A cell act's words after the verb: GRID ROW COLUMN, then the rest of the line as TEXT when asked for.
+// ROW is a whole number of at least 0; an empty TEXT clears the cell, and the acts without TEXT take nothing more.
+struct CellWords {
+    std::string grid, column, text;
+    int row = 0;
+};
+
+std::optional<CellWords> CellArgs(const std::string& rest, bool with_text) {
+    CellWords w;
+    auto [grid, after_grid] = SplitWord(rest);
+    auto [row, after_row] = SplitWord(after_grid);
+    auto [column, text] = SplitWord(after_row);
+    auto number = WholeNumber(row);
+    if (grid.empty() || column.empty() || !number || *number < 0 || (!with_text && !text.empty())) return std::nullopt;
+    w.grid = grid;
+    w.row = *number;
+    w.column = column;
+    w.text = text;
+    return w;
+}
+
 std::optional<std::pair<int, int>> TwoNumbers(const std::string& text) {
     std::istringstream in(text);
     int a = 0, b = 0;
@@ -477,6 +498,19 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
                 act.kind = ActKind::Resize;
                 std::tie(act.client_width, act.client_height) = *numbers;
             }
+        } else if (verb == "cellclick" || verb == "cell" || verb == "cellbutton") {
+            auto cell = CellArgs(rest, verb == "cell");
+            if (!cell) {
+                FOut << "expected: " << verb << " GRID ROW COLUMN" << (verb == "cell" ? " TEXT" : "") << std::endl;
+                continue;
+            }
+            act.kind = verb == "cell"        ? ActKind::EditCell
+                       : verb == "cellclick" ? ActKind::ClickCell
+                                             : ActKind::CellButton;
+            act.control = cell->grid;
+            act.row = cell->row;
+            act.column = cell->column;
+            act.text = cell->text;
         } else if (verb == "close") {
             act.kind = ActKind::Close;
         } else if (verb == "key") {

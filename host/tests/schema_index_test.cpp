@@ -158,6 +158,8 @@ const Lookup kLookups[] = {
      {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_MATERIAL"}},
     // The product detail's change history.
     {"detail: changes of a product", "KORVA.PARAMETRO_LOG", {"NOME_TABELA", "CHAVE_TABELA"}},
+    {"order: traceability records", "KORVA_PCP.RECEPCAO_ITEM_RASTREADO", {"ID_RECEPCAO_PRODUTO"}},
+    {"order: boxes of a traceability record", "KORVA_VEN.ITEM_RECEPCAO_PRODUTO", {"ID_RECEPCAO_ITEM_RASTREADO"}},
 };
 
 bool Leads(const std::vector<std::string>& key, const std::vector<std::string>& columns) {

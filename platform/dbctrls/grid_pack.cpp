@@ -36,6 +36,11 @@ int TcxGridDBColumn::Index() const {
     return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
 }
 
+bool TcxGridDBColumn::CellEditable() const {
+    TField* f = Field();
+    return FView && f && FView->OptionsData.Editing && Options.Editing && f->CanModify();
+}
+
 TField* TcxGridDBColumn::Field() const {
     TDataSet* ds = FView ? FView->DataController.DataSet() : nullptr;
     if (!ds || !ds->Active() || DataBinding.FieldName.empty()) return nullptr;
@@ -267,8 +272,18 @@ TcxGridDBTableView* TcxGrid::ActiveView() const {
     return FViews.empty() ? nullptr : FViews.front();
 }
 
+namespace {
+
+// F3 in a cell with a button editor presses the button.
+TcxGridDBColumn* ButtonColumn(const TcxGridDBTableView* view) {
+    TcxGridDBColumn* c = view ? view->Controller.FocusedColumn() : nullptr;
+    return c && c->Properties.Kind == ekButtonEdit ? c : nullptr;
+}
+
+}  // namespace
+
 bool TcxGrid::WantsKey(WORD key, TShiftState) const {
-    return vcl::IsGridKey(key);
+    return vcl::IsGridKey(key) || (key == VK_F3 && ButtonColumn(ActiveView()));
 }
 
 void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
@@ -291,6 +306,13 @@ void TcxGrid::DefaultKeyDown(WORD key, TShiftState) {
         }
     };
     if (vcl::MoveByRowKey(ds, key)) return;
+    if (TcxGridDBColumn* c = key == VK_F3 ? ButtonColumn(view) : nullptr) {
+        if (c->CellEditable())
+            vcl::Fire(c->Properties.OnButtonClick, c, 0);
+        else
+            vcl::CurrentPresenter().Beep();
+        return;
+    }
     switch (key) {
         case VK_LEFT:
             move_column(-1);
@@ -336,6 +358,34 @@ TcxGridDBColumn* TcxGrid::UserColumn(std::string_view column) const {
     throw vcl::ScriptFailure("the grid " + Name() + " has no column " + std::string(column));
 }
 
+namespace {
+
+// The grid of a view the user acts on; a view the grid does not show takes no act.
+TcxGrid& ShowingGrid(const TcxGridDBTableView& view) {
+    TcxGrid* grid = view.Grid();
+    if (!grid || grid->ActiveView() != &view)
+        throw vcl::ScriptFailure("the view " + view.Name() + " is not shown by its grid");
+    return *grid;
+}
+
+}  // namespace
+
+TControl* TcxGridDBTableView::CellControl() {
+    return FGrid;
+}
+
+void TcxGridDBTableView::UserClickCell(int row, std::string_view column) {
+    ShowingGrid(*this).UserClickCell(row, column);
+}
+
+void TcxGridDBTableView::UserEditCell(int row, std::string_view column, std::string_view text) {
+    ShowingGrid(*this).UserEditCell(row, column, text);
+}
+
+void TcxGridDBTableView::UserCellButton(int row, std::string_view column) {
+    ShowingGrid(*this).UserCellButton(row, column);
+}
+
 void TcxGrid::UserClickCell(int row, std::string_view column) {
     TcxGridDBColumn* c = UserColumn(column);
     TcxGridDBTableView* view = c->GridView();
@@ -344,22 +394,32 @@ void TcxGrid::UserClickCell(int row, std::string_view column) {
     vcl::Fire(view->OnCellClick, view, c);
     TField* f = c->Field();
     if (!c->CheckBox.Enabled || !f) return;
-    if (!view->OptionsData.Editing || !c->Options.Editing || !f->CanModify()) {
-        vcl::CurrentPresenter().Beep();
-        return;
-    }
+    if (!c->CellEditable()) throw vcl::ScriptFailure("the cell " + c->Caption + " of grid " + Name() + " is read-only");
     c->CheckBox.Toggle(*view->DataController.DataSet(), *f);
 }
+
+namespace {
+
+std::string CellName(const TcxGridDBColumn& c, const TcxGrid& grid, int row) {
+    return "the cell " + (c.Caption.empty() ? c.DataBinding.FieldName : c.Caption) + " of row " + std::to_string(row) +
+           " of grid " + grid.Name();
+}
+
+}  // namespace
 
 void TcxGrid::UserEditCell(int row, std::string_view column, std::string_view text) {
     TcxGridDBColumn* c = UserColumn(column);
     TcxGridDBTableView* view = c->GridView();
-    UserClickCell(row, column);
+    if (c->CheckBox.Enabled) throw vcl::ScriptFailure(CellName(*c, *this, row) + " is a check box: click it");
+    UserChooseRow(row);
+    view->Controller.SetFocusedColumn(c);
+    vcl::Fire(view->OnCellClick, view, c);
     TField* f = c->Field();
-    if (!f || c->CheckBox.Enabled || !view->OptionsData.Editing || !c->Options.Editing || !f->CanModify()) {
-        vcl::CurrentPresenter().Beep();
-        return;
-    }
+    if (!f || !c->CellEditable() || c->Properties.ReadOnly)
+        throw vcl::ScriptFailure(CellName(*c, *this, row) + " is read-only");
+    const auto& items = c->Properties.Items;
+    if (c->Properties.Kind == ekComboBox && !text.empty() && std::find(items.begin(), items.end(), text) == items.end())
+        throw vcl::ScriptFailure("\"" + std::string(text) + "\" is not an item of " + CellName(*c, *this, row));
     Variant value{std::string(text)};
     std::string error_text;
     bool error = false;
@@ -376,6 +436,16 @@ void TcxGrid::UserEditCell(int row, std::string_view column, std::string_view te
     else
         f->SetAsString(novo);
     vcl::Fire(view->OnEditValueChanged, view, c);
+}
+
+void TcxGrid::UserCellButton(int row, std::string_view column) {
+    TcxGridDBColumn* c = UserColumn(column);
+    TcxGridDBTableView* view = c->GridView();
+    if (c->Properties.Kind != ekButtonEdit) throw vcl::ScriptFailure(CellName(*c, *this, row) + " has no button");
+    UserChooseRow(row);
+    view->Controller.SetFocusedColumn(c);
+    if (!c->CellEditable()) throw vcl::ScriptFailure(CellName(*c, *this, row) + " is read-only");
+    vcl::Fire(c->Properties.OnButtonClick, c, 0);
 }
 
 void TcxGrid::UserClickTitle(std::string_view column) {
@@ -635,8 +705,18 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     for (const auto& [i, band] : ShownColumns(*v)) {
         TcxGridDBColumn* c = v->Columns(i);
         const int under = band_row ? band : -1;
-        view.columns.push_back(
-            {c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption, c->Width, under});
+        hostapi::GridColumn column{c->DataBinding.FieldName.empty() ? c->Name() : c->DataBinding.FieldName, c->Caption,
+                                   c->Width, under};
+        column.editable = c->CellEditable() && !c->Properties.ReadOnly;
+        column.check_box = c->CheckBox.Enabled;
+        if (column.check_box) {
+            column.checked_value = c->CheckBox.ValueChecked.AsString();
+            column.unchecked_value = c->CheckBox.ValueUnchecked.AsString();
+        }
+        column.button = c->Properties.Kind == ekButtonEdit && c->CellEditable();
+        if (c->Properties.Kind == ekComboBox) column.items = c->Properties.Items;
+        column.date = c->Properties.Kind == ekDateEdit;
+        view.columns.push_back(std::move(column));
         if (under >= 0) view.bands[static_cast<size_t>(under)].width += c->Width;
         fields.push_back(c->Field());
         if (first_shown < 0) first_shown = i;
@@ -651,6 +731,24 @@ void TcxGrid::Describe(hostapi::ControlView& view) const {
     vcl::RowDrawer draw_row;
     if (first_shown >= 0) draw_row = [v, first_shown](int row) { return v->DrawCell(row, first_shown); };
     vcl::DescribeRows(v->DataController.DataSet(), fields, Height, view, draw_row);
+    // A form that draws cells of its own may colour each cell apart (a record's columns but one).
+    TDataSet* ds = v->DataController.DataSet();
+    if (v->OnCustomDrawCell && ds && ds->State() != dsInsert) {
+        std::vector<int> shown;
+        for (const auto& column : ShownColumns(*v)) shown.push_back(column.index);
+        for (size_t r = 0; r < view.rows.size(); ++r) {
+            std::vector<hostapi::Colors> cells;
+            for (int i : shown) {
+                try {
+                    auto canvas = v->DrawCell(view.first_row + static_cast<int>(r), i);
+                    cells.push_back({canvas->Brush.Color, canvas->Font.Color});
+                } catch (const std::exception&) {
+                    cells.emplace_back();
+                }
+            }
+            view.cell_colors.push_back(std::move(cells));
+        }
+    }
     view.multi_select = v->OptionsSelection.MultiSelect;
     if (view.multi_select)
         for (int row : v->Controller.Selected())

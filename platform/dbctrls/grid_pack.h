@@ -31,6 +31,12 @@ enum TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 class TcxGridDBTableView;
 class TcxGrid;
 
+// The editor of a column's cells, as the pack's properties classes choose it: a text edit, a text with a
+// button beside it, a drop-down list of fixed texts, a date editor.
+enum TcxEditorKind { ekTextEdit, ekButtonEdit, ekComboBox, ekDateEdit };
+// A button editor's button was pressed (its index among the editor's buttons).
+using TcxEditButtonClickEvent = std::function<void(TObject* Sender, int AButtonIndex)>;
+
 // A cell editor's check of the text the user entered: setting Error refuses it (the field keeps its value);
 // the handler shows its own message.
 using TcxEditValidateEvent =
@@ -65,9 +71,19 @@ public:
     // The cell editor's properties.
     struct Properties_ {
         TcxEditValidateEvent OnValidate;
+        TcxEditorKind Kind = ekTextEdit;
+        // A button editor's button, pressed by the user or by F3 in the cell.
+        TcxEditButtonClickEvent OnButtonClick;
+        // A drop-down list's texts: a value typed into the cell must be one of them.
+        std::vector<std::string> Items;
+        // The text cannot be typed; a button editor's button still works.
+        bool ReadOnly = false;
     } Properties;
     // The bound field in the view's open dataset, or nullptr.
     TField* Field() const;
+    // The user may change the cells of the current row: the view and the column allow editing, and so does
+    // the field.
+    bool CellEditable() const;
 
 private:
     friend class TcxGridDBTableView;
@@ -116,7 +132,8 @@ using TcxGridTableDataCellCustomDrawEvent = std::function<void(TcxGridDBTableVie
                                                                TcxGridTableDataCellViewInfo* AViewInfo, bool& ADone)>;
 using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
 
-class TcxGridDBTableView : public TComponent {
+// The cell acts on a view are its grid's, while the grid shows it.
+class TcxGridDBTableView : public TComponent, public vcl::CellEditor {
     VCL_CLASS(TcxGridDBTableView)
 public:
     explicit TcxGridDBTableView(TComponent* AOwner);
@@ -194,6 +211,10 @@ public:
 
     // The user clicks a header: the sort order turns (when sorting is allowed) and the event fires.
     void UserClickHeader(TcxGridDBColumn* column);
+    TControl* CellControl() override;
+    void UserClickCell(int row, std::string_view column) override;
+    void UserEditCell(int row, std::string_view column, std::string_view text) override;
+    void UserCellButton(int row, std::string_view column) override;
 
 private:
     friend class TcxGridDBColumn;
@@ -235,8 +256,14 @@ public:
 };
 
 // The grid control holding the views.
-class TcxGrid : public TWinControl, public vcl::RowChooser, public vcl::RowsChooser, public vcl::TitleClicker {
+class TcxGrid : public TWinControl,
+                public vcl::RowChooser,
+                public vcl::RowsChooser,
+                public vcl::TitleClicker,
+                public vcl::CellEditor {
     VCL_CLASS(TcxGrid)
+    TControl* CellControl() override { return this; }
+
 public:
     explicit TcxGrid(TComponent* AOwner);
     ~TcxGrid() override;
@@ -254,12 +281,16 @@ public:
     void UserClickTitle(std::string_view column) override;
     void Describe(hostapi::ControlView& view) const override;
     // The user clicks a cell of the active view: the row and column become focused and a check-box cell
-    // flips (when the view and the column allow editing).
-    void UserClickCell(int row, std::string_view column);
+    // flips (when the view and the column allow editing; otherwise the click is refused).
+    void UserClickCell(int row, std::string_view column) override;
     // The user clicks a cell of the active view, types a new value and leaves the cell: after the click the
     // column's OnValidate may refuse the text; else the text goes into the field (empty clears it) and the
-    // view's OnEditValueChanged fires. A cell the view, the column or the field does not let edit beeps.
-    void UserEditCell(int row, std::string_view column, std::string_view text);
+    // view's OnEditValueChanged fires. A cell the view, the column or the field does not let edit, a check
+    // box and a text not in a drop-down list's items are refused (vcl::ScriptFailure).
+    void UserEditCell(int row, std::string_view column, std::string_view text) override;
+    // The user presses the button of a cell of the active view: the row and column become focused and the
+    // column's OnButtonClick fires; a column without a button or a cell that may not be edited is refused.
+    void UserCellButton(int row, std::string_view column) override;
 
 private:
     friend class TcxGridDBTableView;

@@ -109,6 +109,14 @@ struct GridColumn {
     int width = 0;
     int band = -1;      // a banded grid: the index into its bands of the band it stands under, -1 for none
     int alignment = 0;  // a tree's column: 0 left, 1 right, 2 centred (the class library's TAlignment)
+    // How the user edits its cells in the current row: typing into them, ticking a check box (values for
+    // ticked and not ticked), pressing a button beside the text, choosing from a list or a date.
+    bool editable = false;
+    bool check_box = false;
+    std::string checked_value{}, unchecked_value{};
+    bool button = false;
+    std::vector<std::string> items{};
+    bool date = false;
 
     bool operator==(const GridColumn&) const = default;
 };
@@ -162,6 +170,8 @@ struct ControlView {
     std::string focus_control;       // a label: the control it names and focuses (its FocusControl), if any
     Colors colors;                   // its colour and its font's
     std::vector<Colors> row_colors;  // a grid: the colours of each row in view, as drawn
+    // A grid whose form draws its cells: the colours of each shown cell of each row in view, as drawn.
+    std::vector<std::vector<Colors>> cell_colors{};
     bool multi_select = false;       // a grid taking several rows at once (ChooseRows)
     std::vector<int> selected_rows;  // a grid taking several rows: the chosen ones, indices into rows
     std::string image;               // a picture it shows, as PNG bytes (a report viewer's page)
@@ -263,6 +273,9 @@ enum class ActKind {
     Close,        // the form
     Scroll,       // control, vert_position, horz_position: a scrolling control's bars moved by the user
     Resize,       // control, client_width, client_height: the client area the presenter gives the control
+    ClickCell,    // control, row, column: a cell of a grid clicked (a check-box cell flips)
+    EditCell,     // control, row, column, text: a value typed into a grid's cell, then the cell left
+    CellButton,   // control, row, column: the button of a grid's cell pressed
 };
 
 struct UserAct {
@@ -277,6 +290,7 @@ struct UserAct {
     bool tolerant = false;
     int vert_position = 0, horz_position = 0;  // Scroll
     int client_width = 0, client_height = 0;   // Resize
+    std::string column;                        // ClickCell, EditCell, CellButton: by field name or caption
 };
 
 // A failure of the one who answers (a script that ran out, an answer that does not fit). It is not part

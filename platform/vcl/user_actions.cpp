@@ -185,6 +185,32 @@ void UserClickTitle(TCustomForm& form, std::string_view name, std::string_view c
     clicker->UserClickTitle(column);
 }
 
+namespace {
+
+// The grid of that name, focused as the mouse focuses it; nullptr when the focus change freed it.
+CellEditor* CellGrid(TCustomForm& form, std::string_view name) {
+    auto* editor = dynamic_cast<CellEditor*>(FindInForm(form, name));
+    if (!editor || !editor->CellControl()) throw ScriptFailure(Where(form, name) + " has no cells to edit");
+    TControl* control = UsableControl(form, editor->CellControl()->Name());
+    Ref<TControl> alive(control);
+    FocusByMouse(control);
+    return alive ? editor : nullptr;
+}
+
+}  // namespace
+
+void UserClickCell(TCustomForm& form, std::string_view name, int row, std::string_view column) {
+    if (CellEditor* grid = CellGrid(form, name)) grid->UserClickCell(row, column);
+}
+
+void UserEditCell(TCustomForm& form, std::string_view name, int row, std::string_view column, std::string_view text) {
+    if (CellEditor* grid = CellGrid(form, name)) grid->UserEditCell(row, column, text);
+}
+
+void UserCellButton(TCustomForm& form, std::string_view name, int row, std::string_view column) {
+    if (CellEditor* grid = CellGrid(form, name)) grid->UserCellButton(row, column);
+}
+
 void UserClose(TCustomForm& form) {
     form.Close();
 }
@@ -261,6 +287,12 @@ void PerformAct(TCustomForm& form, const UserAct& act) {
             return UserScroll(form, act.control, act.vert_position, act.horz_position);
         case ActKind::Resize:
             return UserResize(form, act.control, act.client_width, act.client_height);
+        case ActKind::ClickCell:
+            return UserClickCell(form, act.control, act.row, act.column);
+        case ActKind::EditCell:
+            return UserEditCell(form, act.control, act.row, act.column, act.text);
+        case ActKind::CellButton:
+            return UserCellButton(form, act.control, act.row, act.column);
     }
     throw ScriptFailure("an act the form " + form.Name() + " does not know");
 }

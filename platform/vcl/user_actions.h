@@ -36,6 +36,18 @@ public:
     virtual void UserClickTitle(std::string_view column) = 0;
 };
 
+// A grid whose cells the user clicks, types into and presses the buttons of (row from 0, the column by field
+// name or caption). A cell that cannot take the act raises ScriptFailure saying why.
+class CellEditor {
+public:
+    virtual ~CellEditor() = default;
+    // The control the cells are shown in (a grid's view names its grid).
+    virtual TControl* CellControl() = 0;
+    virtual void UserClickCell(int row, std::string_view column) = 0;
+    virtual void UserEditCell(int row, std::string_view column, std::string_view text) = 0;
+    virtual void UserCellButton(int row, std::string_view column) = 0;
+};
+
 // A control with named items the user picks (a look-up list, a navigator's buttons).
 class ItemChooser {
 public:
@@ -78,6 +90,10 @@ void UserScroll(TCustomForm& form, std::string_view name, int vert_position, int
 // The client area a presenter gives a scrolling control (a hidden or disabled one is sized too); a size
 // below one pixel is refused.
 void UserResize(TCustomForm& form, std::string_view name, int client_width, int client_height);
+// The cell acts on a grid (CellEditor), focusing it first as a mouse click would.
+void UserClickCell(TCustomForm& form, std::string_view name, int row, std::string_view column);
+void UserEditCell(TCustomForm& form, std::string_view name, int row, std::string_view column, std::string_view text);
+void UserCellButton(TCustomForm& form, std::string_view name, int row, std::string_view column);
 // Carries out an act that a presenter handed back, by the control's name.
 void PerformAct(TCustomForm& form, const UserAct& act);
 

@@ -748,4 +748,103 @@ TEST_F(DesktopTest, ABandedGridShowsItsBandsOverTheirColumns) {
     EXPECT_EQ(titles, (std::vector<std::string>{"ColNOME0"}));
 }
 
+// A grid with a check column, a column typed into and a column with a search button, over the entities kept
+// in the dataset's change log.
+class TF_Celulas : public TForm {
+    VCL_CLASS(TF_Celulas)
+public:
+    explicit TF_Celulas(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Celulas");
+        Caption = "Células";
+        Q = Own<TQuery>("Q");
+        Q->SetDatabaseName("Data_Base");
+        Q->SQL().SetText("SELECT 0 SELECIONA, ID_ENTIDADE, NOME FROM KORVA_VEN.ENTIDADE ORDER BY ID_ENTIDADE");
+        Q->SetCachedUpdates(true);
+        DS = Own<TDataSource>("DS");
+        DS->SetDataSet(Q);
+        Grade = Own<TcxGrid>("Grade", this);
+        TV = Own<TcxGridDBTableView>("TV");
+        TV->SetParent(Grade);
+        TV->DataController.DataSource = DS;
+        for (const char* field : {"SELECIONA", "ID_ENTIDADE", "NOME"}) {
+            auto* c = Own<TcxGridDBColumn>(std::string("Col") + field);
+            c->SetParent(TV);
+            c->Caption = field;
+            c->DataBinding.FieldName = field;
+        }
+        TV->Columns(0)->CheckBox = {true, 1, 0};
+        TV->Columns(1)->Properties.Kind = ekButtonEdit;
+        TV->Columns(1)->Properties.ReadOnly = true;
+        TV->Columns(1)->Properties.OnButtonClick = [this](TObject*, int) { Botoes.push_back(Q->RecNo()); };
+        TV->OnCustomDrawCell = [](TcxGridDBTableView*, TCanvas* canvas, TcxGridTableDataCellViewInfo* info, bool&) {
+            if (info->Item->DataBinding.FieldName == "NOME") canvas->Brush.Color = 0x00CEFFFF;
+        };
+        Q->Open();
+    }
+    TQuery* Q;
+    TDataSource* DS;
+    TcxGrid* Grade;
+    TcxGridDBTableView* TV;
+    std::vector<int> Botoes;
+};
+
+TEST_F(DesktopTest, GridCellsAreTickedTypedIntoAndTheirButtonsPressed) {
+    Entities demo;
+    std::vector<std::string> nomes, marcas;
+    std::vector<int> botoes;
+    Run([&] {
+        vcl::Owned<TF_Celulas> f(vcl::CreateForm<TF_Celulas>(nullptr));
+        f->ShowModal();
+        if (IsEditState(f->Q->State())) f->Q->Post();
+        for (f->Q->First(); !f->Q->Eof(); f->Q->Next()) {
+            nomes.push_back(f->Q->FieldByName("NOME")->AsString());
+            marcas.push_back(f->Q->FieldByName("SELECIONA")->AsString());
+        }
+        botoes = f->Botoes;
+    });
+    FormWindow* w = WindowOf("F_Celulas");
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget<QTableWidget>(w, "Grade")) && grid->rowCount() == 3; }));
+    EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Unchecked) << "the check column shows check boxes";
+    EXPECT_EQ(grid->item(1, 2)->background().color(), QColor(255, 255, 206)) << "the cell as the form draws it";
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::BackgroundRole), QVariant()) << "its neighbour in the desktop's colours";
+
+    // A click on the check box of the second row flips it; that row becomes the current one.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 0)).center());
+    ASSERT_TRUE(WaitFor([&] {
+        grid = Widget<QTableWidget>(w, "Grade");
+        return grid && grid->item(1, 0) && grid->item(1, 0)->checkState() == Qt::Checked;
+    }));
+    EXPECT_TRUE(grid->item(1, 2)->flags() & Qt::ItemIsEditable) << "the current row's name takes typing";
+    EXPECT_FALSE(grid->item(0, 2)->flags() & Qt::ItemIsEditable) << "another row's does not";
+    EXPECT_FALSE(grid->item(1, 1)->flags() & Qt::ItemIsEditable) << "a search column takes its value from its button";
+
+    // The name typed into the current row's cell goes to the form when the user leaves it with Enter.
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_C);  // a typed key opens the cell's editor
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = grid->findChild<QLineEdit*>()) != nullptr; }));
+    editor->selectAll();
+    QTest::keyClicks(editor, "Cabana Bovinos");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] {
+        grid = Widget<QTableWidget>(w, "Grade");
+        return grid && grid->item(1, 2) && grid->item(1, 2)->text() == "Cabana Bovinos";
+    }));
+
+    // The search button of the current row's cell is the form's button editor.
+    QToolButton* botao = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (botao = w->findChild<QToolButton*>("Grade_ID_ENTIDADE_button")) != nullptr; }));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    Screenshot(*w, "F_Celulas");
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Abacate Ltda", "Cabana Bovinos", "Frigorífico Sul"}));
+    EXPECT_EQ(marcas, (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(botoes, (std::vector<int>{2}));
+}
+
 }  // namespace

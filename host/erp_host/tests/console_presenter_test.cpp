@@ -145,3 +145,32 @@ TEST(ConsolePresenter, ScrollsAndSizesAViewerFromTheScript) {
 }
 
 }  // namespace
+
+// A cell act's line must name the grid, a row from 0 and the column (and, for `cell`, the text); anything else
+// is answered with the line expected, and a control without cells is refused, the next line read either way.
+TEST(ConsolePresenter, ReadsTheCellActsAndRefusesMalformedOnes) {
+    const std::string script =
+        "cellclick Viewer\n"
+        "cellclick Viewer x SELECIONA\n"
+        "cellbutton Viewer 0 CODIGO mais\n"
+        "cell Viewer -1 BANDA 2\n"
+        "cell Viewer\n"
+        "cellclick Viewer 0 SELECIONA\n"
+        "close\n";
+    std::istringstream in(script);
+    std::ostringstream out;
+    host::ConsolePresenter console(in, out);
+    vcl::PresenterScope scope(console);
+    vcl::Owned<TF_Pagina> f(vcl::CreateForm<TF_Pagina>(nullptr));
+    f->ShowModal();
+    const std::string text = out.str();
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("expected: cellclick GRID ROW COLUMN\n"), 2u) << text;
+    EXPECT_EQ(count("expected: cellbutton GRID ROW COLUMN\n"), 1u) << text;
+    EXPECT_EQ(count("expected: cell GRID ROW COLUMN TEXT\n"), 2u) << text;
+    EXPECT_NE(text.find("cannot: Viewer of F_Pagina has no cells to edit"), std::string::npos) << text;
+}

@@ -264,4 +264,59 @@ TEST(ErpHostOpenOrdemRecebimento, StoresAnEntryFormOfTheReturnOrder) {
     EXPECT_EQ(Executa(consulta).output, "L/1/1/D\n");
     std::filesystem::remove_all(folder);
 }
+// The open order of document 2002 becomes a slaughter order with its authorisation and pieces by sequence and
+// band; a record is added with three copies, its selection ticked and its band typed in the grid, a read-only
+// cell refused, its product searched from the cell's button, and the delete asked and declined.
+TEST(ErpHostOpenOrdemRecebimento, AddsACarcassRecordWithCopiesAndEditsItInTheGrid) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ordem_rastreio_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string host = "env KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + std::string(ERP_HOST_PATH);
+    ASSERT_EQ(Executa(host + " init --db " + folder.string() + " 2>&1").status, 0);
+    const std::string path = Script("rastreio",
+                                    "row Grd_OrdemRecebimento 2\n"
+                                    "click B_Altera\n"
+                                    "select PageControl1 Rastreabilidade\n"
+                                    "click ChkUtilizaRastreabilidade\n"
+                                    "select cmbTipoRastreabilidade Abate\n"
+                                    "type DBEdt_Habilitacao 1\n"
+                                    "click DBCkBIdentificaSeqBanda\n"
+                                    "click Btn_AdicionaRastreabilidade\n"
+                                    "type DBEdt_Banda 1\n"
+                                    "type DBEdt_CodigoProduto 1005\n"
+                                    "type DBEdt_Especie 1\n"
+                                    "type DBEdt_GerarCopia 3\n"
+                                    "click B_Grava\n"
+                                    "cellclick ViewRastreabilidade 0 SELECIONA\n"
+                                    "cell ViewRastreabilidade 0 BANDA 2\n"
+                                    "cell ViewRastreabilidade 0 ORIGEM X\n"
+                                    "cellbutton ViewRastreabilidade 0 CODIGO_PRODUTO\n"
+                                    "dblclick DBGrid1\n"
+                                    "click b_SelecionarTodos\n"
+                                    "click Btn_ExcluirRastreabilidade\n"
+                                    "answer no\n"
+                                    "click B_Grava\n"
+                                    "close\n");
+    Outcome r = Executa(host + " --db " + folder.string() + " --script " + path + " open ordem-recebimento 2>&1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalheRastreabilidadeAbate: Detalhe Ordem de Recebimento "
+                            "Rastreabilidade de Abate (modal)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("cannot: the cell Origem of row 0 of grid cxGridRastreabilidade is read-only"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Deseja remover o(s) registro(s) selecionado(s) ?"), std::string::npos) << r.output;
+
+    const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";
+    const std::string consulta =
+        "echo \"SELECT R.SEQUENCIA_ABATE || '/' || R.BANDA || '/' || P.CODIGO_PRODUTO || '/' || R.ID_ESPECIE || '/' || "
+        "R.SEXO || '/' || R.ORIGEM FROM KORVA_PCP.RECEPCAO_ITEM_RASTREADO R JOIN KORVA_VEN.PRODUTO P ON "
+        "P.SEQUENCIAL_PRODUTO = R.SEQUENCIAL_PRODUTO ORDER BY R.SEQUENCIA_ABATE;\" | env ERP_SQL_PASSWORD=demo "
+        "KORVA_ROLE_PASSWORD=role " +
+        sql + " --db " + folder.string() + " --user DEMO 2>&1";
+    EXPECT_EQ(Executa(consulta).output, "1/2/1005/1/M/M\n2/1/1005/1/M/M\n3/1/1005/1/M/M\n4/1/1005/1/M/M\n");
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

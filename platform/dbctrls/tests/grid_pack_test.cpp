@@ -1,6 +1,9 @@
 #include "platform/dbctrls/grid_pack.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -285,9 +288,7 @@ TEST_F(GridPackTest, ACheckBoxColumnFlipsItsFieldOnAClickWhereEditingIsAllowed) 
     EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
 
     Form->View->OptionsData.Editing = false;
-    const int beeps = user.Beeps;
-    grid->UserClickCell(2, "Bloqueado");
-    EXPECT_EQ(user.Beeps, beeps + 1);
+    EXPECT_THROW(grid->UserClickCell(2, "Bloqueado"), vcl::ScriptFailure);
     EXPECT_EQ(Form->Q_Prod->FieldByName("ATIVO")->AsString(), "D");
     EXPECT_THROW(grid->UserClickCell(0, "XYZ"), vcl::ScriptFailure);
 }
@@ -309,9 +310,7 @@ TEST_F(GridPackTest, ACellEditIsCheckedWrittenAndAnnouncedOrRefused) {
     EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
     EXPECT_EQ(events, (std::vector<std::string>{"click ColNome", "changed ColNome Fraldinha", "click ColNome"}));
     Form->ColNome->Options.Editing = false;
-    const int beeps = user.Beeps;
-    grid->UserEditCell(2, "Descrição", "Maminha");
-    EXPECT_EQ(user.Beeps, beeps + 1);
+    EXPECT_THROW(grid->UserEditCell(2, "Descrição", "Maminha"), vcl::ScriptFailure);
     EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
 }
 
@@ -402,6 +401,56 @@ TEST_F(GridPackTest, SeveralRowsAreSelectedWhereTheViewTakesThemAndTheLinkPrints
     EXPECT_EQ(c.Rows[2], (std::vector<std::string>{"3", "Cupim"}));
     EXPECT_EQ(c.Footer, (std::vector<std::string>{"Total:3", ""}));
     EXPECT_EQ(Form->Q_Prod->RecNo(), 2) << "the current row stays";
+}
+
+// The cell acts through the scripted user, as a presenter hands them back: by the grid or by its view, a check
+// box clicked, a list cell typed into, a button pressed (also by F3 in its cell), and what the view tells of
+// each column; a refused cell fails the act.
+TEST_F(GridPackTest, TheCellActsReachTheGridThroughThePresenterAndTheViewTellsHowCellsAreEdited) {
+    auto* ativo = Form->ColAtivo;
+    ativo->Visible = true;
+    ativo->Properties.Kind = ekComboBox;
+    ativo->Properties.Items = {"B", "D"};
+    Form->ColNome->Properties.Kind = ekButtonEdit;
+    Form->ColNome->Properties.ReadOnly = true;
+    std::vector<int> botoes;
+    Form->ColNome->Properties.OnButtonClick = [&](TObject*, int) { botoes.push_back(Form->Q_Prod->RecNo()); };
+    user.In("F_Lista").EditCell("grdMaterial", 2, "ATIVO", "B").CellButton("View", 1, "Descrição");
+    user.ActOn(*Form);
+    EXPECT_EQ(botoes, (std::vector<int>{2}));
+    ASSERT_TRUE(Form->Q_Prod->Locate("ID", 3));
+    EXPECT_EQ(Form->Q_Prod->FieldByName("ATIVO")->AsString(), "B") << "the edit of row 2, posted when it was left";
+    EXPECT_EQ(Form->View->Controller.FocusedColumn(), Form->ColNome);
+    Form->grdMaterial->SetFocus();
+    Form->SendKey(VK_F3);
+    EXPECT_EQ(botoes, (std::vector<int>{2, 3})) << "F3 in the button's cell";
+
+    hostapi::ControlView view;
+    Form->grdMaterial->Describe(view);
+    std::map<std::string, hostapi::GridColumn> colunas;
+    for (const auto& c : view.columns) colunas[c.name] = c;
+    EXPECT_TRUE(colunas["ID"].editable);
+    EXPECT_FALSE(colunas["NOME"].editable) << "its text comes from its button";
+    EXPECT_TRUE(colunas["NOME"].button);
+    EXPECT_EQ(colunas["ATIVO"].items, (std::vector<std::string>{"B", "D"}));
+    Form->ColId->CheckBox = {true, 1, 0};
+    Form->ColId->Options.Editing = false;
+    hostapi::ControlView depois;
+    Form->grdMaterial->Describe(depois);
+    EXPECT_TRUE(depois.columns[0].check_box);
+    EXPECT_FALSE(depois.columns[0].editable);
+    EXPECT_EQ(depois.columns[0].checked_value, "1");
+
+    for (auto step : std::vector<std::function<void()>>{
+             [&] { user.In("F_Lista").EditCell("grdMaterial", 0, "ATIVO", "X"); },     // not an item of the list
+             [&] { user.In("F_Lista").CellButton("grdMaterial", 0, "ATIVO"); },        // no button
+             [&] { user.In("F_Lista").EditCell("grdMaterial", 0, "NOME", "Cupim"); },  // typed into a button's text
+             [&] { user.In("F_Lista").ClickCell("grdMaterial", 0, "ID"); },            // a read-only check box
+             [&] { user.In("F_Lista").ClickCell("Q_Prod", 0, "ID"); },                 // no cells at all
+         }) {
+        step();
+        EXPECT_THROW(user.ActOn(*Form), vcl::ScriptFailure);
+    }
 }
 
 }  // namespace
