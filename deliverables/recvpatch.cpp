@@ -23,6 +23,10 @@
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova_Ventrosa.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Kavrende.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Ostrevil.h"
+#include "print/certificates_full/U_Impressao_Guia_Transito_Brestova.h"
+#include "print/certificates_full/U_Impressao_Guia_Transito_Brestova_Galdrin.h"
+#include "print/certificates_full/U_Impressao_Guia_Transito_Brestova_Sardovel.h"
+#include "print/certificates_full/U_Impressao_Guia_Transito_Fendari.h"
 #include "receipt_order/U_OrdemRecebimento.h"
 
 // Defined here rather than in the start object, which is linked after the archives these reach into.
@@ -105,6 +109,22 @@ RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_kavrende(TDadosImpressa
 
 RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_ostrevil(TDadosImpressaoCertificado** form) {
     ImprimeCertificadoSanitarioOstrevil(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_fendari(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoFendari(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_brestova(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoBrestova(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_brestova_sardovel(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoBrestovaSardovel(form);
+}
+
+RECVPATCH_EXPORT void ex_ImpressaoGuiaTransitoBrestovaGaldrin(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoBrestovaGaldrin(form);
 }
 
 RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_lumaris(TDadosImpressaoCertificado** form) {

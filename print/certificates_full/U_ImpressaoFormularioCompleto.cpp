@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/U_TextoImpressao.h"
 #include "framework/kit/query.h"
@@ -68,10 +69,12 @@ public:
             doc.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
         T = TextoObservacao();
         Reserva();
+        // A guide stamps only its first row's batches; a failure here leaves the page untouched.
+        if (FLayout.MarcaLotesUmaVez) MarcaLotesDocumento(Form(), FLayout);
 
         while (!Form().itens().Eof()) {
             ++c;
-            MarcaLotesDocumento(Form(), FLayout);
+            if (!FLayout.MarcaLotesUmaVez) MarcaLotesDocumento(Form(), FLayout);
             if (c + b > N && d - F == N) QuebraPagina(OcasiaoRodape::Continuacao);
             auto& it = Form().itens();
             Imprime(d, S.ColunaDescricao, it.AsString("DESCRICAO"));
@@ -235,6 +238,17 @@ std::vector<CelulaCertificado> RodapeFormularioCompleto(const PosicoesRodape& p)
     return r;
 }
 
+LayoutFormularioCompleto LayoutGuiaTransito(ConjuntoCertificado comestivel, ConjuntoCertificado outros,
+                                            bool data_de_hoje) {
+    LayoutFormularioCompleto l;
+    l.Comestivel = std::move(comestivel);
+    l.Outros = std::move(outros);
+    l.EtiquetaMarcacao = "";
+    l.DataDeHojeSemEmissao = data_de_hoje;
+    l.MarcaLotesUmaVez = true;
+    return l;
+}
+
 std::unique_ptr<TQuery> ConsultaComestivel(std::string_view etiqueta, std::string_view pedidos) {
     auto q = kit::CallQuery();
     const std::string select = etiqueta.empty() ? "SELECT " : "SELECT " + std::string(etiqueta) + " ";
@@ -258,8 +272,8 @@ double LeComestivel(TQuery& consulta) {
     return consulta.FieldByName("COMESTIVEL")->AsFloat();
 }
 
-bool VerificaComestivel(TDadosImpressaoCertificado& form) {
-    auto q = ConsultaComestivel("", "= :SEQUENCIAL_PEDIDO");
+bool VerificaComestivel(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout) {
+    auto q = ConsultaComestivel(layout.EtiquetaComestivel, "= :SEQUENCIAL_PEDIDO");
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsInteger(form.itens().AsInteger("SEQUENCIAL_PEDIDO"));
     return LeComestivel(*q) == 1;
 }
@@ -312,7 +326,7 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const LayoutFormulari
 
 void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const LayoutFormularioCompleto& layout) {
     if (layout.Geometria && layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);
-    const bool comestivel = VerificaComestivel(**form);
+    const bool comestivel = VerificaComestivel(**form, layout);
     if (layout.Geometria && !layout.Geometria->AntesDaVerificacao) AplicaGeometria(**form, layout);
     Impressao(form, layout, comestivel ? layout.Comestivel : layout.Outros).Executa();
 }

@@ -103,12 +103,22 @@ struct LayoutFormularioCompleto {
     // The observation is the memo's text, a blank and the row's observation trimmed as a whole, the memo's
     // own trailing blanks and breaks kept between them.
     bool ObservacaoAparadaInteira = false;
+    // A transit guide marks the batches once, those of the first row's order and product, before its first
+    // line; a certificate marks every row's before the row prints.
+    bool MarcaLotesUmaVez = false;
+    // The program tag of the edible check's SELECT ("": none).
+    std::string EtiquetaComestivel;
 };
+
+// The table of a full-form transit guide over its two sets: the batches marked once, from the first row, by
+// a statement without a tag; the document date when none is typed from DATA_EMISSAO or today.
+LayoutFormularioCompleto LayoutGuiaTransito(ConjuntoCertificado comestivel, ConjuntoCertificado outros,
+                                            bool data_de_hoje);
 
 // Whether the order of the row on which itens stands holds edible products (COMESTIVEL of the first row
 // the database returns is 1). An order without products shows "Não há produtos para imprimir!" and
-// aborts silently.
-bool VerificaComestivel(TDadosImpressaoCertificado& form);
+// aborts silently. The statement carries the layout's tag.
+bool VerificaComestivel(TDadosImpressaoCertificado& form, const LayoutFormularioCompleto& layout);
 
 // The statements of the edible check and of the batch marking, which the compact layouts share: the tag
 // follows the SELECT ("" for none); `pedidos` completes the order test ("= :SEQUENCIAL_PEDIDO", or
@@ -129,5 +139,6 @@ void MarcaLotesDocumento(TDadosImpressaoCertificado& form, const LayoutFormulari
 
 // Prints the document on the report the host has opened: product lines page by page, the observation on
 // the lines the products leave free, the footer at the bottom of every page, every row's batches marked
-// before it prints. The form is reached through the host's variable at every use.
+// before it prints (a guide's, the first row's once). The form is reached through the host's variable at
+// every use.
 void ImprimeFormularioCompleto(TDadosImpressaoCertificado** form, const LayoutFormularioCompleto& layout);

@@ -23,7 +23,9 @@ const std::string kBrestova = "ex_impressao_certificado_sanitario_brestova";
 const std::string kCompletas =
     "6 ex_impressao_certificado_sanitario_brestova_sardovel\n7 ex_impressao_certificado_sanitario_brestova_ventrosa\n"
     "8 ex_ImpressaoCertificadoSanitarioBrestovaGaldrin\n9 ex_impressao_certificado_sanitario_kavrende\n"
-    "10 ex_impressao_certificado_sanitario_ostrevil\n";
+    "10 ex_impressao_certificado_sanitario_ostrevil\n11 ex_impressao_guia_transito_fendari\n"
+    "12 ex_impressao_guia_transito_brestova\n13 ex_impressao_guia_transito_brestova_sardovel\n"
+    "14 ex_ImpressaoGuiaTransitoBrestovaGaldrin\n";
 const std::string kCompactas =
     "15 ex_impressao_certificado_sanitario_lumaris\n16 ex_impressao_guia_transito_lumaris\n"
     "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
@@ -75,15 +77,17 @@ TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompletas + kCompactas +
                          "documento avulso\ndocumento brestova-galdrin-comestivel\n"
-                         "documento brestova-galdrin-outros\ndocumento comestivel\ndocumento composicao\n"
+                         "documento brestova-galdrin-guia\ndocumento brestova-galdrin-outros\ndocumento "
+                         "comestivel\ndocumento composicao\n"
                          "documento dunmaris-certificado\ndocumento dunmaris-guia\n"
                          "documento dunmarisnorte-certificado\ndocumento dunmarisnorte-guia\n"
-                         "documento galdrin-guia\ndocumento hollvard-certificado\n"
+                         "documento fendari-guia\ndocumento galdrin-guia\ndocumento guia-brestova\n"
+                         "documento hollvard-certificado\n"
                          "documento hollvardbeef-guia\ndocumento kavrende-comestivel\n"
                          "documento kavrende-outros\ndocumento lumaris-guia\ndocumento mirvolt-guia\n"
                          "documento orvanto-certificado\ndocumento ostrevil-comestivel\n"
                          "documento ostrevil-outros\ndocumento outros\ndocumento presvane-guia\n"
-                         "documento sardovel-comestivel\ndocumento sardovel-outros\n"
+                         "documento sardovel-comestivel\ndocumento sardovel-guia\ndocumento sardovel-outros\n"
                          "documento sem-produtos\ndocumento trevanne-certificado\ndocumento vastrel-guia\n"
                          "documento ventrosa-comestivel\ndocumento ventrosa-outros\n"
                          "documento xantor-certificado\n");
@@ -122,8 +126,37 @@ TEST(CertificateCommand, CompactExportsPrintTheDemoDocumentsWhole) {
     EXPECT_NE(page.find("\f\n"), std::string::npos);
 }
 
-// The plants' full-form certificates on their two-page demo documents, printed to a file: no cell refused,
-// no line past the page, the year (the rightmost cell) whole on both pages.
+// A full-form export on a demo document, printed to a file: no cell refused, the page the print leaves, no
+// line wider than `largura` characters, and on each page's lowest line the year (the rightmost cell) whole.
+void ConfereImpressaoInteira(const std::string& exporta, const std::string& documento, const std::string& relatorio,
+                             std::size_t largura, std::size_t paginas, const std::regex& ano) {
+    SCOPED_TRACE(exporta + " " + documento);
+    const auto file = std::filesystem::temp_directory_path() / ("cert_full_" + std::to_string(getpid()) + ".txt");
+    Outcome r = Certificate("--out " + file.string() + " certificate " + exporta + " " + documento);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("relatorio1=" + relatorio + "\n"), std::string::npos) << r.out;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    std::istringstream lines(text.str());
+    std::vector<std::string> ultimas(1);
+    for (std::string l; std::getline(lines, l);) {
+        std::size_t caracteres = 0;
+        for (unsigned char ch : l) caracteres += (ch & 0xC0) != 0x80;
+        EXPECT_LE(caracteres, largura) << l;
+        if (l.find('\f') != std::string::npos)
+            ultimas.emplace_back();
+        else if (l.find_first_not_of(' ') != std::string::npos)
+            ultimas.back() = l;
+    }
+    ASSERT_EQ(ultimas.size(), paginas);
+    for (const auto& l : ultimas) EXPECT_TRUE(std::regex_search(l, ano)) << l;
+}
+
+// The plants' full-form certificates on their two-page demo documents: no line past the page, the year
+// whole on both pages.
 TEST(CertificateCommand, FullFormExportsPrintTheirDemoDocumentsWhole) {
     struct Caso {
         const char* exporta;
@@ -143,37 +176,12 @@ TEST(CertificateCommand, FullFormExportsPrintTheirDemoDocumentsWhole) {
         {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-comestivel", "57x155 Oito S20cpp", 155},
         {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-outros", "57x155 Oito S20cpp", 155},
     };
-    const auto file = std::filesystem::temp_directory_path() / ("cert_full_" + std::to_string(getpid()) + ".txt");
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.exporta) + " " + c.documento);
-        Outcome r = Certificate("--out " + file.string() + " certificate " + c.exporta + " " + c.documento);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        EXPECT_NE(r.out.find(std::string("relatorio1=") + c.relatorio + "\n"), std::string::npos) << r.out;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string page = text.str();
-        std::istringstream lines(page);
-        // The rightmost cell, the year on each page's lowest line, may end on the last column (Kavrende's
-        // other products): it is whole.
-        const std::regex ano(
-            std::string(" ") +
-            (std::string(c.exporta).find("ventrosa") != std::string::npos ? "\\d\\d" : "\\d\\d\\d\\d") + "$");
-        std::vector<std::string> ultimas(1);
-        for (std::string l; std::getline(lines, l);) {
-            std::size_t caracteres = 0;
-            for (unsigned char ch : l) caracteres += (ch & 0xC0) != 0x80;
-            EXPECT_LE(caracteres, c.colunas) << l;
-            if (l.find('\f') != std::string::npos)
-                ultimas.emplace_back();
-            else if (l.find_first_not_of(' ') != std::string::npos)
-                ultimas.back() = l;
-        }
-        ASSERT_EQ(ultimas.size(), 2u) << "two pages";
-        for (const auto& l : ultimas) EXPECT_TRUE(std::regex_search(l, ano)) << l;
+        // The year may end on the last column (Kavrende's other products): it is whole.
+        const std::regex ano(std::string(c.exporta).find("ventrosa") != std::string::npos ? " \\d\\d$"
+                                                                                          : " \\d\\d\\d\\d$");
+        ConfereImpressaoInteira(c.exporta, c.documento, c.relatorio, c.colunas, 2, ano);
     }
-    std::filesystem::remove(file);
     // Ostrevil keeps the host's page when there is nothing to print.
     Outcome r = Certificate("certificate ex_impressao_certificado_sanitario_ostrevil sem-produtos");
     EXPECT_EQ(r.status, 1);
@@ -507,6 +515,50 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
         std::istringstream lines(page);
         for (std::string l; std::getline(lines, l);) EXPECT_LT(static_cast<int>(l.size()), c.coluna) << l;
     }
+}
+
+// The full-form transit guides on an edible and an other-products demo, printed to a file: no cell refused
+// or past the page, no line reaching the page's last column (where a cell would be cut), the year whole on
+// each page's lowest line. Fendari's page is its own: 49 lines, so its date block on line 49 prints.
+TEST(CertificateCommand, FullFormGuidesPrintTheirDemoDocumentsWhole) {
+    struct Caso {
+        const char* exporta;
+        const char* documento;
+        const char* relatorio;  // the page the print leaves
+        std::size_t colunas, paginas;
+    };
+    const Caso casos[] = {
+        {"ex_impressao_guia_transito_fendari", "fendari-guia", "49x136 Oito S17cpp", 136, 1},
+        {"ex_impressao_guia_transito_fendari", "outros", "49x136 Oito S17cpp", 136, 1},
+        {"ex_impressao_guia_transito_brestova", "comestivel", "53x157 Seis S17cpp", 157, 1},
+        {"ex_impressao_guia_transito_brestova", "guia-brestova", "53x157 Seis S17cpp", 157, 2},
+        {"ex_impressao_guia_transito_brestova_sardovel", "comestivel", "53x157 Seis S17cpp", 157, 1},
+        {"ex_impressao_guia_transito_brestova_sardovel", "sardovel-guia", "53x157 Seis S17cpp", 157, 2},
+        {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", "comestivel", "53x157 Seis S17cpp", 157, 1},
+        {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", "brestova-galdrin-guia", "53x157 Seis S17cpp", 157, 2},
+    };
+    // No line reaches the page's last column, so no cell was cut there.
+    for (const auto& c : casos)
+        ConfereImpressaoInteira(c.exporta, c.documento, c.relatorio, c.colunas - 1, c.paginas,
+                                std::regex(" \\d\\d\\d\\d$"));
+    // Fendari sets its page before the check, so the page stays so when there is nothing to print.
+    Outcome r = Certificate("certificate ex_impressao_guia_transito_fendari sem-produtos");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("relatorio1=49x136 Oito S17cpp\n"), std::string::npos);
+}
+
+// A guide of two orders stamps only its first row's batches: order 1001's product 1 of the company's SIF.
+TEST(CertificateCommand, AGuideMarksOnlyItsFirstRowsBatches) {
+    const auto folder = std::filesystem::temp_directory_path() / ("cert_guide_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string env = "KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role";
+    ASSERT_EQ(Certificate("init --db " + folder.string(), env).status, 0);
+    Outcome r =
+        Certificate("--db " + folder.string() + " certificate ex_impressao_guia_transito_fendari fendari-guia", env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Marks(folder.string()), "31G\n32G\n33-\n34-\n35-\n36-\n");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

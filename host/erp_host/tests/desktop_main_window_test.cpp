@@ -598,4 +598,48 @@ TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
     EXPECT_NE(falha_log.find("Sequência de notas não cadastrada para a empresa 4."), std::string::npos) << falha_log;
 }
 
+// The full-form transit guides in the "Impressões" menu, each in its layout's submenu over the demo documents
+// of its family, and Fendari's guide printed from the window on the page it sets.
+TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
+    const std::map<std::string, std::string> guias = {
+        {"ex_impressao_guia_transito_fendari", "Fendari"},
+        {"ex_impressao_guia_transito_brestova", "Brestova"},
+        {"ex_impressao_guia_transito_brestova_sardovel", "Brestova Sardovel"},
+        {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", "Brestova Galdrin"},
+    };
+    std::map<std::string, std::string> submenus;
+    std::map<std::string, std::vector<std::string>> documents;
+    for (const auto& e : host::PrintMenu(host::PrintTarget{.printer = "demo", .file = {}, .format = {}})) {
+        if (e.command.at(0) != "certificate" || !guias.count(e.command.at(1))) continue;
+        EXPECT_EQ(e.caption, "Guia de trânsito: " + e.command.at(2));
+        submenus[e.command[1]] = e.submenu;
+        documents[e.command[1]].push_back(e.command[2]);
+    }
+    EXPECT_EQ(submenus, guias);
+    EXPECT_EQ(documents["ex_impressao_guia_transito_fendari"], std::vector<std::string>{"fendari-guia"});
+    EXPECT_EQ(documents["ex_impressao_guia_transito_brestova_sardovel"],
+              (std::vector<std::string>{"sardovel-comestivel", "sardovel-guia", "sardovel-outros"}));
+    EXPECT_EQ(
+        documents["ex_ImpressaoGuiaTransitoBrestovaGaldrin"],
+        (std::vector<std::string>{"brestova-galdrin-comestivel", "brestova-galdrin-guia", "brestova-galdrin-outros"}));
+    const auto& brestova = documents["ex_impressao_guia_transito_brestova"];
+    for (const char* d : {"comestivel", "guia-brestova", "outros", "sem-produtos"})
+        EXPECT_NE(std::find(brestova.begin(), brestova.end(), d), brestova.end()) << d;
+
+    std::string log, status;
+    QMainWindow* main = nullptr;
+    const std::vector<std::function<bool()>> steps = {
+        [&] { return (main = MainWindow()) && Trigger(*main, "Guia de trânsito: fendari-guia"); },
+        [&] {
+            if (!CommandEnded(*main, status, log)) return false;
+            Screenshot(*main, "main-window-fendari-guide");
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_EQ(status, "Concluído.") << log;
+    EXPECT_NE(log.find("relatorio1=49x136 Oito S17cpp"), std::string::npos) << log;
+}
+
 }  // namespace

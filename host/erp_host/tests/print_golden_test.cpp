@@ -33,6 +33,10 @@ const char* const kCertificados[] = {
     "ex_ImpressaoCertificadoSanitarioBrestovaGaldrin",
     "ex_impressao_certificado_sanitario_kavrende",
     "ex_impressao_certificado_sanitario_ostrevil",
+    "ex_impressao_guia_transito_fendari",
+    "ex_impressao_guia_transito_brestova",
+    "ex_impressao_guia_transito_brestova_sardovel",
+    "ex_ImpressaoGuiaTransitoBrestovaGaldrin",
     "ex_impressao_certificado_sanitario_lumaris",
     "ex_impressao_guia_transito_lumaris",
     "ex_impressao_certificado_sanitario_xantor_alimentos",
@@ -67,6 +71,10 @@ const DocumentosProprios kProprios[] = {
     {"ex_ImpressaoCertificadoSanitarioBrestovaGaldrin", {"brestova-galdrin-comestivel", "brestova-galdrin-outros"}},
     {"ex_impressao_certificado_sanitario_kavrende", {"kavrende-comestivel", "kavrende-outros"}},
     {"ex_impressao_certificado_sanitario_ostrevil", {"ostrevil-comestivel", "ostrevil-outros"}},
+    {"ex_impressao_guia_transito_fendari", {"fendari-guia"}},
+    {"ex_impressao_guia_transito_brestova", {"guia-brestova"}},
+    {"ex_impressao_guia_transito_brestova_sardovel", {"sardovel-guia"}},
+    {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", {"brestova-galdrin-guia"}},
 };
 
 // Whether the kept prints of an export hold a demo document.
