@@ -15,6 +15,7 @@
 #include "print/certificates_compact/U_ImpressaoAvulso.h"
 #include "print/certificates_compact/U_Layouts_DunmarisHollvard.h"
 #include "print/certificates_compact/U_Layouts_LumarisXantor.h"
+#include "print/certificates_compact/U_Layouts_NuvendoZenthariSelvardoDorvanel.h"
 #include "print/certificates_compact/U_Layouts_TrevannePresvane.h"
 #include "print/certificates_compact/U_Layouts_VastrelOrvantoGaldrin.h"
 #include "print/certificates_full/U_Impressao_Certificado_Sanitario_Brestova.h"
@@ -210,6 +211,34 @@ RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_hollvard(TDadosImpressa
 
 RECVPATCH_EXPORT void ex_impressao_guia_transito_hollvardbeef(TDadosImpressaoCertificado** form) {
     ImprimeGuiaTransitoHollvard(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_nuvendo(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioNuvendo(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_nuvendo(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoNuvendo(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_nuvendo_para(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioNuvendoPara(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_nuvendo_para(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoNuvendoPara(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_certificado_sanitario_zenthari(TDadosImpressaoCertificado** form) {
+    ImprimeCertificadoSanitarioZenthari(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_selvardo(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoSelvardo(form);
+}
+
+RECVPATCH_EXPORT void ex_impressao_guia_transito_dorvanel(TDadosImpressaoCertificado** form) {
+    ImprimeGuiaTransitoDorvanel(form);
 }
 
 // ExportTable, generated from recvpatch.exports.

@@ -187,7 +187,14 @@ TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
                                                             {"ex_impressao_certificado_sanitario_dunmarisnorte", 32},
                                                             {"ex_impressao_guia_transito_dunmarisnorte", 33},
                                                             {"ex_impressao_certificado_sanitario_hollvard", 34},
-                                                            {"ex_impressao_guia_transito_hollvardbeef", 35}}));
+                                                            {"ex_impressao_guia_transito_hollvardbeef", 35},
+                                                            {"ex_impressao_certificado_sanitario_nuvendo", 36},
+                                                            {"ex_impressao_guia_transito_nuvendo", 37},
+                                                            {"ex_impressao_certificado_sanitario_nuvendo_para", 38},
+                                                            {"ex_impressao_guia_transito_nuvendo_para", 39},
+                                                            {"ex_impressao_certificado_sanitario_zenthari", 40},
+                                                            {"ex_impressao_guia_transito_selvardo", 41},
+                                                            {"ex_impressao_guia_transito_dorvanel", 42}}));
     for (const Library* lib : {prod, recv}) {
         EXPECT_NE(lib->Exported("DBSync"), nullptr);
         EXPECT_EQ(lib->Exported("F_Erro"), nullptr);

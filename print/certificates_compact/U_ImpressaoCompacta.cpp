@@ -133,8 +133,9 @@ void PaginaCompacta::ImprimeItem(const std::vector<CelulaItem>& celulas) {
     for (const auto& c : celulas) {
         std::string texto =
             c.Formato.empty() ? itens.AsString(c.Campo) : FormatFloat(c.Formato, itens.AsFloat(c.Campo));
+        if (c.Corte > 0) texto = Copy(texto, 1, c.Corte);
         if (c.Largura > 0) texto = AlinhaDireita(texto, c.Largura);
-        ImprimeCorpo(Linha, c.Coluna, texto);
+        ImprimeCorpo(Linha, c.Coluna, texto, c.Estilo);
     }
     UltimaLinhaItem = Linha;
     UltimoItemPagina = Linha;

@@ -36,12 +36,14 @@ struct QuadroCompacto {
     bool RodapeRelativo = false;  // footer lines count from the running line after that advance
 };
 
-// A cell of an item's body line, printed on the running line in style 64.
+// A cell of an item's body line, printed on the running line.
 struct CelulaItem {
     int Coluna = 0;
     std::string Campo;    // the column of itens
     std::string Formato;  // FormatFloat mask of a number; "" prints the text
     int Largura = 0;      // right-aligned in this many characters (AlinhaDireita, never cut); 0: as it is
+    int Corte = 0;        // the text cut to this many characters first; 0: whole
+    TFonteEstilo Estilo = S17cpi;
 };
 
 // How the main routine fixes the document's consignee, sender and shipper from the first row.

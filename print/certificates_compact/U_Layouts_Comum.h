@@ -25,11 +25,26 @@ struct ColunasItens {
     int LarguraQuantidade = 9;
 };
 
+// An item cell of a column's text, and of a number with its mask right-aligned in a width.
+inline CelulaItem Texto(int coluna, std::string campo, TFonteEstilo estilo = S17cpi, int corte = 0) {
+    CelulaItem c;
+    c.Coluna = coluna;
+    c.Campo = std::move(campo);
+    c.Corte = corte;
+    c.Estilo = estilo;
+    return c;
+}
+inline CelulaItem Numero(int coluna, std::string campo, std::string formato, int largura,
+                         TFonteEstilo estilo = S17cpi) {
+    CelulaItem c = Texto(coluna, std::move(campo), estilo);
+    c.Formato = std::move(formato);
+    c.Largura = largura;
+    return c;
+}
+
 inline std::vector<CelulaItem> Itens(const ColunasItens& c) {
-    return {{.Coluna = c.Descricao, .Campo = "DESCRICAO"},
-            {.Coluna = c.Peso, .Campo = "PESO", .Formato = ",0.000", .Largura = 15},
-            {.Coluna = c.Quantidade, .Campo = "QUANTIDADE", .Formato = ",0.00", .Largura = c.LarguraQuantidade},
-            {.Coluna = c.Natureza, .Campo = "NATUREZA_VOLUME"}};
+    return {Texto(c.Descricao, "DESCRICAO"), Numero(c.Peso, "PESO", ",0.000", 15),
+            Numero(c.Quantidade, "QUANTIDADE", ",0.00", c.LarguraQuantidade), Texto(c.Natureza, "NATUREZA_VOLUME")};
 }
 
 // The page totals of the two-level footers, both with ",0.000": weight right in 15, quantity in 9.
@@ -52,11 +67,12 @@ struct ColunasData {
     int Mes = 0;
     int Ano = 0;
     const char* FormatoAno = "YYYY";
+    TFonteEstilo Estilo = S10cpi;
 };
 
 inline std::vector<CelulaCertificado> Data(const ColunasData& d) {
-    return {C(d.Linha, d.Dia, F::Dia).ComEstilo(S10cpi), C(d.Linha, d.Mes, F::Mes).ComEstilo(S10cpi),
-            C(d.Linha, d.Ano, F::Ano).Formata(d.FormatoAno).ComEstilo(S10cpi)};
+    return {C(d.Linha, d.Dia, F::Dia).ComEstilo(d.Estilo), C(d.Linha, d.Mes, F::Mes).ComEstilo(d.Estilo),
+            C(d.Linha, d.Ano, F::Ano).Formata(d.FormatoAno).ComEstilo(d.Estilo)};
 }
 
 // The choice of a layout that has one format.
@@ -67,6 +83,15 @@ inline std::function<const FormatoEstrelas&(TDadosImpressaoCertificado&, int)> S
 inline std::vector<CelulaCertificado> Junta(std::vector<CelulaCertificado> a, const std::vector<CelulaCertificado>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// "DIVERSOS" in the consignee and destination cells while diversosConsignatarios is set, else the
+// document consignee and column DESTINO of the row itens stands on; never the typed texts.
+inline std::string ConsignatarioOuDiversos(ImpressaoCompacta& p) {
+    return p.Form().diversosConsignatarios() ? std::string("DIVERSOS") : p.Consignatario;
+}
+inline std::string DestinoOuDiversos(ImpressaoCompacta& p) {
+    return p.Form().diversosConsignatarios() ? std::string("DIVERSOS") : p.Form().itens().AsString("DESTINO");
 }
 
 }  // namespace layouts

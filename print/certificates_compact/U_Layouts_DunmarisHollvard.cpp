@@ -33,15 +33,6 @@ struct EstadoRodape {
 
 using Celulas = std::vector<CelulaCertificado>;
 
-// "DIVERSOS" in the consignee and destination cells while diversosConsignatarios is set, else the
-// document consignee and column DESTINO; never the typed texts.
-std::string ConsignatarioOuDiversos(ImpressaoCompacta& p) {
-    return p.Form().diversosConsignatarios() ? std::string("DIVERSOS") : p.Consignatario;
-}
-std::string DestinoOuDiversos(ImpressaoCompacta& p) {
-    return p.Form().diversosConsignatarios() ? std::string("DIVERSOS") : p.Form().itens().AsString("DESTINO");
-}
-
 std::string Coluna(ImpressaoCompacta& p, const char* nome) {
     return p.Form().itens().AsString(nome);
 }

@@ -37,7 +37,11 @@ const std::string kCompactas =
     "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n"
     "30 ex_impressao_certificado_sanitario_dunmaris\n31 ex_impressao_guia_transito_dunmaris\n"
     "32 ex_impressao_certificado_sanitario_dunmarisnorte\n33 ex_impressao_guia_transito_dunmarisnorte\n"
-    "34 ex_impressao_certificado_sanitario_hollvard\n35 ex_impressao_guia_transito_hollvardbeef\n";
+    "34 ex_impressao_certificado_sanitario_hollvard\n35 ex_impressao_guia_transito_hollvardbeef\n"
+    "36 ex_impressao_certificado_sanitario_nuvendo\n37 ex_impressao_guia_transito_nuvendo\n"
+    "38 ex_impressao_certificado_sanitario_nuvendo_para\n39 ex_impressao_guia_transito_nuvendo_para\n"
+    "40 ex_impressao_certificado_sanitario_zenthari\n41 ex_impressao_guia_transito_selvardo\n"
+    "42 ex_impressao_guia_transito_dorvanel\n";
 
 struct Outcome {
     int status = -1;
@@ -79,18 +83,21 @@ TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
                          "documento avulso\ndocumento brestova-galdrin-comestivel\n"
                          "documento brestova-galdrin-guia\ndocumento brestova-galdrin-outros\ndocumento "
                          "comestivel\ndocumento composicao\n"
-                         "documento dunmaris-certificado\ndocumento dunmaris-guia\n"
+                         "documento dorvanel-guia\ndocumento dunmaris-certificado\ndocumento dunmaris-guia\n"
                          "documento dunmarisnorte-certificado\ndocumento dunmarisnorte-guia\n"
                          "documento fendari-guia\ndocumento galdrin-guia\ndocumento guia-brestova\n"
                          "documento hollvard-certificado\n"
                          "documento hollvardbeef-guia\ndocumento kavrende-comestivel\n"
                          "documento kavrende-outros\ndocumento lumaris-guia\ndocumento mirvolt-guia\n"
+                         "documento nuvendo-certificado\ndocumento nuvendo-guia\ndocumento nuvendo-para-certificado\n"
+                         "documento nuvendo-para-guia\n"
                          "documento orvanto-certificado\ndocumento ostrevil-comestivel\n"
                          "documento ostrevil-outros\ndocumento outros\ndocumento presvane-guia\n"
                          "documento sardovel-comestivel\ndocumento sardovel-guia\ndocumento sardovel-outros\n"
+                         "documento selvardo-guia\n"
                          "documento sem-produtos\ndocumento trevanne-certificado\ndocumento vastrel-guia\n"
                          "documento ventrosa-comestivel\ndocumento ventrosa-outros\n"
-                         "documento xantor-certificado\n");
+                         "documento xantor-certificado\ndocumento zenthari-certificado\n");
 }
 
 // The compact exports on the demo documents: no cell refused, no line reaching the report's last column
@@ -499,6 +506,21 @@ TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
         {"Hollvard certificate: the block of the memo and the order's observation", "34 hollvard-certificado", 135, 15,
          "Obs:PRODUTO INSPECIONADO. PEDIDO 1004X", "CAMINHAO BAU PLACA: ABC1D23"},
         {"Hollvard guide", "35 hollvardbeef-guia", 135, 12, "DIANTEIRO", "L-778 / S.I.F 1234"},
+        // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel, with the page properties they set.
+        {"Nuvendo certificate of 11 items: page 1 goes on beside its 10th", "36 nuvendo-certificado", 157, 24,
+         "CARNE BOVINA CONGELADA LOTE 10", "relatorio2=50x134 Seis S17cpp\n"},
+        {"Nuvendo guide: the memo's lines justified, the memo given back", "37 nuvendo-guia", 135, 20, "OBS:   CARGA",
+         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+        {"Nuvendo Para certificate: the third piece and the order's observation", "38 nuvendo-para-certificado", 135,
+         21, "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A PRODUTO MANTIDO A -18 GRAUS", "MERCADO DO NORTE LTDA"},
+        {"Nuvendo Para guide of 15 items, the transfer split", "39 nuvendo-para-guia", 135, 15,
+         "CARNE BOVINA CONGELADA LOTE 01", "FRIGORIFICO TRANSFERENCIA LTDA"},
+        {"Zenthari certificate: 44 lines by 94 columns, the billing date", "40 zenthari-certificado", 95, 12,
+         "CARNE BOVINA CONGELADA LOTE 01", "relatorio1=44x94 Seis S10cpp\n"},
+        {"Selvardo guide: the transfer cells", "41 selvardo-guia", 135, 18,
+         "OBS:   CARGA LACRADA NA EXPEDICAO. PRODUTO MANTIDO A -18 GRAUS", "MARCA TRANSFERENCIA"},
+        {"Dorvanel guide: 68 lines at 8 lines per inch, the page properties", "42 dorvanel-guia", 135, 23, "OBS: CARGA",
+         "relatorio2=68x134 Oito S17cpp\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

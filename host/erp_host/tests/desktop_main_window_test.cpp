@@ -1,5 +1,6 @@
 // The host's main window on the desktop: its menu opens a module of the real library as windows.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -640,6 +641,49 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
     RunMainWindowSteps(steps);
     EXPECT_EQ(status, "Concluído.") << log;
     EXPECT_NE(log.find("relatorio1=49x136 Oito S17cpp"), std::string::npos) << log;
+}
+
+
+// The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel each under its submenu, over the
+// demo documents of its family; the Dorvanel guide printed from the menu tells the page it set.
+TEST(DesktopMainWindow, ItsPrintMenuOffersTheSingleRoutineLayouts) {
+    std::map<std::string, std::vector<std::string>> documents;
+    std::map<std::string, std::string> submenus;
+    for (const auto& e : host::PrintMenu(host::PrintTarget{.printer = "demo", .file = {}, .format = {}})) {
+        if (e.command.at(0) != "certificate") continue;
+        documents[e.command[1]].push_back(e.command[2]);
+        submenus[e.command[1]] = e.submenu;
+    }
+    const std::vector<std::string> nuvendo = {"nuvendo-certificado", "nuvendo-guia"};
+    const std::vector<std::string> para = {"nuvendo-para-certificado", "nuvendo-para-guia"};
+    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> expected = {
+        {"ex_impressao_certificado_sanitario_nuvendo", {"Nuvendo", nuvendo}},
+        {"ex_impressao_guia_transito_nuvendo", {"Nuvendo", nuvendo}},
+        {"ex_impressao_certificado_sanitario_nuvendo_para", {"Nuvendo Para", para}},
+        {"ex_impressao_guia_transito_nuvendo_para", {"Nuvendo Para", para}},
+        {"ex_impressao_certificado_sanitario_zenthari", {"Zenthari", {"zenthari-certificado"}}},
+        {"ex_impressao_guia_transito_selvardo", {"Selvardo", {"selvardo-guia"}}},
+        {"ex_impressao_guia_transito_dorvanel", {"Dorvanel", {"dorvanel-guia"}}},
+    };
+    for (const auto& [name, menu] : expected) {
+        EXPECT_EQ(submenus[name], menu.first) << name;
+        EXPECT_EQ(documents[name], menu.second) << name;
+    }
+
+    std::string log, status;
+    QMainWindow* main = nullptr;
+    const std::vector<std::function<bool()>> steps = {
+        [&] { return (main = MainWindow()) && Trigger(*main, "Guia de trânsito: dorvanel-guia"); },
+        [&] {
+            if (!CommandEnded(*main, status, log)) return false;
+            Screenshot(*main, "main-window-dorvanel");
+            main->close();
+            return true;
+        },
+    };
+    RunMainWindowSteps(steps);
+    EXPECT_EQ(status, "Concluído.") << log;
+    EXPECT_NE(log.find("relatorio2=68x134 Oito S17cpp"), std::string::npos) << log;
 }
 
 }  // namespace

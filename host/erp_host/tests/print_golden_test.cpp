@@ -58,6 +58,13 @@ const char* const kCertificados[] = {
     "ex_impressao_guia_transito_dunmarisnorte",
     "ex_impressao_certificado_sanitario_hollvard",
     "ex_impressao_guia_transito_hollvardbeef",
+    "ex_impressao_certificado_sanitario_nuvendo",
+    "ex_impressao_guia_transito_nuvendo",
+    "ex_impressao_certificado_sanitario_nuvendo_para",
+    "ex_impressao_guia_transito_nuvendo_para",
+    "ex_impressao_certificado_sanitario_zenthari",
+    "ex_impressao_guia_transito_selvardo",
+    "ex_impressao_guia_transito_dorvanel",
 };
 // Exports kept on their own demo documents (and the order without products) only, so their prints stay
 // small; those documents are not printed by the other exports.
@@ -75,6 +82,13 @@ const DocumentosProprios kProprios[] = {
     {"ex_impressao_guia_transito_brestova", {"guia-brestova"}},
     {"ex_impressao_guia_transito_brestova_sardovel", {"sardovel-guia"}},
     {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", {"brestova-galdrin-guia"}},
+    {"ex_impressao_certificado_sanitario_nuvendo", {"nuvendo-certificado"}},
+    {"ex_impressao_guia_transito_nuvendo", {"nuvendo-guia"}},
+    {"ex_impressao_certificado_sanitario_nuvendo_para", {"nuvendo-para-certificado"}},
+    {"ex_impressao_guia_transito_nuvendo_para", {"nuvendo-para-guia"}},
+    {"ex_impressao_certificado_sanitario_zenthari", {"zenthari-certificado"}},
+    {"ex_impressao_guia_transito_selvardo", {"selvardo-guia"}},
+    {"ex_impressao_guia_transito_dorvanel", {"dorvanel-guia"}},
 };
 
 // Whether the kept prints of an export hold a demo document.

@@ -53,22 +53,6 @@ protected:
     std::vector<testkit::certificado::Row> Todas;
 };
 
-// The body of a page: per line from `base`, '#' an item, '*' a star line, 'O' a line with "Obs:", 'X' a
-// line of "X" (the end of a block), 'o' other text, '.' nothing.
-std::string Corpo(const std::string& pagina, int base, int linhas, int coluna) {
-    std::string out;
-    for (int l = base; l < base + linhas; ++l) {
-        const std::string t = Em(pagina, l, coluna, 130);
-        out += t.empty()                                           ? '.'
-               : t[0] == 'P' && t.size() > 1 && isdigit(t[1])      ? '#'
-               : t.rfind("****", 0) == 0                           ? '*'
-               : t.find("Obs:") != std::string::npos               ? 'O'
-               : t.size() >= 4 && t.substr(t.size() - 4) == "XXXX" ? 'X'
-                                                                   : 'o';
-    }
-    return out;
-}
-
 // Items and observations of the Dunmaris certificate: a full page, the break before the observation, the
 // pieces of 126 characters (the engine's rule: a piece prints while the length passes its start).
 TEST_F(LayoutsUnicosTest, DunmarisCertificatePagesAndObservationPieces) {
@@ -245,6 +229,98 @@ TEST_F(LayoutsUnicosTest, HollvardGuideInvoicesAndMemo) {
     for (int l = 12; l <= 15; ++l) com_texto += Em(paginas[1], l, 9, 126) != "";
     EXPECT_EQ(com_texto, 5);
     EXPECT_EQ(form.Observacao.Lines, linhas);
+}
+
+// A Hollvard certificate block of 12 lines or more never fits exactly: it follows the invoice's last row
+// and runs on into the footer lines, which the footer then prints over; the next invoice starts afresh.
+TEST_F(LayoutsUnicosTest, HollvardCertificateBlockOfTwelveLinesOrMore) {
+    struct Caso {
+        const char* name;
+        int tamanho;  // of the observation
+        int linhas;   // of the block
+    } casos[] = {
+        {"12 lines", 11 * 126 - 130 + 1, 12},
+        {"13 lines", 1500, 13},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const std::string texto = Alfabeto(c.tamanho);
+        form.Observacao.SetText(texto);
+        Invoices({3, 2});
+        const auto paginas = Paginas(ImprimeCertificadoSanitarioHollvard);
+        ASSERT_EQ(paginas.size(), 2u);
+        for (const int primeira : {14, 13}) {
+            const std::string& pagina = paginas[primeira == 14 ? 0 : 1];
+            EXPECT_EQ(Em(pagina, primeira, 9, 130), std::string(126, '*'));
+            EXPECT_EQ(Em(pagina, primeira + 1, 9, 130), "Obs:" + Copy(texto, 1, 122));
+            // The block's last line: the rest of the text, then "X" to 126 characters.
+            const int ultima = primeira + c.linhas - 1;
+            const int resto = (126 + 4 + c.tamanho) - 126 * (c.linhas - 1);
+            if (ultima != 24 && ultima != 26) {
+                EXPECT_EQ(Em(pagina, ultima, 9, 126),
+                          Copy(texto, c.tamanho - resto + 1, resto) + std::string(126 - resto, 'X'));
+            }
+            EXPECT_EQ(Em(pagina, ultima + 1, 9, 20), "");
+        }
+        EXPECT_EQ(Em(paginas[0], 24, 22, 3), "100");
+        EXPECT_EQ(Em(paginas[1], 24, 22, 3), "200");
+        EXPECT_EQ(Em(paginas[1], 11, 9, 2), "P4");
+    }
+}
+
+// The branch rule on the Hollvard pair: "COLVARENA" exactly gives the sender and shipper over what is
+// typed (certificate) and over the columns (guide); another case of the name is an ordinary sender.
+TEST_F(LayoutsUnicosTest, HollvardBranchRule) {
+    fresh.Session().Execute(
+        "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (3, 'DUNMARIS FILIAL', 1)");
+    form.Remetente = "REMETENTE DIGITADO";
+    form.Embarcador = "EMBARCADOR DIGITADO";
+    struct Caso {
+        const char* name;
+        Rotina rotina;
+        int linha_remetente, coluna_remetente, linha_embarcador, coluna_embarcador;
+        const char* remetente_comum;
+        const char* embarcador_comum;
+    } casos[] = {
+        {"certificate", ImprimeCertificadoSanitarioHollvard, 26, 86, 28, 86, "REMETENTE DIGITADO",
+         "EMBARCADOR DIGITADO"},
+        {"guide", ImprimeGuiaTransitoHollvard, 29, 84, 32, 86, "Colvarena", "EMBARCADOR"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        for (auto& row : form.Itens.Data) row["REMETENTE"] = "COLVARENA";
+        auto paginas = Paginas(c.rotina);
+        EXPECT_EQ(Em(paginas[0], c.linha_remetente, c.coluna_remetente, 40), "DUNMARIS FILIAL");
+        EXPECT_EQ(Em(paginas[0], c.linha_embarcador, c.coluna_embarcador, 40), "FRIGORIFICO DUNMARIS LTDA");
+        for (auto& row : form.Itens.Data) row["REMETENTE"] = "Colvarena";
+        paginas = Paginas(c.rotina);
+        EXPECT_EQ(Em(paginas[0], c.linha_remetente, c.coluna_remetente, 40), c.remetente_comum);
+        EXPECT_EQ(Em(paginas[0], c.linha_embarcador, c.coluna_embarcador, 40), c.embarcador_comum);
+    }
+    // Without company 3 the sender is empty; the shipper is still the fixed name.
+    fresh.Session().Execute("DELETE FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3");
+    for (auto& row : form.Itens.Data) row["REMETENTE"] = "COLVARENA";
+    const auto paginas = Paginas(ImprimeGuiaTransitoHollvard);
+    EXPECT_EQ(Em(paginas[0], 29, 84, 40), "");
+    EXPECT_EQ(Em(paginas[0], 32, 86, 40), "FRIGORIFICO DUNMARIS LTDA");
+}
+
+// The Hollvard guide with an empty memo: no "OBS:" line, the memo not rewritten, the separator after the
+// items while the page has room; a full page gets no separator.
+TEST_F(LayoutsUnicosTest, HollvardGuideEmptyMemo) {
+    form.Observacao.Lines.clear();
+    Invoices({3});
+    auto paginas = Paginas(ImprimeGuiaTransitoHollvard);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(Corpo(paginas[0], 12, 15, 5), "###*...........");
+    EXPECT_EQ(Em(paginas[0], 15, 5, 80), std::string(74, '*'));
+    EXPECT_EQ(form.Observacao.Text(), "");
+    EXPECT_EQ(form.Observacao.LineCount(), 0);
+    Invoices({15});
+    paginas = Paginas(ImprimeGuiaTransitoHollvard);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(Corpo(paginas[0], 12, 15, 5), std::string(15, '#'));
+    for (int l = 12; l <= 26; ++l) EXPECT_EQ(Em(paginas[0], l, 5, 4) == "OBS:", false) << l;
 }
 
 }  // namespace

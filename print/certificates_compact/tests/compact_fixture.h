@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,4 +102,27 @@ inline std::string Linha(const std::string& pagina, int n) {
 // at the right.
 inline std::string Em(const std::string& pagina, int linha, int coluna, int tamanho) {
     return TrimRight(Copy(Linha(pagina, linha), coluna, tamanho));
+}
+
+// The body of a page: per line from `base`, '#' an item, '*' a star line, 'O' a line with "Obs:", 'X' a
+// line of "X" (the end of a block), 'o' other text, '.' nothing.
+inline std::string Corpo(const std::string& pagina, int base, int linhas, int coluna) {
+    std::string out;
+    for (int l = base; l < base + linhas; ++l) {
+        const std::string t = Em(pagina, l, coluna, 130);
+        out += t.empty()                                           ? '.'
+               : t[0] == 'P' && t.size() > 1 && isdigit(t[1])      ? '#'
+               : t.rfind("****", 0) == 0                           ? '*'
+               : t.find("Obs:") != std::string::npos               ? 'O'
+               : t.size() >= 4 && t.substr(t.size() - 4) == "XXXX" ? 'X'
+                                                                   : 'o';
+    }
+    return out;
+}
+
+// n characters of the alphabet over and over, so every piece of a text shows where it starts.
+inline std::string Alfabeto(int n) {
+    std::string texto;
+    for (int i = 0; i < n; ++i) texto += static_cast<char>('a' + i % 26);
+    return texto;
 }
