@@ -1,8 +1,8 @@
 #include "print/entry_invoice/Ex_ImpressaoNotaEntrada.h"
 
 #include "print/entry_invoice/U_ImpressaoNotaEntrada.h"
-#include "print/entry_invoice/U_ImpressaoNotaEntradaFendariKelvora.h"
 #include "print/entry_invoice/U_ImpressaoNotaEntradaDorvanelNovo.h"
+#include "print/entry_invoice/U_ImpressaoNotaEntradaFendariKelvora.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Continuo.h"
 #include "print/entry_invoice/U_Impressao_Nota_Entrada_Brestova_Plantas.h"

@@ -643,7 +643,6 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
     EXPECT_NE(log.find("relatorio1=49x136 Oito S17cpp"), std::string::npos) << log;
 }
 
-
 // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel each under its submenu, over the
 // demo documents of its family; the Dorvanel guide printed from the menu tells the page it set.
 TEST(DesktopMainWindow, ItsPrintMenuOffersTheSingleRoutineLayouts) {

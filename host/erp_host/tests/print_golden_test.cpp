@@ -170,8 +170,9 @@ std::string Executa(const Rascunho& r, const std::string& args) {
 const char* const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-// Today's day, month name and year on a line that holds all three: the footers' date of today. The month
-// name and the blanks after it become one placeholder and a blank, since the year's column is fixed.
+// Today's day, month name and year on a line that holds all three, or the day and month on one line and the
+// year alone on the next (a form whose year box sits below): the footers' date of today. The month name and
+// the blanks after it become one placeholder and a blank, since the year's column is fixed.
 std::string SemDataDeHoje(const std::string& texto) {
     const std::time_t agora = std::time(nullptr);
     std::tm hoje{};
@@ -184,15 +185,26 @@ std::string SemDataDeHoje(const std::string& texto) {
     const std::regex d(std::string("\\b") + dia + "\\b");
     const std::regex a4(std::string("\\b") + ano4 + "\\b");
     const std::regex a2(std::string("\\b") + ano2 + "\\b");
+    const std::regex ano_sozinho(std::string(" *(") + ano4 + "|" + ano2 + ") *");
+    std::vector<std::string> linhas;
     std::istringstream in(texto);
-    std::string out, linha;
-    while (std::getline(in, linha)) {
-        if (std::regex_search(linha, mes) && std::regex_search(linha, d) &&
-            (std::regex_search(linha, a4) || std::regex_search(linha, a2))) {
-            linha = std::regex_replace(linha, mes, "{MES} ");
-            linha = std::regex_replace(linha, d, "{DIA}");
-            linha = std::regex_replace(linha, a4, "{ANO}");
-            linha = std::regex_replace(linha, a2, "{ANO}");
+    for (std::string linha; std::getline(in, linha);) linhas.push_back(linha);
+    std::string out;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        std::string& linha = linhas[i];
+        if (std::regex_search(linha, mes) && std::regex_search(linha, d)) {
+            const bool ano_aqui = std::regex_search(linha, a4) || std::regex_search(linha, a2);
+            const bool ano_abaixo = i + 1 < linhas.size() && std::regex_match(linhas[i + 1], ano_sozinho);
+            if (ano_aqui || ano_abaixo) {
+                linha = std::regex_replace(linha, mes, "{MES} ");
+                linha = std::regex_replace(linha, d, "{DIA}");
+                linha = std::regex_replace(linha, a4, "{ANO}");
+                linha = std::regex_replace(linha, a2, "{ANO}");
+                if (ano_abaixo) {
+                    linhas[i + 1] = std::regex_replace(linhas[i + 1], a4, "{ANO}");
+                    linhas[i + 1] = std::regex_replace(linhas[i + 1], a2, "{ANO}");
+                }
+            }
         }
         out += linha + "\n";
     }
