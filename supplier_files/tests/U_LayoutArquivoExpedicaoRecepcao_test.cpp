@@ -225,10 +225,17 @@ TEST_F(LayoutTest, AMaskIsEditedWhereTheFormatAndTheViewAllowAndIsCheckedBeforeI
             Detalhe(f).cxGridSelecionados->UserEditCell(linha, "Formato", mascara);
         });
     };
+    bool recusada = false;
     edita(0, "X0X");
     user.Answer(mrOk);
     edita(0, "XXXXX");
-    edita(1, "999");  // not editable in a comma layout: a beep
+    user.In(kDetalhe).Do("type 999 into a mask the comma layout hides", [&](TCustomForm& f) {
+        try {
+            Detalhe(f).cxGridSelecionados->UserEditCell(1, "Formato", "999");
+        } catch (const vcl::ScriptFailure&) {
+            recusada = true;  // not editable in a comma layout: the act is refused
+        }
+    });
     user.In(kDetalhe).Click("btnInformacaoFormato");
     user.Answer(mrOk);
     user.In(kDetalhe).Click("B_Sair");
@@ -236,7 +243,7 @@ TEST_F(LayoutTest, AMaskIsEditedWhereTheFormatAndTheViewAllowAndIsCheckedBeforeI
     ASSERT_EQ(user.Messages.size(), 2u);
     EXPECT_EQ(user.Messages[0].text, "Campo \"Brancos\" somente podem ser preenchidos com X.");
     EXPECT_EQ(user.Messages[1].text, kAjudaFormatoCampo);
-    EXPECT_EQ(user.Beeps, 1);
+    EXPECT_TRUE(recusada);
     EXPECT_EQ(Campos(20), "BRANCOS:XXXXX:1|CODIGO_PRODUTO:XXXXXX:2");
 
     // Switched to fixed width before it has fields, every mask shows and may be edited; typing into the
@@ -252,7 +259,7 @@ TEST_F(LayoutTest, AMaskIsEditedWhereTheFormatAndTheViewAllowAndIsCheckedBeforeI
     EXPECT_EQ(Scalar("SELECT FORMATO FROM KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = 22"), "F");
     EXPECT_EQ(Campos(22), "CODIGO_PRODUTO:XXXX:1");
     EXPECT_EQ(depois_de_digitar, "Texto delimitado por vírgula");
-    EXPECT_EQ(user.Beeps, 1);
+    EXPECT_EQ(user.Beeps, 0);
     lista->Free();
 }
 

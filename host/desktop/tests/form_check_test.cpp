@@ -176,6 +176,9 @@ public:
             return Late("the page " + page + " did not come to the front");
         }
         if (!FLaidOut) {
+            // The page came to the front at this tick: its layout is checked once the layout requests its
+            // change posted have run, as the user sees it a moment later.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             FLaidOut = true;
             for (const auto& f : LayoutFaults(*w)) Fault(f);
             w->grab().save(QString::fromStdString(

@@ -131,11 +131,11 @@ TEST(ErpHostOpen, ProductsAreCreatedChangedAndDeleted) {
     std::filesystem::remove_all(folder);
 }
 
-// The stock page of product 4001 (row 8 of the demo's list, ordered by code): a row of warehouse 3 is stored through
+// The stock page of product 4001 (row 9 of the demo's list, ordered by code): a row of warehouse 3 is stored through
 // the addressing dialog; warehouse 2 belongs to company 6, which the user may not use, and is refused.
 TEST(ErpHostOpen, ProductStockRowsKeepToTheUsersCompanies) {
     host_test::Outcome r = Open(" open produtos",
-                                "row grdMaterial 8\n"
+                                "row grdMaterial 9\n"
                                 "click B_Altera\n"
                                 "click btnAdicionaAlmoxarifado\n"
                                 "type DBEdit1 3\n"
@@ -179,7 +179,7 @@ TEST(ErpHostOpen, TechnicalSheetPrintsTheTickedLayoutOnTheFilePrinter) {
     testkit::TempDir dir;
     const std::string printer = dir.Path("ficha.pdf");
     host_test::Outcome r = Open(" --printer " + printer + " open produtos",
-                                "row grdMaterial 8\n"
+                                "row grdMaterial 9\n"
                                 "click B_Altera\n"
                                 "page PageControl2 Ficha Técnica\n"
                                 "page pgFichaTecnica Insumos\n"

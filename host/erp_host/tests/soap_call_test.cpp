@@ -196,6 +196,9 @@ TEST(SoapCall, CallsTheSmallServicesPorts) {
         {"SiviraFullWebServiceHttpPost Autenticar Login=u Senha=env:HASH_CEP",
          "return Retorno\n  Id = 1\n  Mensagem = \"Autenticado\"\n"},
         {"SiviraFullWebServiceSoap GravarLog Login=u Senha=env:HASH_CEP Texto=t Arquivo=a", ""},
+        {"--library recvpatch SiviraFullWebServiceHttpGet RetornarStatusVeiculo Login=u Senha=env:HASH_CEP "
+         "Placa=ABC1D23",
+         "return StatusVeiculo\n  Placa = \"ABC1D23\"\n  Status = \"Em viagem\"\n  CodigoStatus = 2\n"},
         {"ATMWebSvrPortType averbaCTe usuario=u senha=env:HASH_CEP codatm=9 xmlCTe=Averba\xc3\xa7\xc3\xa3o",
          "return = \"Averba\xc3\xa7\xc3\xa3o 0042 registrada\"\n"},
     };
@@ -207,7 +210,7 @@ TEST(SoapCall, CallsTheSmallServicesPorts) {
         EXPECT_EQ(r.out.find("h4sh-s3gr3d0"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
-    const std::string atm = ReadFile(replay.Record() / "10.request");
+    const std::string atm = ReadFile(replay.Record() / "11.request");
     EXPECT_NE(atm.find("Content-Type: text/xml; charset=ISO-8859-1"), std::string::npos) << atm;
     EXPECT_NE(atm.find("SOAPAction: \"urn:ATMWebSvr#averbaCTe\""), std::string::npos) << atm;
     EXPECT_NE(atm.find(">Averba\xe7\xe3o</xmlCTe>"), std::string::npos) << atm;
