@@ -101,6 +101,13 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
         soap::Invoker invoker(transport, url ? url : "");
         std::vector<soap::Value*> pointers;
         for (soap::Value& v : arguments) pointers.push_back(&v);
+        // A var value the reply leaves as it was sent is not printed back: it may be a secret taken from the
+        // environment, and the caller has it already.
+        std::vector<std::string> sent(method->params.size());
+        for (std::size_t at = 0; at < method->params.size(); ++at) {
+            const soap::ParamDecl& p = method->params[at];
+            if (p.direction == soap::Direction::Var) sent[at] = soap::DumpValue(p.name, p.type, arguments[at].Data());
+        }
         try {
             const soap::Value result = invoker.Invoke(*port, method->name, pointers);
             if (method->has_result) {
@@ -110,7 +117,9 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
             for (std::size_t at = 0; at < method->params.size(); ++at) {
                 const soap::ParamDecl& p = method->params[at];
                 if (p.direction == soap::Direction::In) continue;
-                detail::SendLines(soap::DumpValue(p.name, p.type, arguments[at].Data()), line, context);
+                const std::string dump = soap::DumpValue(p.name, p.type, arguments[at].Data());
+                if (p.direction == soap::Direction::Var && dump == sent[at]) continue;
+                detail::SendLines(dump, line, context);
             }
             return kSoapCalled;
         } catch (const ERemotableException& e) {

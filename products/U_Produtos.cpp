@@ -827,6 +827,8 @@ void TF_Produtos::b_bloquearClick(TObject*) {
         MessageDlg(Permissao("Bloquear/Desbloquear Produtos"), mtError, mbOK);
         return;
     }
+    // An empty list has no product to block: nothing is asked and nothing written.
+    if (Q_Produto->IsEmpty()) return;
     // An unblocked row ("D") is blocked; any other state is unblocked, as the button's caption reads it.
     const std::string tipo = Q_Produto->FieldByName("ATIVO")->AsString() == "D" ? "B" : "D";
     const double material = Q_Produto->FieldByName("CODIGO_MATERIAL")->AsFloat();

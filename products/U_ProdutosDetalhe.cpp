@@ -198,6 +198,11 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
         DBEdit2->Color = clWindow;
     }
     cbxPesoPadraoClick(nullptr);
+    // The storage and movement controls follow the product's settings, not what the last opening left.
+    if (pd && !pendente) {
+        chkEnderecarClick(chkEnderecar);
+        controlaFormaMovimentacao();
+    }
     PageControl2->SetActivePageIndex(0);
     PageControl1->SetActivePageIndex(0);
     pgMovimentacao->SetActivePageIndex(0);

@@ -117,17 +117,6 @@ std::string TipoImagemFoto(const std::string& nome_arquivo) {
     return "MetaFile";
 }
 
-namespace {
-
-TppLabel* Titulo(report::Band* band, const char* nome, const char* texto, double left, double top, double width) {
-    auto* l = kit::ReportLabel(band, nome, texto, left, top, width);
-    l->Height = 0.18;
-    l->Font.Bold = true;
-    return l;
-}
-
-}  // namespace
-
 std::string LetraLayout(TLayoutType layout) {
     static const char* const kLetras[] = {"C", "E", "F", "P", "I"};
     return kLetras[layout];

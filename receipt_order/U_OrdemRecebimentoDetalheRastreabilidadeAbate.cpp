@@ -20,11 +20,6 @@ namespace {
 // The dialog's height with both kinds' panels; each kind takes the other's panel away.
 constexpr int kAlturaDialogo = 592;
 
-void Habilita(TWinControl* c, bool habilitado) {
-    c->SetEnabled(habilitado);
-    Cor(c, habilitado);
-}
-
 // A copy's number: Null when the model's is 0 or less (an empty one counts as 0).
 void NumeroPositivo(TParam* p, const TField* f) {
     if (f->IsNull() || f->AsFloat() <= 0)

@@ -27,9 +27,9 @@ int RunOnDesktop(const std::function<int(hostapi::Presenter&)>& work);
 struct MenuEntry {
     std::string menu;     // "Módulos", "Impressões"
     std::string caption;  // "Cadastro de Produtos"
-    std::vector<std::string> command;
-    std::string submenu;  // the submenu of the menu it stands in ("Lumaris"), empty for none
-    std::string opens;    // a file the command writes, opened with the desktop's program once it ends well
+    std::vector<std::string> command{};
+    std::string submenu{};  // the submenu of the menu it stands in ("Lumaris"), empty for none
+    std::string opens{};    // a file the command writes, opened with the desktop's program once it ends well
 };
 
 // What the host's main window asks of the host; each call comes on the libraries' thread, one at a time.

@@ -269,11 +269,17 @@ std::string Lower(const std::string& s) {
     return QString::fromStdString(s).toLower().toStdString();
 }
 
-// What a glyph button's name says it serves: the name without its "b_", "btn", "B" prefix, lower case.
+// What a glyph button's name says it serves: the name without its "b_", "btn", "B" prefix and a "Pesquisa"
+// after it, lower case ("b_PesquisaUnidade" serves the unit).
 std::string ButtonStem(const std::string& name) {
     std::string stem = Lower(name);
     for (const char* prefix : {"btn_", "btn", "b_", "sb_", "b"})
-        if (stem.rfind(prefix, 0) == 0) return stem.substr(std::string(prefix).size());
+        if (stem.rfind(prefix, 0) == 0) {
+            stem = stem.substr(std::string(prefix).size());
+            break;
+        }
+    const std::string search = "pesquisa";
+    if (stem.rfind(search, 0) == 0 && stem.size() >= search.size() + 3) stem = stem.substr(search.size());
     return stem;
 }
 
@@ -821,12 +827,15 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         }
         case ControlKind::CheckBox: {
             auto* b = new QCheckBox;
+            // As wide as its box and caption, which take its clicks: a full-width row would look clickable.
+            b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             connect(b, &QCheckBox::clicked, this, [this, name] { Act({ActKind::Click, name}); });
             w = b;
             break;
         }
         case ControlKind::RadioButton: {
             auto* b = new QRadioButton;
+            b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             b->setAutoExclusive(false);
             connect(b, &QRadioButton::clicked, this, [this, name] { Act({ActKind::Click, name}); });
             w = b;
@@ -1182,7 +1191,13 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             auto* g = static_cast<QGroupBox*>(w);
             g->setTitle(Q(c.text));
             const auto buttons = g->findChildren<QRadioButton*>();
-            for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == c.item_index);
+            for (int i = 0; i < buttons.size(); ++i) {
+                buttons[i]->setChecked(i == c.item_index);
+                // A switched-off item shows greyed and takes no click.
+                const std::string item = buttons[i]->text().toStdString();
+                buttons[i]->setEnabled(std::find(c.disabled_items.begin(), c.disabled_items.end(), item) ==
+                                       c.disabled_items.end());
+            }
             break;
         }
         case ControlKind::Group:

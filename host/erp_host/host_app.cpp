@@ -297,8 +297,8 @@ Connection Connect(const Options& o) {
 // close the datasets of the forms it shows.
 struct MainWindowState {
     Connection connection;
-    OpenModules modules;
-    std::set<std::string> synced;
+    OpenModules modules{};
+    std::set<std::string> synced{};
 };
 
 // The forms of a run go to the given presenter, or to the console's (answers read from --script or in).
@@ -426,7 +426,7 @@ std::string HostUsage() {
            "  print-invoice EXPORT KEY [EXPORT KEY ...] (--printer NAME | --out FILE.txt|.prn|.pdf) [--cliente N]\n"
            "          [--transportadora N] [--propriedade N] [--no-invoice]   prints goods-receipt invoices\n"
            "  soap-describe [--library prodpatch|recvpatch] [--module NAME]\n"
-           "          prints a library's SOAP registrations (NAME: WSCargas alone); opens no database\n"
+           "          prints a library's SOAP registrations (NAME: that service module alone); opens no database\n"
            "  soap-call [--library prodpatch|recvpatch] --url URL [--ca-file FILE] [--timeout SECONDS] PORT\n"
            "          OPERATION [NAME=VALUE | NAME=@FILE | NAME=env:VARIABLE]...   calls a SOAP operation over\n"
            "          HTTPS and prints its result; opens no database\n"

@@ -46,7 +46,7 @@ std::string NthFile(const std::string& file, int n) {
 
 // A file of its own in the temporary folder for a preview, so no other user's file is taken over.
 std::string PreviewFile() {
-    std::string path = os::TemporaryFolder() + "/erp-host-preview-XXXXXX.pdf";
+    std::string path = (std::filesystem::path(os::TemporaryFolder()) / "erp-host-preview-XXXXXX.pdf").string();
     const int fd = mkstemps(path.data(), 4);
     if (fd < 0) throw Exception("cannot create a preview file in " + os::TemporaryFolder());
     close(fd);

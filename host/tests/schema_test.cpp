@@ -64,8 +64,11 @@ namespace {
 // table of the same name; a folder made while it shared KORVA_AUX keeps it there and still opens.
 TEST(ProjectDatabase, TheCooperativesSchemaHasAFileOfItsOwn) {
     const auto& config = host::ProjectDatabaseConfig();
-    for (const auto& sf : config.Schemas)
-        if (sf.Schema == "KORVA_COOP") EXPECT_EQ(sf.File, "");
+    for (const auto& sf : config.Schemas) {
+        if (sf.Schema == "KORVA_COOP") {
+            EXPECT_EQ(sf.File, "");
+        }
+    }
     auto db = host::NewProjectDatabase();
     auto s = db->ConnectOwner();
     s->Execute("INSERT INTO KORVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (1, 'Fazenda')");

@@ -200,6 +200,8 @@ std::optional<std::string> CelulasCertificado::Valor(const CelulaCertificado& c)
             return std::nullopt;
         case FonteCelula::ViasSempre:
             return FormatFloat("00", f.vias());
+        case FonteCelula::LacreOrigem:  // a cell of the loose form, which prints it from its own fields
+            return std::nullopt;
         case FonteCelula::Coluna:
             return itens.AsString(c.Nome);
         case FonteCelula::ColunaEmpresa:

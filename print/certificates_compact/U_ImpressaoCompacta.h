@@ -39,10 +39,10 @@ struct QuadroCompacto {
 // A cell of an item's body line, printed on the running line.
 struct CelulaItem {
     int Coluna = 0;
-    std::string Campo;    // the column of itens
-    std::string Formato;  // FormatFloat mask of a number; "" prints the text
-    int Largura = 0;      // right-aligned in this many characters (AlinhaDireita, never cut); 0: as it is
-    int Corte = 0;        // the text cut to this many characters first; 0: whole
+    std::string Campo{};    // the column of itens
+    std::string Formato{};  // FormatFloat mask of a number; "" prints the text
+    int Largura = 0;        // right-aligned in this many characters (AlinhaDireita, never cut); 0: as it is
+    int Corte = 0;          // the text cut to this many characters first; 0: whole
     TFonteEstilo Estilo = S17cpi;
 };
 
@@ -72,7 +72,7 @@ struct BlocoPreenchido {
 struct BlocoEstrelas {
     std::vector<FonteObservacao> Fontes = {FonteObservacao::ObservacaoGeral, FonteObservacao::ObservacaoCorpo,
                                            FonteObservacao::ObservacaoPedido};
-    std::string Separador;
+    std::string Separador{};
     int Largura = 0;
     int Coluna = 0;
 };

@@ -21,15 +21,16 @@ struct PosicaoCertificado {
 
 // Where a layout prints the cells of the full-form footer.
 struct PosicoesRodape {
-    PosicaoCertificado Notas, Serie, PesoPagina, QuantidadePagina, Temperatura, PontoEmbarque, Remetente, Marca,
-        Consignatario, EstabelecimentoOrigem, Embarcador, Transporte, Destino, HoraLacre, NumeroLacre, Vias;
+    PosicaoCertificado Notas{}, Serie{}, PesoPagina{}, QuantidadePagina{}, Temperatura{}, PontoEmbarque{}, Remetente{},
+        Marca{}, Consignatario{}, EstabelecimentoOrigem{}, Embarcador{}, Transporte{}, Destino{}, HoraLacre{},
+        NumeroLacre{}, Vias{};
     // The date block when IMPRIME_DADOS_CERTIFICADO is 1 (variant 1) and otherwise (variant 2); a variant 2
     // cell left at line 0 prints where variant 1 does.
-    PosicaoCertificado Cidade, Dia, Mes, Ano;
-    PosicaoCertificado Cidade2, Dia2, Mes2, Ano2;
+    PosicaoCertificado Cidade{}, Dia{}, Mes{}, Ano{};
+    PosicaoCertificado Cidade2{}, Dia2{}, Mes2{}, Ano2{};
     // What a client's form prints otherwise in some cells.
     std::string FormatoAno = "YYYY";
-    std::string HoraLacreAusente;             // printed when no seal time was typed; "": nothing
+    std::string HoraLacreAusente{};           // printed when no seal time was typed; "": nothing
     int CorteConsignatario = 0;               // the typed or document consignee cut to this many characters
                                               // ("DIVERSOS" whole); 0: whole
     std::string ColunaTransporte = "PLACAS";  // "ROD: " and this column of the current row
@@ -67,16 +68,16 @@ struct ConjuntoCertificado {
     int LarguraObservacao = 120;  // characters of an observation line and of a fill line; one band
     // Columns of the cells printed on the current line.
     int ColunaDescricao = 0, ColunaPeso = 0, ColunaQuantidade = 0, ColunaNatureza = 0, ColunaObservacao = 0;
-    int ColunaPreenchimento = 0;            // the fill line; 0: the observation's column
-    std::vector<CelulaCertificado> Rodape;  // the footer of every page, its totals the page's
+    int ColunaPreenchimento = 0;              // the fill line; 0: the observation's column
+    std::vector<CelulaCertificado> Rodape{};  // the footer of every page, its totals the page's
     // The footer of a page break in the closing lines and of the last page, where a form places a cell
     // otherwise on those occasions; empty: Rodape.
-    std::vector<CelulaCertificado> RodapeFechamento, RodapeFinal;
+    std::vector<CelulaCertificado> RodapeFechamento{}, RodapeFinal{};
     // The date of the date block when IMPRIME_DADOS_CERTIFICADO is not 1, by occasion.
     std::array<DataRodape, 3> DataVariante2 = {DataRodape::Documento, DataRodape::Documento, DataRodape::Documento};
     // Fixed shippers by company code, which win over a typed shipper (not over the transfer's); none: the
     // column is not read.
-    std::vector<EmbarcadorEmpresa> EmbarcadorPorEmpresa;
+    std::vector<EmbarcadorEmpresa> EmbarcadorPorEmpresa{};
 };
 
 // Page geometry a layout sets on its report component.
@@ -89,17 +90,17 @@ struct GeometriaCertificado {
 };
 
 struct LayoutFormularioCompleto {
-    ConjuntoCertificado Comestivel;  // set A
-    ConjuntoCertificado Outros;      // set B
-    std::optional<GeometriaCertificado> Geometria;
+    ConjuntoCertificado Comestivel{};  // set A
+    ConjuntoCertificado Outros{};      // set B
+    std::optional<GeometriaCertificado> Geometria{};
     bool UsaRelatorio2 = false;  // every print goes to relatorio2 instead of relatorio1
     // The program tag of the batch-marking statement's SELECT, and of its UPDATE ("": none).
     std::string EtiquetaMarcacao = "/*PRG# 6111*/";
-    std::string EtiquetaMarcacaoUpdate;
+    std::string EtiquetaMarcacaoUpdate{};
     // The document date when none is typed: column DATA_EMISSAO of the first row, or today (read once).
     bool DataDeHojeSemEmissao = false;
     // A fixed sender in place of the typed one and column REMETENTE ("": none).
-    std::string RemetenteFixo;
+    std::string RemetenteFixo{};
     // The observation is the memo's text, a blank and the row's observation trimmed as a whole, the memo's
     // own trailing blanks and breaks kept between them.
     bool ObservacaoAparadaInteira = false;
@@ -107,7 +108,7 @@ struct LayoutFormularioCompleto {
     // line; a certificate marks every row's before the row prints.
     bool MarcaLotesUmaVez = false;
     // The program tag of the edible check's SELECT ("": none).
-    std::string EtiquetaComestivel;
+    std::string EtiquetaComestivel{};
 };
 
 // The table of a full-form transit guide over its two sets: the batches marked once, from the first row, by

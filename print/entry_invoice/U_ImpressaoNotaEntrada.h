@@ -192,8 +192,8 @@ struct PreenchimentoNota {
 
 // The page header's places.
 struct CabecalhoContinuo {
-    LugarNota Xx, Numero, NumeroBase, Natureza, CodigoNatureza, Fornecedor, Documento, Emissao, Endereco, Bairro, Cep,
-        Entrada, Cidade, Fone, Uf, Ie, Hora;
+    LugarNota Xx{}, Numero{}, NumeroBase{}, Natureza{}, CodigoNatureza{}, Fornecedor{}, Documento{}, Emissao{},
+        Endereco{}, Bairro{}, Cep{}, Entrada{}, Cidade{}, Fone{}, Uf{}, Ie{}, Hora{};
 };
 
 // The item line's columns.

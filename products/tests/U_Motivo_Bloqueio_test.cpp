@@ -159,10 +159,11 @@ TEST_F(BloqueioTest, EachStateWritesItsHistoryRowAndTheSectorsSheets) {
         EXPECT_EQ(Novos(), c.historico);
         EXPECT_EQ(Anexos(), c.anexos);
         EXPECT_EQ(ArquivosTemporarios(), 0) << "each sheet is removed once stored";
-        if (!c.historico.empty())
+        if (!c.historico.empty()) {
             EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_PCP.REVISAO_FICHA_TECNICA WHERE SITUACAO_APROVACAO IS NULL"),
                       "1")
                 << "the sheet's revision is raised";
+        }
         // The list is reread at the same row: a block shows the unblock button, an unblock the block button;
         // a workflow request waits blocked, under the pending tab.
         if (c.historico.rfind("B|", 0) == 0) {
@@ -235,6 +236,19 @@ TEST_F(BloqueioTest, TheDialogAcceptsOnlyAnActiveReasonOfItsTypeAndCancelWritesN
     EXPECT_EQ(user.Messages.back().text,
               "Usuário (TESTE) não possui permissão para Bloquear/Desbloquear Produtos. Verifique o cadastro de "
               "Permissão Produto.");
+    EXPECT_EQ(Novos(), "");
+
+    // An empty list has nothing to block: no dialog opens and nothing is written.
+    Rights(true, false);
+    fresh.Exec("DELETE KORVA_VEN.PRODUTO");
+    f->Close();
+    f->Free();
+    F_Produtos = nullptr;
+    F_ProdutosDetalhe = nullptr;
+    f = ShownList();
+    user.In("F_Produtos").Click("b_bloquear");
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
     EXPECT_EQ(Novos(), "");
 }
 

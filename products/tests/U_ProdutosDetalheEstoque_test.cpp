@@ -293,6 +293,20 @@ TEST_F(EstoqueTest, StorageClearsOnlyWhileEditingAndKeepsToTheStockingWarehouses
     EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Câmara não localizada para o almoxarifado padrão!"}));
 }
 
+// The detail opens with the storage controls as the product's settings leave them.
+TEST_F(EstoqueTest, TheDetailOpensWithTheStorageControlsOfTheProductsSettings) {
+    fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 0, MOVIMENTACAO_PRODUCAO = 'M'");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    EXPECT_FALSE(d->edtCamara->Enabled());
+    EXPECT_FALSE(d->btnCamara->Enabled());
+    EXPECT_FALSE(d->edtEnderecoAlmoxarifado->Enabled());
+    EXPECT_FALSE(d->btnEnderecoAlmoxarifado->Enabled());
+    EXPECT_FALSE(IsEditState(F_Produtos->Q_Produto->State()) && F_Produtos->Q_Produto->Modified())
+        << "opening changes nothing";
+}
+
 // The technical data's checks, each run as the user leaves its field.
 TEST_F(EstoqueTest, TechnicalDataChecks) {
     fresh.Exec("INSERT INTO KORVA_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (1, '10', 'BOVINO', 1)");

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -577,6 +578,36 @@ TEST_F(DesktopTest, GridRowsShowTheFormsColoursAndSeveralRowsAreChosenTogether) 
 
 // A scrolling picture's bars follow its view without answering it, and the user's scrolling and the area's
 // size go back once each, when they settle.
+// A radio group's switched-off items show greyed and take no click; the others follow the view.
+TEST(DesktopRadioGroup, SwitchedOffItemsAreGreyed) {
+    App();
+    hostapi::FormView view;
+    view.handle = 8;
+    view.name = "F_Regras";
+    hostapi::ControlView group;
+    group.name = "rgForma";
+    group.kind = hostapi::ControlKind::RadioGroup;
+    group.enabled = true;
+    group.visible = true;
+    group.items = {"Manual", "Balança", "Leitor"};
+    group.item_index = 0;
+    group.disabled_items = {"Balança"};
+    view.controls.push_back(group);
+    FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
+    window.show();
+    const auto buttons = window.findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[0]->isEnabled());
+    EXPECT_FALSE(buttons[1]->isEnabled());
+    EXPECT_TRUE(buttons[2]->isEnabled());
+    view.controls[0].disabled_items = {"Leitor"};
+    window.Apply(view);
+    const auto again = window.findChildren<QRadioButton*>();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[1]->isEnabled());
+    EXPECT_FALSE(again[2]->isEnabled());
+}
+
 TEST(DesktopPicture, ViewPositionsSendNothingAndTheUsersScrollingSettlesIntoOneAct) {
     App();
     QImage page(400, 1940, QImage::Format_RGB32);  // a page amid 30 pixels of dead space

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -176,11 +177,16 @@ public:
             return Late("the page " + page + " did not come to the front");
         }
         if (!FLaidOut) {
-            // The page came to the front at this tick: its layout is checked once the layout requests its
-            // change posted have run, as the user sees it a moment later.
+            // The layout is checked once the layout requests its change posted have run, and looked at again
+            // while it still settles (a grid's rows arriving from the form after the page came to the front),
+            // as the user sees it a moment later.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (!FInFront) FInFront = Now();
+            const auto faults = LayoutFaults(*w);
+            if (!faults.empty() && Now() - *FInFront < std::chrono::seconds(5)) return false;
             FLaidOut = true;
-            for (const auto& f : LayoutFaults(*w)) Fault(f);
+            FInFront.reset();
+            for (const auto& f : faults) Fault(f);
             w->grab().save(QString::fromStdString(
                 (std::filesystem::current_path() / ("form-" + FShot + (page.empty() ? "" : "-" + page) + ".png"))
                     .string()));
@@ -305,6 +311,7 @@ private:
     std::string FFirst, FLast;
     size_t FPresses = 0;
     std::chrono::steady_clock::time_point FSince;
+    std::optional<std::chrono::steady_clock::time_point> FInFront;  // since the page showed, till it is checked
 };
 
 // Steps that take the clerk to a form.
@@ -527,6 +534,24 @@ TEST(FormCheck, ReceiptOrder) {
                      {Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"),
                       Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")},
                      {"rgFormaEntrada"}},
+                });
+}
+
+// The receipt order's traceability: the record dialog of a finished-product record, over supplier 100's open
+// order once it uses traceability.
+TEST(FormCheck, ReceiptOrderTraceability) {
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-traceability-record",
+                     "F_OrdemRecebimentoDetalheRastreabilidadeAbate",
+                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "1001"),
+                      Click("F_OrdemRecebimento", "B_Altera"),
+                      Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Rastreabilidade"),
+                      Click("F_OrdemRecebimentoDetalhe", "ChkUtilizaRastreabilidade"),
+                      Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaRastreabilidade")},
+                     {Close("F_OrdemRecebimentoDetalheRastreabilidadeAbate"),
+                      Gone("F_OrdemRecebimentoDetalheRastreabilidadeAbate"), Close("F_OrdemRecebimentoDetalhe"),
+                      Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
                 });
 }
 

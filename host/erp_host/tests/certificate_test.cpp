@@ -381,7 +381,7 @@ TEST(CertificateCommand, AReturnedPrintCommitsItsMarks) {
     testkit::RecordingPrinter printer;
     printer.SetQueues({"Epson_LX"}, "Epson_LX");
     printer.Refuse("Epson_LX", "sem papel");
-    for (const std::string target :
+    for (const std::string& target :
          {"--out " + folder.string() + "/nao/existe.txt", std::string("--printer Epson_LX")}) {
         SCOPED_TRACE(target);
         r = Certificate("--db " + folder.string() + " " + target + " certificate " + kBrestova + " comestivel", env);

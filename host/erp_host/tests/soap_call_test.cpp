@@ -233,6 +233,19 @@ TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {
     EXPECT_EQ(r.err, "erp-host: SOAP fault s:Client: no recorded reply for AlterarNumeroCarga\n");
     EXPECT_NE(ReadFile(replay.Record() / "1.request").find(">s3cr3t-42<"), std::string::npos) << "it was sent";
 
+    // Nor as a var value that the reply leaves out: the value sent is not printed back.
+    std::ofstream(replay.Replies() / "AS_GetParams.xml")
+        << "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+           "<SOAP-ENV:Body><ns1:AS_GetParamsResponse xmlns:ns1=\"urn:U_SDM-ISDMCep\">"
+           "<return xsi:type=\"xsd:int\">3</return>"
+           "</ns1:AS_GetParamsResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    const CallOutcome var =
+        SoapCall(replay, "SEGREDO_TMS=s3cr3t-42 " +
+                             Call(replay, "ISDMCep AS_GetParams ProviderName=Cep OwnerData=env:SEGREDO_TMS"));
+    EXPECT_EQ(var.status, 0) << var.err;
+    EXPECT_EQ(var.out, "return = 3\n");
+
     // Nor in a usage error about it.
     const CallOutcome bad =
         SoapCall(replay, "SEGREDO_TMS=s3cr3t-42 " +

@@ -148,7 +148,9 @@ protected:
             if (c.observacao > 0) form().Observacao.Lines = {std::string(c.observacao, 'a')};
             if (c.prepara) c.prepara(form());
             const auto paginas = Imprime(layout);
-            if (!c.forma.empty()) EXPECT_EQ(Forma(paginas, c.comestivel ? layout.Comestivel : layout.Outros), c.forma);
+            if (!c.forma.empty()) {
+                EXPECT_EQ(Forma(paginas, c.comestivel ? layout.Comestivel : layout.Outros), c.forma);
+            }
             for (const auto& e : c.celulas)
                 EXPECT_EQ(Em(paginas, e.pagina, e.linha, e.coluna, e.texto.size()), e.texto)
                     << "page " << e.pagina << " line " << e.linha << " column " << e.coluna;

@@ -162,22 +162,30 @@ TEST_P(PontavelQuebras, HoldTheCapacitiesAndEndTheLastProductBesideTheLastServic
         EXPECT_EQ(static_cast<int>(p.size()), q.paginas[i].first) << "page " << i + 1;
         EXPECT_EQ(static_cast<int>(s.size()), q.paginas[i].second) << "page " << i + 1;
         const bool continua = i > 0;
-        if (!p.empty()) EXPECT_EQ(p.front().first, continua && produtos > 0 ? 27 : 26);
-        if (!s.empty()) EXPECT_EQ(s.front().first, continua && servicos > 0 ? 43 : 42);
-        if (continua && produtos > 0)
+        if (!p.empty()) {
+            EXPECT_EQ(p.front().first, continua && produtos > 0 ? 27 : 26);
+        }
+        if (!s.empty()) {
+            EXPECT_EQ(s.front().first, continua && servicos > 0 ? 43 : 42);
+        }
+        if (continua && produtos > 0) {
             EXPECT_EQ(At(static_cast<int>(i), 26, 2), "DE TRANSPORTE ..... " + FormatFloat(kMascaraValor, produtos));
+        }
         produtos += 10 * p.size();
         servicos += 10 * s.size();
         const bool ultima = i + 1 == paginas.size();
-        if (!ultima && !p.empty())
+        if (!ultima && !p.empty()) {
             EXPECT_EQ(At(static_cast<int>(i), p.back().first + 1, 28),
                       "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", produtos));
+        }
         EXPECT_EQ(At(static_cast<int>(i), 58, 8) == "******", !ultima);
         EXPECT_EQ(At(static_cast<int>(i), 48, 86), !ultima && q.servicos ? "******" : "");
     }
     char ultimo[32];
     std::snprintf(ultimo, sizeof ultimo, "Produto %02d", q.produtos);
-    if (q.produtos) EXPECT_EQ(Coluna(static_cast<int>(paginas.size()) - 1, 11, ultimo).size(), 1u);
+    if (q.produtos) {
+        EXPECT_EQ(Coluna(static_cast<int>(paginas.size()) - 1, 11, ultimo).size(), 1u);
+    }
     EXPECT_EQ(UsoInterno(1), "I");
 }
 

@@ -445,7 +445,7 @@ TEST(TripMonitoring, TheModuleRegistersThreePortsAndItsContracts) {
     EXPECT_LT(at("array " + ns + " ArrayOfAnomalia ArrayOfAnomalia Anomalia2 item=Anomalia"),
               at("array " + ns + " ArrayOfAnomalia ArrayOfAnomalia2 Anomalia2 item=Anomalia"));
     EXPECT_LT(at("class " + ns + " ReturnDataset ReturnDataset2"), at("class " + ns + " ReturnDataset ReturnDataset3"));
-    for (const std::string& line :
+    for (const char* line :
          {"element ReturnDataset2.schema xml flags=128", "element Table12.NRCONTROLEPROGRAMACAO6 string flags=1",
           "element CoordenadaRoteiro2.Orderm int flags=0", "element ItemDevolucao2.CubagemDevolida decimal flags=4",
           "element Item2.Sequencia unsignedByte flags=0", "element Entrega2.Sequencia short flags=0",

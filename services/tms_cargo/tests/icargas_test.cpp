@@ -40,9 +40,14 @@ struct ProxyCall {
     const char* name;
     TRemotable* (*call)(ICargasProxy& proxy, const Arguments& args);
 };
+#undef SOAP_OPERATION
+#undef SOAP_PARAM
+#undef SOAP_PARAM_REG
+#undef SOAP_PARAM_ARRAY
+#undef SOAP_END_OPERATION
 #define SOAP_OPERATION(Name, R, Flags, Ns) \
     {                                      \
-#Name, [](ICargasProxy & proxy, const Arguments& a) -> TRemotable* {                    \
+#Name, [](ICargasProxy & proxy, [[maybe_unused]] const Arguments& a) -> TRemotable* {                    \
          const auto call = [&proxy](const auto&... x) -> TRemotable* { return proxy.Name(x...); }; \
          return std::apply(call, std::tuple_cat(std::tuple<>()
 #define SOAP_PARAM(Name, T) , std::tuple<SOAP_CTYPE_##T>(a.Get<SOAP_CTYPE_##T>(#Name))
