@@ -1,4 +1,5 @@
 // Running DDL: tables, temporary tables, sequences, views, indexes, drops, users, roles and grants.
+#include <charconv>
 #include <filesystem>
 
 #include "platform/dbengine/internal.h"
@@ -124,12 +125,20 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         std::string name = qualify(t.Target);
         schema_ok(name);
         if (exists(name)) throw OraError(ora::kNameAlreadyUsed);
+        // The rewriter kept each option as a whole number that fits.
+        auto option = [&](const char* key, int64_t otherwise) {
+            auto it = t.Options.find(key);
+            if (it == t.Options.end()) return otherwise;
+            int64_t v = 0;
+            if (std::from_chars(it->second.data(), it->second.data() + it->second.size(), v).ec != std::errc())
+                throw OraError(ora::kNumericOverflow);
+            return v;
+        };
         Sequence q;
-        if (t.Options.count("increment")) q.Increment = std::stoll(t.Options.at("increment"));
-        if (t.Options.count("min")) q.MinValue = std::stoll(t.Options.at("min"));
-        if (t.Options.count("max")) q.MaxValue = std::stoll(t.Options.at("max"));
-        q.Next =
-            t.Options.count("start") ? std::stoll(t.Options.at("start")) : (q.Increment > 0 ? q.MinValue : q.MaxValue);
+        q.Increment = option("increment", q.Increment);
+        q.MinValue = option("min", q.MinValue);
+        q.MaxValue = option("max", q.MaxValue);
+        q.Next = option("start", q.Increment > 0 ? q.MinValue : q.MaxValue);
         q.Cycle = t.Options.count("cycle") > 0;
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         d.Sequences[name] = q;

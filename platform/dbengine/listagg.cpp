@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/dbengine/internal.h"
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine {
 namespace {
@@ -89,15 +89,7 @@ void ListaggFinal(sqlite3_context* ctx) {
     });
     std::string out;
     for (size_t i = 0; i < st->Rows.size(); ++i) out += (i ? st->Separator : "") + st->Rows[i].Value;
-    if (out.size() > 4000) {
-        auto* s = static_cast<SessionImpl*>(sqlite3_user_data(ctx));
-        Error e(1489, "result of string concatenation is too long");
-        if (s && !s->PendingCode) {
-            s->PendingCode = e.Code();
-            s->PendingText = e.Message();
-        }
-        return sqlite3_result_error(ctx, e.what(), -1);
-    }
+    if (out.size() > 4000) return fn::Fail(ctx, OraError(ora::kStringConcatenationTooLong));
     sqlite3_result_text(ctx, out.c_str(), int(out.size()), SQLITE_TRANSIENT);
 }
 

@@ -44,6 +44,7 @@ inline constexpr OraErrorRow kMissingLeftParenthesis{906, "missing left parenthe
 inline constexpr OraErrorRow kMissingRightParenthesis{907, "missing right parenthesis"};
 inline constexpr OraErrorRow kMissingRightParenthesisNear{907, "missing right parenthesis near %s"};
 inline constexpr OraErrorRow kInvalidNumberOfArguments{909, "invalid number of arguments"};
+inline constexpr OraErrorRow kSpecifiedLengthTooLong{910, "specified length too long for its datatype"};
 inline constexpr OraErrorRow kInvalidCharacter{911, "invalid character"};
 inline constexpr OraErrorRow kTooManyValues{913, "too many values"};
 inline constexpr OraErrorRow kColumnAmbiguouslyDefined{918, "column ambiguously defined"};
@@ -103,9 +104,14 @@ inline constexpr OraErrorRow kOneOuterJoinedTablePerPredicate{1468,
                                                               "a predicate may reference only one outer-joined table"};
 inline constexpr OraErrorRow kDivisorIsEqualToZero{1476, "divisor is equal to zero"};
 inline constexpr OraErrorRow kInvalidNumberFormatModel{1481, "invalid number format model"};
+inline constexpr OraErrorRow kStringConcatenationTooLong{1489, "result of string concatenation is too long"};
 inline constexpr OraErrorRow kOuterJoinOnCorrelationColumn{1705,
                                                            "an outer join cannot be specified on a correlation column"};
 inline constexpr OraErrorRow kOuterJoinInOrOrIn{1719, "outer join operator (+) not allowed in operand of OR or IN"};
+inline constexpr OraErrorRow kZeroLengthColumn{1723, "zero-length columns are not allowed"};
+inline constexpr OraErrorRow kFloatPrecisionOutOfRange{1724, "floating point precision is out of range (1 to 126)"};
+inline constexpr OraErrorRow kNumericPrecisionOutOfRange{1727, "numeric precision specifier is out of range (1 to 38)"};
+inline constexpr OraErrorRow kNumericScaleOutOfRange{1728, "numeric scale specifier is out of range (-84 to 127)"};
 inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
@@ -135,6 +141,7 @@ inline constexpr OraErrorRow kUserNameConflicts{1920, "user name '%s' conflicts 
 inline constexpr OraErrorRow kRoleNameConflicts{1921, "role name '%s' conflicts with another user or role name"};
 inline constexpr OraErrorRow kRoleNotGranted{1924, "role '%s' not granted or does not exist"};
 inline constexpr OraErrorRow kInvalidRolePassword{1979, "missing or invalid password for role '%s'"};
+inline constexpr OraErrorRow kIntegerValueRequired{2017, "integer value required"};
 inline constexpr OraErrorRow kTablespaceNameExpected{2216, "tablespace name expected"};
 inline constexpr OraErrorRow kSequenceDoesNotExist{2289, "sequence does not exist"};
 inline constexpr OraErrorRow kCheckConstraintViolated{2290, "check constraint (%s) violated"};
@@ -154,6 +161,7 @@ inline constexpr OraErrorRow kNestedTooDeeply{3001, "unimplemented feature: expr
 inline constexpr OraErrorRow kFolderHoldsTooManyFiles{
     3001, "unimplemented feature: the database in %s holds more than %s schema and tablespace files"};
 inline constexpr OraErrorRow kNotConnectedToORACLE{3114, "not connected to ORACLE"};
+inline constexpr OraErrorRow kIncrementMustBeNonZero{4002, "INCREMENT must be a non-zero integer"};
 inline constexpr OraErrorRow kCannotChangeNewValues{4084, "cannot change NEW values for this trigger type"};
 inline constexpr OraErrorRow kErrorInTrigger{4088, "error during execution of trigger '%s'"};
 inline constexpr OraErrorRow kCannotCOMMITInATrigger{4092, "cannot COMMIT in a trigger"};

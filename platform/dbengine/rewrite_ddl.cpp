@@ -1,12 +1,50 @@
 // CREATE statements: tables with their constraints, sequences, views, indexes, users and roles.
-#include <cstdlib>
+#include <charconv>
 
 #include "platform/dbengine/rewrite_parser.h"
 
 namespace dbengine::rewrite {
 
-std::string TypeText(Parser& p, int& length, std::string& base) {
-    // NUMBER(12,2), VARCHAR2(60 BYTE), CHAR(1 CHAR), DATE, BLOB ...
+namespace {
+
+// The first figure of a type as Oracle bounds it: a text or raw type's length, NUMBER's and FLOAT's precision.
+struct FigureLimit {
+    const char* Base;
+    int Max;
+    const OraErrorRow& TooLarge;
+};
+const FigureLimit kFigureLimits[] = {
+    {"VARCHAR2", 4000, ora::kSpecifiedLengthTooLong},  {"VARCHAR", 4000, ora::kSpecifiedLengthTooLong},
+    {"NVARCHAR2", 4000, ora::kSpecifiedLengthTooLong}, {"CHAR", 2000, ora::kSpecifiedLengthTooLong},
+    {"NCHAR", 2000, ora::kSpecifiedLengthTooLong},     {"RAW", 2000, ora::kSpecifiedLengthTooLong},
+    {"NUMBER", 38, ora::kNumericPrecisionOutOfRange},  {"FLOAT", 126, ora::kFloatPrecisionOutOfRange},
+};
+
+// A type's figure as written: whole digits within the type's bounds, else the error Oracle gives for it.
+int TypeFigure(Parser& p, const std::string& base, const std::string& text, bool negative, bool first) {
+    if (text.find_first_not_of("0123456789") != std::string::npos) p.Fail(ora::kIntegerValueRequired);
+    int value = 0;
+    const bool fits = std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+    if (!first) {
+        // NUMBER's scale; the second figure of other types bounds nothing here.
+        if (base == "NUMBER" && (!fits || value > (negative ? 84 : 127))) p.Fail(ora::kNumericScaleOutOfRange);
+        return negative ? -value : value;
+    }
+    for (const FigureLimit& l : kFigureLimits) {
+        if (base != l.Base) continue;
+        const bool length = &l.TooLarge == &ora::kSpecifiedLengthTooLong;
+        if (length && fits && value == 0) p.Fail(ora::kZeroLengthColumn);
+        if (negative || !fits || value < 1 || value > l.Max) p.Fail(l.TooLarge);
+        return value;
+    }
+    if (negative || !fits) p.Fail(ora::kSpecifiedLengthTooLong);
+    return value;
+}
+
+}  // namespace
+
+std::string TypeText(Parser& p, int& length, int& scale, std::string& base) {
+    // NUMBER(12,2), NUMBER(5,-2), VARCHAR2(60 BYTE), CHAR(1 CHAR), DATE, BLOB ...
     base = p.Peek().Text;
     ++p.P;
     if (base == "DOUBLE" && p.IsKw("PRECISION")) ++p.P;
@@ -16,20 +54,28 @@ std::string TypeText(Parser& p, int& length, std::string& base) {
     }
     std::string s = base;
     length = 0;
+    scale = 0;
     if (p.AcceptOp("(")) {
         s += "(";
-        bool first = true;
+        bool first = true, negative = false;
         while (!p.AcceptOp(")")) {
             if (p.AtEnd()) p.Fail(ora::kMissingRightParenthesis);
             const Token& t = p.Peek();
             if (t.Kind == Tok::Number) {
-                if (first) length = std::stoi(t.Text);
-                s += t.Text;
+                int figure = TypeFigure(p, base, t.Text, negative, first);
+                (first ? length : scale) = figure;
+                s += std::to_string(figure);
                 first = false;
+                negative = false;
+            } else if (t.Text == "-") {
+                negative = true;
             } else if (t.Text == ",") {
                 s += ",";
+                first = false;
             } else if (t.Text == "*") {
                 s += "38";
+                if (first) length = 38;
+                first = false;
             }
             ++p.P;
         }
@@ -129,9 +175,9 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             if (p.Peek().Kind != Tok::Ident && p.Peek().Kind != Tok::Quoted)
                 p.Fail(ora::kInvalidIdentifierNear, {p.Near()});
             ++p.P;
-            int length = 0;
+            int length = 0, scale = 0;
             std::string base;
-            std::string type = TypeText(p, length, base);
+            std::string type = TypeText(p, length, scale, base);
             std::string def = "\"" + col + "\" " + type;
             // CHAR values compare without their trailing blanks, as Oracle compares blank-padded text.
             if (base == "CHAR" || base == "NCHAR") def += " COLLATE RTRIM";
@@ -172,8 +218,6 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             }
             if (base == "NUMBER" && length > 0) {
                 // NUMBER(p,s) holds p - s digits before the point.
-                size_t comma = type.find(',');
-                int scale = comma == std::string::npos ? 0 : std::atoi(type.c_str() + comma + 1);
                 int digits = length - scale;
                 if (digits >= 0 && digits < 19)
                     def += " CONSTRAINT \"ORA01438|" + col + "\" CHECK (abs(\"" + col + "\") < 1" +
@@ -224,12 +268,16 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             ++p.P;
         }
         tr.Target = name;
+        // A sequence counts in 64-bit integers: a whole number beyond them is a numeric overflow.
         auto number = [&]() {
             bool neg = p.AcceptOp("-");
-            std::string v = p.Peek().Text;
+            std::string v = (neg ? "-" : "") + p.Peek().Text;
             if (p.Peek().Kind != Tok::Number) p.Fail(ora::kInvalidNumber);
+            if (p.Peek().Text.find_first_not_of("0123456789") != std::string::npos) p.Fail(ora::kIntegerValueRequired);
+            int64_t value = 0;
+            if (std::from_chars(v.data(), v.data() + v.size(), value).ec != std::errc()) p.Fail(ora::kNumericOverflow);
             ++p.P;
-            return (neg ? "-" : "") + v;
+            return std::to_string(value);
         };
         while (!p.AtEnd() && !p.IsOp(";")) {
             if (p.AcceptKw("START")) {
@@ -238,6 +286,7 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             } else if (p.AcceptKw("INCREMENT")) {
                 p.ExpectKw("BY");
                 tr.Options["increment"] = number();
+                if (tr.Options["increment"] == "0") p.Fail(ora::kIncrementMustBeNonZero);
             } else if (p.AcceptKw("MINVALUE")) {
                 tr.Options["min"] = number();
             } else if (p.AcceptKw("MAXVALUE")) {

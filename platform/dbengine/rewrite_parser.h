@@ -303,7 +303,7 @@ public:
     void ExpectEnd();
 };
 
-std::string TypeText(Parser& p, int& length, std::string& base);
+std::string TypeText(Parser& p, int& length, int& scale, std::string& base);
 Translation TranslateDdl(Parser& p, const std::string& sql);
 
 }  // namespace dbengine::rewrite

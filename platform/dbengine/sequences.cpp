@@ -79,7 +79,14 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
         if (!s.Cycle) throw OraError(ora::kNextvalExceedsLimit, {name, (s.Increment > 0 ? "MAXVALUE" : "MINVALUE")});
         v = s.Increment > 0 ? s.MinValue : s.MaxValue;
     }
-    s.Next = v + s.Increment;
+    int64_t next = 0;
+    if (__builtin_add_overflow(v, s.Increment, &next)) {
+        // The number after v lies beyond 64 bits, so beyond the sequence's limit: it cycles, or the next call
+        // finds the sequence exhausted (no number between v and the old limit could be reached).
+        next = s.Cycle ? (s.Increment > 0 ? s.MinValue : s.MaxValue) : v;
+        if (!s.Cycle) (s.Increment > 0 ? s.MaxValue : s.MinValue) = s.Increment > 0 ? v - 1 : v + 1;
+    }
+    s.Next = next;
     Persist("sequence", name, SequencePayload(s));
     if (shared) {
         int rc = sqlite3_exec(Keeper, "COMMIT", nullptr, nullptr, nullptr);
