@@ -339,6 +339,8 @@ public:
         return {width, horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
                            2 * frameWidth() + horizontalScrollBar()->sizeHint().height()};
     }
+    // The cell whose editor is open, if any.
+    QModelIndex Edited() const { return state() == EditingState ? currentIndex() : QModelIndex(); }
     int FFirstRows = 0;  // the rows shown first
 };
 
@@ -926,6 +928,18 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
                     a.column = view.columns[static_cast<size_t>(column)].name;
                     Act(a);
                 }));
+            connect(g->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this, name] {
+                // The editor is gone once this returns: the cell then shows what the last view said.
+                QTimer::singleShot(0, this, [this, name] {
+                    auto it = FEntries.find(name);
+                    if (it == FEntries.end() || !it->second.edit_stale) return;
+                    it->second.edit_stale = false;
+                    const ControlView last = it->second.view;
+                    ++FApplying;
+                    Update(it->second, last);
+                    --FApplying;
+                });
+            });
             g->setSelectionBehavior(QAbstractItemView::SelectRows);
             g->setSelectionMode(c.multi_select ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
@@ -1269,8 +1283,16 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                 }
             g->setRowCount(static_cast<int>(c.rows.size()));
             const bool first_rows = !e.fitted && !c.rows.empty();
+            // A cell the user is typing into keeps its editor and what it holds; the cell shows the form's
+            // value once the editor closes.
+            const QModelIndex editing = static_cast<GridTable*>(g)->Edited();
             for (size_t r = 0; r < c.rows.size(); ++r)
                 for (size_t k = 0; k < c.rows[r].size() && k < c.columns.size(); ++k) {
+                    if (editing.isValid() && editing.row() == static_cast<int>(r) &&
+                        editing.column() == static_cast<int>(k)) {
+                        e.edit_stale = true;
+                        continue;
+                    }
                     auto* item = g->item(static_cast<int>(r), static_cast<int>(k));
                     if (!item) g->setItem(static_cast<int>(r), static_cast<int>(k), item = new QTableWidgetItem);
                     const hostapi::GridColumn& col = c.columns[k];
@@ -1310,6 +1332,8 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                 }
                 FRefit = true;
             }
+            // Moving the current cell would close the open editor and send its half-typed text.
+            if (editing.isValid()) break;
             g->clearSelection();
             for (int r : c.selected_rows)
                 g->selectionModel()->select(g->model()->index(r, 0),
@@ -1445,7 +1469,8 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
 
 void FormWindow::FocusFromView() {
     QWidget* w = WidgetOf(FView.focused);
-    if (!w || w->hasFocus()) return;
+    // Focus inside the control (a grid cell's editor) stays where it is.
+    if (!w || w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) return;
     ++FApplying;
     w->setFocus(Qt::OtherFocusReason);
     --FApplying;

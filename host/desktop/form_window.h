@@ -56,6 +56,7 @@ private:
         bool typed = false;         // the user typed into it since the last view
         bool fitted = false;        // a grid: its columns took the width of the first rows shown
         bool columns_set = false;   // a grid: its columns' widths were set from a view
+        bool edit_stale = false;    // a grid: a view came while a cell's editor was open
     };
 
     void Build();

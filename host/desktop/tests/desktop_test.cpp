@@ -859,6 +859,11 @@ TEST_F(DesktopTest, GridCellsAreTickedTypedIntoAndTheirButtonsPressed) {
     ASSERT_TRUE(WaitFor([&] { return (editor = grid->findChild<QLineEdit*>()) != nullptr; }));
     editor->selectAll();
     QTest::keyClicks(editor, "Cabana Bovinos");
+    // A view that comes while the editor is open (the form's answer to an earlier act) leaves it as it is.
+    w->Apply(w->View());
+    ASSERT_EQ(grid->findChild<QLineEdit*>(), editor);
+    EXPECT_TRUE(editor->isVisible() && editor->hasFocus()) << "the editor stays open with the focus";
+    EXPECT_EQ(editor->text(), "Cabana Bovinos");
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] {
         grid = Widget<QTableWidget>(w, "Grade");

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -187,6 +188,7 @@ public:
             FLaidOut = true;
             FInFront.reset();
             for (const auto& f : faults) Fault(f);
+            ShowPage(*w, page);
             w->grab().save(QString::fromStdString(
                 (std::filesystem::current_path() / ("form-" + FShot + (page.empty() ? "" : "-" + page) + ".png"))
                     .string()));
@@ -214,6 +216,18 @@ private:
                 chain.insert(chain.begin(), {holder->parent, holder->name});
         }
         return chain;
+    }
+
+    // A page control below the fold of the window's scrolled body is scrolled into view, its tabs on top, for
+    // the screenshot.
+    static void ShowPage(FormWindow& w, const std::string& page) {
+        QWidget* shown = page.empty() ? nullptr : w.WidgetOf(page);
+        while (shown && !qobject_cast<QTabWidget*>(shown)) shown = shown->parentWidget();
+        for (QWidget* p = shown ? shown->parentWidget() : nullptr; p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->verticalScrollBar()->setValue(shown->mapTo(area->widget(), QPoint(0, 0)).y());
+                return;
+            }
     }
 
     static bool Front(FormWindow& w, const std::string& pages, const std::string& page) {
