@@ -260,9 +260,60 @@ void TF_Produtos::FormDestroy(TObject* Sender) {
 
 // ---- loading the list
 
+namespace {
+
+// The session's date and time formats written as the engine's TO_CHAR masks.
+std::string MascaraData(const std::string& formato) {
+    static const std::pair<const char*, const char*> kPartes[] = {
+        {"yyyy", "YYYY"}, {"yy", "YY"},  {"mm", "MM"}, {"m", "MM"}, {"dd", "DD"}, {"d", "DD"},
+        {"hh", "HH24"},   {"h", "HH24"}, {"nn", "MI"}, {"n", "MI"}, {"ss", "SS"}, {"s", "SS"},
+    };
+    std::string mascara;
+    for (size_t i = 0; i < formato.size();) {
+        bool achou = false;
+        for (const auto& [de, para] : kPartes) {
+            const size_t n = std::char_traits<char>::length(de);
+            if (LowerCase(formato.substr(i, n)) == de) {
+                mascara += para;
+                i += n;
+                achou = true;
+                break;
+            }
+        }
+        if (achou) continue;
+        const char c = formato[i++];
+        if (c == '/')
+            mascara += FormatSettings.DateSeparator;
+        else if (c == ':')
+            mascara += FormatSettings.TimeSeparator;
+        else if (c != '"' && c != '\'')
+            mascara += c;
+    }
+    return mascara;
+}
+
+// A LIKE on a date or number column compares the text the grid shows: the date in the session's format
+// (its time only when it has one), the number as the session writes it.
+std::string ColunaComoTexto(const std::string& coluna) {
+    if (coluna == "data_criacao_produto" || coluna == "data_alteracao_produto") {
+        const std::string data = MascaraData(FormatSettings.ShortDateFormat);
+        const std::string hora = data + " " + MascaraData(FormatSettings.LongTimeFormat);
+        return "CASE WHEN " + coluna + " = TRUNC(" + coluna + ") THEN TO_CHAR(" + coluna + ", '" + data +
+               "') ELSE TO_CHAR(" + coluna + ", '" + hora + "') END";
+    }
+    if (coluna == "codigo_familia" || coluna == "codigo_grupo") return "TO_CHAR(" + coluna + ")";
+    return coluna;
+}
+
+bool OperadorLike(const std::string& operador) {
+    return operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
+}
+
+}  // namespace
+
 std::string TF_Produtos::Predicado(const std::string& operador, const std::string& valor) {
     (void)valor;
-    if (operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado") return "LIKE :CONTEUDO ";
+    if (OperadorLike(operador)) return "LIKE :CONTEUDO ";
     for (const char* o : kOperadores)
         if (operador == o) return operador + " :CONTEUDO ";
     throw Exception("Operador de pesquisa inválido: " + operador);
@@ -330,11 +381,13 @@ void TF_Produtos::carregaProdutos(bool manterFiltros) {
         lblAguarde->Caption = "Aguarde, carregando os dados ...";
         Application->ProcessMessages();
 
-        const std::string conteudo = UpperCase(Word_Search->Text());
+        const std::string conteudo = AnsiUpperCase(Word_Search->Text());
         if (!conteudo.empty()) {
             SubstituiTextoLinhas(*Q_Produto, "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)", "");
             const std::string operador = ComboBox2->Text();
-            Q_Produto->SQL().Add(" AND " + NomeCampo(ComboBox1->Text()) + " " + Predicado(operador, conteudo));
+            const std::string coluna = NomeCampo(ComboBox1->Text());
+            Q_Produto->SQL().Add(" AND " + (OperadorLike(operador) ? ColunaComoTexto(coluna) : coluna) + " " +
+                                 Predicado(operador, conteudo));
             Q_Produto->SQL().Add(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) ");
             TParam* p = Q_Produto->ParamByName("CONTEUDO");
             p->DataType = ftString;
@@ -727,13 +780,17 @@ void TF_Produtos::Q_ProdutoBeforePost(TDataSet*) {
     for (const char* c :
          {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA"})
         if (campo(c)->Value() != campo(c)->OldValue()) mudou = true;
+    // A row not yet written is an insert also when it is back in edit after a refused save.
+    const bool novo = r->UpdateStatus() == usInserted;
     if (mudou && d) {
-        d->Tipo_Operacao = r->State() == dsInsert ? "I" : "U";
+        d->Tipo_Operacao = novo ? "I" : "U";
         d->EnviaWebHooks = "S";
     }
 
     if (r->State() == dsInsert && campo("CODIGO_PRODUTO")->Value() != campo("CODIGO_PRODUTO")->OldValue())
         campo("CODIGO_MATERIAL")->SetValue(campo("CODIGO_PRODUTO")->Value());
+    // The insert writes the type as 'P'; the row keeps it, so a later save writes it back unchanged.
+    if (novo) campo("TIPO")->SetAsString("P");
 
     // Products with labels in stock keep their movement form: the labels would no longer match it.
     if (r->State() == dsEdit && campo("FORMA_MOVIMENTACAO")->Value() != campo("FORMA_MOVIMENTACAO")->OldValue() &&
@@ -798,6 +855,8 @@ void TF_Produtos::B_NovoClick(TObject*) {
 }
 
 void TF_Produtos::B_AlteraClick(TObject* Sender) {
+    // An empty list has no product to change; a new one is started only by B_Novo, with its right.
+    if (!Q_Produto->Active() || Q_Produto->IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick(Sender);
     F_ProdutosDetalhe->Tipo_Operacao = "U";
     F_ProdutosDetalhe->DBEdit1->SetEnabled(false);

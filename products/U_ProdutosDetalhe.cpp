@@ -198,6 +198,14 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
         DBEdit2->Color = clWindow;
     }
     cbxPesoPadraoClick(nullptr);
+    // Stock already counted one way keeps that way.
+    auto conta = kit::CallQuery({"SELECT /*PRG# 1733*/ 1 FROM KORVA_VEN.CONTA_CORRENTE_PRODUTO C",
+                                 " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND ROWNUM = 1"});
+    conta->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(sequencial);
+    conta->Open();
+    rgApuracaoExpedicao->ReadOnly = !conta->IsEmpty();
+    const std::string documento = Trim(r->FieldByName("CAMINHO_DOCUMENTO")->AsString());
+    lblNomeDocumento->Caption = documento.empty() ? "Nenhum" : documento.substr(documento.find_last_of("/\\") + 1);
     // The storage and movement controls follow the product's settings, not what the last opening left.
     if (pd && !pendente) {
         chkEnderecarClick(chkEnderecar);
@@ -217,6 +225,16 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
 
 void TF_ProdutosDetalhe::FormClose(TObject*, TCloseAction& Action) {
     TQuery* r = MainTable.get();
+    // A value typed into the focused edit reaches the record (through the edit's exit) before the record
+    // is tested for changes. An exit that refuses the value has shown why; the question still comes, so
+    // the change can be discarded. An edit only entered keeps its exit for later.
+    auto* digitado = dynamic_cast<TDBEdit*>(ActiveControl());
+    if (r && !NO_Update && r->Active() && IsEditState(r->State()) && digitado && digitado->Modified) {
+        try {
+            ExecutaOnExit();
+        } catch (const EAbort&) {
+        }
+    }
     if (r && !NO_Update && r->CachedUpdates() && (r->UpdatesPending() || RegistroAlterado(r))) {
         switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel)) {
             case mrYes:
@@ -358,17 +376,21 @@ bool TF_ProdutosDetalhe::somenteNumeros(const std::string& texto) {
     return true;
 }
 
+void TF_ProdutosDetalhe::GravaProdutoEmEdicao() {
+    TQuery* r = Registro();
+    if (r->Active() && IsEditState(r->State())) {
+        Grava();
+        r->Edit();
+    }
+}
+
 void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
     struct Religa {
         TF_Produtos* lista;
         ~Religa() { lista->ValidarTabelasFilhasProduto = true; }
     } religa{F_Produtos};
     F_Produtos->ValidarTabelasFilhasProduto = false;
-    TQuery* r = Registro();
-    if (r->Active() && IsEditState(r->State())) {
-        Grava();
-        r->Edit();
-    }
+    GravaProdutoEmEdicao();
 }
 
 void TF_ProdutosDetalhe::ClicaSeHabilitado(TSpeedButton* botao) {

@@ -140,6 +140,8 @@ public:
     TSpeedButton* btnAddFichaTecnica = nullptr;
     TSpeedButton* btnAlteraFichaTecnica = nullptr;
     TSpeedButton* btnExcluiFichaTecnica = nullptr;
+    // The name of the document linked to the sheet ("Nenhum" without one).
+    TLabel* lblNomeDocumento = nullptr;
     TImageList* ImageList1 = nullptr;
     TTreeList* TreeList1 = nullptr;
     TQuery* Q_Item = nullptr;
@@ -568,8 +570,9 @@ private:
     // The "Insumos" page's own components (U_ProdutosDetalhe_Insumos.cpp).
     void CriaInsumos();
     // Saves a product being edited or inserted and puts it back into edit, so that a child row opened
-    // next has its product; the child-list check is off for that save and on again afterwards, also
-    // when the save fails.
+    // next has its product.
+    void GravaProdutoEmEdicao();
+    // The same save with the child-list check off, and on again afterwards, also when the save fails.
     void GravaProdutoAntesDoFilho();
     // A menu item of a child list acts as its button, and only while the button can be clicked.
     static void ClicaSeHabilitado(TSpeedButton* botao);

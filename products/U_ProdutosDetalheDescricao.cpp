@@ -5,6 +5,7 @@
 #include "framework/kit/query.h"
 #include "platform/rtl/strutils.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalhe_Comum.h"
 #include "products/pesquisa_codigo.h"
 
 TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
@@ -89,6 +90,18 @@ void TF_ProdutosDetalheDescricao::FormShow(TObject* Sender) {
 void TF_ProdutosDetalheDescricao::Grava() {
     TQuery* linha = MainTable.get();
     FUnicode = IdiomaUnicode(Variant(Trim(DBEdit2->Text())));
+    // A Unicode text is kept as four hexadecimal digits per UTF-16 unit, so it holds a quarter as much.
+    struct Texto {
+        TEdit* edit;
+        const char* coluna;
+        const char* nome;
+    };
+    for (const Texto& t :
+         {Texto{TntEdit1, "DESCRICAO", "Descrição"}, Texto{TntEdit2, "DESCRICAO_MINISTERIO", "Descrição Ministério"}}) {
+        const int coluna = produtos_detalhe::TamanhoColuna("KORVA_VEN.PRODUTO_PCP", t.coluna);
+        produtos_detalhe::RecusaTextoLongo(FUnicode ? StringParaHex(t.edit->Text()) : t.edit->Text(), coluna,
+                                           FUnicode ? coluna / 4 : coluna, t.nome, t.edit);
+    }
     if (IsEditState(linha->State())) {
         linha->FieldByName("DESCRICAO")->SetAsString(FUnicode ? "(UNICODE)" : TntEdit1->Text());
         linha->FieldByName("DESCRICAO_MINISTERIO")->SetAsString(FUnicode ? "(UNICODE)" : TntEdit2->Text());

@@ -120,3 +120,29 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit3KeyPress(TObject*, char32_t& Key) {
     if ((Key >= U'0' && Key <= U'9') || Key == VK_BACK) return;
     Key = 0;
 }
+
+void TF_ProdutosDetalheGuiaEan13::ExcluiGtin(TQuery* linhas) {
+    TQuery* produto = F_Produtos->Q_Produto;
+    const Variant sequencial = produto->FieldByName("SEQUENCIAL_PRODUTO")->Value();
+    const Variant id = linhas->FieldByName("ID_PRODUTO_EAN")->Value();
+    bool soltou = false;
+    OnCommit = [&](int operacao) {
+        if (operacao != kit::kDeleteOperation) return;
+        auto q =
+            kit::CallQuery({"UPDATE /*PRG# 1737*/ KORVA_VEN.PRODUTO SET ID_PRODUTO_EAN = NULL",
+                            " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND ID_PRODUTO_EAN = :ID_PRODUTO_EAN"});
+        q->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(sequencial);
+        q->ParamByName("ID_PRODUTO_EAN")->SetValue(id);
+        q->ExecSQL();
+        soltou = q->RowsAffected() > 0;
+    };
+    struct Restaura {
+        TF_ProdutosDetalheGuiaEan13* dialogo;
+        ~Restaura() {
+            dialogo->OnCommit = [](int) {};
+        }
+    } restaura{this};
+    ExcluiRegistro(linhas);
+    TField* saida = produto->FieldByName("ID_PRODUTO_EAN");
+    if (soltou && IsEditState(produto->State()) && saida->Value() == id) saida->Clear();
+}

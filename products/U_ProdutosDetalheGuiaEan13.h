@@ -40,6 +40,9 @@ public:
 
     // The description of the standard chosen in the look-up list, whose row becomes Q_padrao's current one.
     std::string DescricaoPadraoEscolhido();
+    // Deletes the current row of the GTIN list; a product whose exit bar code it was loses that choice in
+    // the same transaction, and so does the product's record.
+    void ExcluiGtin(TQuery* linhas);
 
 private:
     // Moves Q_padrao to the chosen standard; false when none is chosen or the list is closed.

@@ -161,6 +161,9 @@ void TF_ProdutosDetalhe::Q_EAN13BeforePost(TDataSet*) {
         MessageDlg(recusa, mtError, mbOK);
         Abort();
     }
+    TField* codigo = Q_EAN13->FieldByName("CODIGO_EAN");
+    produtos_detalhe::RecusaTextoLongo(codigo->AsString(), codigo->Size(), codigo->Size(), "Código Barras",
+                                       F_ProdutosDetalheGuiaEan13 ? F_ProdutosDetalheGuiaEan13->DBEdit3 : nullptr);
     if (F_ProdutosDetalheGuiaEan13 && F_ProdutosDetalheGuiaEan13->Q_padrao->Active())
         Q_EAN13->FieldByName("DESCRICAO_PADRAO")->SetAsString(F_ProdutosDetalheGuiaEan13->DescricaoPadraoEscolhido());
 }
@@ -177,7 +180,7 @@ void TF_ProdutosDetalhe::btnAlteraGtinClick(TObject*) {
 
 void TF_ProdutosDetalhe::btnExcluiGtinClick(TObject*) {
     GravaProdutoAntesDoFilho();
-    F_ProdutosDetalheGuiaEan13->ExcluiRegistro(Q_EAN13);
+    F_ProdutosDetalheGuiaEan13->ExcluiGtin(Q_EAN13);
 }
 
 void TF_ProdutosDetalhe::Adiciona6Click(TObject*) {

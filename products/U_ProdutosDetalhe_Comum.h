@@ -2,10 +2,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/query.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/dialogs.h"
@@ -78,6 +81,25 @@ inline void ConfereCodigo(TWinControl* edit, const char* campo_codigo, const cha
         Abort();
     }
     EscreveCampo(CampoProduto(campo_descricao), descricao);
+}
+
+// The length in characters of a text column, as the engine describes it (0 when it gives none).
+inline int TamanhoColuna(const std::string& tabela, const std::string& coluna) {
+    auto q = kit::CallQuery(std::vector<std::string>{"SELECT " + coluna + " FROM " + tabela + " WHERE 1 = 0"});
+    q->Open();
+    return q->Fields()[0]->Size();
+}
+
+// A text longer than its column holds is refused with a message (and the exit aborted) before the engine
+// ends the save with its own error; `guardado` is the text as stored, `maximo` the limit the user is told.
+inline void RecusaTextoLongo(const std::string& guardado, int coluna, int maximo, const std::string& nome,
+                             TWinControl* foco) {
+    if (coluna <= 0 || ToCodePoints(guardado).size() <= static_cast<size_t>(coluna)) return;
+    MessageDlg("Atenção! O campo " + nome + " aceita no máximo " + std::to_string(maximo) +
+                   " caracteres. Por favor verifique!",
+               mtWarning, mbOK);
+    if (foco && foco->CanFocus()) foco->SetFocus();
+    Abort();
 }
 
 }  // namespace produtos_detalhe

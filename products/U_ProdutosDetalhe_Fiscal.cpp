@@ -252,19 +252,19 @@ void TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost(TDataSet* DataSet) {
 
 void TF_ProdutosDetalhe::btnAddCertificadoClick(TObject*) {
     if (!btnAddCertificado->Enabled()) return;
-    GravaProdutoAntesDoFilho();
+    GravaProdutoEmEdicao();
     F_ProdutosDetalheComposicaoCertificado->NovoRegistro(Q_Composicao_Certificado);
 }
 
 void TF_ProdutosDetalhe::btnAlteraCertificadoClick(TObject*) {
     if (!btnAlteraCertificado->Enabled()) return;
-    GravaProdutoAntesDoFilho();
+    GravaProdutoEmEdicao();
     F_ProdutosDetalheComposicaoCertificado->AlteraRegistro(Q_Composicao_Certificado);
 }
 
 void TF_ProdutosDetalhe::btnExcluiCertificadoClick(TObject*) {
     if (!btnExcluiCertificado->Enabled()) return;
-    GravaProdutoAntesDoFilho();
+    GravaProdutoEmEdicao();
     F_ProdutosDetalheComposicaoCertificado->ExcluiRegistro(Q_Composicao_Certificado);
 }
 

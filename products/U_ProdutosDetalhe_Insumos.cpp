@@ -125,6 +125,7 @@ void TF_ProdutosDetalhe::CriaInsumos() {
     btnExcluiFichaTecnica =
         Make<TSpeedButton>(*this, "btnExcluiFichaTecnica", pnlFichaTecnica,
                            {.Caption = "Exclui Item", .OnClick = On(this, &S::btnExcluiFichaTecnicaClick)});
+    lblNomeDocumento = Make<TLabel>(*this, "lblNomeDocumento", pnlFichaTecnica, {.Caption = "Nenhum"});
     ImageList1 = Make<TImageList>(*this, "ImageList1", {});
     ImageList1->Texts = {"C", "G", "M"};
     TreeList1 = Make<TTreeList>(*this, "TreeList1", tabInsumos, {.Align = alClient});

@@ -13,20 +13,85 @@ struct DefaultCase {
     const char* field;
     std::string off, on;  // with the approval workflow off and on
 };
+// Every default of a new product, in the order they are set (MOVIMENTACAO_PRODUCAO ends "A").
 const DefaultCase kDefaults[] = {
-    {"SEQUENCIAL_PRODUTO", "100", "100"},
+    {"SEQUENCIAL_PRODUTO", "101", "101"},
+    {"TRIBUTA_IPI", "0", "0"},
+    {"ALIQUOTA_IPI", "0", "0"},
     {"QUANTIDADE_CAIXA", "1", "1"},
+    {"SUBSTITUICAO_PIS_COFINS", "0", "0"},
+    {"SUBSTITUICAO_RETENCAO", "0", "0"},
+    {"VOLUME", "0", "0"},
     {"CONVERTE_CAIXA", "A", "A"},
+    {"ROMANEIO_COMPOSICAO", "0", "0"},
+    {"METODO_CONVERSAO_UNIDADE", "E", "E"},
+    {"PESO_BRUTO", "0", "0"},
+    {"PESO_LIQUIDO", "0", "0"},
+    {"DESCONTA_DIFERENCA_ICMS", "0", "0"},
+    {"CREDITO_PRESUMIDO", "0", "0"},
+    {"COMESTIVEL", "0", "0"},
+    {"EMBALAGEM_INDIVIDUAL", "0", "0"},
+    {"EMBALAGEM_COLETIVA", "0", "0"},
+    {"TIPO_FRETE", "C", "C"},
     {"TIPO_CLASSIFICACAO", "CSO", "CSO"},
+    {"UTILIZA_PAGAMENTO_ICMS", "0", "0"},
+    {"PERMITE_CARREGAR_PRODUCAO_DIA", "0", "0"},
+    {"TARA_PRODUCAO", "0", "0"},
+    {"PRINCIPAL", "1", "1"},
+    {"NATUREZA", "P", "P"},
+    {"QUANTIDADE_MINIMA_PECAS", "1", "1"},
     {"QUANTIDADE_MAXIMA_PECAS", "99", "99"},
-    {"MOVIMENTACAO_PRODUCAO", "A", "A"},
+    {"DESTACA_IPI_BASE_CALCULO_ICMS", "0", "0"},
+    {"RENDIMENTO_PADRAO", "0", "0"},
+    {"PERMITE_PESO_PADRAO", "0", "0"},
+    {"EMITIR_ETIQUETA", "0", "0"},
+    {"SEXO", "S", "S"},
+    {"PERMITE_PEDIDO_SEM_LEITOR", "1", "1"},
+    {"TIPO_UNIDADE_EXPEDICAO", "U", "U"},
+    {"TARA_GANCHEIRA", "0", "0"},
+    {"TARA_CARRETILHA", "0", "0"},
+    {"APURACAO_QUANTIDADE_EXPEDIDA", "0", "0"},
+    {"RENDIMENTO_COMPOSTO", "0", "0"},
+    {"FATOR_RASTREABILIDADE_DESOSSA", "0", "0"},
+    {"UTILIZA_GANCHEIRA", "0", "0"},
+    {"VALIDA_PRODUCAO_PESO_PADRAO", "0", "0"},
+    {"VARIACAO_PESO_PADRAO_MINIMO", "0", "0"},
+    {"VARIACAO_PESO_PADRAO_MAXIMO", "0", "0"},
+    {"PERCENTUAL_LIMITE_PESO", "0", "0"},
+    {"TIPO_PESO_PADRAO", "A", "A"},
+    {"CODIGO_BARRA", "", ""},
+    {"PERTENCE_VARIAS_FAMILIAS", "0", "0"},
+    {"FORMA_EXPEDICAO_PADRAO", "L", "L"},
+    {"EXIGE_EXPEDIR_TODAS_ETIQUETAS", "0", "0"},
+    {"MULTIPLAS_ETQ_EXPEDICAO", "0", "0"},
+    {"IMPRIMIR_ETIQUETA_PRODUCAO", "1", "1"},
+    {"EPDV_QUANTIDADE_SECUNDARIA", "1", "1"},
     {"FORMA_MOVIMENTACAO", "C", "C"},
+    {"ENDERECAR_AUTOMATICAMENTE", "0", "0"},
+    {"TARA_VARA", "0", "0"},
+    {"VALIDAR_LIMITE_PESO", "0", "0"},
+    {"TIPO_LIMITE_PESO", "L", "L"},
+    {"UTILIZA_RECIPIENTE_INDUSTRIAL", "0", "0"},
+    {"MULTIPLAS_ETQ_EXPEDICAO_IMP", "0", "0"},
+    {"EXIGE_ETIQUETA_INTERNA", "0", "0"},
+    {"VALOR_UNITARIO_RETENCAO", "0", "0"},
+    {"ALIQUOTA_RETENCAO", "0", "0"},
+    {"PAPEL_IMUNE", "0", "0"},
+    {"SITUACAO_APROVACAO_HISTORICO", "A", "P"},
+    {"TIPO_EMBALAGEM_PRIMARIA", "VP", "VP"},
+    {"ID_TIPO_EMBALAGEM_PRIMARIA", "1", "1"},
+    {"TIPO_LINHA", "1", "1"},
+    {"FORMA_COMPRA", "PC", "PC"},
+    {"UTILIZA_ATUALIZACAO_ETQ_RECP", "0", "0"},
+    {"MOVIMENTACAO_PRODUCAO", "A", "A"},
+    {"UTILIZA_PRE_PESAGEM", "0", "0"},
+    {"CALCULA_VALIDADE_SOBRE", "E", "E"},
+    {"UTILIZA_ETQ_PESO_PREFIXO2", "0", "0"},
     {"FORMA_RECEBIMENTO", "EI", "EI"},
     {"REGRA_SAIDA", "CI", "CI"},
     {"PADRAO_CODIGO_BARRA", "UI", "UI"},
-    {"TIPO_LIMITE_PESO", "L", "L"},
-    {"CODIGO_BARRA", "", ""},
-    {"SITUACAO_APROVACAO_HISTORICO", "A", "P"},
+    {"IMPRIMIR_ETIQUETA_PRODUTO", "0", "0"},
+    {"PALETIZACAO_OBRIGATORIA", "0", "0"},
 };
 
 TEST_F(ProdutosTest, NewProductDefaultsFollowTheWorkflowAndTakeTheFirstFreeCode) {
@@ -48,7 +113,6 @@ TEST_F(ProdutosTest, NewProductDefaultsFollowTheWorkflowAndTakeTheFirstFreeCode)
         EXPECT_EQ(Record()->FieldByName("CODIGO_MATERIAL")->AsString(), "4002");
         for (const auto& c : kDefaults) {
             SCOPED_TRACE(c.field);
-            if (std::string(c.field) == "SEQUENCIAL_PRODUTO") continue;
             EXPECT_EQ(Record()->FieldByName(c.field)->AsString(), workflow ? c.on : c.off);
         }
         EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
@@ -167,6 +231,16 @@ const PostCase kPostCases[] = {
     {"missing GTIN list stops the save",
      [](ProdutosTest& t) { static_cast<BeforePostTest&>(t).fresh.Exec("DELETE KORVA_VEN.PRODUTO_EAN"); },
      [](TQuery& q) { Set(q, "OBSERVACAO", Variant("X")); }, "É obrigatório informar ao menos registro GTIN", false},
+    {"a movement change while labels are in stock",
+     [](ProdutosTest& t) {
+         static_cast<BeforePostTest&>(t).fresh.Exec(
+             "INSERT INTO KORVA.POSICAO_ETIQUETA (ID_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, TIPO) "
+             "VALUES (1, 1, 7, 'E')");
+     },
+     [](TQuery& q) { Set(q, "FORMA_MOVIMENTACAO", Variant("S")); },
+     "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no estoque(Almoxarifado 7). "
+     "Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
+     false},
     {"a material of the new code owned by no product",
      [](ProdutosTest& t) {
          static_cast<BeforePostTest&>(t).fresh.Exec(
@@ -184,6 +258,7 @@ TEST_F(BeforePostTest, Cases) {
     for (const auto& c : kPostCases) {
         SCOPED_TRACE(c.name);
         fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
+        fresh.Exec("DELETE KORVA.POSICAO_ETIQUETA");
         fresh.Exec("DELETE KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO <> 1");
         fresh.Exec("DELETE KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL <> 4001");
         fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
@@ -250,6 +325,64 @@ TEST_F(ProdutosTest, WebhookIsMarkedOnlyWhenOneOfItsFieldsChanged) {
     }
 }
 
+// A new product with every required field filled.
+void InsertComplete(TQuery& r) {
+    r.Insert();
+    ProdutosTest::FillRequired(r, "NOVO", "123");
+}
+
+void Save(TQuery& r) {
+    r.Post();
+    r.ApplyUpdates();
+    r.CommitUpdates();
+}
+
+// The insert writes the type 'P'; the row keeps it, so saving the product again writes 'P' back.
+TEST_F(ProdutosTest, NewProductKeepsItsTypeThroughTheNextSave) {
+    ShownList();
+    F_Produtos->ValidarTabelasFilhasProduto = false;
+    InsertComplete(*Record());
+    Save(*Record());
+    const std::string sequencial = Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsString();
+    Record()->Edit();
+    Record()->FieldByName("OBSERVACAO")->SetAsString("SEGUNDA");
+    Save(*Record());
+    EXPECT_EQ(
+        Scalar("SELECT TIPO || '|' || OBSERVACAO FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = " + sequencial),
+        "P|SEGUNDA");
+}
+
+// A code another material holds is refused as the code edit is left: the code goes back to the one the
+// user found there and the edit keeps the focus.
+TEST_F(ProdutosTest, RefusedCodeGoesBackAndKeepsTheFocus) {
+    Product(2, "4002", "ALCATRA", "7891000000021");
+    TF_Produtos* f = ShownList();
+    std::string antes, depois;
+    bool focado = false;
+    user.In("F_Produtos").Click("B_Novo");
+    user.In("F_ProdutosDetalhe")
+        .Do("note the code", [&](TCustomForm&) { antes = Record()->FieldByName("CODIGO_PRODUTO")->AsString(); })
+        .Type("DBEdit1", "4002")
+        .Key("Tab");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalhe")
+        .Do("look at the code",
+            [&](TCustomForm& d) {
+                depois = Record()->FieldByName("CODIGO_PRODUTO")->AsString();
+                focado = d.ActiveControl() == F_ProdutosDetalhe->DBEdit1;
+            })
+        .Close();
+    user.Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_GE(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text,
+              "Operação não permitida! Já existe um material cadastrado com este código de Produto (4002).");
+    EXPECT_NE(antes, "4002");
+    EXPECT_EQ(depois, antes);
+    EXPECT_TRUE(focado);
+}
+
 TEST_F(ProdutosTest, ChildListCheckClearsItsFlagOnlyForANewProduct) {
     fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
     ShownList();
@@ -257,18 +390,7 @@ TEST_F(ProdutosTest, ChildListCheckClearsItsFlagOnlyForANewProduct) {
         SCOPED_TRACE(insert ? "insert" : "edit");
         F_Produtos->ValidarTabelasFilhasProduto = true;
         if (insert) {
-            Record()->Insert();
-            for (const char* f : {"DESCRICAO_PRODUTO", "CODIGO_MARCA", "CODIGO_IDENTIFICACAO", "ID_TIPO_CONSERVACAO"})
-                Record()->FieldByName(f)->SetAsString(std::string(f) == "DESCRICAO_PRODUTO" ? "NOVO" : "1");
-            Record()->FieldByName("CODIGO_FAMILIA")->SetAsInteger(10);
-            Record()->FieldByName("CODIGO_GRUPO")->SetAsInteger(1);
-            Record()->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("KG");
-            Record()->FieldByName("PESO_BRUTO")->SetAsFloat(1);
-            Record()->FieldByName("PESO_LIQUIDO")->SetAsFloat(1);
-            Record()->FieldByName("CODIGO_LINHA")->SetAsString("01");
-            Record()->FieldByName("ESPECIE_VOLUME")->SetAsString("CX");
-            Record()->FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
-            Record()->FieldByName("CODIGO_BARRA")->SetAsString("123");
+            InsertComplete(*Record());
         } else {
             Go(1);
             Record()->Edit();

@@ -146,6 +146,8 @@ TEST_F(CodigosTest, GtinDialogStoresOnlyRowsThatFitTheirStandard) {
         {"GTIN-13 with a letter", "GTIN-13", "78910000000X1", "Para padrão GTIN-13 é permitido somente números!", "",
          ""},
         {"internal use takes anything", "Uso Interno", "CX-01 A", "", "CX-01 A|UI|2", "Uso Interno"},
+        {"internal use longer than the column", "Uso Interno", "CODIGO-INTERNO-DE-32-CARACTERES!",
+         "Atenção! O campo Código Barras aceita no máximo 20 caracteres. Por favor verifique!", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +227,52 @@ TEST_F(CodigosTest, GtinDialogDefaultsTheCodeAndTakesOnlyDigitsOutsideInternalUs
     EXPECT_EQ(depois_da_empresa, "7891") << "a typed code stays when the company changes";
     EXPECT_EQ(empresa, "FRIGORIFICO MODELO");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_EAN"), "1");
+}
+
+// Deleting the GTIN row the product ships by takes that choice away in the same transaction; deleting
+// another row leaves it.
+TEST_F(CodigosTest, DeletingTheExitBarCodesRowClearsTheProductsChoice) {
+    struct Case {
+        const char* name;
+        int saida;
+        std::string registro, tabela;
+    } const cases[] = {
+        {"the exit bar code's row", 1, "", ""},
+        {"another row", 5, "5", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO_EAN");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+            "VALUES (1, 1, '7891000000014', '13')");
+        fresh.Exec(
+            "INSERT INTO KORVA_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EAN, PADRAO) "
+            "VALUES (5, 1, '12345670', '8')");
+        fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ID_PRODUTO_EAN = " + std::to_string(c.saida) +
+                   " WHERE SEQUENCIAL_PRODUTO = 1");
+        TF_Produtos* f = ShownList();
+        std::string registro = "?";
+        OpenGtinPage(user);
+        user.In("F_ProdutosDetalhe").Do("choose row 1", [&](TCustomForm&) {
+            ASSERT_TRUE(Detail().Q_EAN13->Locate("ID_PRODUTO_EAN", Variant(1)));
+        });
+        user.In("F_ProdutosDetalhe").Click("btnExcluiGtin");
+        user.Answer(mrYes);
+        user.In("F_ProdutosDetalhe")
+            .Do("read the record",
+                [&](TCustomForm&) { registro = Record()->FieldByName("ID_PRODUTO_EAN")->AsString(); })
+            .Close();
+        // The cleared choice is a change of the record; the close asks about it.
+        if (c.registro.empty()) user.Answer(mrNo);
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(registro, c.registro);
+        EXPECT_EQ(Scalar("SELECT ID_PRODUTO_EAN FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"), c.tabela);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_EAN"), "1");
+        user.Messages.clear();
+        f->Free();
+    }
 }
 
 TEST_F(CodigosTest, ExitBarCodeChooserListsNoInternalUseRows) {

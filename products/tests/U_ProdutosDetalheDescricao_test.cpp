@@ -78,20 +78,47 @@ TEST_F(DescricaoTest, UnicodeLanguageKeepsItsTextsAsUtf16HexAndShowsThemDecoded)
     EXPECT_EQ(reaberto_ministerio, "B");
 }
 
-TEST_F(DescricaoTest, FailedSaveWritesNeitherTheRowNorItsTexts) {
-    TF_Produtos* f = ShownList();
-    OpenLanguages();
-    // 1,001 characters are 4,004 hexadecimal digits, more than the column takes: the texts' update fails.
-    Add("2", std::string(1001, 'x'), "b");
-    user.Answer(mrOk);
-    user.In("F_ProdutosDetalheDescricao").Close();
-    user.Answer(mrNo);
-    user.In("F_ProdutosDetalhe").Close();
-    user.ActOn(*f);
-    EXPECT_TRUE(user.Finished()) << user.Pending();
-    ASSERT_FALSE(user.Messages.empty());
-    EXPECT_NE(user.Messages[0].text.find("ORA-12899"), std::string::npos) << user.Messages[0].text;
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_PCP"), "1");
+// A text longer than the column holds is refused by the dialog before anything is written: a unicode
+// language keeps four hexadecimal digits per UTF-16 unit, so 1,001 characters are too many there, while
+// 4,000 fit another language.
+TEST_F(DescricaoTest, TooLongATextIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        const char* idioma;
+        std::string descricao, ministerio, recusa, linhas;
+    } const cases[] = {
+        {"unicode, 1,001 characters", "2", std::string(1001, 'x'), "b",
+         "Atenção! O campo Descrição aceita no máximo 1000 caracteres. Por favor verifique!", "1"},
+        {"unicode ministry text, 1,001 characters", "2", "a", std::string(1001, 'y'),
+         "Atenção! O campo Descrição Ministério aceita no máximo 1000 caracteres. Por favor verifique!", "1"},
+        {"plain, 4,001 characters", "1", std::string(4001, 'x'), "b",
+         "Atenção! O campo Descrição aceita no máximo 4000 caracteres. Por favor verifique!", "1"},
+        {"plain, 4,000 characters fit", "1", std::string(4000, 'x'), "b", "", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP WHERE ID_PRODUTO_PCP >= 100");
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        OpenLanguages();
+        Add(c.idioma, c.descricao, c.ministerio);
+        if (!c.recusa.empty()) {
+            user.Answer(mrOk);
+            user.In("F_ProdutosDetalheDescricao").Close();
+            user.Answer(mrNo);
+        }
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        if (c.recusa.empty()) {
+            EXPECT_TRUE(user.Messages.empty());
+        } else {
+            ASSERT_FALSE(user.Messages.empty());
+            EXPECT_EQ(user.Messages[0].text, c.recusa);
+        }
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO_PCP"), c.linhas);
+        f->Free();
+    }
 }
 
 TEST_F(DescricaoTest, FirstChildButtonSavesANewProductWithoutTheChildListCheck) {
@@ -115,19 +142,7 @@ TEST_F(DescricaoTest, FirstChildButtonSavesANewProductWithoutTheChildListCheck) 
         std::string estado;
         user.In("F_Produtos").Click("B_Novo");
         user.In("F_ProdutosDetalhe").Do("fill the required fields", [&](TCustomForm&) {
-            TQuery* r = Record();
-            r->FieldByName("DESCRICAO_PRODUTO")->SetAsString("NOVO");
-            for (const char* campo : {"CODIGO_MARCA", "CODIGO_IDENTIFICACAO", "ID_TIPO_CONSERVACAO"})
-                r->FieldByName(campo)->SetAsString("1");
-            r->FieldByName("CODIGO_FAMILIA")->SetAsInteger(10);
-            r->FieldByName("CODIGO_GRUPO")->SetAsInteger(1);
-            r->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("KG");
-            r->FieldByName("PESO_BRUTO")->SetAsFloat(1);
-            r->FieldByName("PESO_LIQUIDO")->SetAsFloat(1);
-            r->FieldByName("CODIGO_LINHA")->SetAsString("01");
-            r->FieldByName("ESPECIE_VOLUME")->SetAsString("CX");
-            r->FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
-            r->FieldByName("CODIGO_BARRA")->SetAsString("7891000000021");
+            FillRequired(*Record(), "NOVO", "7891000000021");
         });
         user.In("F_ProdutosDetalhe")
             .ChoosePage("PageControl2", c.pagina)
@@ -149,6 +164,30 @@ TEST_F(DescricaoTest, FirstChildButtonSavesANewProductWithoutTheChildListCheck) 
         EXPECT_EQ(estado, "edit");
         f->Free();
     }
+}
+
+// The certificate-composition buttons save the product with its child-list check: a product without a
+// language is stopped there and the dialog does not open.
+TEST_F(DescricaoTest, CertificateButtonsSaveTheProductWithItsChildListCheck) {
+    fresh.Exec("DELETE KORVA_VEN.PRODUTO_PCP");
+    TF_Produtos* f = ShownList();
+    user.In("F_Produtos").Click("B_Altera");
+    user.In("F_ProdutosDetalhe")
+        .Type("DBEdit8", "PICANHA NOVA")
+        .Key("Tab")
+        .ChoosePage("PageControl2", "Fiscal")
+        .ChoosePage("PageControl1", "Certificado e Guia de Trânsito")
+        .Click("btnAddCertificado");
+    user.Answer(mrOk);
+    user.In("F_ProdutosDetalhe").Close();
+    user.Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_GE(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text, "É obrigatório informar ao menos um Idioma para o Produto!");
+    EXPECT_EQ(Scalar("SELECT DESCRICAO FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"),
+              "PICANHA BOVINA RESFRIADA");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.COMPOSICAO_CERTIFICADO"), "0");
 }
 
 TEST_F(DescricaoTest, CertificateCompositionDialogKeepsTheRowsShareAsShown) {

@@ -90,6 +90,134 @@ TEST_F(ProdutosTest, CloseAsksToSaveAChangedProduct) {
     }
 }
 
+// Closing right after typing into a field the user has not left: the typed value is asked about.
+TEST_F(ProdutosTest, CloseRightAfterTypingAsksAboutTheTypedValue) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::string description;
+    } const cases[] = {
+        {"No discards it", mrNo, "PICANHA BOVINA RESFRIADA"},
+        {"Yes saves it", mrYes, "PICANHA NOVA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        user.In("F_Produtos").Click("B_Altera");
+        user.In("F_ProdutosDetalhe").Type("DBEdit8", "PICANHA NOVA").Close();
+        user.Answer(c.answer);
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        ASSERT_EQ(user.Messages.size(), 1u);
+        EXPECT_EQ(user.Messages[0].text, "Dados alterados. Deseja gravar o registro?");
+        EXPECT_EQ(Scalar("SELECT DESCRICAO FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"), c.description);
+        f->Free();
+    }
+}
+
+// The approval panel under the workflow: pending, rejected and approved products.
+TEST_F(ProdutosTest, ApprovalPanelShowsTheProductsState) {
+    struct Case {
+        const char* name;
+        const char* tipo;      // of the newest history row; none without
+        const char* situacao;  // its approval state
+        std::string caption;
+        TColor cor, fonte;
+        int mensagens;  // the pending warning
+    } const cases[] = {
+        {"pending", "D", "P", "Aguardando Aprovação", static_cast<TColor>(0x00FFFF), clBlack, 1},
+        {"rejected", "D", "R", "Reprovado", clRed, clWhite, 0},
+        {"approved", nullptr, nullptr, "Aprovado", clGreen, clWhite, 0},
+    };
+    Workflow(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
+        if (c.tipo)
+            fresh.Exec(std::string("INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                   "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, '") +
+                       c.tipo + "', '" + c.situacao + "')");
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        f->localizaProdutoInsercao(1, c.situacao ? c.situacao : "A");
+        ASSERT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+        std::string caption;
+        TColor cor = clBlack, fonte = clBlack;
+        bool visivel = false;
+        user.In("F_Produtos").Click("B_Altera");
+        if (c.mensagens) user.Answer(mrOk);
+        user.In("F_ProdutosDetalhe")
+            .Do("look at the panel",
+                [&](TCustomForm&) {
+                    TPanel* p = F_ProdutosDetalhe->pnlSituacao;
+                    visivel = p->Visible();
+                    caption = p->Caption;
+                    cor = p->Color;
+                    fonte = p->Font.Color;
+                })
+            .Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_TRUE(visivel);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(cor, c.cor);
+        EXPECT_EQ(fonte, c.fonte);
+        EXPECT_EQ(static_cast<int>(user.Messages.size()), c.mensagens);
+        f->Free();
+    }
+}
+
+// As the form opens: the stock-measure group is fixed once the product has stock movements, and the
+// sheet's document shows by its file name.
+TEST_F(ProdutosTest, ShowFixesTheStockMeasureAndNamesTheDocument) {
+    struct Case {
+        const char* name;
+        bool movimento;
+        const char* documento;
+        bool somente_leitura;
+        std::string nome;
+    } const cases[] = {
+        {"no movement, no document", false, nullptr, false, "Nenhum"},
+        {"a movement, a Windows path", true, "C:\\Fichas\\picanha 2026.pdf", true, "picanha 2026.pdf"},
+        {"a document of blanks", false, "   ", false, "Nenhum"},
+        {"an address", false, "https://docs.exemplo/fichas/picanha.pdf", false, "picanha.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.Exec("DELETE KORVA_VEN.CONTA_CORRENTE_PRODUTO");
+        fresh.Exec("DELETE KORVA_PCP.FICHA_TECNICA");
+        fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ID_FICHA_TECNICA = NULL");
+        if (c.movimento)
+            fresh.Exec(
+                "INSERT INTO KORVA_VEN.CONTA_CORRENTE_PRODUTO (ID_CONTA_CORRENTE_PRODUTO, SEQUENCIAL_PRODUTO, "
+                "QUANTIDADE) VALUES (1, 1, 10)");
+        if (c.documento) {
+            fresh.Exec(
+                "INSERT INTO KORVA_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, DESCRICAO, "
+                "CAMINHO_DOCUMENTO) VALUES (1, 1, 'FICHA', :D)",
+                {{"D", dbengine::Value::Text(c.documento)}});
+            fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ID_FICHA_TECNICA = 1");
+        }
+        TF_Produtos* f = ShownList();
+        bool somente_leitura = !c.somente_leitura;
+        std::string nome;
+        user.In("F_Produtos").Click("B_Altera");
+        user.In("F_ProdutosDetalhe")
+            .Do("look",
+                [&](TCustomForm&) {
+                    somente_leitura = F_ProdutosDetalhe->rgApuracaoExpedicao->ReadOnly;
+                    nome = F_ProdutosDetalhe->lblNomeDocumento->Caption;
+                })
+            .Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_EQ(somente_leitura, c.somente_leitura);
+        EXPECT_EQ(nome, c.nome);
+        f->Free();
+    }
+}
+
 TEST_F(ProdutosTest, GeneratedBarCodeCannotBeTyped) {
     fresh.Exec("UPDATE KORVA.CONFIG_KORVA SET VALIDAR_EAN_PRODUTO = 1");
     TF_Produtos* f = ShownList();

@@ -99,38 +99,54 @@ TEST_F(WebHooksTest, AChangedDescriptionIsPostedWithTheSavedRecord) {
     EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
 }
 
+// A new product is announced as an insert until a send of it was accepted, also after a refused first save
+// (the row then waits in edit, still to be inserted).
 TEST_F(WebHooksTest, ANewProductIsPostedAsAnInsert) {
-    Configura();
-    TF_Produtos* f = ShownList();
-    user.In("F_Produtos").Click("B_Novo");
-    user.In("F_ProdutosDetalhe").Do("fill in and save the new product", [&](TCustomForm&) {
-        TQuery* r = Record();
-        r->FieldByName("DESCRICAO_PRODUTO")->SetAsString("COSTELA");
-        for (const char* campo : {"CODIGO_MARCA", "CODIGO_IDENTIFICACAO", "ID_TIPO_CONSERVACAO", "CODIGO_GRUPO"})
-            r->FieldByName(campo)->SetAsInteger(1);
-        r->FieldByName("CODIGO_FAMILIA")->SetAsInteger(10);
-        r->FieldByName("CODIGO_ALMOXARIFADO")->SetAsInteger(3);
-        r->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("CX");
-        r->FieldByName("PESO_BRUTO")->SetAsFloat(1);
-        r->FieldByName("PESO_LIQUIDO")->SetAsFloat(1);
-        r->FieldByName("CODIGO_LINHA")->SetAsString("01");
-        r->FieldByName("ESPECIE_VOLUME")->SetAsString("CX");
-        r->FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
-        r->FieldByName("CODIGO_BARRA")->SetAsString("7891000000038");
-        // The first save of a new product goes without the check of its child lists.
-        F_Produtos->ValidarTabelasFilhasProduto = false;
-        F_ProdutosDetalhe->Grava();
-    });
-    user.In("F_ProdutosDetalhe").Close();
-    user.ActOn(*f);
-    EXPECT_TRUE(user.Finished()) << user.Pending();
-    const auto pedidos = Server.Requests();
-    ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_EQ(pedidos[0].Body,
-              R"({"documento":"Produtos","operacao":"insert","id_integracao":4002,"dados":{"codigo_produto":"4002",)"
-              R"("nome":"COSTELA","tipo":"P","codigo_unidade_medida":"CX","codigo_almoxarifado":3,)"
-              R"("codigo_familia":10,"codigo_grupo":1}})");
-    EXPECT_EQ(Scalar("SELECT IDENTIFICADOR FROM KORVA_MAT.INTEGRACAO_LOG"), "INCLUSÃO");
+    for (bool recusado : {false, true}) {
+        SCOPED_TRACE(recusado ? "first send refused" : "accepted at once");
+        fresh.Exec("DELETE KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO <> 1");
+        fresh.Exec("DELETE KORVA_MAT.INTEGRACAO_LOG");
+        fresh.Exec("DELETE KORVA_MAT.INTEGRACAO_RECURSO");
+        fresh.Exec("DELETE KORVA_MAT.INTEGRACAO_API");
+        Configura();
+        Server.SetReply(
+            200, recusado ? R"({"status":"Erro","message":"Produto recusado"})" : R"({"status":"OK","message":"ok"})");
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        const size_t antes = Server.Requests().size();
+        std::string codigo;
+        user.In("F_Produtos").Click("B_Novo");
+        user.In("F_ProdutosDetalhe").Do("fill in and save the new product", [&](TCustomForm&) {
+            TQuery* r = Record();
+            FillRequired(*r, "COSTELA", "7891000000038");
+            r->FieldByName("CODIGO_ALMOXARIFADO")->SetAsInteger(3);
+            r->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("CX");
+            // The first save of a new product goes without the check of its child lists.
+            F_Produtos->ValidarTabelasFilhasProduto = false;
+            if (recusado) {
+                EXPECT_THROW(F_ProdutosDetalhe->Grava(), Exception);
+                EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO"), "1");
+                Server.SetReply(200, R"({"status":"OK","message":"ok"})");
+            }
+            F_ProdutosDetalhe->Grava();
+            codigo = r->FieldByName("CODIGO_PRODUTO")->AsString();
+        });
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        const auto pedidos = Server.Requests();
+        ASSERT_EQ(pedidos.size(), antes + (recusado ? 2u : 1u));
+        EXPECT_EQ(pedidos.back().Body,
+                  R"({"documento":"Produtos","operacao":"insert","id_integracao":)" + codigo +
+                      R"(,"dados":{"codigo_produto":")" + codigo +
+                      R"(","nome":"COSTELA","tipo":"P","codigo_unidade_medida":"CX","codigo_almoxarifado":3,)"
+                      R"("codigo_familia":10,"codigo_grupo":1}})");
+        EXPECT_EQ(Scalar("SELECT IDENTIFICADOR FROM KORVA_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG DESC"),
+                  "INCLUSÃO");
+        f->Free();
+        F_Produtos = nullptr;
+        F_ProdutosDetalhe = nullptr;
+    }
 }
 
 TEST_F(WebHooksTest, DeletionsAndOtherChangesSendNothing) {

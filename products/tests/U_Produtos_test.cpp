@@ -38,6 +38,17 @@ TEST_F(ProdutosTest, PredicadoBindsTheValueAndAcceptsOnlyTheNineOperators) {
 
 TEST_F(ProdutosTest, SearchAppendsItsLinesAndUpperCasesTheBoundValue) {
     Product(2, "4002", "ALCATRA BOVINA", "7891000000021");
+    Product(3, "4003", "CORAÇÃO BOVINO", "7891000000038");
+    // A date with its time and one without, as the grid shows them: "16/12/2026 14:55:55", "01/11/2026".
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET DATA_CRIACAO = TO_DATE('16/12/2026 14:55:55', 'DD/MM/YYYY HH24:MI:SS'), "
+        "CODIGO_FAMILIA = 20 WHERE SEQUENCIAL_PRODUTO = 2");
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET DATA_CRIACAO = TO_DATE('01/11/2026', 'DD/MM/YYYY') WHERE SEQUENCIAL_PRODUTO "
+        "IN (1, 3)");
+    const std::string data =
+        " AND CASE WHEN data_criacao_produto = TRUNC(data_criacao_produto) THEN TO_CHAR(data_criacao_produto, "
+        "'DD/MM/YYYY') ELSE TO_CHAR(data_criacao_produto, 'DD/MM/YYYY HH24:MI:SS') END LIKE :CONTEUDO ";
     struct Case {
         const char* campo;
         const char* operador;
@@ -48,7 +59,13 @@ TEST_F(ProdutosTest, SearchAppendsItsLinesAndUpperCasesTheBoundValue) {
         {"Produto", "Contendo", "bovina", " AND descricao_produto LIKE :CONTEUDO ", "%BOVINA%", "4001|4002"},
         {"Código Produto", "=", "4001", " AND codigo_produto = :CONTEUDO ", "4001", "4001"},
         {"Código Barra Produto", "Finalizado", "21", " AND codigo_barra_produto LIKE :CONTEUDO ", "%21", "4002"},
-        {"Produto", "Contendo", "  ", " AND descricao_produto LIKE :CONTEUDO ", "%%", "4001|4002"},
+        {"Produto", "Contendo", "  ", " AND descricao_produto LIKE :CONTEUDO ", "%%", "4001|4002|4003"},
+        {"Produto", "Contendo", "coração", " AND descricao_produto LIKE :CONTEUDO ", "%CORAÇÃO%", "4003"},
+        {"Data Criação", "Contendo", "16/12", data, "%16/12%", "4002"},
+        {"Data Criação", "Iniciado", "16/12/2026 14:55", data, "16/12/2026 14:55%", "4002"},
+        {"Data Criação", "Finalizado", "/11/2026", data, "%/11/2026", "4001|4003"},
+        {"Código Familia", "Iniciado", "2", " AND TO_CHAR(codigo_familia) LIKE :CONTEUDO ", "2%", "4002"},
+        {"Código Familia", "=", "10", " AND codigo_familia = :CONTEUDO ", "10", "4001|4003"},
     };
     TF_Produtos* f = ShownList();
     for (const auto& c : cases) {
@@ -76,8 +93,26 @@ TEST_F(ProdutosTest, SearchAppendsItsLinesAndUpperCasesTheBoundValue) {
     f->Word_Search->SetText("");
     user.In("F_Produtos").Click("btnLocalizar");
     user.ActOn(*f);
-    EXPECT_EQ(Record()->RecordCount(), 2);
+    EXPECT_EQ(Record()->RecordCount(), 3);
     EXPECT_EQ(Record()->SQL().ToVector().back(), "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)");
+}
+
+// A search without result leaves nothing to change: the change button and the grid's double click open no
+// detail (which would start a new product past the development right).
+TEST_F(ProdutosTest, ChangeOnAnEmptyListDoesNothing) {
+    Rights(false, false);
+    TF_Produtos* f = ShownList();
+    user.In("F_Produtos").Type("Word_Search", "NADA ASSIM").Click("btnLocalizar");
+    user.ActOn(*f);
+    ASSERT_TRUE(Record()->IsEmpty());
+    user.In("F_Produtos").Click("B_Altera");
+    user.ActOn(*f);
+    f->grdMaterialDBTableView1DblClick(f->grdMaterialDBTableView1);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_TRUE(user.Messages.empty());
+    EXPECT_FALSE(F_ProdutosDetalhe->Visible());
+    EXPECT_EQ(Record()->State(), dsBrowse);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.PRODUTO"), "1");
 }
 
 TEST_F(ProdutosTest, WorkflowTabsFilterByApprovalState) {

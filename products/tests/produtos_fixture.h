@@ -14,6 +14,22 @@ namespace produtos_test {
 // The registry over a fresh database: the settings row, the user's rights, the registers a product refers
 // to and one complete product (sequential 1, code "4001", material 4001, with a language and a GTIN row).
 class ProdutosTest : public testkit::LibraryTest {
+public:
+    // Fills every field the before-post requires of a product being inserted or edited.
+    static void FillRequired(TQuery& r, const std::string& description, const std::string& barcode) {
+        r.FieldByName("DESCRICAO_PRODUTO")->SetAsString(description);
+        for (const char* f : {"CODIGO_MARCA", "CODIGO_IDENTIFICACAO", "ID_TIPO_CONSERVACAO", "CODIGO_GRUPO"})
+            r.FieldByName(f)->SetAsInteger(1);
+        r.FieldByName("CODIGO_FAMILIA")->SetAsInteger(10);
+        r.FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("KG");
+        r.FieldByName("PESO_BRUTO")->SetAsFloat(1);
+        r.FieldByName("PESO_LIQUIDO")->SetAsFloat(1);
+        r.FieldByName("CODIGO_LINHA")->SetAsString("01");
+        r.FieldByName("ESPECIE_VOLUME")->SetAsString("CX");
+        r.FieldByName("DIAS_VALIDADE")->SetAsInteger(10);
+        r.FieldByName("CODIGO_BARRA")->SetAsString(barcode);
+    }
+
 protected:
     void SetUp() override {
         LibraryTest::SetUp();

@@ -251,7 +251,7 @@ TEST(ErpHostOpenOrdemRecebimento, StoresAnEntryFormOfTheReturnOrder) {
                             "programados (modal)"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("row 0: Leitor | Almoxarifado Central | CAMARA 01 |"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("row 0: Leitor | CAMARA FRIA 01 | CAMARA 01 |"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("control DBText9: CAMINHAO BAU REFRIGERADO\n"), std::string::npos) << r.output;
 
     const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";

@@ -164,7 +164,7 @@ TEST(ErpHostOpen, ProductStockRowsKeepToTheUsersCompanies) {
     for (const char* line : {
              "form F_ProdutosDetalheEnderecamento: Detalhes Endereçamento (modal)",
              "message error: ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão ! [OK]",
-             "row 0: 1 | Almoxarifado Central | Sim | 1 |  | KG | 0,00 | 0,00",
+             "row 0: 1 | CAMARA FRIA 01 | Sim | 1 |  | KG | 0,00 | 0,00",
              "row 1: 3 | EXPEDICAO 03 | Sim | 1 |  | KG | 0,00 | 0,00",
              "form F_ProdutosDetalheConversaoUnidade: Detalhes Conversão Unidade Medida (modal)",
          })
