@@ -197,6 +197,7 @@ struct TriggerCapture {
     std::vector<std::vector<RowChange>> Frames;  // one per DML statement running, innermost last
     bool Suppressed = false;                     // while the engine writes back a BEFORE trigger's values
     int Depth = 0;                               // triggers firing within triggers
+    std::map<std::string, std::string> Staging;  // staging tables made for inserts, by name: their columns
 };
 
 // Writers of several programs on one folder taking turns (turns.cpp).
