@@ -18,12 +18,16 @@ int DaysIn(int y, int m) {
 ORA_FN(OraAddMonths) {
     ANY_NULL_RETURNS(void) argc;
     GUARD_BEGIN double d = NeedDate(ctx, argv[0]);
-    int n = int(std::trunc(Num(ctx, argv[1])));
+    int64_t n = WholeNumber(Num(ctx, argv[1]));
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     bool last = day == DaysIn(y, m);
-    int total = y * 12 + (m - 1) + n;
-    int ny = total / 12, nm = total % 12 + 1;
+    // Months counted from year 0, floored so months before it still fall in January to December.
+    int64_t total = 0;
+    if (__builtin_add_overflow(int64_t(y) * 12 + (m - 1), n, &total)) throw OraError(ora::kFullYearOutOfRange);
+    int64_t years = total / 12 - (total % 12 < 0 ? 1 : 0);
+    if (years < kFirstYear || years > kLastYear) throw OraError(ora::kFullYearOutOfRange);
+    int ny = int(years), nm = int(total - years * 12) + 1;
     int nd = last ? DaysIn(ny, nm) : std::min(day, DaysIn(ny, nm));
     ResultDate(ctx, EncodeDate(ny, nm, nd, hh, mi, ss));
     GUARD_END

@@ -64,7 +64,17 @@ void ResultNumber(sqlite3_context* ctx, double v) {
     else
         sqlite3_result_double(ctx, v);
 }
+int64_t WholeNumber(double v) {
+    double t = std::trunc(v);
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) throw OraError(ora::kNumericOverflow);
+    return int64_t(t);
+}
+
 void ResultDate(sqlite3_context* ctx, double d) {
+    // Oracle's dates run from 4712 BC to 9999 AD; date arithmetic beyond them is an error, not a wrapped day.
+    static const double kFirstDay = EncodeDate(kFirstYear, 1, 1), kLastDay = EncodeDate(kLastYear, 12, 31);
+    double day = std::trunc(d);
+    if (!(day >= kFirstDay && day <= kLastDay)) return Fail(ctx, OraError(ora::kFullYearOutOfRange));
     std::string s = FormatDate(d);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
