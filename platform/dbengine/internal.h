@@ -299,6 +299,7 @@ struct SessionImpl {
     bool MustRollBack = false;
     int NextSavepoint = 0;
     int BlockDepth = 0;
+    bool PlsqlExpression = false;  // evaluating a block's own expression, where a text may hold 32,767 bytes
     std::set<std::string> CreatedInTx;
     std::set<StatementImpl*> Live;   // statements still open on this session
     std::set<std::string> Attached;  // storage files attached to Conn
