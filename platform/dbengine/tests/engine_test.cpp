@@ -221,6 +221,41 @@ TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
     }
 }
 
+// "ROWNUM <= :P" keeps the rows the bound value allows, none for a negative or NULL one.
+TEST_F(EngineTest, RownumComparedWithABoundValue) {
+    for (int i = 1; i <= 3; ++i)
+        s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:I, 'x')", {{"I", Value::Integer(i)}});
+    struct Case {
+        const char* condition;
+        Value p;
+        int64_t rows;
+    };
+    const Case cases[] = {
+        {"ROWNUM <= :P", Value::Integer(2), 2},
+        {"ROWNUM <= :P", Value::Integer(-1), 0},
+        {"ROWNUM <= :P", Value::Number(2.5), 2},
+        {"ROWNUM <= :P", Value(), 0},
+        {"ROWNUM <= :P", Value::Integer(9), 3},
+        {"ROWNUM < :P", Value::Integer(3), 2},
+        {"ROWNUM < :P", Value::Number(2.5), 2},
+        {"ROWNUM < :P", Value::Integer(0), 0},
+        {"ROWNUM < :P", Value::Integer(-5), 0},
+        {"ROWNUM = :P", Value::Integer(1), 1},
+        {"ROWNUM = :P", Value::Integer(2), 0},
+        {"ROWNUM <= :P AND ROWNUM <= 1", Value::Integer(3), 1},
+        {"ROWNUM <= 2 AND ROWNUM <= :P", Value::Integer(3), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + " with " + c.p.ToString());
+        auto q = s->Prepare(std::string("SELECT ID FROM KORVA_MAT.ITEM WHERE ") + c.condition);
+        q->Bind("P", c.p);
+        q->Open();
+        int64_t rows = 0;
+        while (q->Next()) ++rows;
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(EngineTest, BlocksAssignBindVariables) {
     db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {}, [](Session&, std::vector<Value>& a) {
                              return Value::Number(a[0].AsNumber() * 2);
