@@ -1,4 +1,5 @@
 // Number functions: TRUNC, ROUND, MOD, REMAINDER, ABS ... BITAND.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/dbengine/sql_functions.h"
@@ -25,6 +26,12 @@ double TruncDate(double d, const std::string& fmt_in) {
     throw OraError(ora::kTooManyPrecisionSpecifiers);
 }
 
+// The places of TRUNC and ROUND. An Oracle number has no digits beyond 10^126 or below 10^-130, so places past
+// those bounds act as the bound does (and 10 to their power stays finite).
+int Places(double v) {
+    return int(std::clamp<int64_t>(WholeNumber(v), -130, 130));
+}
+
 // Decimal rounding, half away from zero, on the value's decimal digits rather than its binary form.
 double RoundPlaces(double v, int places) {
     double scale = std::pow(10.0, places);
@@ -42,7 +49,7 @@ ORA_FN(OraTrunc) {
     double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, TruncDate(d, argc > 1 ? Text(argv[1]) : ""));
     if (argc > 1 && IsNull(argv[1])) return sqlite3_result_null(ctx);
-    int places = argc > 1 ? int(Num(ctx, argv[1])) : 0;
+    int places = argc > 1 ? Places(Num(ctx, argv[1])) : 0;
     if (IsInt(argv[0]) && places >= 0) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, TruncPlaces(Num(ctx, argv[0]), places));
 }
@@ -66,7 +73,7 @@ ORA_FN(OraRound) {
         return ResultDate(ctx, TruncDate(d, fmt));
     }
     if (argc > 1 && IsNull(argv[1])) return sqlite3_result_null(ctx);
-    int places = argc > 1 ? int(Num(ctx, argv[1])) : 0;
+    int places = argc > 1 ? Places(Num(ctx, argv[1])) : 0;
     if (IsInt(argv[0]) && places >= 0) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, RoundPlaces(Num(ctx, argv[0]), places));
 }
@@ -111,7 +118,7 @@ ORA_FN(OraLog) {
 }
 ORA_FN(OraBitand) {
     ANY_NULL_RETURNS(void) argc;
-    sqlite3_result_int64(ctx, int64_t(Num(ctx, argv[0])) & int64_t(Num(ctx, argv[1])));
+    sqlite3_result_int64(ctx, WholeNumber(Num(ctx, argv[0])) & WholeNumber(Num(ctx, argv[1])));
 }
 
 }  // namespace dbengine::fn

@@ -8,19 +8,19 @@ namespace dbengine::fn {
 ORA_FN(OraSubstr) {
     ANY_NULL_RETURNS auto c = Chars(ValueText(ctx, argv[0]));
     int64_t n = int64_t(c.size());
-    int64_t pos = int64_t(std::trunc(Num(ctx, argv[1])));
+    int64_t pos = WholeNumber(Num(ctx, argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = n + pos + 1;
     if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
-    int64_t len = argc > 2 ? int64_t(std::trunc(Num(ctx, argv[2]))) : n;
+    int64_t len = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : n;
     if (len < 1) return sqlite3_result_null(ctx);
     ResultText(ctx, JoinChars(c, size_t(pos - 1), size_t(len)));
 }
 ORA_FN(OraInstr) {
     ANY_NULL_RETURNS auto s = Chars(ValueText(ctx, argv[0]));
     auto sub = Chars(ValueText(ctx, argv[1]));
-    int64_t pos = argc > 2 ? int64_t(Num(ctx, argv[2])) : 1;
-    int64_t occ = argc > 3 ? int64_t(Num(ctx, argv[3])) : 1;
+    int64_t pos = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : 1;
+    int64_t occ = argc > 3 ? WholeNumber(Num(ctx, argv[3])) : 1;
     if (pos == 0 || occ <= 0) return sqlite3_result_int64(ctx, 0);
     int64_t n = int64_t(s.size()), m = int64_t(sub.size());
     auto match = [&](int64_t at) {
@@ -173,19 +173,35 @@ ORA_FN(OraAscii) {
         cp = ((cp & 0x1F) << 6) | ((unsigned char)f[1] & 0x3F);
     else if (f.size() == 3)
         cp = ((cp & 0x0F) << 12) | (((unsigned char)f[1] & 0x3F) << 6) | ((unsigned char)f[2] & 0x3F);
+    else if (f.size() == 4)
+        cp = ((cp & 0x07) << 18) | (((unsigned char)f[1] & 0x3F) << 12) | (((unsigned char)f[2] & 0x3F) << 6) |
+             ((unsigned char)f[3] & 0x3F);
     sqlite3_result_int64(ctx, cp);
 }
+// A character by its code point; one that is no character (beyond U+10FFFF, or half of a UTF-16 pair) is
+// refused, so no text the engine writes holds an invalid UTF-8 sequence.
 ORA_FN(OraChr) {
     ANY_NULL_RETURNS(void) argc;
-    unsigned cp = unsigned(Num(ctx, argv[0]));
+    int64_t code = WholeNumber(Num(ctx, argv[0]));
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        throw OraError(ora::kArgumentIsOutOfRange, {std::to_string(code)});
+    auto cp = uint32_t(code);
     std::string s;
-    if (cp < 0x80)
+    if (cp < 0x80) {
         s += char(cp);
-    else if (cp < 0x800)
-        s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-    else
-        s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
-    if (cp == 0) s = std::string(1, '\0');
+    } else if (cp < 0x800) {
+        s += char(0xC0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += char(0xE0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    } else {
+        s += char(0xF0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3F));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    }
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
