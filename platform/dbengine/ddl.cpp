@@ -141,8 +141,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         q.MaxValue = option("max", q.Increment > 0 ? q.MaxValue : -1);
         q.Next = option("start", q.Increment > 0 ? q.MinValue : q.MaxValue);
         q.Cycle = t.Options.count("cycle") > 0;
+        q.Cache = option("cache", 0);
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         d.Sequences[name] = q;
+        d.Reserved.erase(name);
         d.Persist("sequence", name, SequencePayload(q));
         return;
     }
@@ -194,6 +196,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         if (what == "SEQUENCE") {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
             if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
+            d.Reserved.erase(name);
             d.Unpersist("sequence", name);
             return;
         }

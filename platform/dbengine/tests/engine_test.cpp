@@ -340,6 +340,9 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
         s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CLIENTE");
+        s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CAIXA CACHE 5");
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 1);
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 2);
         s->Execute("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER)");
         s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (KORVA_VEN.SQ_CLIENTE.NEXTVAL, 'Ana')");
         s->StartTransaction();
@@ -351,6 +354,8 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         auto s = db->ConnectOwner();
         EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana");
         EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 3);
+        // the numbers a cached sequence reserved and had not handed out are skipped, never repeated
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 6);
         // a second program on the same folder never receives a number already handed out
         auto second_program = Database::OpenFolder(dir.string());
         EXPECT_EQ(
