@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "platform/dbengine/tests/error_code.h"
@@ -265,6 +267,43 @@ TEST_F(EngineTest, BlocksAssignBindVariables) {
     b->Execute();
     EXPECT_EQ(b->Param("R").AsInteger(), 42);
     EXPECT_EQ(b->Param(":t").AsText(), "ok");
+}
+
+// Whatever a routine called from SQL throws comes back as the statement's ORA error; nothing crosses SQLite.
+TEST_F(EngineTest, ExceptionsInsideSqlFunctionsBecomeOracleErrors) {
+    db->RegisterRoutine({"KORVA.PKG_TESTE.FALHA", true, {}, [](Session&, std::vector<Value>& a) -> Value {
+                             if (a[0].AsInteger() == 1) throw std::bad_alloc();
+                             if (a[0].AsInteger() == 2) throw std::out_of_range("posição fora do texto");
+                             throw Error(20001, "falha própria");
+                         }});
+    struct Case {
+        const char* name;
+        int argument, code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"out of memory", 1, 4030, "ORA-04030: out of process memory"},
+        {"any other exception", 2, 600, "ORA-00600: internal error: posição fora do texto"},
+        {"an Oracle error keeps its code", 3, 20001, "ORA-20001: falha própria"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sql : {"SELECT KORVA.PKG_TESTE.FALHA(:A) FROM DUAL",
+                                "SELECT SUM(KORVA.PKG_TESTE.FALHA(:A)) FROM DUAL WHERE 1 = 1"}) {
+            std::string text;
+            try {
+                auto q = s->Prepare(sql);
+                q->Bind("A", Value::Integer(c.argument));
+                q->Open();
+                q->Next();
+            } catch (const Error& e) {
+                EXPECT_EQ(e.Code(), c.code);
+                text = e.what();
+            }
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(s->QueryValue("SELECT 1 FROM DUAL").AsInteger(), 1) << "the session goes on";
+    }
 }
 
 TEST_F(EngineTest, LoginAndRolesCheckHashedPasswords) {
