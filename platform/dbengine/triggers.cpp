@@ -225,6 +225,7 @@ int64_t InsertStaged(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, c
     int rc = SQLITE_OK;
     {
         Held staged(s, staged_sql);
+        // Moves the values bound to the statement; every caller binds them again before it runs again.
         sqlite3_transfer_bindings(st, staged.St);
         rc = sqlite3_step(staged.St);
         if (rc != SQLITE_DONE) ThrowSqlite(s, rc, sql);
