@@ -70,15 +70,26 @@ void DatabaseImpl::UseFile(const std::string& storage) {
     ++FilesGeneration;
 }
 
+sqlite3_stmt* DatabaseImpl::CatalogStatement(const std::string& sql) {
+    sqlite3_stmt*& st = CatalogStatements[sql];
+    if (!st && sqlite3_prepare_v3(Keeper, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+                   SQLITE_OK) {
+        sqlite3_finalize(st);
+        st = nullptr;
+        CatalogStatements.erase(sql);
+        throw OraError(ora::kCatalogNotWritten);
+    }
+    return st;
+}
+
 void DatabaseImpl::Persist(const std::string& kind, const std::string& name, const std::string& payload) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(Keeper, "INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)", -1, &st,
-                       nullptr);
+    sqlite3_stmt* st = CatalogStatement("INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)");
     sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, payload.c_str(), int(payload.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE) throw OraError(ora::kCatalogNotWritten);
 }
 

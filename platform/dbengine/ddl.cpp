@@ -136,12 +136,15 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         };
         Sequence q;
         q.Increment = option("increment", q.Increment);
-        q.MinValue = option("min", q.MinValue);
-        q.MaxValue = option("max", q.MaxValue);
+        // A descending sequence counts down from -1 to the lowest number, as Oracle's defaults have it.
+        q.MinValue = option("min", q.Increment > 0 ? q.MinValue : INT64_MIN);
+        q.MaxValue = option("max", q.Increment > 0 ? q.MaxValue : -1);
         q.Next = option("start", q.Increment > 0 ? q.MinValue : q.MaxValue);
         q.Cycle = t.Options.count("cycle") > 0;
+        q.Cache = option("cache", 0);
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         d.Sequences[name] = q;
+        d.Reserved.erase(name);
         d.Persist("sequence", name, SequencePayload(q));
         return;
     }
@@ -193,6 +196,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         if (what == "SEQUENCE") {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
             if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
+            d.Reserved.erase(name);
             d.Unpersist("sequence", name);
             return;
         }

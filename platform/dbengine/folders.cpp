@@ -118,6 +118,8 @@ Database::~Database() {
         si.Conn = nullptr;
         si.Db = nullptr;
     }
+    for (auto& [sql, st] : FImpl->CatalogStatements) sqlite3_finalize(st);
+    FImpl->CatalogStatements.clear();
     if (FImpl->Keeper) sqlite3_close_v2(FImpl->Keeper);
     if (FImpl->Temporary) {
         std::error_code ec;

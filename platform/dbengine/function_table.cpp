@@ -132,14 +132,13 @@ void RegisterFunctions(sqlite3* db, SessionImpl* session) {
         int flags = SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0);
         // SQLite cannot declare "at least n": such a body is registered for any count and refuses fewer.
         if (f.MaxArgs < 0) {
-            sqlite3_create_function_v2(db, f.Sqlite, -1, flags, session, f.Body, nullptr, nullptr, nullptr);
+            RegisterBody(db, f.Sqlite, -1, flags, session, f.Body);
             continue;
         }
-        for (int n = f.MinArgs; n <= f.MaxArgs; ++n)
-            sqlite3_create_function_v2(db, f.Sqlite, n, flags, session, f.Body, nullptr, nullptr, nullptr);
+        for (int n = f.MinArgs; n <= f.MaxArgs; ++n) RegisterBody(db, f.Sqlite, n, flags, session, f.Body);
     }
-    sqlite3_create_function_v2(db, "ora_sum", 1, SQLITE_UTF8, session, nullptr, fn::SumStep, fn::SumFinal, nullptr);
-    sqlite3_create_function_v2(db, "ora_avg", 1, SQLITE_UTF8, session, nullptr, fn::SumStep, fn::AvgFinal, nullptr);
+    RegisterBody(db, "ora_sum", 1, SQLITE_UTF8, session, fn::SumStep, fn::SumFinal);
+    RegisterBody(db, "ora_avg", 1, SQLITE_UTF8, session, fn::SumStep, fn::AvgFinal);
     RegisterListagg(db, session);
 }
 

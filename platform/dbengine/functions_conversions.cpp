@@ -11,7 +11,7 @@ std::string SessionDateFormat(sqlite3_context* ctx) {
 
 ORA_FN(OraToChar) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN SessionImpl* s = Sess(ctx);
+    SessionImpl* s = Sess(ctx);
     double d;
     if (AsDate(argv[0], d)) {
         std::string fmt = argc > 1 && !IsNull(argv[1]) ? Text(argv[1]) : SessionDateFormat(ctx);
@@ -35,7 +35,6 @@ ORA_FN(OraToChar) {
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
         return ResultText(ctx, NumberText(Num(ctx, argv[0]), s->DecimalChar()));
     ResultText(ctx, Text(argv[0]));
-    GUARD_END
 }
 // The subject of LIKE: a date or a number as text in the session's formats, text as it stands.
 ORA_FN(OraLikeText) {
@@ -44,22 +43,20 @@ ORA_FN(OraLikeText) {
         double d;
         if (!AsDate(argv[0], d)) return sqlite3_result_value(ctx, argv[0]);
     }
-    GUARD_BEGIN ResultText(ctx, ValueText(ctx, argv[0]));
-    GUARD_END
+    ResultText(ctx, ValueText(ctx, argv[0]));
 }
 ORA_FN(OraToDate) {
-    ANY_NULL_RETURNS GUARD_BEGIN double d;
+    ANY_NULL_RETURNS double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && argc == 1) throw OraError(ora::kExpectedDateGotNumber);
     std::string fmt = argc > 1 ? Text(argv[1]) : SessionDateFormat(ctx);
     ResultDate(ctx, CharToDate(ValueText(ctx, argv[0]), fmt));
-    GUARD_END
 }
 // A text literal compared with an expression whose type shows only at run time: read in the value's type.
 ORA_FN(OraAs) {
     (void)argc;
     if (IsNull(argv[1])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN double d;
+    double d;
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return ResultNumber(ctx, Num(ctx, argv[1]));
     if (AsDate(argv[0], d)) {
@@ -74,7 +71,6 @@ ORA_FN(OraAs) {
         return ResultDate(ctx, d);
     }
     sqlite3_result_value(ctx, argv[1]);
-    GUARD_END
 }
 // A number written into a NUMBER(p,s) column keeps s decimals, rounded half away from zero.
 ORA_FN(OraFit) {
@@ -125,14 +121,13 @@ ORA_FN(OraFitNamed) {
     ResultNumber(ctx, std::round(Round15(sqlite3_value_double(argv[0]) * f)) / f);
 }
 ORA_FN(OraCastDate) {
-    ANY_NULL_RETURNS GUARD_BEGIN double d;
+    ANY_NULL_RETURNS double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
     ResultDate(ctx, CharToDate(Text(argv[0]), SessionDateFormat(ctx)));
-    GUARD_END
 }
 ORA_FN(OraToNumber) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN double d;
+    double d;
     if (AsDate(argv[0], d)) throw OraError(ora::kInvalidNumber);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     std::string t = Text(argv[0]);
@@ -147,7 +142,6 @@ ORA_FN(OraToNumber) {
         return ResultNumber(ctx, CharToNumber(clean, dec));
     }
     ResultNumber(ctx, Num(ctx, argv[0]));
-    GUARD_END
 }
 
 }  // namespace dbengine::fn

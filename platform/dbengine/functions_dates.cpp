@@ -17,28 +17,30 @@ int DaysIn(int y, int m) {
 }
 ORA_FN(OraAddMonths) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN double d = NeedDate(ctx, argv[0]);
-    int n = int(std::trunc(Num(ctx, argv[1])));
+    double d = NeedDate(ctx, argv[0]);
+    int64_t n = WholeNumber(Num(ctx, argv[1]));
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     bool last = day == DaysIn(y, m);
-    int total = y * 12 + (m - 1) + n;
-    int ny = total / 12, nm = total % 12 + 1;
+    // Months counted from year 0, floored so months before it still fall in January to December.
+    int64_t total = 0;
+    if (__builtin_add_overflow(int64_t(y) * 12 + (m - 1), n, &total)) throw OraError(ora::kFullYearOutOfRange);
+    int64_t years = total / 12 - (total % 12 < 0 ? 1 : 0);
+    if (years < kFirstYear || years > kLastYear) throw OraError(ora::kFullYearOutOfRange);
+    int ny = int(years), nm = int(total - years * 12) + 1;
     int nd = last ? DaysIn(ny, nm) : std::min(day, DaysIn(ny, nm));
     ResultDate(ctx, EncodeDate(ny, nm, nd, hh, mi, ss));
-    GUARD_END
 }
 ORA_FN(OraLastDay) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN double d = NeedDate(ctx, argv[0]);
+    double d = NeedDate(ctx, argv[0]);
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     ResultDate(ctx, EncodeDate(y, m, DaysIn(y, m), hh, mi, ss));
-    GUARD_END
 }
 ORA_FN(OraMonthsBetween) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN double a = NeedDate(ctx, argv[0]), b = NeedDate(ctx, argv[1]);
+    double a = NeedDate(ctx, argv[0]), b = NeedDate(ctx, argv[1]);
     int y1, m1, d1, h1, i1, s1, y2, m2, d2, h2, i2, s2;
     DecodeDate(a, y1, m1, d1, h1, i1, s1);
     DecodeDate(b, y2, m2, d2, h2, i2, s2);
@@ -49,11 +51,10 @@ ORA_FN(OraMonthsBetween) {
         months += (t1 - t2) / 31.0;
     }
     ResultNumber(ctx, months);
-    GUARD_END
 }
 ORA_FN(OraNextDay) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN double d = NeedDate(ctx, argv[0]);
+    double d = NeedDate(ctx, argv[0]);
     std::string day = UpperAscii(Text(argv[1]));
     static const char* const k[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     int target = -1;
@@ -63,12 +64,11 @@ ORA_FN(OraNextDay) {
     int wd = int(((int64_t(std::floor(d)) % 7) + 7 + 6) % 7);
     int add = (target - wd + 7) % 7;
     ResultDate(ctx, d + (add == 0 ? 7 : add));
-    GUARD_END
 }
 ORA_FN(OraExtract) {
     (void)argc;
     if (IsNull(argv[1])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN double d = NeedDate(ctx, argv[1]);
+    double d = NeedDate(ctx, argv[1]);
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     std::string f = Text(argv[0]);
@@ -81,7 +81,6 @@ ORA_FN(OraExtract) {
                                 : -1;
     if (r < 0) throw OraError(ora::kMissingRightParenthesis);
     sqlite3_result_int64(ctx, r);
-    GUARD_END
 }
 
 // ROWNUM <= n where a LIMIT cannot say it: counts the rows that reach it during one execution.

@@ -1,4 +1,5 @@
 // Number functions: TRUNC, ROUND, MOD, REMAINDER, ABS ... BITAND.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/dbengine/sql_functions.h"
@@ -25,6 +26,12 @@ double TruncDate(double d, const std::string& fmt_in) {
     throw OraError(ora::kTooManyPrecisionSpecifiers);
 }
 
+// The places of TRUNC and ROUND. An Oracle number has no digits beyond 10^126 or below 10^-130, so places past
+// those bounds act as the bound does (and 10 to their power stays finite).
+int Places(double v) {
+    return int(std::clamp<int64_t>(WholeNumber(v), -130, 130));
+}
+
 // Decimal rounding, half away from zero, on the value's decimal digits rather than its binary form.
 double RoundPlaces(double v, int places) {
     double scale = std::pow(10.0, places);
@@ -39,17 +46,16 @@ double TruncPlaces(double v, int places) {
 
 ORA_FN(OraTrunc) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN double d;
+    double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, TruncDate(d, argc > 1 ? Text(argv[1]) : ""));
     if (argc > 1 && IsNull(argv[1])) return sqlite3_result_null(ctx);
-    int places = argc > 1 ? int(Num(ctx, argv[1])) : 0;
+    int places = argc > 1 ? Places(Num(ctx, argv[1])) : 0;
     if (IsInt(argv[0]) && places >= 0) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, TruncPlaces(Num(ctx, argv[0]), places));
-    GUARD_END
 }
 ORA_FN(OraRound) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    GUARD_BEGIN double d;
+    double d;
     if (AsDate(argv[0], d)) {
         std::string fmt = argc > 1 ? UpperAscii(Text(argv[1])) : "DD";
         if (fmt == "DD" || fmt == "") return ResultDate(ctx, std::floor(d + 0.5));
@@ -67,15 +73,14 @@ ORA_FN(OraRound) {
         return ResultDate(ctx, TruncDate(d, fmt));
     }
     if (argc > 1 && IsNull(argv[1])) return sqlite3_result_null(ctx);
-    int places = argc > 1 ? int(Num(ctx, argv[1])) : 0;
+    int places = argc > 1 ? Places(Num(ctx, argv[1])) : 0;
     if (IsInt(argv[0]) && places >= 0) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, RoundPlaces(Num(ctx, argv[0]), places));
-    GUARD_END
 }
 
 ORA_FN(OraMod) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN if (IsInt(argv[0]) && IsInt(argv[1])) {
+    if (IsInt(argv[0]) && IsInt(argv[1])) {
         int64_t b = sqlite3_value_int64(argv[1]);
         if (b == 0 || b == -1) return sqlite3_result_int64(ctx, b == 0 ? sqlite3_value_int64(argv[0]) : 0);
         return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) % b);
@@ -83,21 +88,18 @@ ORA_FN(OraMod) {
     double a = Num(ctx, argv[0]), b = Num(ctx, argv[1]);
     if (b == 0) return ResultNumber(ctx, a);
     ResultNumber(ctx, a - b * std::trunc(Round15(a / b)));
-    GUARD_END
 }
 ORA_FN(OraRemainder) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN double a = Num(ctx, argv[0]), b = Num(ctx, argv[1]);
+    double a = Num(ctx, argv[0]), b = Num(ctx, argv[1]);
     if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     ResultNumber(ctx, a - b * std::nearbyint(Round15(a / b)));
-    GUARD_END
 }
-#define NUM1(fname, expr)                         \
-    ORA_FN(fname) {                               \
-        ANY_NULL_RETURNS(void) argc;              \
-        GUARD_BEGIN double x = Num(ctx, argv[0]); \
-        ResultNumber(ctx, (expr));                \
-        GUARD_END                                 \
+#define NUM1(fname, expr)             \
+    ORA_FN(fname) {                   \
+        ANY_NULL_RETURNS(void) argc;  \
+        double x = Num(ctx, argv[0]); \
+        ResultNumber(ctx, (expr));    \
     }
 NUM1(OraAbs, std::fabs(x))
 NUM1(OraSign, double(x > 0) - double(x < 0))
@@ -108,18 +110,15 @@ NUM1(OraExp, std::exp(x))
 NUM1(OraLn, x <= 0 ? throw OraError(ora::kArgumentIsOutOfRange, {FormatNumber(x)}) : std::log(x))
 ORA_FN(OraPower) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN ResultNumber(ctx, std::pow(Num(ctx, argv[0]), Num(ctx, argv[1])));
-    GUARD_END
+    ResultNumber(ctx, std::pow(Num(ctx, argv[0]), Num(ctx, argv[1])));
 }
 ORA_FN(OraLog) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN ResultNumber(ctx, std::log(Num(ctx, argv[1])) / std::log(Num(ctx, argv[0])));
-    GUARD_END
+    ResultNumber(ctx, std::log(Num(ctx, argv[1])) / std::log(Num(ctx, argv[0])));
 }
 ORA_FN(OraBitand) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN sqlite3_result_int64(ctx, int64_t(Num(ctx, argv[0])) & int64_t(Num(ctx, argv[1])));
-    GUARD_END
+    sqlite3_result_int64(ctx, WholeNumber(Num(ctx, argv[0])) & WholeNumber(Num(ctx, argv[1])));
 }
 
 }  // namespace dbengine::fn

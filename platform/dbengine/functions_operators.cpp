@@ -8,7 +8,7 @@
 namespace dbengine::fn {
 
 ORA_FN(OraAdd) {
-    ANY_NULL_RETURNS GUARD_BEGIN double d;
+    ANY_NULL_RETURNS double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d + Num(ctx, argv[1]));
     if (AsDate(argv[1], d)) return ResultDate(ctx, d + Num(ctx, argv[0]));
     if (IsInt(argv[0]) && IsInt(argv[1])) {
@@ -17,10 +17,9 @@ ORA_FN(OraAdd) {
             return sqlite3_result_int64(ctx, r);
     }
     ResultNumber(ctx, Num(ctx, argv[0]) + Num(ctx, argv[1]));
-    GUARD_END
 }
 ORA_FN(OraSub) {
-    ANY_NULL_RETURNS GUARD_BEGIN double a, b;
+    ANY_NULL_RETURNS double a, b;
     if (AsDate(argv[0], a)) {
         if (AsDate(argv[1], b)) return ResultNumber(ctx, a - b);
         return ResultDate(ctx, a - Num(ctx, argv[1]));
@@ -32,40 +31,34 @@ ORA_FN(OraSub) {
             return sqlite3_result_int64(ctx, r);
     }
     ResultNumber(ctx, Num(ctx, argv[0]) - Num(ctx, argv[1]));
-    GUARD_END
 }
 ORA_FN(OraMul) {
-    ANY_NULL_RETURNS GUARD_BEGIN if (IsInt(argv[0]) && IsInt(argv[1])) {
+    ANY_NULL_RETURNS if (IsInt(argv[0]) && IsInt(argv[1])) {
         int64_t r;
         if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
             return sqlite3_result_int64(ctx, r);
     }
     ResultNumber(ctx, Num(ctx, argv[0]) * Num(ctx, argv[1]));
-    GUARD_END
 }
 ORA_FN(OraDiv) {
-    ANY_NULL_RETURNS GUARD_BEGIN double b = Num(ctx, argv[1]);
+    ANY_NULL_RETURNS double b = Num(ctx, argv[1]);
     if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     // A quotient keeps every binary digit, so 10/3*3 comes back as 10; results are rounded when read.
     double q = Num(ctx, argv[0]) / b;
     if (q == std::trunc(q) && std::fabs(q) < 9e15) return sqlite3_result_int64(ctx, int64_t(q));
     if (!std::isfinite(q)) throw OraError(ora::kNumericOverflow);
     sqlite3_result_double(ctx, q);
-    GUARD_END
 }
 ORA_FN(OraNeg) {
-    ANY_NULL_RETURNS GUARD_BEGIN if (IsInt(argv[0]) &&
-                                     sqlite3_value_int64(argv[0]) !=
-                                         INT64_MIN) return sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
+    ANY_NULL_RETURNS if (IsInt(argv[0]) && sqlite3_value_int64(argv[0]) != INT64_MIN) return sqlite3_result_int64(
+        ctx, -sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, -Num(ctx, argv[0]));
-    GUARD_END
 }
 // "||" ignores NULL; the result of nothing but NULLs is NULL.
 ORA_FN(OraConcat) {
-    GUARD_BEGIN std::string s;
+    std::string s;
     for (int i = 0; i < argc; ++i) s += ValueText(ctx, argv[i]);
     ResultText(ctx, s);
-    GUARD_END
 }
 ORA_FN(OraSysdate) {
     (void)argc;
@@ -82,21 +75,19 @@ ORA_FN(OraUser) {
 }
 ORA_FN(OraNextval) {
     (void)argc;
-    GUARD_BEGIN SessionImpl* s = Sess(ctx);
+    SessionImpl* s = Sess(ctx);
     std::string name = s->Db->Impl().ResolveSequence(Text(argv[0]));
     int64_t v = s->Db->Impl().NextVal(name);
     s->CurrVal[name] = v;
     sqlite3_result_int64(ctx, v);
-    GUARD_END
 }
 ORA_FN(OraCurrval) {
     (void)argc;
-    GUARD_BEGIN SessionImpl* s = Sess(ctx);
+    SessionImpl* s = Sess(ctx);
     std::string name = s->Db->Impl().ResolveSequence(Text(argv[0]));
     auto it = s->CurrVal.find(name);
     if (it == s->CurrVal.end()) throw OraError(ora::kCurrvalNotYetDefined, {name});
     sqlite3_result_int64(ctx, it->second);
-    GUARD_END
 }
 
 Value FromSqlite(sqlite3_value* v) {
@@ -143,7 +134,7 @@ void ResultValue(sqlite3_context* ctx, const Value& v) {
 }
 
 ORA_FN(OraCall) {
-    GUARD_BEGIN SessionImpl* s = Sess(ctx);
+    SessionImpl* s = Sess(ctx);
     if (argc < 1) throw OraError(ora::kInvalidNumberOfArguments);
     std::string name = Text(argv[0]);
     const Routine* r = s->Db->FindRoutine(name);
@@ -154,7 +145,6 @@ ORA_FN(OraCall) {
     if (!r->Modes.empty() && r->Modes.size() != args.size())
         throw OraError(ora::kPlsWrongArgumentsInSqlCall, {name.substr(name.rfind('.') + 1)});
     ResultValue(ctx, r->Body(*s->Self, args));
-    GUARD_END
 }
 
 ORA_FN(OraRownum) {
@@ -174,7 +164,6 @@ ORA_FN(OraRownum) {
 // loop, refused or (NOCYCLE) left out; a hierarchy past the depth bound ends instead of growing on.
 ORA_FN(OraConnect) {
     (void)argc;
-    GUARD_BEGIN
     if (sqlite3_value_int64(argv[1]) >= kMaxHierarchyDepth)
         throw OraError(ora::kConnectByTooDeep, {std::to_string(kMaxHierarchyDepth)});
     if (sqlite3_value_int64(argv[0]) > 0) {
@@ -182,7 +171,6 @@ ORA_FN(OraConnect) {
         return sqlite3_result_int(ctx, 0);
     }
     sqlite3_result_int(ctx, 1);
-    GUARD_END
 }
 
 // SUM and AVG that keep integers whole and round reals to Oracle's decimal result.
@@ -197,24 +185,20 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return;
     auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
     if (!st) return;
-    try {
-        st->Any = true;
-        st->Count++;
-        if (st->AllInt && IsInt(argv[0])) {
-            int64_t r;
-            if (!__builtin_add_overflow(st->I, sqlite3_value_int64(argv[0]), &r)) {
-                st->I = r;
-                return;
-            }
+    st->Any = true;
+    st->Count++;
+    if (st->AllInt && IsInt(argv[0])) {
+        int64_t r;
+        if (!__builtin_add_overflow(st->I, sqlite3_value_int64(argv[0]), &r)) {
+            st->I = r;
+            return;
         }
-        if (st->AllInt) {
-            st->AllInt = false;
-            st->D = double(st->I);
-        }
-        st->D = Round15(st->D + Round15(Num(ctx, argv[0])));
-    } catch (const Error& e) {
-        Fail(ctx, e);
     }
+    if (st->AllInt) {
+        st->AllInt = false;
+        st->D = double(st->I);
+    }
+    st->D = Round15(st->D + Round15(Num(ctx, argv[0])));
 }
 void SumFinal(sqlite3_context* ctx) {
     auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));

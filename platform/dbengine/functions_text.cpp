@@ -6,22 +6,21 @@
 namespace dbengine::fn {
 
 ORA_FN(OraSubstr) {
-    ANY_NULL_RETURNS GUARD_BEGIN auto c = Chars(ValueText(ctx, argv[0]));
+    ANY_NULL_RETURNS auto c = Chars(ValueText(ctx, argv[0]));
     int64_t n = int64_t(c.size());
-    int64_t pos = int64_t(std::trunc(Num(ctx, argv[1])));
+    int64_t pos = WholeNumber(Num(ctx, argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = n + pos + 1;
     if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
-    int64_t len = argc > 2 ? int64_t(std::trunc(Num(ctx, argv[2]))) : n;
+    int64_t len = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : n;
     if (len < 1) return sqlite3_result_null(ctx);
     ResultText(ctx, JoinChars(c, size_t(pos - 1), size_t(len)));
-    GUARD_END
 }
 ORA_FN(OraInstr) {
-    ANY_NULL_RETURNS GUARD_BEGIN auto s = Chars(ValueText(ctx, argv[0]));
+    ANY_NULL_RETURNS auto s = Chars(ValueText(ctx, argv[0]));
     auto sub = Chars(ValueText(ctx, argv[1]));
-    int64_t pos = argc > 2 ? int64_t(Num(ctx, argv[2])) : 1;
-    int64_t occ = argc > 3 ? int64_t(Num(ctx, argv[3])) : 1;
+    int64_t pos = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : 1;
+    int64_t occ = argc > 3 ? WholeNumber(Num(ctx, argv[3])) : 1;
     if (pos == 0 || occ <= 0) return sqlite3_result_int64(ctx, 0);
     int64_t n = int64_t(s.size()), m = int64_t(sub.size());
     auto match = [&](int64_t at) {
@@ -37,20 +36,36 @@ ORA_FN(OraInstr) {
             if (i + m <= n && match(i) && --occ == 0) return sqlite3_result_int64(ctx, i + 1);
     }
     sqlite3_result_int64(ctx, 0);
-    GUARD_END
 }
+// The result is n characters, cut at Oracle's largest text: 4,000 bytes in SQL, 32,767 in a block's own
+// expression. The padding is repeated whole and cut once, so a long result costs no string per character.
 void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    ANY_NULL_RETURNS GUARD_BEGIN auto s = Chars(ValueText(ctx, argv[0]));
-    int64_t n = int64_t(std::trunc(Num(ctx, argv[1])));
+    ANY_NULL_RETURNS std::string s = ValueText(ctx, argv[0]);
+    int64_t n = WholeNumber(Num(ctx, argv[1]));
     if (n <= 0) return sqlite3_result_null(ctx);
-    auto pad = Chars(argc > 2 ? ValueText(ctx, argv[2]) : " ");
+    std::string pad = argc > 2 ? ValueText(ctx, argv[2]) : " ";
     if (pad.empty()) return sqlite3_result_null(ctx);
-    if (int64_t(s.size()) >= n) return ResultText(ctx, JoinChars(s, 0, size_t(n)));
-    std::vector<std::string> fill;
-    for (int64_t i = 0; int64_t(fill.size()) < n - int64_t(s.size()); ++i) fill.push_back(pad[size_t(i) % pad.size()]);
-    std::string f = JoinChars(fill, 0, fill.size()), t = JoinChars(s, 0, s.size());
-    ResultText(ctx, left ? f + t : t + f);
-    GUARD_END
+    const size_t limit = Sess(ctx)->PlsqlExpression ? 32767 : 4000;
+    // The first `count` characters of a text, at most `bytes` long (ending on a whole character).
+    auto prefix = [](const std::string& text, int64_t count, size_t bytes) {
+        size_t end = 0;
+        for (; count > 0 && end < text.size(); --count) {
+            size_t next = end + CharBytes(static_cast<unsigned char>(text[end]));
+            if (next > bytes || next > text.size()) break;
+            end = next;
+        }
+        return end;
+    };
+    int64_t have = int64_t(Chars(s).size());
+    if (have >= n) return ResultText(ctx, s.substr(0, prefix(s, n, limit)));
+    int64_t pad_chars = int64_t(Chars(pad).size()), missing = n - have;
+    std::string fill;
+    size_t room = left ? limit : (s.size() < limit ? limit - s.size() : 0);
+    for (int64_t whole = missing / pad_chars; whole > 0 && fill.size() < room; --whole) fill += pad;
+    if (fill.size() < room) fill += pad.substr(0, prefix(pad, missing % pad_chars, pad.size()));
+    fill.resize(prefix(fill, missing, room));
+    std::string out = left ? fill + s : s + fill;
+    ResultText(ctx, out.substr(0, prefix(out, n, limit)));
 }
 ORA_FN(OraLpad) {
     Pad(ctx, argc, argv, true);
@@ -158,21 +173,36 @@ ORA_FN(OraAscii) {
         cp = ((cp & 0x1F) << 6) | ((unsigned char)f[1] & 0x3F);
     else if (f.size() == 3)
         cp = ((cp & 0x0F) << 12) | (((unsigned char)f[1] & 0x3F) << 6) | ((unsigned char)f[2] & 0x3F);
+    else if (f.size() == 4)
+        cp = ((cp & 0x07) << 18) | (((unsigned char)f[1] & 0x3F) << 12) | (((unsigned char)f[2] & 0x3F) << 6) |
+             ((unsigned char)f[3] & 0x3F);
     sqlite3_result_int64(ctx, cp);
 }
+// A character by its code point; one that is no character (beyond U+10FFFF, or half of a UTF-16 pair) is
+// refused, so no text the engine writes holds an invalid UTF-8 sequence.
 ORA_FN(OraChr) {
     ANY_NULL_RETURNS(void) argc;
-    GUARD_BEGIN unsigned cp = unsigned(Num(ctx, argv[0]));
+    int64_t code = WholeNumber(Num(ctx, argv[0]));
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        throw OraError(ora::kArgumentIsOutOfRange, {std::to_string(code)});
+    auto cp = uint32_t(code);
     std::string s;
-    if (cp < 0x80)
+    if (cp < 0x80) {
         s += char(cp);
-    else if (cp < 0x800)
-        s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-    else
-        s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
-    if (cp == 0) s = std::string(1, '\0');
+    } else if (cp < 0x800) {
+        s += char(0xC0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += char(0xE0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    } else {
+        s += char(0xF0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3F));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    }
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
-    GUARD_END
 }
 
 }  // namespace dbengine::fn

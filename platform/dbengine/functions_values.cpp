@@ -5,8 +5,42 @@
 
 namespace dbengine::fn {
 
+namespace {
+
+// What SQLite keeps for one registered function.
+struct Registration {
+    SessionImpl* Session;
+    SqlFn Body;
+    void (*Final)(sqlite3_context*);
+};
+
+template <class F>
+void Guarded(sqlite3_context* ctx, F&& call) {
+    try {
+        call();
+    } catch (const Error& e) {
+        Fail(ctx, e);
+    } catch (const std::bad_alloc&) {
+        Fail(ctx, OraError(ora::kOutOfProcessMemory));
+    } catch (const std::exception& e) {
+        Fail(ctx, OraError(ora::kInternalError, {e.what()}));
+    }
+}
+
+void CallBody(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* r = static_cast<Registration*>(sqlite3_user_data(ctx));
+    Guarded(ctx, [&] { r->Body(ctx, argc, argv); });
+}
+
+void CallFinal(sqlite3_context* ctx) {
+    auto* r = static_cast<Registration*>(sqlite3_user_data(ctx));
+    Guarded(ctx, [&] { r->Final(ctx); });
+}
+
+}  // namespace
+
 SessionImpl* Sess(sqlite3_context* ctx) {
-    return static_cast<SessionImpl*>(sqlite3_user_data(ctx));
+    return static_cast<Registration*>(sqlite3_user_data(ctx))->Session;
 }
 
 void Fail(sqlite3_context* ctx, const Error& e) {
@@ -64,7 +98,17 @@ void ResultNumber(sqlite3_context* ctx, double v) {
     else
         sqlite3_result_double(ctx, v);
 }
+int64_t WholeNumber(double v) {
+    double t = std::trunc(v);
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) throw OraError(ora::kNumericOverflow);
+    return int64_t(t);
+}
+
 void ResultDate(sqlite3_context* ctx, double d) {
+    // Oracle's dates run from 4712 BC to 9999 AD; date arithmetic beyond them is an error, not a wrapped day.
+    static const double kFirstDay = EncodeDate(kFirstYear, 1, 1), kLastDay = EncodeDate(kLastYear, 12, 31);
+    double day = std::trunc(d);
+    if (!(day >= kFirstDay && day <= kLastDay)) return Fail(ctx, OraError(ora::kFullYearOutOfRange));
     std::string s = FormatDate(d);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
@@ -75,12 +119,15 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
         sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
 
+size_t CharBytes(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+}
+
 // UTF-8 characters.
 std::vector<std::string> Chars(const std::string& s) {
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = (unsigned char)s[i];
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        size_t n = CharBytes(static_cast<unsigned char>(s[i]));
         out.push_back(s.substr(i, n));
         i += n;
     }
@@ -145,3 +192,17 @@ std::string CaseMap(const std::string& s, bool upper) {
 }
 
 }  // namespace dbengine::fn
+
+namespace dbengine {
+
+void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImpl* session, SqlFn body,
+                  void (*final)(sqlite3_context*)) {
+    // SQLite owns the registration from here: it frees it when the function is replaced, the connection
+    // closes or the registration fails.
+    auto* r = new fn::Registration{session, body, final};
+    sqlite3_create_function_v2(db, name, args, flags, r, final ? nullptr : fn::CallBody, final ? fn::CallBody : nullptr,
+                               final ? fn::CallFinal : nullptr,
+                               [](void* p) { delete static_cast<fn::Registration*>(p); });
+}
+
+}  // namespace dbengine

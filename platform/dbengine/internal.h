@@ -170,7 +170,13 @@ struct Sequence {
     int64_t MaxValue = INT64_MAX;
     bool Cycle = false;
     int64_t MinValue = 1;
+    int64_t Cache = 0;     // numbers reserved in the catalog at a time (CACHE n); 0: each one written
     bool Damaged = false;  // its catalog row did not read back
+};
+// Numbers of a cached sequence this process reserved in the catalog and has not handed out yet.
+struct SequenceReserve {
+    int64_t Next = 0;
+    int64_t Left = 0;
 };
 
 struct ConstraintInfo {
@@ -197,6 +203,7 @@ struct TriggerCapture {
     std::vector<std::vector<RowChange>> Frames;  // one per DML statement running, innermost last
     bool Suppressed = false;                     // while the engine writes back a BEFORE trigger's values
     int Depth = 0;                               // triggers firing within triggers
+    std::map<std::string, std::string> Staging;  // staging tables made for inserts, by name: their columns
 };
 
 // Writers of several programs on one folder taking turns (turns.cpp).
@@ -228,6 +235,10 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, std::string> SchemaFiles;
     LoginTables Logins;
     sqlite3* Keeper = nullptr;  // holds the catalog
+    // The catalog's statements that run per sequence number, prepared once on Keeper (finalized before it
+    // closes); reset and cleared of bindings when they have run.
+    std::map<std::string, sqlite3_stmt*> CatalogStatements;
+    sqlite3_stmt* CatalogStatement(const std::string& sql);
     mutable std::recursive_mutex Lock;
     // Storage files besides KORVA's that hold tables, attached by every session in this order. Files are
     // attached only once they hold something, since a connection attaches at most ten.
@@ -235,6 +246,7 @@ struct DatabaseImpl : Catalog {
     std::atomic<int> FilesGeneration{0};
     std::map<std::string, std::string> Placement;  // "SCHEMA.TABLE" -> tablespace, for tables placed apart
     std::map<std::string, Sequence> Sequences;
+    std::map<std::string, SequenceReserve> Reserved;  // by sequence; cleared when it is dropped or made
     std::map<std::string, SessionObject> Objects;
     std::vector<ConstraintInfo> Constraints;
     std::map<std::string, Routine> Routines;
@@ -298,6 +310,7 @@ struct SessionImpl {
     bool MustRollBack = false;
     int NextSavepoint = 0;
     int BlockDepth = 0;
+    bool PlsqlExpression = false;  // evaluating a block's own expression, where a text may hold 32,767 bytes
     std::set<std::string> CreatedInTx;
     std::set<StatementImpl*> Live;   // statements still open on this session
     std::set<std::string> Attached;  // storage files attached to Conn

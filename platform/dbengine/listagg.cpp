@@ -96,8 +96,7 @@ void ListaggFinal(sqlite3_context* ctx) {
 }  // namespace
 
 void RegisterListagg(sqlite3* db, SessionImpl* session) {
-    sqlite3_create_function_v2(db, "ora_listagg", -1, SQLITE_UTF8, session, nullptr, ListaggStep, ListaggFinal,
-                               nullptr);
+    RegisterBody(db, "ora_listagg", -1, SQLITE_UTF8, session, ListaggStep, ListaggFinal);
 }
 
 }  // namespace dbengine

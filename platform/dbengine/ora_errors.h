@@ -162,7 +162,9 @@ inline constexpr OraErrorRow kFolderHoldsTooManyFiles{
     3001, "unimplemented feature: the database in %s holds more than %s schema and tablespace files"};
 inline constexpr OraErrorRow kNotConnectedToORACLE{3114, "not connected to ORACLE"};
 inline constexpr OraErrorRow kIncrementMustBeNonZero{4002, "INCREMENT must be a non-zero integer"};
+inline constexpr OraErrorRow kCacheMustBeMoreThanOne{4010, "the number of values to CACHE must be greater than 1"};
 inline constexpr OraErrorRow kCannotChangeNewValues{4084, "cannot change NEW values for this trigger type"};
+inline constexpr OraErrorRow kOutOfProcessMemory{4030, "out of process memory"};
 inline constexpr OraErrorRow kErrorInTrigger{4088, "error during execution of trigger '%s'"};
 inline constexpr OraErrorRow kCannotCOMMITInATrigger{4092, "cannot COMMIT in a trigger"};
 inline constexpr OraErrorRow kCannotROLLBACKInATrigger{4092, "cannot ROLLBACK in a trigger"};

@@ -68,6 +68,12 @@ public:
         return st;
     }
     Value Eval(const Piece& p) {
+        struct Expression {
+            bool& On;
+            bool Was;
+            ~Expression() { On = Was; }
+        } expression{S.PlsqlExpression, S.PlsqlExpression};
+        S.PlsqlExpression = true;
         sqlite3_stmt* st = Bound(p);
         int rc = sqlite3_step(st);
         Value v;

@@ -292,10 +292,15 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             } else if (p.AcceptKw("MAXVALUE")) {
                 tr.Options["max"] = number();
             } else if (p.AcceptKw("CACHE")) {
-                number();
+                // Oracle caches at least two numbers; CACHE 1 would cache nothing.
+                std::string n = number();
+                if (n[0] == '-' || n == "0" || n == "1") p.Fail(ora::kCacheMustBeMoreThanOne);
+                tr.Options["cache"] = n;
+            } else if (p.AcceptKw("NOCACHE")) {
+                tr.Options.erase("cache");
             } else if (p.AcceptKw("CYCLE")) {
                 tr.Options["cycle"] = "1";
-            } else if (p.AcceptKw("NOCACHE") || p.AcceptKw("NOCYCLE") || p.AcceptKw("ORDER") || p.AcceptKw("NOORDER") ||
+            } else if (p.AcceptKw("NOCYCLE") || p.AcceptKw("ORDER") || p.AcceptKw("NOORDER") ||
                        p.AcceptKw("NOMAXVALUE") || p.AcceptKw("NOMINVALUE")) {
             } else {
                 p.Fail(ora::kSQLCommandNotProperlyEndedNear, {p.Near()});

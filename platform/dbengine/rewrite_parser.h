@@ -78,7 +78,7 @@ public:
     std::set<std::string>* Refs = nullptr;
     Token EndTok;
     std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
-    bool InWhere = false;           // reading a WHERE clause of the current query block or DML
+    bool InWhere = false;           // reading a condition (WHERE, ON, HAVING) of the current query block or DML
     struct WhereGuard {
         bool& Flag;
         bool Saved;

@@ -349,7 +349,10 @@ std::string Parser::SelectCore(std::string& limit) {
         for (auto& [column, text] : plain_columns)
             if (!keys.count(column) && !keys.count(text)) Fail(ora::kNotAGROUPBYExpression);
     }
-    if (AcceptKw("HAVING")) tail += " HAVING " + Expr().S;
+    if (AcceptKw("HAVING")) {
+        WhereGuard having_clause(InWhere, true);
+        tail += " HAVING " + Expr().S;
+    }
     if (!grouped && Aggregate && !plain_columns.empty()) Fail(ora::kNotASingleGroupGroupFunction);
     bool counted = false;
     if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
@@ -456,6 +459,7 @@ std::vector<FromItem> Parser::FromList() {
             if (kind != "CROSS JOIN") {
                 if (AcceptKw("USING")) Unsupported("JOIN ... USING");
                 ExpectKw("ON");
+                WhereGuard on_clause(InWhere, true);
                 f.Text += " ON " + Expr().S;
             }
         }

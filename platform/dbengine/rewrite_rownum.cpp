@@ -87,15 +87,20 @@ bool Parser::RownumLimit(std::string& limit) {
             op = Peek(r + 1).Text;
             if (Peek(r + 2).Kind == Tok::Param) {
                 if (negated || !ends_at(3)) return false;
-                std::string value = Param(Peek(2).Text);
+                // The rows kept: floor(p) for "<= :p", ceil(p) - 1 for "< :p", never fewer than none (SQLite
+                // reads a negative LIMIT as no limit at all), and none for a NULL.
+                std::string value = Param(Peek(2).Text), whole = "CAST(" + value + " AS INTEGER)";
+                std::string kept;
                 if (op == "<=")
-                    limit = value;
+                    kept = whole;
                 else if (op == "<")
-                    limit = "(" + value + " - 1)";
+                    kept = "(" + whole + " - (" + whole + " = " + value + "))";
                 else if (op == "=")
-                    limit = "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
+                    kept = "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
                 else
                     return false;
+                kept = "MAX(COALESCE(" + kept + ", 0), 0)";
+                limit = limit.empty() ? kept : "MIN(" + limit + ", " + kept + ")";
                 P += 3;
                 return true;
             }

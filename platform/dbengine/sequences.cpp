@@ -1,13 +1,16 @@
 // Sequences: kept in the catalog, outside every transaction.
+#include <algorithm>
 #include <charconv>
 
 #include "platform/dbengine/internal.h"
 
 namespace dbengine {
 
+// next|increment|min|max|cycle, then |cache for a cached sequence (a row written before caches has five).
 std::string SequencePayload(const Sequence& s) {
     return std::to_string(s.Next) + "|" + std::to_string(s.Increment) + "|" + std::to_string(s.MinValue) + "|" +
-           std::to_string(s.MaxValue) + "|" + (s.Cycle ? "1" : "0");
+           std::to_string(s.MaxValue) + "|" + (s.Cycle ? "1" : "0") +
+           (s.Cache > 1 ? "|" + std::to_string(s.Cache) : "");
 }
 
 // A catalog row that does not read back as five whole numbers is damaged: the sequence answers with an
@@ -26,9 +29,15 @@ Sequence ParseSequence(const std::string& name, const char* payload) {
         if (part.empty() || ec != std::errc() || end != part.data() + part.size()) throw DamagedSequence(name);
     }
     std::string cycle = Split(text, '|', 4);
-    if ((cycle != "0" && cycle != "1") || f[1] == 0 || std::count(text.begin(), text.end(), '|') != 4)
-        throw DamagedSequence(name);
+    auto fields = std::count(text.begin(), text.end(), '|') + 1;
+    if ((cycle != "0" && cycle != "1") || f[1] == 0 || (fields != 5 && fields != 6)) throw DamagedSequence(name);
     Sequence q;
+    if (fields == 6) {
+        std::string part = Split(text, '|', 5);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), q.Cache);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || q.Cache < 2)
+            throw DamagedSequence(name);
+    }
     q.Next = f[0];
     q.Increment = f[1];
     q.MinValue = f[2];
@@ -37,13 +46,22 @@ Sequence ParseSequence(const std::string& name, const char* payload) {
     return q;
 }
 
-// Sequences live outside every transaction: a number once handed out is never handed out again.
+// Sequences live outside every transaction: a number once handed out is never handed out again. A cached
+// sequence (CACHE n) moves its catalog row n numbers ahead at once and hands them out from memory, so only
+// every n-th number waits for the disk; numbers reserved but not handed out before the program ends are
+// skipped, never repeated, and programs sharing the folder reserve ranges of their own.
 int64_t DatabaseImpl::NextVal(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Sequences.find(name);
     if (it == Sequences.end()) throw OraError(ora::kSequenceDoesNotExist);
     Sequence& s = it->second;
     if (s.Damaged) throw DamagedSequence(name);
+    auto reserved = Reserved.find(name);
+    if (reserved != Reserved.end() && reserved->second.Left > 0) {
+        int64_t v = reserved->second.Next;
+        if (--reserved->second.Left > 0) reserved->second.Next += s.Increment;
+        return v;
+    }
     // Another program may use the same folder: the number is taken under the catalog's write lock, and
     // handed out only once the catalog row that moves past it is committed.
     bool shared = !Temporary;
@@ -61,30 +79,36 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
         }
     } undo{Keeper, shared};
     if (shared) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(Keeper, "SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1", -1, &st,
-                           nullptr);
+        sqlite3_stmt* st = CatalogStatement("SELECT PAYLOAD FROM ORA_CATALOG WHERE KIND = 'sequence' AND NAME = ?1");
         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        try {
-            if (sqlite3_step(st) == SQLITE_ROW)
-                s = ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        } catch (...) {
-            sqlite3_finalize(st);
-            throw;
-        }
-        sqlite3_finalize(st);
+        struct Done {
+            sqlite3_stmt* St;
+            ~Done() {
+                sqlite3_reset(St);
+                sqlite3_clear_bindings(St);
+            }
+        } done{st};
+        if (sqlite3_step(st) == SQLITE_ROW)
+            s = ParseSequence(name, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
     int64_t v = s.Next;
     if ((s.Increment > 0 && v > s.MaxValue) || (s.Increment < 0 && v < s.MinValue)) {
         if (!s.Cycle) throw OraError(ora::kNextvalExceedsLimit, {name, (s.Increment > 0 ? "MAXVALUE" : "MINVALUE")});
         v = s.Increment > 0 ? s.MinValue : s.MaxValue;
     }
+    // The numbers this call reserves: v and, for a cached sequence, those after it up to its cache or limit.
+    int64_t count = 1;
+    if (s.Cache > 1) {
+        __int128 room = (__int128(s.Increment > 0 ? s.MaxValue : s.MinValue) - v) / s.Increment;
+        count = int64_t(std::min<__int128>(s.Cache, room + 1));
+    }
+    const int64_t last = int64_t(__int128(v) + __int128(count - 1) * s.Increment);
     int64_t next = 0;
-    if (__builtin_add_overflow(v, s.Increment, &next)) {
-        // The number after v lies beyond 64 bits, so beyond the sequence's limit: it cycles, or the next call
-        // finds the sequence exhausted (no number between v and the old limit could be reached).
-        next = s.Cycle ? (s.Increment > 0 ? s.MinValue : s.MaxValue) : v;
-        if (!s.Cycle) (s.Increment > 0 ? s.MaxValue : s.MinValue) = s.Increment > 0 ? v - 1 : v + 1;
+    if (__builtin_add_overflow(last, s.Increment, &next)) {
+        // The number after the last lies beyond 64 bits, so beyond the sequence's limit: it cycles, or the
+        // next call finds the sequence exhausted (no number between it and the old limit could be reached).
+        next = s.Cycle ? (s.Increment > 0 ? s.MinValue : s.MaxValue) : last;
+        if (!s.Cycle) (s.Increment > 0 ? s.MaxValue : s.MinValue) = s.Increment > 0 ? last - 1 : last + 1;
     }
     s.Next = next;
     Persist("sequence", name, SequencePayload(s));
@@ -94,6 +118,10 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
         if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
         undo.On = false;
     }
+    if (count > 1)
+        Reserved[name] = {v + s.Increment, count - 1};
+    else
+        Reserved.erase(name);
     return v;
 }
 

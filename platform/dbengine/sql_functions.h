@@ -36,6 +36,11 @@ struct SqlFunction {
     bool Deterministic;
 };
 
+// Registers a body (or an aggregate's step and final) for the session. SQLite calls it through a guard: any
+// exception the body throws becomes the statement's ORA error and never crosses SQLite's callback.
+void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImpl* session, SqlFn body,
+                  void (*final)(sqlite3_context*) = nullptr);
+
 // Every row: the Oracle functions, then the engine's operators and helpers.
 const std::vector<SqlFunction>& SqlFunctions();
 // The row of an Oracle function by its upper-case name; null when Oracle has no such function here.
@@ -50,10 +55,14 @@ std::string Text(sqlite3_value* v);
 bool AsDate(sqlite3_value* v, double& d);            // a date's text
 double Num(sqlite3_context* ctx, sqlite3_value* v);  // text read in the session's decimal format
 bool IsInt(sqlite3_value* v);
-void ResultNumber(sqlite3_context* ctx, double v);  // rounded to 15 digits, whole numbers as integers
-void ResultDate(sqlite3_context* ctx, double d);
+// A number used as a count, a position or a code, truncated; ORA-01426 beyond 64 bits.
+int64_t WholeNumber(double v);
+constexpr int kFirstYear = -4712, kLastYear = 9999;           // the years a date may have
+void ResultNumber(sqlite3_context* ctx, double v);            // rounded to 15 digits, whole numbers as integers
+void ResultDate(sqlite3_context* ctx, double d);              // ORA-01841 outside the years a date may have
 void ResultText(sqlite3_context* ctx, const std::string& s);  // empty text is NULL
 std::vector<std::string> Chars(const std::string& s);         // UTF-8 characters
+size_t CharBytes(unsigned char lead);                         // the bytes of the UTF-8 character it leads
 std::string JoinChars(const std::vector<std::string>& v, size_t from, size_t count);
 std::string NumberText(double v, char dec);                     // Oracle's canonical text of a number
 std::string ValueText(sqlite3_context* ctx, sqlite3_value* v);  // as TO_CHAR shows it
@@ -66,12 +75,6 @@ double NeedDate(sqlite3_context* ctx, sqlite3_value* v);  // a date, or text in 
 int DaysIn(int y, int m);
 
 #define ORA_FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-#define GUARD_BEGIN try {
-#define GUARD_END            \
-    }                        \
-    catch (const Error& e) { \
-        Fail(ctx, e);        \
-    }
 #define ANY_NULL_RETURNS              \
     for (int i_ = 0; i_ < argc; ++i_) \
         if (IsNull(argv[i_])) {       \

@@ -66,6 +66,17 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
+// A statement of the session's cache, given back however the scope ends.
+struct Held {
+    SessionImpl& S;
+    std::string Sql;
+    sqlite3_stmt* St;
+    Held(SessionImpl& s, std::string sql) : S(s), Sql(std::move(sql)), St(s.Acquire(Sql)) {}
+    ~Held() { S.Release(Sql, St); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+};
+
 // The triggers of one timing that fire for a row change, copied so a body may register more.
 std::vector<Trigger> Matching(DatabaseImpl& d, const RowChange& c, TriggerTiming timing) {
     std::lock_guard<std::recursive_mutex> g(d.Lock);
@@ -142,6 +153,130 @@ void FireRow(SessionImpl& s, const RowChange& c) {
     RunBodies(s, after, row);
 }
 
+// The SQLite database and table an INSERT's text writes ("INSERT INTO "db"."table" ..."), and where that
+// name ends in the text.
+bool InsertTarget(const std::string& sql, std::string& db, std::string& table, size_t& end) {
+    static const std::string kInsert = "INSERT INTO ";
+    if (sql.compare(0, kInsert.size(), kInsert) != 0) return false;
+    size_t i = kInsert.size();
+    auto name = [&](std::string& out) {
+        out.clear();
+        if (i < sql.size() && sql[i] == '"') {
+            for (++i; i < sql.size(); ++i) {
+                if (sql[i] != '"') {
+                    out += sql[i];
+                } else if (i + 1 < sql.size() && sql[i + 1] == '"') {
+                    out += '"';
+                    ++i;
+                } else {
+                    ++i;
+                    return !out.empty();
+                }
+            }
+            return false;
+        }
+        while (i < sql.size() &&
+               (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' || sql[i] == '$' || sql[i] == '#'))
+            out += sql[i++];
+        return !out.empty();
+    };
+    if (!name(db) || i >= sql.size() || sql[i] != '.') return false;
+    ++i;
+    if (!name(table)) return false;
+    end = i;
+    return true;
+}
+
+// A temporary table of the target's columns, types and defaults but none of its constraints, made again
+// when the target's columns change.
+std::string StagingTable(SessionImpl& s, const std::string& db, const std::string& table) {
+    std::string columns;
+    Held held(s, "PRAGMA " + Quoted(db) + ".table_info(" + Quoted(table) + ")");
+    sqlite3_stmt* info = held.St;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(info, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        columns += (columns.empty() ? "" : ", ") + Quoted(text(1)) + " " + text(2);
+        if (sqlite3_column_type(info, 4) != SQLITE_NULL) columns += " DEFAULT " + text(4);
+    }
+    sqlite3_reset(info);
+    std::string name = "ora_staged_" + db + "_" + table;
+    std::string& made = s.Capture.Staging[name];
+    if (made != columns) {
+        s.Exec("DROP TABLE IF EXISTS temp." + Quoted(name));
+        made.clear();
+        s.Exec("CREATE TEMP TABLE " + Quoted(name) + " (" + columns + ")");
+        made = columns;
+    }
+    return "temp." + Quoted(name);
+}
+
+// Oracle checks NOT NULL and unique constraints on the row as its BEFORE triggers leave it; SQLite checks them
+// as it writes. So an INSERT into a table with BEFORE INSERT triggers writes its rows into a staging table
+// without constraints; each row then passes its BEFORE bodies, is written into the table (where the checks
+// run) and passes its AFTER bodies. The statement's count is the rows written.
+int64_t InsertStaged(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const std::string& db,
+                     const std::string& table, size_t target_end) {
+    std::string staging = StagingTable(s, db, table);
+    s.Exec("DELETE FROM " + staging);
+    std::string staged_sql = "INSERT INTO " + staging + sql.substr(target_end);
+    int rc = SQLITE_OK;
+    {
+        Held staged(s, staged_sql);
+        // Moves the values bound to the statement; every caller binds them again before it runs again.
+        sqlite3_transfer_bindings(st, staged.St);
+        rc = sqlite3_step(staged.St);
+        if (rc != SQLITE_DONE) ThrowSqlite(s, rc, sql);
+    }
+
+    // Read out first: a body may insert into the same table, which stages its own rows.
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
+    Held read(s, "SELECT * FROM " + staging + " ORDER BY rowid");
+    sqlite3_stmt* q = read.St;
+    std::vector<ColumnKind> kinds;
+    for (int i = 0; i < sqlite3_column_count(q); ++i) {
+        columns.push_back(sqlite3_column_name(q, i));
+        kinds.push_back(ParseDeclaredType(columns.back(), sqlite3_column_decltype(q, i)).Kind);
+    }
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        rows.emplace_back();
+        for (int i = 0; i < int(kinds.size()); ++i) rows.back().push_back(ReadValue(q, i, kinds[size_t(i)]));
+    }
+    if (rc != SQLITE_DONE) ThrowSqlite(s, rc, read.Sql);
+    s.Exec("DELETE FROM " + staging);
+
+    std::string write = "INSERT INTO " + Quoted(db) + "." + Quoted(table) + " (";
+    for (size_t i = 0; i < columns.size(); ++i) write += (i ? ", " : "") + Quoted(columns[i]);
+    write += ") VALUES (";
+    for (size_t i = 0; i < columns.size(); ++i) write += (i ? ", ?" : "?") + std::to_string(i + 1);
+    write += ")";
+    RowChange change;
+    change.Db = db;
+    change.Table = table;
+    change.Inserted = true;
+    DatabaseImpl& d = s.Db->Impl();
+    std::vector<Trigger> before = Matching(d, change, TriggerTiming::Before);
+    std::vector<Trigger> after = Matching(d, change, TriggerTiming::After);
+    for (std::vector<Value>& values : rows) {
+        TriggerRow row(true, true, columns, std::vector<Value>(columns.size()), std::move(values));
+        RunBodies(s, before, row);
+        {
+            Held w(s, write);
+            for (size_t i = 0; i < columns.size(); ++i) BindValue(w.St, int(i + 1), row.NewValues()[i]);
+            s.Capture.Suppressed = true;
+            rc = sqlite3_step(w.St);
+            s.Capture.Suppressed = false;
+            if (rc != SQLITE_DONE) ThrowSqlite(s, rc, write);
+        }
+        row.SetWritable(false);
+        RunBodies(s, after, row);
+    }
+    return int64_t(rows.size());
+}
+
 struct DepthGuard {
     int& Depth;
     explicit DepthGuard(int& depth) : Depth(depth) {
@@ -210,6 +345,28 @@ int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql) {
         if (own) {
             s.Exec("BEGIN");
             s.InTx = true;
+        }
+        std::string db, table;
+        size_t target_end = 0;
+        if (fires && InsertTarget(sql, db, table, target_end)) {
+            RowChange change;
+            change.Db = db;
+            change.Table = table;
+            change.Inserted = true;
+            if (!Matching(s.Db->Impl(), change, TriggerTiming::Before).empty()) {
+                s.GiveWayBeforeWriting();
+                int64_t changed = 0;
+                {
+                    DepthGuard depth(s.Capture.Depth);
+                    changed = InsertStaged(s, st, sql, db, table, target_end);
+                }
+                sqlite3_reset(st);
+                if (own)
+                    s.CommitNow();
+                else
+                    s.EndStmt(sp, true);
+                return changed;
+            }
         }
         std::vector<RowChange> rows;
         if (fires) s.Capture.Frames.emplace_back();

@@ -1,8 +1,8 @@
 #pragma once
-// What both fuzz targets share: an in-memory database with a table, a sequence and a routine to reach,
-// and a run that accepts every Oracle error as an answer. Anything else (a crash, a sanitizer report, an
-// exception of another kind, a hang) is a finding. Opening a database costs far more than a statement,
-// so one serves a few hundred inputs, each in a transaction that is rolled back.
+// What both fuzz targets share: an in-memory database with a table, its row triggers, a sequence and a
+// routine to reach, and a run that accepts every Oracle error as an answer. Anything else (a crash, a sanitizer report,
+// an exception of another kind, a hang) is a finding. Opening a database costs far more than a statement, so one serves
+// a few hundred inputs, each in a transaction that is rolled back.
 #include <memory>
 #include <string>
 
@@ -16,11 +16,18 @@ inline std::unique_ptr<Database> NewDatabase() {
     db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {ArgMode::In}, [](Session&, std::vector<Value>& a) {
                              return Value::Number(a[0].AsNumber() * 2);
                          }});
+    // A BEFORE trigger that fills the key, so inserts take the path that checks constraints after it.
+    db->RegisterTrigger({"KORVA_MAT.TBI_LOTE", "KORVA_MAT.LOTE", TriggerTiming::Before, true, true,
+                         [](Session& session, TriggerRow& row) {
+                             if (row.New("ID").IsNull())
+                                 row.SetNew("ID", session.QueryValue("SELECT KORVA_MAT.SEQ_LOTE.NEXTVAL FROM DUAL"));
+                         }});
     auto s = db->ConnectOwner();
     s->Execute(
-        "CREATE TABLE KORVA_MAT.LOTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20), DATA DATE, QTD NUMBER(12,2))");
-    s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (1, 'A', DATE '2024-01-31', 2.5)");
-    s->Execute("CREATE SEQUENCE KORVA_MAT.SEQ_LOTE");
+        "CREATE TABLE KORVA_MAT.LOTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20), DATA DATE, QTD NUMBER(12,2), "
+        "PAI NUMBER(10))");
+    s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (1, 'A', DATE '2024-01-31', 2.5, NULL)");
+    s->Execute("CREATE SEQUENCE KORVA_MAT.SEQ_LOTE START WITH 100");
     return db;
 }
 

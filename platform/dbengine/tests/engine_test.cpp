@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "platform/dbengine/tests/error_code.h"
@@ -221,6 +223,41 @@ TEST_F(EngineTest, PreparedStatementsRunAgainWithNewBinds) {
     }
 }
 
+// "ROWNUM <= :P" keeps the rows the bound value allows, none for a negative or NULL one.
+TEST_F(EngineTest, RownumComparedWithABoundValue) {
+    for (int i = 1; i <= 3; ++i)
+        s->Execute("INSERT INTO KORVA_MAT.ITEM (ID, NOME) VALUES (:I, 'x')", {{"I", Value::Integer(i)}});
+    struct Case {
+        const char* condition;
+        Value p;
+        int64_t rows;
+    };
+    const Case cases[] = {
+        {"ROWNUM <= :P", Value::Integer(2), 2},
+        {"ROWNUM <= :P", Value::Integer(-1), 0},
+        {"ROWNUM <= :P", Value::Number(2.5), 2},
+        {"ROWNUM <= :P", Value(), 0},
+        {"ROWNUM <= :P", Value::Integer(9), 3},
+        {"ROWNUM < :P", Value::Integer(3), 2},
+        {"ROWNUM < :P", Value::Number(2.5), 2},
+        {"ROWNUM < :P", Value::Integer(0), 0},
+        {"ROWNUM < :P", Value::Integer(-5), 0},
+        {"ROWNUM = :P", Value::Integer(1), 1},
+        {"ROWNUM = :P", Value::Integer(2), 0},
+        {"ROWNUM <= :P AND ROWNUM <= 1", Value::Integer(3), 1},
+        {"ROWNUM <= 2 AND ROWNUM <= :P", Value::Integer(3), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + " with " + c.p.ToString());
+        auto q = s->Prepare(std::string("SELECT ID FROM KORVA_MAT.ITEM WHERE ") + c.condition);
+        q->Bind("P", c.p);
+        q->Open();
+        int64_t rows = 0;
+        while (q->Next()) ++rows;
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(EngineTest, BlocksAssignBindVariables) {
     db->RegisterRoutine({"KORVA.PKG_TESTE.DOBRO", true, {}, [](Session&, std::vector<Value>& a) {
                              return Value::Number(a[0].AsNumber() * 2);
@@ -230,6 +267,43 @@ TEST_F(EngineTest, BlocksAssignBindVariables) {
     b->Execute();
     EXPECT_EQ(b->Param("R").AsInteger(), 42);
     EXPECT_EQ(b->Param(":t").AsText(), "ok");
+}
+
+// Whatever a routine called from SQL throws comes back as the statement's ORA error; nothing crosses SQLite.
+TEST_F(EngineTest, ExceptionsInsideSqlFunctionsBecomeOracleErrors) {
+    db->RegisterRoutine({"KORVA.PKG_TESTE.FALHA", true, {}, [](Session&, std::vector<Value>& a) -> Value {
+                             if (a[0].AsInteger() == 1) throw std::bad_alloc();
+                             if (a[0].AsInteger() == 2) throw std::out_of_range("posição fora do texto");
+                             throw Error(20001, "falha própria");
+                         }});
+    struct Case {
+        const char* name;
+        int argument, code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"out of memory", 1, 4030, "ORA-04030: out of process memory"},
+        {"any other exception", 2, 600, "ORA-00600: internal error: posição fora do texto"},
+        {"an Oracle error keeps its code", 3, 20001, "ORA-20001: falha própria"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sql : {"SELECT KORVA.PKG_TESTE.FALHA(:A) FROM DUAL",
+                                "SELECT SUM(KORVA.PKG_TESTE.FALHA(:A)) FROM DUAL WHERE 1 = 1"}) {
+            std::string text;
+            try {
+                auto q = s->Prepare(sql);
+                q->Bind("A", Value::Integer(c.argument));
+                q->Open();
+                q->Next();
+            } catch (const Error& e) {
+                EXPECT_EQ(e.Code(), c.code);
+                text = e.what();
+            }
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(s->QueryValue("SELECT 1 FROM DUAL").AsInteger(), 1) << "the session goes on";
+    }
 }
 
 TEST_F(EngineTest, LoginAndRolesCheckHashedPasswords) {
@@ -305,6 +379,9 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         auto s = db->ConnectOwner();
         s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
         s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CLIENTE");
+        s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CAIXA CACHE 5");
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 1);
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 2);
         s->Execute("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER)");
         s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (KORVA_VEN.SQ_CLIENTE.NEXTVAL, 'Ana')");
         s->StartTransaction();
@@ -316,6 +393,8 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         auto s = db->ConnectOwner();
         EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana");
         EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CLIENTE.NEXTVAL FROM DUAL").AsInteger(), 3);
+        // the numbers a cached sequence reserved and had not handed out are skipped, never repeated
+        EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 6);
         // a second program on the same folder never receives a number already handed out
         auto second_program = Database::OpenFolder(dir.string());
         EXPECT_EQ(

@@ -115,7 +115,7 @@ TEST(Catalog, DamagedSequenceIsReportedByName) {
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_LOTE");
         s->Execute("CREATE SEQUENCE KORVA_MAT.SQ_BOM");
     }
-    const char* payloads[] = {"abc", "1|1|1", "1|x|1|9|0", "1|1|1|9|0|7", "", nullptr};
+    const char* payloads[] = {"abc", "1|1|1", "1|x|1|9|0", "1|1|1|9|0|7|7", "1|1|1|9|0|1", "", nullptr};
     for (const char* payload : payloads) {
         SCOPED_TRACE(payload ? payload : "NULL");
         SetCatalogPayload(dir, "KORVA_MAT.SQ_LOTE", payload);

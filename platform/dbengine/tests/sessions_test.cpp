@@ -37,6 +37,7 @@ struct Folder {
         s->Execute("CREATE TABLE KORVA_VEN.VENDA (ID NUMBER(10))");
         s->Execute("CREATE TABLE KORVA_VEN.NOTA (TEXTO VARCHAR2(4000))");
         s->Execute("CREATE SEQUENCE KORVA.SQ_PEDIDO START WITH 1");
+        s->Execute("CREATE SEQUENCE KORVA.SQ_LOTE CACHE 7");
         s->Execute("INSERT INTO KORVA.PEDIDO (ID, ORIGEM) VALUES (1, 0)");
     }
     ~Folder() { std::filesystem::remove_all(Path); }
@@ -247,29 +248,34 @@ TEST(Sessions, ACommitKilledHalfWayLeavesAllOfItsFilesOrNone) {
 
 TEST(Sessions, TwoProgramsTakingNumbersGetDistinctOnes) {
     Folder f("dbengine_numbers");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    auto take = [&](Session& s) {
-        for (int i = 0; i < 1000; ++i) {
-            int64_t n = s.QueryValue("SELECT KORVA.SQ_PEDIDO.NEXTVAL FROM DUAL").AsInteger();
-            if (write(out[1], &n, sizeof n) != sizeof n) return 1;
+    // Each number written to the catalog, and numbers reserved seven at a time.
+    for (const char* sequence : {"KORVA.SQ_PEDIDO", "KORVA.SQ_LOTE"}) {
+        SCOPED_TRACE(sequence);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const std::string next = std::string("SELECT ") + sequence + ".NEXTVAL FROM DUAL";
+        auto take = [&](Session& s) {
+            for (int i = 0; i < 1000; ++i) {
+                int64_t n = s.QueryValue(next).AsInteger();
+                if (write(out[1], &n, sizeof n) != sizeof n) return 1;
+            }
+            return 0;
+        };
+        pid_t a = Spawn(f.Path, 2000, take), b = Spawn(f.Path, 2000, take);
+        close(out[1]);
+        std::set<int64_t> numbers;
+        int64_t n = 0;
+        size_t read_count = 0;
+        while (read(out[0], &n, sizeof n) == sizeof n) {
+            numbers.insert(n);
+            ++read_count;
         }
-        return 0;
-    };
-    pid_t a = Spawn(f.Path, 2000, take), b = Spawn(f.Path, 2000, take);
-    close(out[1]);
-    std::set<int64_t> numbers;
-    int64_t n = 0;
-    size_t read_count = 0;
-    while (read(out[0], &n, sizeof n) == sizeof n) {
-        numbers.insert(n);
-        ++read_count;
+        close(out[0]);
+        EXPECT_EQ(Join(a), 0);
+        EXPECT_EQ(Join(b), 0);
+        EXPECT_EQ(read_count, 2000u);
+        EXPECT_EQ(numbers.size(), 2000u);
     }
-    close(out[0]);
-    EXPECT_EQ(Join(a), 0);
-    EXPECT_EQ(Join(b), 0);
-    EXPECT_EQ(read_count, 2000u);
-    EXPECT_EQ(numbers.size(), 2000u);
 }
 
 // A file that may not grow: the commit fails, SQLite rolls the transaction back on its own, and the session

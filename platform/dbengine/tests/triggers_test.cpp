@@ -116,6 +116,53 @@ TEST_F(TriggersTest, AFailingBodyUndoesTheStatementAndWhatItsTriggersDid) {
     }
 }
 
+// NOT NULL and unique constraints hold for the row as the BEFORE bodies leave it: a body may fill a key the
+// statement left empty, and a body that empties or repeats one is refused.
+TEST(Triggers, ConstraintsAreCheckedOnTheRowTheBeforeBodiesLeave) {
+    auto db = Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->Execute(
+        "CREATE TABLE KORVA_VEN.LOTE (ID NUMBER(10) NOT NULL, NOME VARCHAR2(30) NOT NULL, SITUACAO VARCHAR2(1) "
+        "DEFAULT 'A', CONSTRAINT PK_LOTE PRIMARY KEY (ID))");
+    s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_LOTE");
+    db->RegisterTrigger({"KORVA_VEN.TBI_LOTE", "KORVA_VEN.LOTE", TriggerTiming::Before, true, false,
+                         [](Session& session, TriggerRow& row) {
+                             if (row.New("ID").IsNull())
+                                 row.SetNew("ID", session.QueryValue("SELECT KORVA_VEN.SQ_LOTE.NEXTVAL FROM DUAL"));
+                             if (row.New("NOME").IsNull()) row.SetNew("NOME", row.New("SITUACAO"));
+                             if (row.New("NOME").AsText() == "VAZIO") row.SetNew("NOME", Value());
+                             if (row.New("NOME").AsText() == "REPETIDO") row.SetNew("ID", Value::Integer(1));
+                         }});
+    struct Case {
+        const char* name;
+        const char* sql;
+        int code;
+        int64_t rows;
+    };
+    const Case cases[] = {
+        {"the body fills the key", "INSERT INTO KORVA_VEN.LOTE (NOME) VALUES ('PRIMEIRO')", 0, 1},
+        {"... of each row", "INSERT INTO KORVA_VEN.LOTE (NOME) SELECT 'B' FROM DUAL UNION ALL SELECT 'C' FROM DUAL", 0,
+         2},
+        {"the body sees the column's default", "INSERT INTO KORVA_VEN.LOTE (ID) VALUES (10)", 0, 1},
+        {"a key the body empties", "INSERT INTO KORVA_VEN.LOTE (ID, NOME) VALUES (11, 'VAZIO')", 1400, 0},
+        {"a key the body repeats", "INSERT INTO KORVA_VEN.LOTE (ID, NOME) VALUES (12, 'REPETIDO')", 1, 0},
+        {"a repeated key the body leaves", "INSERT INTO KORVA_VEN.LOTE (ID, NOME) VALUES (10, 'X')", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t rows = -1;
+        EXPECT_EQ(CodeOf([&] { rows = s->Execute(c.sql); }), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(rows, c.rows);
+        }
+    }
+    auto q = s->Prepare("SELECT ID, NOME, SITUACAO FROM KORVA_VEN.LOTE ORDER BY ID");
+    q->Open();
+    std::string out;
+    while (q->Next()) out += q->Get(0).ToString() + "|" + q->Get(1).ToString() + "|" + q->Get(2).ToString() + ";";
+    EXPECT_EQ(out, "1|PRIMEIRO|A;2|B|A;3|C|A;10|A|A;");
+}
+
 TEST(Triggers, MisuseOfTheRowIsAnOracleError) {
     struct Case {
         const char* name;
