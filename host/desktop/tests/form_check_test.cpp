@@ -663,3 +663,47 @@ TEST(FormCheck, ReceiptOrderReturn) {
                           Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")})},
                 });
 }
+
+// The product detail's child-row dialogs: a GTIN, a description in another language and a certificate share,
+// each over the detail of product 4001.
+TEST(FormCheck, ProductChildDialogs) {
+    CheckRoutes(
+        {"open", "produtos"},
+        {
+            {"product-gtin",
+             "F_ProdutosDetalheGuiaEan13",
+             {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+              Page("F_ProdutosDetalhe", "PageControl2", "Comercial"),
+              Page("F_ProdutosDetalhe", "pgProdutosComercial", "GTIN"), Click("F_ProdutosDetalhe", "btnAddGtin")},
+             {Close("F_ProdutosDetalheGuiaEan13"), Gone("F_ProdutosDetalheGuiaEan13")}},
+            {"product-description",
+             "F_ProdutosDetalheDescricao",
+             {Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
+              Page("F_ProdutosDetalhe", "pgFichaTecnica", "Idiomas"),
+              Click("F_ProdutosDetalhe", "B_AdicionaDescricao")},
+             {Close("F_ProdutosDetalheDescricao"), Gone("F_ProdutosDetalheDescricao")}},
+            {"product-certificate-share",
+             "F_ProdutosDetalheComposicaoCertificado",
+             {Page("F_ProdutosDetalhe", "PageControl2", "Fiscal"),
+              Page("F_ProdutosDetalhe", "PageControl1", "Certificado e Guia de Trânsito"),
+              Click("F_ProdutosDetalhe", "btnAddCertificado")},
+             {Close("F_ProdutosDetalheComposicaoCertificado"), Gone("F_ProdutosDetalheComposicaoCertificado"),
+              Close("F_ProdutosDetalhe"), Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+        });
+}
+
+// The supplier-file import of the file-receiving supplier's open order, from its "Consistência Leitura" page.
+TEST(FormCheck, ReceiptOrderImport) {
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-import",
+                     "F_OrdemRecebimentoImportarProdutoDetalhe",
+                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "2002"),
+                      Click("F_OrdemRecebimento", "B_Altera"),
+                      Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Consistência Leitura"),
+                      Click("F_OrdemRecebimentoDetalhe", "btn_importar")},
+                     {Close("F_OrdemRecebimentoImportarProdutoDetalhe"),
+                      Gone("F_OrdemRecebimentoImportarProdutoDetalhe"), Close("F_OrdemRecebimentoDetalhe"),
+                      Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
+                });
+}
