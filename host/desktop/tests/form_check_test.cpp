@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -366,6 +367,42 @@ Step ChooseRowWith(std::string form, std::string grid, std::string text) {
     };
 }
 
+// Clicks into a field and types the text over what it holds, as a clerk does.
+Step Type(std::string form, std::string control, std::string text) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        auto* line = w ? qobject_cast<QLineEdit*>(w->WidgetOf(control)) : nullptr;
+        if (!line || !line->isVisible() || !line->isEnabled() || OpenMessage()) return false;
+        QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromStdString(text));
+        return true;
+    };
+}
+
+// Leaves the focused field of the form's window with Tab.
+Step Tab(std::string form) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        QWidget* focus = QApplication::focusWidget();
+        if (!w || OpenMessage() || !focus || focus->window() != w) return false;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        return true;
+    };
+}
+
+// Waits until a grid shows a row with that text in one of its cells.
+Step Shows(std::string form, std::string grid, std::string text) {
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        auto* g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
+        for (int r = 0; g && r < g->rowCount(); ++r)
+            for (int k = 0; k < g->columnCount(); ++k)
+                if (g->item(r, k) && g->item(r, k)->text().toStdString() == text) return true;
+        return false;
+    };
+}
+
 // Brings a page to the front by a click on its tab, once its page control shows.
 Step Page(std::string form, std::string pages, std::string caption) {
     return [=] {
@@ -706,4 +743,31 @@ TEST(FormCheck, ReceiptOrderImport) {
                       Gone("F_OrdemRecebimentoImportarProdutoDetalhe"), Close("F_OrdemRecebimentoDetalhe"),
                       Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
                 });
+}
+
+// A programmed item added to the file-receiving supplier's open order on the desktop, as a clerk adds it: the
+// product and destination typed, each field left with Tab, the item saved, then the order.
+TEST(FormCheck, AProgrammedItemIsAddedOnTheDesktop) {
+    const std::string item = "F_OrdemRecebimentoDetalheItemProgramado";
+    const std::vector<Step> steps = {
+        ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "2002"),
+        Click("F_OrdemRecebimento", "B_Altera"),
+        Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaItensProgramados"),
+        Type(item, "DBEdt_CodigoProduto", "1001"),
+        Tab(item),
+        Type(item, "DBEdt_Destino", "1"),
+        Tab(item),
+        Click(item, "B_Grava"),
+        Gone(item),
+        Shows("F_OrdemRecebimentoDetalhe", "cxGridItensProgramados", "PICANHA BOVINA"),
+        Click("F_OrdemRecebimentoDetalhe", "B_Grava"),
+        Gone("F_OrdemRecebimentoDetalhe"),
+        Close("F_OrdemRecebimento"),
+        Gone("F_OrdemRecebimento"),
+    };
+    size_t taken = 0;
+    std::string err;
+    EXPECT_EQ(RunSteps({"open", "ordem-recebimento"}, steps, taken, err), 0) << err;
+    EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
+    EXPECT_EQ(err.find("answered"), std::string::npos) << "no message on the way: " << err;
 }
