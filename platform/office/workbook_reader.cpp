@@ -32,6 +32,11 @@
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 
+// Under a sanitizer (the fuzz and sanitizer builds) a child's failure is reported through the sanitizer's
+// death callback, which a fuzzer sets to save the input as a crash of its own; the .xls child clears it, as
+// its failure is one of this reader's expected outcomes.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 namespace office {
 
 namespace {
@@ -470,6 +475,7 @@ XlsStatus XlsCellsIsolated(const std::string& path, int columns, unsigned& rows,
     }
     if (child == 0) {
         close(fds[0]);
+        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
         // What the library's failures would print is no business of the user's.
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDERR_FILENO);
