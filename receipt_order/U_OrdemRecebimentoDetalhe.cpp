@@ -129,7 +129,8 @@ void TF_OrdemRecebimentoDetalhe::FormShow(TObject* Sender) {
     Q_ModeloPallet->Open();
     Q_TipoPallet->Close();
     Q_TipoPallet->Open();
-    DBCkBPaletizarClick(DBCkBPaletizar);
+    // Showing the order writes nothing into it.
+    MostraPaletizar(false);
     // From here on an import launched from this order has it show the boxes the import writes.
     RegistraOrdemRecebimentoAberta(this);
 }

@@ -17,6 +17,10 @@
 #include "supplier_files/ConsistenciaRecepcao.h"
 
 class TF_OrdemRecebimento;
+class TOpenDialog;
+namespace office {
+class WorkbookReader;
+}
 
 // Supplier reception forms (FORMA_RECEPCAO_PROD_MAT of the supplier).
 constexpr double FormaRecepcaoEtiquetaArquivo = 0;
@@ -87,6 +91,7 @@ public:
     TDBRadioGroup* rgFormaEntrada = nullptr;
     TPanel* pnlPallet = nullptr;
     TDBCheckBox* DBCkBPaletizar = nullptr;
+    TPanel* pnlPalletizar = nullptr;  // the pallet type and model, shown while "Paletizar" is ticked
     TDBLookupComboBox* cmbTipoPallet = nullptr;
     TDBLookupComboBox* cmbModeloPallet = nullptr;
     TSpeedButton* btnImportarItens = nullptr;
@@ -246,6 +251,12 @@ public:
     // One slaughter record inserted as it stands, for the dialog's copies and the spreadsheet import; its
     // parameters keep their values from one execution to the next.
     TQuery* Q_ImportaItens = nullptr;
+    // The spreadsheet import: its open dialog, the query whose database carries its transaction, and the
+    // printed description of the spreadsheet's layout.
+    TOpenDialog* Dlg_ImportaExcel = nullptr;
+    TQuery* Q_Transacao = nullptr;
+    std::unique_ptr<TppReport> ppLayout;
+    TppImage* ppLayoutImagem = nullptr;
     TQuery* Q_Item_Recepcao = nullptr;
     TQuery* Q_DestinoRecepcao = nullptr;
 
@@ -276,6 +287,21 @@ public:
     // The buttons of the entry forms follow the order's "Permitir receber produtos não programados".
     void HabilitaItensNaoProgramados(bool Habilita);
 
+    // The spreadsheet import of slaughter records (origin "I").
+    void VerificaSoftwarePlanilha(std::string& Software);
+    bool ExistemRastreadosImportados(const Variant& IdRecepcaoProduto);
+    void ExcluiRastreadosImportados(const Variant& IdRecepcaoProduto);
+    // Reads the workbook's first sheet and inserts its rows in one transaction, which also deletes the
+    // order's earlier imported records when the user lets them be replaced.
+    void ImportaRastreadosExcel(const std::string& Arquivo, const Variant& IdRecepcaoProduto);
+    void GravaArquivoRastreados(const std::string& Arquivo, const Variant& IdRecepcaoProduto);
+    double RetornaSequencialProduto(const std::string& Codigo);
+    double RetornaIdEspecie(const std::string& Descricao);
+    double RetornaIdIdade(const std::string& Descricao);
+    double RetornaIdRaca(const std::string& Descricao);
+    std::string RetornaSiglaDesclassificacao(const std::string& Descricao);
+    bool SequenciaImportadaExiste(double Sequencia, const Variant& IdRecepcaoProduto);
+
     void ValidaImportacaoArquivo(const Variant& CodigoEntidade, const Variant& IdRecepcaoProduto);
     void ValidarConsistenciaEntradaCompra();
     void EstornaItemRecepcao(const std::string& TipoRecepcao, const Variant& IdItemRecepcaoProduto,
@@ -295,7 +321,11 @@ public:
     virtual void PageControl1Change(TObject* Sender);
     virtual void pgDevolucaoChange(TObject* Sender);
     virtual void btnRefreshClick(TObject* Sender);
-    virtual void DBCkBPaletizarClick(TObject*) {}
+    virtual void Btn_ImportaExcelClick(TObject* Sender);
+    virtual void Btn_LayoutClick(TObject* Sender);
+    virtual void DBCkBPaletizarClick(TObject* Sender);
+    virtual void Q_TipoPalletAfterScroll(TDataSet* DataSet);
+    virtual void btnGerarPalletsClick(TObject* Sender);
     virtual void DBEdt_EntidadeExit(TObject* Sender);
     virtual void Btn_EntidadeClick(TObject* Sender);
     virtual void Btn_OrdemCompraClick(TObject* Sender);
@@ -365,6 +395,11 @@ private:
     void CriaOutrasInformacoes();
     void CriaConsistenciaLeitura();
     void CriaRastreabilidade();
+    void CriaImportaRastreados();
+    // The pallet panel by "Paletizar"; escreve: the order without a pallet type takes the one shown.
+    void MostraPaletizar(bool escreve);
+    void ImportaLinhaRastreados(const office::WorkbookReader& Planilha, int Linha, const Variant& IdRecepcaoProduto);
+    bool FLogotipoLayout = false;
     void CriaConferenciaFechamento();
     void CriaDevolucao();
     void CriaCabecalhoDevolucao();

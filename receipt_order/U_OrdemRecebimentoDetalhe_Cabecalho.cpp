@@ -22,6 +22,7 @@ void TF_OrdemRecebimentoDetalhe::CriaListas() {
                               {"SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL\n"
                                "UNION ALL\n"
                                "SELECT 'E', 'Exigir Leitura de Etiqueta Pallet' FROM DUAL"});
+    Q_TipoPallet->AfterScroll = kit::On(this, &TF_OrdemRecebimentoDetalhe::Q_TipoPalletAfterScroll);
     DS_TipoPallet = kit::Source(*this, "DS_TipoPallet", Q_TipoPallet);
     Q_ModeloPallet = kit::Query(*this, "Q_ModeloPallet",
                                 {"SELECT ID_MODELO_PALLET, DESCRICAO FROM KORVA_PCP.MODELO_PALLET ORDER BY DESCRICAO"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -17,6 +18,13 @@ inline constexpr const char* kLiberar = "&Liberar Recepção";
 inline constexpr const char* kDesativar = "&Desativar Recepção";
 inline constexpr const char* kEncerrar = "&Encerrar Recepção";
 inline constexpr const char* kDesfazer = "&Desfazer Encerramento";
+
+// Only the letters a to z become capitals, as the spreadsheet titles and the label markers compare.
+inline std::string MaiusculasAZ(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
 
 inline bool Vazio(const TField* f) {
     return f->IsNull() || Trim(f->AsString()).empty();

@@ -149,12 +149,16 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
     pnlPallet = Make<TPanel>(*this, "pnlPallet", TbS_ItensReceber, {.Align = alTop, .Height = 41});
     DBCkBPaletizar = kit::Check(*this, "DBCkBPaletizar", pnlPallet, ds, "PALETIZAR", {.Caption = "Paletizar"});
     DBCkBPaletizar->OnClick = On(this, &TF_OrdemRecebimentoDetalhe::DBCkBPaletizarClick);
-    cmbTipoPallet = kit::LookUp<TDBLookupComboBox>(*this, "cmbTipoPallet", pnlPallet, ds, "TIPO_PALLET", DS_TipoPallet,
-                                                   "CODIGO", "DESCRICAO", {.Width = 200});
-    cmbModeloPallet = kit::LookUp<TDBLookupComboBox>(*this, "cmbModeloPallet", pnlPallet, ds, "ID_MODELO_PALLET",
+    pnlPalletizar = Make<TPanel>(*this, "pnlPalletizar", pnlPallet, {.Width = 420, .Height = 41});
+    cmbTipoPallet = kit::LookUp<TDBLookupComboBox>(*this, "cmbTipoPallet", pnlPalletizar, ds, "TIPO_PALLET",
+                                                   DS_TipoPallet, "CODIGO", "DESCRICAO", {.Width = 200});
+    cmbModeloPallet = kit::LookUp<TDBLookupComboBox>(*this, "cmbModeloPallet", pnlPalletizar, ds, "ID_MODELO_PALLET",
                                                      DS_ModeloPallet, "ID_MODELO_PALLET", "DESCRICAO", {.Width = 200});
     btnImportarItens = Make<TSpeedButton>(*this, "btnImportarItens", pnlPallet, {.Caption = "&Importar Itens"});
-    btnGerarPallets = Make<TSpeedButton>(*this, "btnGerarPallets", pnlPallet, {.Caption = "G&erar Pallets"});
+    btnGerarPallets = Make<TSpeedButton>(*this, "btnGerarPallets", pnlPallet,
+                                         {.Caption = "G&erar Pallets",
+                                          .Hint = "Gerar Pallets",
+                                          .OnClick = On(this, &TF_OrdemRecebimentoDetalhe::btnGerarPalletsClick)});
 }
 
 // The return's page: its date and its items.

@@ -332,6 +332,7 @@ void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
     auto* marca = static_cast<TcxGridDBColumn*>(FindComponent("grdRastreabProdutoAcabadoSELECIONA"));
     marca->CheckBox = {true, 1, 0};
     marca->Options.Editing = true;
+    CriaImportaRastreados();
 }
 
 void TF_OrdemRecebimentoDetalhe::btnRefreshClick(TObject*) {

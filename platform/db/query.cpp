@@ -438,6 +438,10 @@ void TQuery::Prepare() {
     PreparedStatement();
 }
 
+bool TQuery::IsQuery() {
+    return PreparedStatement().IsQuery();
+}
+
 void TQuery::UnPrepare() {
     FStatement.reset();
     FStatementSession = nullptr;

@@ -99,6 +99,8 @@ public:
     void Prepare();
     void UnPrepare();
     bool Prepared() const { return FStatement != nullptr; }
+    // True when the text is one statement that returns rows (prepares it): Open of anything else runs it.
+    bool IsQuery();
     // Runs a statement that returns no rows (or a block).
     void ExecSQL();
     // Rows the last ExecSQL inserted, updated or deleted.

@@ -13,6 +13,7 @@
 #include "testkit/recording_printer.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -316,6 +317,100 @@ TEST(ErpHostOpenOrdemRecebimento, AddsACarcassRecordWithCopiesAndEditsItInTheGri
         "KORVA_ROLE_PASSWORD=role " +
         sql + " --db " + folder.string() + " --user DEMO 2>&1";
     EXPECT_EQ(Executa(consulta).output, "1/2/1005/1/M/M\n2/1/1005/1/M/M\n3/1/1005/1/M/M\n4/1/1005/1/M/M\n");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ErpHostOpenOrdemRecebimento, PalletizesTheOpenOrderAndImportsItsSlaughterSpreadsheet) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ordem_pallet_db_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string host = "env KORVA_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + std::string(ERP_HOST_PATH);
+    ASSERT_EQ(Executa(host + " init --db " + folder.string() + " 2>&1").status, 0);
+    const std::string planilha = (folder / "rastreados.xlsx").string();
+    {
+        lxw_workbook* wb = workbook_new(planilha.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Abate");
+        const char* const titulos[] = {"SEQUENCIA",
+                                       "BANDA",
+                                       "PRODUTO",
+                                       "SIF",
+                                       "DATA ABATE",
+                                       "Espécie",
+                                       "IDADE",
+                                       "PH",
+                                       "Raça",
+                                       "SEXO",
+                                       "DIA",
+                                       "Maturação",
+                                       "Desclassificação Manual"};
+        for (lxw_col_t c = 0; c < 13; ++c) worksheet_write_string(ws, 0, c, titulos[c], nullptr);
+        for (lxw_row_t r = 1; r <= 3; ++r) {
+            worksheet_write_number(ws, r, 0, r, nullptr);
+            worksheet_write_string(ws, r, 1, r % 2 ? "1" : "2", nullptr);
+            worksheet_write_string(ws, r, 2, "1005", nullptr);
+            worksheet_write_string(ws, r, 5, "BOVINO MACHO", nullptr);
+            worksheet_write_string(ws, r, 9, "M", nullptr);
+        }
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    testkit::RecordingPrinter printer;
+    printer.SetQueues({"Epson_LX", "Zebra"}, "Epson_LX");
+    const std::string path = Script("pallet",
+                                    "row Grd_OrdemRecebimento 2\n"
+                                    "click B_Altera\n"
+                                    "click Btn_AdicionaItensProgramados\n"
+                                    "type DBEdt_CodigoProduto 1001\n"
+                                    "focus DBEdt_Almoxarifado\n"
+                                    "type DBEdt_Destino 1\n"
+                                    "focus DBEdt_CategoriaPesagem\n"
+                                    "click B_Grava\n"
+                                    "click btnGerarPallets\n"
+                                    "select cmbImpressora Zebra\n"
+                                    "cell grdProdutosPallet 0 QUANTIDADE_IMPRESSAO 2\n"
+                                    "click b_SelecionarTodos\n"
+                                    "click btnGerar\n"
+                                    "answer yes\n"
+                                    "answer ok\n"
+                                    "close\n"
+                                    "select PageControl1 Rastreabilidade\n"
+                                    "click ChkUtilizaRastreabilidade\n"
+                                    "select cmbTipoRastreabilidade Abate\n"
+                                    "type DBEdt_Habilitacao 1\n"
+                                    "click DBCkBIdentificaSeqBanda\n"
+                                    "click Btn_ImportaExcel\n"
+                                    "answer yes\n"
+                                    "file " +
+                                        planilha +
+                                        "\n"
+                                        "click B_Grava\n"
+                                        "close\n");
+    Outcome r = Executa(host + " --db " + folder.string() + " --script " + path + " open ordem-recebimento 2>&1");
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("form F_OrdemRecebimentoDetalhePallet: Detalhe Ordem Recebimento - Gerar Pallets (modal)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Pallets gerado com Sucesso!"), std::string::npos) << r.output;
+    // The invoice holds two items of the product: the typed 2 pallets, then the second row's suggested 1.
+    const auto jobs = printer.Jobs("Zebra");
+    ASSERT_EQ(jobs.size(), 3u) << r.output;
+    EXPECT_TRUE(jobs[0].Raw);
+    EXPECT_NE(jobs[0].Data.find("^XA"), std::string::npos) << jobs[0].Data;
+    EXPECT_NE(jobs[0].Data.find("1001 - PICANHA BOVINA"), std::string::npos) << jobs[0].Data;
+
+    const std::string sql = std::filesystem::path(ERP_HOST_PATH).parent_path() / "erp-sql";
+    auto consulta = [&](const std::string& select) {
+        return Executa("echo \"" + select + "\" | env ERP_SQL_PASSWORD=demo KORVA_ROLE_PASSWORD=role " + sql +
+                       " --db " + folder.string() + " --user DEMO 2>&1")
+            .output;
+    };
+    EXPECT_EQ(consulta("SELECT COUNT(*) || '/' || MIN(ORIGEM) || '/' || MIN(SITUACAO) FROM KORVA_PCP.PALLET;"),
+              "3/E/I\n");
+    EXPECT_EQ(consulta("SELECT R.SEQUENCIA_ABATE || '/' || R.BANDA || '/' || R.ID_ESPECIE || '/' || R.ORIGEM FROM "
+                       "KORVA_PCP.RECEPCAO_ITEM_RASTREADO R ORDER BY R.SEQUENCIA_ABATE;"),
+              "1/1/1/I\n2/2/1/I\n3/1/1/I\n");
+    EXPECT_EQ(consulta("SELECT USUARIO_IMPORTACAO_RASTREADOS FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE "
+                       "ARQUIVO_RASTREADOS IS NOT NULL;"),
+              "DEMO\n");
     std::filesystem::remove_all(folder);
 }
 

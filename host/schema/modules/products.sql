@@ -74,10 +74,17 @@ CREATE TABLE KORVA_VEN.TIPO_CONSERVACAO (
     CONSTRAINT PK_TIPO_CONSERVACAO PRIMARY KEY (ID_TIPO_CONSERVACAO)
 );
 
+-- Label layouts. A new-style layout (NOVO_LAYOUT 1) is a printer command template with "<<COLUMN>>"
+-- markers, filled from the rows of its own query (SQL, whose first parameter is the pallet or box).
 CREATE TABLE KORVA_VEN.LAYOUT_EXP (
-    ID_LAYOUT_EXP  NUMBER(10)    NOT NULL,
-    DESCRICAO      VARCHAR2(100),
-    ATIVO          NUMBER(1)     DEFAULT 1,
+    ID_LAYOUT_EXP           NUMBER(10)    NOT NULL,
+    DESCRICAO               VARCHAR2(100),
+    ATIVO                   NUMBER(1)     DEFAULT 1,
+    NOVO_LAYOUT             NUMBER(1),
+    SQL                     CLOB,
+    LAYOUT_ETIQUETA         CLOB,
+    LAYOUT_ETIQUETA_300DPI  CLOB,
+    ID_IDIOMA               NUMBER(10),
     CONSTRAINT PK_LAYOUT_EXP PRIMARY KEY (ID_LAYOUT_EXP)
 );
 

@@ -308,12 +308,34 @@ CREATE TABLE KORVA_FIS.BEM (
     CONSTRAINT PK_BEM PRIMARY KEY (CODIGO_BEM)
 );
 
--- The pallets the reception builds; SITUACAO "I" while the pallet is being built.
+-- The pallets the reception builds; SITUACAO "I" while the pallet is being built. The office's pallets
+-- (ORIGEM "E") take their model's quantities, tares and label layouts.
 CREATE TABLE KORVA_PCP.PALLET (
-    ID_PALLET  NUMBER(15)   NOT NULL,
-    SITUACAO   VARCHAR2(1),
+    ID_PALLET             NUMBER(15)    NOT NULL,
+    SEQUENCIAL_PRODUTO    NUMBER(10),
+    DATA_ABERTURA         DATE,
+    USUARIO_ABERTURA      VARCHAR2(30),
+    SITUACAO              VARCHAR2(1),
+    CODIGO_CLIENTE        NUMBER(10),
+    ID_CAMARA             NUMBER(10),
+    DESMONTAR_AUTOMATICO  NUMBER(1),
+    ID_DESTINO_ABATE      NUMBER(10),
+    TIPO                  VARCHAR2(1),
+    TARA_PALLET           NUMBER(12,3),
+    TARA_RACK             NUMBER(12,3),
+    TARA_STRECH           NUMBER(12,3),
+    TARA_CANTONEIRA       NUMBER(12,3),
+    ORIGEM                VARCHAR2(1),
+    NOME_TERMINAL         VARCHAR2(100),
+    QUANTIDADE_MINIMA     NUMBER(12,3),
+    QUANTIDADE_MAXIMA     NUMBER(12,3),
+    QUANTIDADE_PADRAO     NUMBER(12,3),
+    ID_LAYOUT_EXP_PALLET  NUMBER(10),
+    ID_LAYOUT_EXP_CAIXA   NUMBER(10),
+    CODIGO_ALMOXARIFADO   NUMBER(6),
     CONSTRAINT PK_PALLET PRIMARY KEY (ID_PALLET)
 );
+CREATE SEQUENCE KORVA_PCP.SQ_PALLET START WITH 1 INCREMENT BY 1 NOCACHE;
 
 -- The expected boxes of a supplier's shipping file and the imports that write them.
 CREATE TABLE KORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (
@@ -610,9 +632,37 @@ CREATE TABLE KORVA_PCP.TIPO_MOVIMENTO (
 );
 
 
+-- Pallet models: TIPO "P" for pallets of the reception, with the standard quantity the office suggests
+-- pallets by and the label layouts of the pallet and of its boxes.
 CREATE TABLE KORVA_PCP.MODELO_PALLET (
-    ID_MODELO_PALLET  NUMBER(10)    NOT NULL,
-    DESCRICAO         VARCHAR2(100),
+    ID_MODELO_PALLET               NUMBER(10)    NOT NULL,
+    DESCRICAO                      VARCHAR2(100),
+    DATA_CRIACAO                   DATE,
+    USUARIO_CRIACAO                VARCHAR2(30),
+    TIPO                           VARCHAR2(1),
+    INFORMAR_CLIENTE               NUMBER(1),
+    INFORMAR_ORDEM_VENDA           NUMBER(1),
+    INFORMAR_TARA_PALLET           NUMBER(1),
+    INFORMAR_TARA_RACK             NUMBER(1),
+    INFORMAR_TARA_STRETCH          NUMBER(1),
+    INFORMAR_TARA_CANTONEIRA       NUMBER(1),
+    DESMONTAR_PALLET               NUMBER(1),
+    ID_LAYOUT_PALLET               NUMBER(10),
+    ID_LAYOUT_CAIXA                NUMBER(10),
+    QUANTIDADE_PADRAO              NUMBER(12,3),
+    QUANTIDADE_MINIMA              NUMBER(12,3),
+    QUANTIDADE_MAXIMA              NUMBER(12,3),
+    PERMITE_ALTERAR_CLIENTE        NUMBER(1),
+    PERMITE_ALTERAR_TARA_PALLET    NUMBER(1),
+    PERMITE_ALTERAR_TARA_RACK      NUMBER(1),
+    PERMITE_ALTERAR_STRETCH        NUMBER(1),
+    PERMITE_ALTERAR_TARA_CANTONEI  NUMBER(1),
+    PERMITE_ALTERAR_ORDEM_VENDA    NUMBER(1),
+    CODIGO_CLIENTE                 NUMBER(10),
+    TARA_PALLET                    NUMBER(12,3),
+    TARA_RACK                      NUMBER(12,3),
+    TARA_STRETCH                   NUMBER(12,3),
+    TARA_CANTONEIRA                NUMBER(12,3),
     CONSTRAINT PK_MODELO_PALLET PRIMARY KEY (ID_MODELO_PALLET)
 );
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/office/tests/temp_dir.h"
 #include "platform/rtl/datetime.h"
 #include "testkit/xlsx_reader.h"
 
@@ -16,19 +17,7 @@ using testkit::ReadXlsx;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "office_test_XXXXXX").string();
-        Dir = mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
-    std::string Path(const std::string& name) const { return Dir + "/" + name; }
-    std::string Dir;
-};
+using office_test::TempDir;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
