@@ -745,11 +745,11 @@ TEST(FormCheck, ReceiptOrderImport) {
                 });
 }
 
-// A programmed item added to the file-receiving supplier's open order on the desktop, as a clerk adds it: the
-// product and destination typed, each field left with Tab, the item saved, then the order.
-TEST(FormCheck, AProgrammedItemIsAddedOnTheDesktop) {
+// The file-receiving supplier's open order, and a programmed item added to it on the desktop as a clerk adds
+// it: the product and destination typed, each field left with Tab, the item saved.
+std::vector<Step> ProgrammedItemAdded() {
     const std::string item = "F_OrdemRecebimentoDetalheItemProgramado";
-    const std::vector<Step> steps = {
+    return {
         ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "2002"),
         Click("F_OrdemRecebimento", "B_Altera"),
         Click("F_OrdemRecebimentoDetalhe", "Btn_AdicionaItensProgramados"),
@@ -760,14 +760,33 @@ TEST(FormCheck, AProgrammedItemIsAddedOnTheDesktop) {
         Click(item, "B_Grava"),
         Gone(item),
         Shows("F_OrdemRecebimentoDetalhe", "cxGridItensProgramados", "PICANHA BOVINA"),
-        Click("F_OrdemRecebimentoDetalhe", "B_Grava"),
-        Gone("F_OrdemRecebimentoDetalhe"),
-        Close("F_OrdemRecebimento"),
-        Gone("F_OrdemRecebimento"),
     };
+}
+
+// The item stays with the order once the order is saved.
+TEST(FormCheck, AProgrammedItemIsAddedOnTheDesktop) {
+    std::vector<Step> steps = ProgrammedItemAdded();
+    for (Step s : {Click("F_OrdemRecebimentoDetalhe", "B_Grava"), Gone("F_OrdemRecebimentoDetalhe"),
+                   Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")})
+        steps.push_back(std::move(s));
     size_t taken = 0;
     std::string err;
     EXPECT_EQ(RunSteps({"open", "ordem-recebimento"}, steps, taken, err), 0) << err;
     EXPECT_EQ(taken, steps.size()) << "stopped at step " << taken << "\n" << err;
     EXPECT_EQ(err.find("answered"), std::string::npos) << "no message on the way: " << err;
+}
+
+// The pallet dialog over the order with its programmed item.
+TEST(FormCheck, ReceiptOrderPallets) {
+    std::vector<Step> before = ProgrammedItemAdded();
+    before.push_back(Click("F_OrdemRecebimentoDetalhe", "btnGerarPallets"));
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-pallets",
+                     "F_OrdemRecebimentoDetalhePallet",
+                     before,
+                     {Close("F_OrdemRecebimentoDetalhePallet"), Gone("F_OrdemRecebimentoDetalhePallet"),
+                      Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"),
+                      Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
+                });
 }
