@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/desktop/form_window.h"
@@ -42,6 +43,9 @@ using Step = std::function<bool()>;
 
 // Bumped by each act of a check, so a long check is not taken for one that waits for ever.
 int gProgress = 0;
+
+// The answer to the next message, where a step asked for one; else the message gets the default answer.
+std::string gAnswer;
 
 FormWindow* WindowOf(const std::string& form) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -380,6 +384,14 @@ Step Type(std::string form, std::string control, std::string text) {
     };
 }
 
+// The next message the form asks gets this answer, as the clerk gives it.
+Step Answer(std::string answer) {
+    return [=] {
+        gAnswer = answer;
+        return true;
+    };
+}
+
 // Leaves the focused field of the form's window with Tab.
 Step Tab(std::string form) {
     return [=] {
@@ -463,7 +475,9 @@ int RunSteps(const std::vector<std::string>& args, const std::vector<Step>& step
         // A message the form asks on the way (a check on leaving a field, "save the changes?") is answered as
         // a clerk looking at the forms would: not saving, else acknowledging.
         if (QMessageBox* m = OpenMessage()) {
-            for (const char* answer : {"Não", "OK", "Cancelar"})
+            std::vector<std::string> answers = {"Não", "OK", "Cancelar"};
+            if (!gAnswer.empty()) answers = {std::exchange(gAnswer, {})};
+            for (const std::string& answer : answers)
                 for (QAbstractButton* b : m->buttons())
                     if (b->text().remove('&').toStdString() == answer) {
                         std::cerr << "form check: answered " << answer << " to \"" << m->text().toStdString() << "\""
@@ -789,4 +803,27 @@ TEST(FormCheck, ReceiptOrderPallets) {
                       Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"),
                       Close("F_OrdemRecebimento"), Gone("F_OrdemRecebimento")}},
                 });
+}
+
+// The reading-consistency dialog of supplier 100's open order once its supplier's file is imported into it.
+TEST(FormCheck, ReceiptOrderConsistencyDialog) {
+    const std::string import = "F_OrdemRecebimentoImportarProdutoDetalhe";
+    const std::string file = std::string(std::getenv("ERP_SOURCE_DIR")) + "/host/demo/fornecedor_218.txt";
+    CheckRoutes(
+        {"open", "ordem-recebimento"},
+        {
+            {"receipt-order-consistency",
+             "F_OrdemRecebimentoDetalheConsistenciaItem",
+             {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "1001"),
+              Click("F_OrdemRecebimento", "B_Altera"),
+              Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Consistência Leitura"),
+              Click("F_OrdemRecebimentoDetalhe", "btn_importar"), Type(import, "edtCaminhoArquivo", file),
+              Answer("Sim"), Click(import, "btnAdicionaArquivo"), Click(import, "B_Importar"), Click(import, "B_Sair"),
+              Gone(import), Shows("F_OrdemRecebimentoDetalhe", "cxGridConsistenciaLeitura", "901"),
+              ChooseRow("F_OrdemRecebimentoDetalhe", "cxGridConsistenciaLeitura", 0),
+              Click("F_OrdemRecebimentoDetalhe", "btnDetalhesConsistenciaLeitura")},
+             {Close("F_OrdemRecebimentoDetalheConsistenciaItem"), Gone("F_OrdemRecebimentoDetalheConsistenciaItem"),
+              Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"),
+              Gone("F_OrdemRecebimento")}},
+        });
 }

@@ -140,7 +140,8 @@ TEST(DesktopMainWindow, ItsMenuOpensTheReceiptOrderListAsAWindow) {
     driver = new QTimer;
     QObject::connect(driver, &QTimer::timeout, drive);
     driver->start(50);
-    QTimer::singleShot(120000, [] { QApplication::closeAllWindows(); });  // never waits for ever
+    // Never waits for ever, but gives a print on a loaded machine (ten times as slow) its time.
+    QTimer::singleShot(240000, [] { QApplication::closeAllWindows(); });
     std::ostringstream out, err;
     std::istringstream in;
     const int status = host::RunHost({"--presenter", "desktop"}, in, out, err);
@@ -167,7 +168,8 @@ int RunSteps(const std::vector<std::string>& args, const std::vector<std::functi
         if (steps_taken < steps.size() && steps[steps_taken]()) ++steps_taken;
     });
     driver.start(50);
-    QTimer::singleShot(120000, [] { QApplication::closeAllWindows(); });  // never waits for ever
+    // Never waits for ever, but gives a print on a loaded machine (ten times as slow) its time.
+    QTimer::singleShot(240000, [] { QApplication::closeAllWindows(); });
     std::ostringstream out, err;
     std::istringstream in;
     const int status = host::RunHost(args, in, out, err);
