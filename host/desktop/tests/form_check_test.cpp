@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -415,16 +416,27 @@ Step Shows(std::string form, std::string grid, std::string text) {
     };
 }
 
-// Brings a page to the front by a click on its tab, once its page control shows.
+// Brings a page to the front by a click on its tab, once its page control shows, and waits until the form's
+// view has it in front (a click lost on the way is made again after a few seconds).
 Step Page(std::string form, std::string pages, std::string caption) {
+    auto clicked = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
     return [=] {
         FormWindow* w = WindowOf(form);
         auto* tabs = w ? qobject_cast<QTabWidget*>(w->WidgetOf(pages)) : nullptr;
         if (!tabs || !tabs->isVisible() || OpenMessage()) return false;
+        const ControlView* c = ControlOf(w->View(), pages);
+        const bool front = c && c->active_page >= 0 && static_cast<size_t>(c->active_page) < c->pages.size() &&
+                           QString::fromStdString(c->pages[static_cast<size_t>(c->active_page)]).remove('&') ==
+                               QString::fromStdString(caption) &&
+                           tabs->tabText(tabs->currentIndex()).remove('&').toStdString() == caption;
+        if (front) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (*clicked && now - **clicked < std::chrono::seconds(3)) return false;
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->tabText(i).remove('&').toStdString() == caption) {
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-                return true;
+                *clicked = now;
+                break;
             }
         return false;
     };
