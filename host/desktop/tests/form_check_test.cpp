@@ -356,19 +356,24 @@ Step ChooseRow(std::string form, std::string grid, int row) {
     };
 }
 
+// The first cell of the form's grid that shows the text, and the grid; invalid while none does.
+QModelIndex CellWith(const std::string& form, const std::string& grid, const std::string& text, QTableWidget*& g) {
+    FormWindow* w = WindowOf(form);
+    g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
+    for (int r = 0; g && r < g->rowCount(); ++r)
+        for (int k = 0; k < g->columnCount(); ++k)
+            if (g->item(r, k) && g->item(r, k)->text().toStdString() == text) return g->model()->index(r, k);
+    return {};
+}
+
 // Chooses the first row of a grid that shows that text in one of its cells.
 Step ChooseRowWith(std::string form, std::string grid, std::string text) {
     return [=] {
-        FormWindow* w = WindowOf(form);
-        auto* g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
-        for (int r = 0; g && r < g->rowCount(); ++r)
-            for (int k = 0; k < g->columnCount(); ++k)
-                if (g->item(r, k) && g->item(r, k)->text().toStdString() == text) {
-                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                                      g->visualRect(g->model()->index(r, k)).center());
-                    return true;
-                }
-        return false;
+        QTableWidget* g = nullptr;
+        const QModelIndex cell = CellWith(form, grid, text, g);
+        if (!cell.isValid()) return false;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+        return true;
     };
 }
 
@@ -407,12 +412,8 @@ Step Tab(std::string form) {
 // Waits until a grid shows a row with that text in one of its cells.
 Step Shows(std::string form, std::string grid, std::string text) {
     return [=] {
-        FormWindow* w = WindowOf(form);
-        auto* g = w ? qobject_cast<QTableWidget*>(w->WidgetOf(grid)) : nullptr;
-        for (int r = 0; g && r < g->rowCount(); ++r)
-            for (int k = 0; k < g->columnCount(); ++k)
-                if (g->item(r, k) && g->item(r, k)->text().toStdString() == text) return true;
-        return false;
+        QTableWidget* g = nullptr;
+        return CellWith(form, grid, text, g).isValid();
     };
 }
 
