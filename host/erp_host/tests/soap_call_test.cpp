@@ -45,6 +45,7 @@ public:
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
         FPid = fork();
+        if (FPid < 0) throw std::runtime_error("fork");
         if (FPid == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
@@ -56,16 +57,16 @@ public:
         close(out[1]);
         FILE* lines = fdopen(out[0], "r");
         char buffer[256] = {};
-        if (!fgets(buffer, sizeof buffer, lines)) throw std::runtime_error("soap-replay printed no address");
+        const bool printed = fgets(buffer, sizeof buffer, lines) != nullptr;
         fclose(lines);
+        if (!printed) {
+            Stop();
+            throw std::runtime_error("soap-replay printed no address");
+        }
         FUrl = buffer;
         while (!FUrl.empty() && (FUrl.back() == '\n' || FUrl.back() == '\r')) FUrl.pop_back();
     }
-    ~Replay() {
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
-        fs::remove_all(FDir);
-    }
+    ~Replay() { Stop(); }
     const std::string& Url() const { return FUrl; }
     std::string CaFile() const { return (FDir / "tls" / "ca.pem").string(); }
     fs::path Replies() const { return FDir / "replies"; }
@@ -78,6 +79,15 @@ public:
     }
 
 private:
+    void Stop() {
+        if (FPid > 0) {
+            kill(FPid, SIGTERM);
+            waitpid(FPid, nullptr, 0);
+            FPid = -1;
+        }
+        fs::remove_all(FDir);
+    }
+
     fs::path FDir;
     pid_t FPid = -1;
     std::string FUrl;
