@@ -131,6 +131,7 @@ public:
         p.Kind = tr.Kind;
         p.Objects = tr.SessionObjects;
         p.Into = tr.IntoTargets;
+        p.Written = std::move(tr.Written);
         return p;
     }
 

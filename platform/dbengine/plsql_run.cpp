@@ -112,7 +112,7 @@ public:
         }
         sqlite3_stmt* st = Bound(p);
         try {
-            StepDml(S, st, p.Sql);
+            StepDml(S, st, p.Sql, p.Written);
         } catch (...) {
             S.Release(p.Sql, st);
             throw;

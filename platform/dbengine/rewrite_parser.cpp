@@ -41,6 +41,16 @@ std::string Parser::TableRef(std::string* own_name) {
     return Storage(schema, *parts[0]) + "." + NamePart(*parts[0]);
 }
 
+DmlTarget Parser::Written(size_t b, const std::string& table_text) const {
+    DmlTarget t;
+    if (table_text.rfind("temp.", 0) == 0) return t;  // a session's temporary table
+    bool qualified = b + 2 < E && T[b + 1].Kind == Tok::Op && T[b + 1].Text == ".";
+    t.Schema = qualified ? T[b].Text : Cat.MainSchema();
+    t.Table = T[qualified ? b + 2 : b].Text;
+    t.Storage = Cat.StorageOf(t.Schema, t.Table);
+    return t;
+}
+
 // The file that holds SCHEMA.TABLE: the main schema's is each connection's main database, a table
 // placed in a tablespace or in a file several schemas share lives there, any other in its schema's file.
 std::string Parser::Storage(const Token& schema, const Token& table) const {
