@@ -11,6 +11,10 @@
 
 #include "platform/dbengine/internal.h"
 
+namespace dbengine {
+struct SqlFunction;
+}
+
 namespace dbengine::rewrite {
 
 // Words that end an expression or a name: never read as an alias.
@@ -265,6 +269,7 @@ public:
     std::string OverClause();
 
     Ex Listagg();
+    Ex AggregateCall(const SqlFunction& f);
 
     Ex Call(const std::string& name);
 
