@@ -9,7 +9,6 @@ namespace dbengine {
 const SessionObject* DatabaseImpl::FindSessionObject(const std::string& qualified) const {
     std::lock_guard<std::recursive_mutex> g(Lock);
     auto it = Objects.find(qualified);
-    if (it == Objects.end() && qualified.find('.') == std::string::npos) it = Objects.find(Main + "." + qualified);
     return it == Objects.end() ? nullptr : &it->second;
 }
 

@@ -126,8 +126,8 @@ struct Routine {
 // statements on the session that fired it; a BEFORE body may change the new values, which the row is then
 // written with. The triggers of a statement fire once it has written its rows, row by row in the order it
 // wrote them (each row's BEFORE triggers, then its AFTER ones), and the statement with everything its
-// triggers did is one unit: an error anywhere undoes all of it. A NOT NULL or unique constraint is checked
-// on the row as the statement wrote it, before a BEFORE body changed it.
+// triggers did is one unit: an error anywhere undoes all of it. NOT NULL and unique constraints are checked
+// on each row as its BEFORE bodies leave it.
 enum class TriggerTiming { Before, After };
 
 class DBENGINE_API TriggerRow {

@@ -75,14 +75,14 @@ const std::vector<SqlFunction> kFunctions = {
     {"GREATEST", 1, -1, Rewrite, "max", kFollows, AnyArgument, nullptr, true},
     {"LEAST", 1, -1, Rewrite, "min", kFollows, AnyArgument, nullptr, true},
     // aggregates and analytic functions
-    {"COUNT", 1, 1, Rewrite, "count", kNumber, Decides, nullptr, false},
-    {"SUM", 1, 1, Rewrite, "ora_sum", kNumber, Decides, nullptr, false},
-    {"AVG", 1, 1, Rewrite, "ora_avg", kNumber, Decides, nullptr, false},
-    {"MIN", 1, 1, Rewrite, "min", kFollows, Decides, nullptr, false},
-    {"MAX", 1, 1, Rewrite, "max", kFollows, Decides, nullptr, false},
-    {"ROW_NUMBER", 0, 0, Rewrite, "row_number", kNumber, Decides, nullptr, false},
-    {"RANK", 0, 0, Rewrite, "rank", kNumber, Decides, nullptr, false},
-    {"DENSE_RANK", 0, 0, Rewrite, "dense_rank", kNumber, Decides, nullptr, false},
+    {"COUNT", 1, 1, Aggregate, "count", kNumber, Decides, nullptr, false},
+    {"SUM", 1, 1, Aggregate, "ora_sum", kNumber, Decides, nullptr, false},
+    {"AVG", 1, 1, Aggregate, "ora_avg", kNumber, Decides, nullptr, false},
+    {"MIN", 1, 1, Aggregate, "min", kFollows, Decides, nullptr, false},
+    {"MAX", 1, 1, Aggregate, "max", kFollows, Decides, nullptr, false},
+    {"ROW_NUMBER", 0, 0, Analytic, "row_number", kNumber, Decides, nullptr, false},
+    {"RANK", 0, 0, Analytic, "rank", kNumber, Decides, nullptr, false},
+    {"DENSE_RANK", 0, 0, Analytic, "dense_rank", kNumber, Decides, nullptr, false},
 
     // the engine's operators and helpers, which the rewriter writes
     {"", 2, 2, Own, "ora_add", kFollows, AnyArgument, fn::OraAdd, true},
@@ -132,10 +132,11 @@ void RegisterFunctions(sqlite3* db, SessionImpl* session) {
         int flags = SQLITE_UTF8 | (f.Deterministic ? SQLITE_DETERMINISTIC : 0);
         // SQLite cannot declare "at least n": such a body is registered for any count and refuses fewer.
         if (f.MaxArgs < 0) {
-            RegisterBody(db, f.Sqlite, -1, flags, session, f.Body);
+            RegisterBody(db, f.Sqlite, -1, flags, session, f.Body, nullptr, f.Nulls);
             continue;
         }
-        for (int n = f.MinArgs; n <= f.MaxArgs; ++n) RegisterBody(db, f.Sqlite, n, flags, session, f.Body);
+        for (int n = f.MinArgs; n <= f.MaxArgs; ++n)
+            RegisterBody(db, f.Sqlite, n, flags, session, f.Body, nullptr, f.Nulls);
     }
     RegisterBody(db, "ora_sum", 1, SQLITE_UTF8, session, fn::SumStep, fn::SumFinal);
     RegisterBody(db, "ora_avg", 1, SQLITE_UTF8, session, fn::SumStep, fn::AvgFinal);

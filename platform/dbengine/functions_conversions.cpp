@@ -10,7 +10,6 @@ std::string SessionDateFormat(sqlite3_context* ctx) {
 }
 
 ORA_FN(OraToChar) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     SessionImpl* s = Sess(ctx);
     double d;
     if (AsDate(argv[0], d)) {
@@ -46,7 +45,7 @@ ORA_FN(OraLikeText) {
     ResultText(ctx, ValueText(ctx, argv[0]));
 }
 ORA_FN(OraToDate) {
-    ANY_NULL_RETURNS double d;
+    double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && argc == 1) throw OraError(ora::kExpectedDateGotNumber);
     std::string fmt = argc > 1 ? Text(argv[1]) : SessionDateFormat(ctx);
@@ -121,12 +120,11 @@ ORA_FN(OraFitNamed) {
     ResultNumber(ctx, std::round(Round15(sqlite3_value_double(argv[0]) * f)) / f);
 }
 ORA_FN(OraCastDate) {
-    ANY_NULL_RETURNS double d;
+    double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d);
     ResultDate(ctx, CharToDate(Text(argv[0]), SessionDateFormat(ctx)));
 }
 ORA_FN(OraToNumber) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     double d;
     if (AsDate(argv[0], d)) throw OraError(ora::kInvalidNumber);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));

@@ -16,7 +16,6 @@ int DaysIn(int y, int m) {
     return m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 29 : k[m - 1];
 }
 ORA_FN(OraAddMonths) {
-    ANY_NULL_RETURNS(void) argc;
     double d = NeedDate(ctx, argv[0]);
     int64_t n = WholeNumber(Num(ctx, argv[1]));
     int y, m, day, hh, mi, ss;
@@ -32,14 +31,12 @@ ORA_FN(OraAddMonths) {
     ResultDate(ctx, EncodeDate(ny, nm, nd, hh, mi, ss));
 }
 ORA_FN(OraLastDay) {
-    ANY_NULL_RETURNS(void) argc;
     double d = NeedDate(ctx, argv[0]);
     int y, m, day, hh, mi, ss;
     DecodeDate(d, y, m, day, hh, mi, ss);
     ResultDate(ctx, EncodeDate(y, m, DaysIn(y, m), hh, mi, ss));
 }
 ORA_FN(OraMonthsBetween) {
-    ANY_NULL_RETURNS(void) argc;
     double a = NeedDate(ctx, argv[0]), b = NeedDate(ctx, argv[1]);
     int y1, m1, d1, h1, i1, s1, y2, m2, d2, h2, i2, s2;
     DecodeDate(a, y1, m1, d1, h1, i1, s1);
@@ -53,7 +50,6 @@ ORA_FN(OraMonthsBetween) {
     ResultNumber(ctx, months);
 }
 ORA_FN(OraNextDay) {
-    ANY_NULL_RETURNS(void) argc;
     double d = NeedDate(ctx, argv[0]);
     std::string day = UpperAscii(Text(argv[1]));
     static const char* const k[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};

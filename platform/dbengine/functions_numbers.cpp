@@ -45,7 +45,6 @@ double TruncPlaces(double v, int places) {
 }
 
 ORA_FN(OraTrunc) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, TruncDate(d, argc > 1 ? Text(argv[1]) : ""));
     if (argc > 1 && IsNull(argv[1])) return sqlite3_result_null(ctx);
@@ -54,7 +53,6 @@ ORA_FN(OraTrunc) {
     ResultNumber(ctx, TruncPlaces(Num(ctx, argv[0]), places));
 }
 ORA_FN(OraRound) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     double d;
     if (AsDate(argv[0], d)) {
         std::string fmt = argc > 1 ? UpperAscii(Text(argv[1])) : "DD";
@@ -79,7 +77,6 @@ ORA_FN(OraRound) {
 }
 
 ORA_FN(OraMod) {
-    ANY_NULL_RETURNS(void) argc;
     if (IsInt(argv[0]) && IsInt(argv[1])) {
         int64_t b = sqlite3_value_int64(argv[1]);
         if (b == 0 || b == -1) return sqlite3_result_int64(ctx, b == 0 ? sqlite3_value_int64(argv[0]) : 0);
@@ -90,14 +87,12 @@ ORA_FN(OraMod) {
     ResultNumber(ctx, a - b * std::trunc(Round15(a / b)));
 }
 ORA_FN(OraRemainder) {
-    ANY_NULL_RETURNS(void) argc;
     double a = Num(ctx, argv[0]), b = Num(ctx, argv[1]);
     if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     ResultNumber(ctx, a - b * std::nearbyint(Round15(a / b)));
 }
 #define NUM1(fname, expr)             \
     ORA_FN(fname) {                   \
-        ANY_NULL_RETURNS(void) argc;  \
         double x = Num(ctx, argv[0]); \
         ResultNumber(ctx, (expr));    \
     }
@@ -109,15 +104,12 @@ NUM1(OraSqrt, x < 0 ? throw OraError(ora::kArgumentIsOutOfRange, {FormatNumber(x
 NUM1(OraExp, std::exp(x))
 NUM1(OraLn, x <= 0 ? throw OraError(ora::kArgumentIsOutOfRange, {FormatNumber(x)}) : std::log(x))
 ORA_FN(OraPower) {
-    ANY_NULL_RETURNS(void) argc;
     ResultNumber(ctx, std::pow(Num(ctx, argv[0]), Num(ctx, argv[1])));
 }
 ORA_FN(OraLog) {
-    ANY_NULL_RETURNS(void) argc;
     ResultNumber(ctx, std::log(Num(ctx, argv[1])) / std::log(Num(ctx, argv[0])));
 }
 ORA_FN(OraBitand) {
-    ANY_NULL_RETURNS(void) argc;
     sqlite3_result_int64(ctx, WholeNumber(Num(ctx, argv[0])) & WholeNumber(Num(ctx, argv[1])));
 }
 

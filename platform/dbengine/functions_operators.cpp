@@ -8,7 +8,7 @@
 namespace dbengine::fn {
 
 ORA_FN(OraAdd) {
-    ANY_NULL_RETURNS double d;
+    double d;
     if (AsDate(argv[0], d)) return ResultDate(ctx, d + Num(ctx, argv[1]));
     if (AsDate(argv[1], d)) return ResultDate(ctx, d + Num(ctx, argv[0]));
     if (IsInt(argv[0]) && IsInt(argv[1])) {
@@ -19,7 +19,7 @@ ORA_FN(OraAdd) {
     ResultNumber(ctx, Num(ctx, argv[0]) + Num(ctx, argv[1]));
 }
 ORA_FN(OraSub) {
-    ANY_NULL_RETURNS double a, b;
+    double a, b;
     if (AsDate(argv[0], a)) {
         if (AsDate(argv[1], b)) return ResultNumber(ctx, a - b);
         return ResultDate(ctx, a - Num(ctx, argv[1]));
@@ -33,7 +33,7 @@ ORA_FN(OraSub) {
     ResultNumber(ctx, Num(ctx, argv[0]) - Num(ctx, argv[1]));
 }
 ORA_FN(OraMul) {
-    ANY_NULL_RETURNS if (IsInt(argv[0]) && IsInt(argv[1])) {
+    if (IsInt(argv[0]) && IsInt(argv[1])) {
         int64_t r;
         if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
             return sqlite3_result_int64(ctx, r);
@@ -41,7 +41,7 @@ ORA_FN(OraMul) {
     ResultNumber(ctx, Num(ctx, argv[0]) * Num(ctx, argv[1]));
 }
 ORA_FN(OraDiv) {
-    ANY_NULL_RETURNS double b = Num(ctx, argv[1]);
+    double b = Num(ctx, argv[1]);
     if (b == 0) throw OraError(ora::kDivisorIsEqualToZero);
     // A quotient keeps every binary digit, so 10/3*3 comes back as 10; results are rounded when read.
     double q = Num(ctx, argv[0]) / b;
@@ -50,8 +50,8 @@ ORA_FN(OraDiv) {
     sqlite3_result_double(ctx, q);
 }
 ORA_FN(OraNeg) {
-    ANY_NULL_RETURNS if (IsInt(argv[0]) && sqlite3_value_int64(argv[0]) != INT64_MIN) return sqlite3_result_int64(
-        ctx, -sqlite3_value_int64(argv[0]));
+    if (IsInt(argv[0]) && sqlite3_value_int64(argv[0]) != INT64_MIN)
+        return sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, -Num(ctx, argv[0]));
 }
 // "||" ignores NULL; the result of nothing but NULLs is NULL.

@@ -6,7 +6,7 @@
 namespace dbengine::fn {
 
 ORA_FN(OraSubstr) {
-    ANY_NULL_RETURNS auto c = Chars(ValueText(ctx, argv[0]));
+    auto c = Chars(ValueText(ctx, argv[0]));
     int64_t n = int64_t(c.size());
     int64_t pos = WholeNumber(Num(ctx, argv[1]));
     if (pos == 0) pos = 1;
@@ -17,7 +17,7 @@ ORA_FN(OraSubstr) {
     ResultText(ctx, JoinChars(c, size_t(pos - 1), size_t(len)));
 }
 ORA_FN(OraInstr) {
-    ANY_NULL_RETURNS auto s = Chars(ValueText(ctx, argv[0]));
+    auto s = Chars(ValueText(ctx, argv[0]));
     auto sub = Chars(ValueText(ctx, argv[1]));
     int64_t pos = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : 1;
     int64_t occ = argc > 3 ? WholeNumber(Num(ctx, argv[3])) : 1;
@@ -40,7 +40,7 @@ ORA_FN(OraInstr) {
 // The result is n characters, cut at Oracle's largest text: 4,000 bytes in SQL, 32,767 in a block's own
 // expression. The padding is repeated whole and cut once, so a long result costs no string per character.
 void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    ANY_NULL_RETURNS std::string s = ValueText(ctx, argv[0]);
+    std::string s = ValueText(ctx, argv[0]);
     int64_t n = WholeNumber(Num(ctx, argv[1]));
     if (n <= 0) return sqlite3_result_null(ctx);
     std::string pad = argc > 2 ? ValueText(ctx, argv[2]) : " ";
@@ -74,13 +74,13 @@ ORA_FN(OraRpad) {
     Pad(ctx, argc, argv, false);
 }
 ORA_FN(OraUpper) {
-    ANY_NULL_RETURNS ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), true));
+    ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), true));
 }
 ORA_FN(OraLower) {
-    ANY_NULL_RETURNS ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), false));
+    ResultText(ctx, CaseMap(ValueText(ctx, argv[0]), false));
 }
 ORA_FN(OraInitcap) {
-    ANY_NULL_RETURNS std::string s = CaseMap(ValueText(ctx, argv[0]), false);
+    std::string s = CaseMap(ValueText(ctx, argv[0]), false);
     bool start = true;
     std::string out;
     for (auto& ch : Chars(s)) {
@@ -106,31 +106,24 @@ std::string TrimSet(const std::string& s, const std::string& set, bool left, boo
     return JoinChars(c, b, e - b);
 }
 ORA_FN(OraTrim) {
-    ANY_NULL_RETURNS(void) argc;
     ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), " ", true, true));
 }
 ORA_FN(OraTrim2) {
-    ANY_NULL_RETURNS(void) argc;
     ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), ValueText(ctx, argv[1]), true, true));
 }
 ORA_FN(OraLtrim) {
-    ANY_NULL_RETURNS ResultText(
-        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", true, false));
+    ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", true, false));
 }
 ORA_FN(OraRtrim) {
-    ANY_NULL_RETURNS ResultText(
-        ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", false, true));
+    ResultText(ctx, TrimSet(ValueText(ctx, argv[0]), argc > 1 ? ValueText(ctx, argv[1]) : " ", false, true));
 }
 ORA_FN(OraLength) {
-    ANY_NULL_RETURNS(void) argc;
     sqlite3_result_int64(ctx, int64_t(Chars(ValueText(ctx, argv[0])).size()));
 }
 ORA_FN(OraLengthb) {
-    ANY_NULL_RETURNS(void) argc;
     sqlite3_result_int64(ctx, int64_t(ValueText(ctx, argv[0]).size()));
 }
 ORA_FN(OraReplace) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     std::string s = ValueText(ctx, argv[0]);
     std::string from = IsNull(argv[1]) ? "" : ValueText(ctx, argv[1]);
     std::string to = argc > 2 && !IsNull(argv[2]) ? ValueText(ctx, argv[2]) : "";
@@ -147,7 +140,6 @@ ORA_FN(OraReplace) {
     ResultText(ctx, out);
 }
 ORA_FN(OraTranslate) {
-    ANY_NULL_RETURNS(void) argc;
     auto s = Chars(ValueText(ctx, argv[0]));
     auto from = Chars(ValueText(ctx, argv[1]));
     auto to = Chars(ValueText(ctx, argv[2]));
@@ -163,7 +155,6 @@ ORA_FN(OraTranslate) {
     ResultText(ctx, out);
 }
 ORA_FN(OraAscii) {
-    ANY_NULL_RETURNS(void) argc;
     std::string s = ValueText(ctx, argv[0]);
     auto c = Chars(s);
     if (c.empty()) return sqlite3_result_null(ctx);
@@ -181,7 +172,6 @@ ORA_FN(OraAscii) {
 // A character by its code point; one that is no character (beyond U+10FFFF, or half of a UTF-16 pair) is
 // refused, so no text the engine writes holds an invalid UTF-8 sequence.
 ORA_FN(OraChr) {
-    ANY_NULL_RETURNS(void) argc;
     int64_t code = WholeNumber(Num(ctx, argv[0]));
     if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         throw OraError(ora::kArgumentIsOutOfRange, {std::to_string(code)});

@@ -12,6 +12,7 @@ struct Registration {
     SessionImpl* Session;
     SqlFn Body;
     void (*Final)(sqlite3_context*);
+    NullRule Nulls;
 };
 
 template <class F>
@@ -29,6 +30,9 @@ void Guarded(sqlite3_context* ctx, F&& call) {
 
 void CallBody(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* r = static_cast<Registration*>(sqlite3_user_data(ctx));
+    const int decided_by = r->Nulls == NullRule::AnyArgument ? argc : r->Nulls == NullRule::FirstArgument ? 1 : 0;
+    for (int i = 0; i < decided_by && i < argc; ++i)
+        if (IsNull(argv[i])) return sqlite3_result_null(ctx);
     Guarded(ctx, [&] { r->Body(ctx, argc, argv); });
 }
 
@@ -196,10 +200,10 @@ std::string CaseMap(const std::string& s, bool upper) {
 namespace dbengine {
 
 void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImpl* session, SqlFn body,
-                  void (*final)(sqlite3_context*)) {
+                  void (*final)(sqlite3_context*), NullRule nulls) {
     // SQLite owns the registration from here: it frees it when the function is replaced, the connection
     // closes or the registration fails.
-    auto* r = new fn::Registration{session, body, final};
+    auto* r = new fn::Registration{session, body, final, nulls};
     sqlite3_create_function_v2(db, name, args, flags, r, final ? nullptr : fn::CallBody, final ? fn::CallBody : nullptr,
                                final ? fn::CallFinal : nullptr,
                                [](void* p) { delete static_cast<fn::Registration*>(p); });

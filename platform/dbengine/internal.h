@@ -78,6 +78,18 @@ struct NameResolver {
     virtual bool IsColumn(const std::string& table, const std::string& column) = 0;
 };
 
+// The table an INSERT or UPDATE writes, which decides whether row triggers may fire; no table for a DELETE or
+// a session's temporary table.
+struct DmlTarget {
+    std::string Schema, Table;  // as the catalog names it
+    std::string Storage;        // the SQLite database that holds it
+    bool Update = false;
+    size_t End = 0;  // where the table's name ends in an INSERT's text
+    // An UPDATE's parts in SQLite text, to run it over a staging table: the name its columns are qualified
+    // by, the SET list and the WHERE condition (empty without one).
+    std::string Alias, Set, Where;
+};
+
 struct Translation {
     StmtKind Kind = StmtKind::Noop;
     std::string Sql;                       // SQLite text (Query/Dml/Lock), or the DDL's own payload
@@ -99,6 +111,7 @@ struct Translation {
     std::vector<size_t> LiteralTokens;                      // the token each of Literals came from
     std::vector<size_t> NumberTokens;                       // ... and each of Numbers
     bool NamedByValue = false;                              // a result column is named by the text of a literal
+    DmlTarget Written;                                      // the table a DML statement writes
 };
 
 class DialectRewriter {
@@ -193,17 +206,28 @@ struct SqliteValueFree {
 };
 // One row an INSERT or UPDATE of a table with triggers wrote, as SQLite's pre-update hook saw it.
 struct RowChange {
-    std::string Db, Table;  // the SQLite database and table
     bool Inserted = false;
     sqlite3_int64 RowId = 0;
     std::vector<std::unique_ptr<sqlite3_value, SqliteValueFree>> Old;  // an update's old values
 };
+// The rows one DML statement wrote into its table (as SQLite names its database and the table).
+struct CapturedRows {
+    std::string Db, Table;
+    std::vector<RowChange> Rows;
+};
+// A table's columns as its row triggers read and stage them.
+struct TableColumns {
+    std::vector<std::string> Names;
+    std::vector<ColumnKind> Kinds;
+    std::string Definition;  // "NAME" TYPE [DEFAULT x], ...: a staging table's columns
+};
 struct TriggerCapture {
     bool Hooked = false;                         // the pre-update hook is on this connection
-    std::vector<std::vector<RowChange>> Frames;  // one per DML statement running, innermost last
+    std::vector<CapturedRows> Frames;            // one per DML statement running, innermost last
     bool Suppressed = false;                     // while the engine writes back a BEFORE trigger's values
     int Depth = 0;                               // triggers firing within triggers
-    std::map<std::string, std::string> Staging;  // staging tables made for inserts, by name: their columns
+    std::map<std::string, std::string> Staging;  // staging tables made, by name: their columns
+    std::map<std::string, std::shared_ptr<const TableColumns>> Tables;  // by "db.table"; forgotten by DDL
 };
 
 // Writers of several programs on one folder taking turns (turns.cpp).
@@ -410,7 +434,7 @@ void BindValue(sqlite3_stmt* st, int index, const Value& v);
 Value ReadValue(sqlite3_stmt* st, int index, ColumnKind kind);
 Value ReadValue(sqlite3_value* v, ColumnKind kind);
 // Runs one bound DML statement with the row triggers it fires, as one unit; the rows it changed.
-int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql);
+int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const DmlTarget& target);
 ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);
 
 }  // namespace dbengine

@@ -169,6 +169,14 @@ inline constexpr OraErrorRow kErrorInTrigger{4088, "error during execution of tr
 inline constexpr OraErrorRow kCannotCOMMITInATrigger{4092, "cannot COMMIT in a trigger"};
 inline constexpr OraErrorRow kCannotROLLBACKInATrigger{4092, "cannot ROLLBACK in a trigger"};
 inline constexpr OraErrorRow kUnhandledUserDefinedException{6510, "PL/SQL: unhandled user-defined exception"};
+inline constexpr OraErrorRow kPlsEncountered{6550, "PLS-00103: Encountered the symbol \"%s\""};
+inline constexpr OraErrorRow kPlsEncounteredExpecting{6550,
+                                                      "PLS-00103: Encountered the symbol \"%s\" when expecting %s"};
+inline constexpr OraErrorRow kPlsNotUnderstood{6550, "PLS-00103: %s is not understood by this database"};
+inline constexpr OraErrorRow kPlsDeclarationsNotUnderstood{
+    6550, "PLS-00103: %s declarations are not understood by this database"};
+inline constexpr OraErrorRow kPlsProgramTooLarge{
+    6550, "PLS-00123: program too large (blocks and statements nested deeper than %s levels)"};
 inline constexpr OraErrorRow kPlsIdentifierMustBeDeclared{6550, "PLS-00201: identifier '%s' must be declared"};
 inline constexpr OraErrorRow kPlsWrongArgumentsInCall{6550,
                                                       "PLS-00306: wrong number or types of arguments in call to '%s'"};
@@ -179,6 +187,8 @@ inline constexpr OraErrorRow kPlsNotAnAssignmentTarget{6550,
 inline constexpr OraErrorRow kPlsWrongNumberOfIntoValues{
     6550, "PLS-00394: wrong number of values in the INTO list of a FETCH statement"};
 inline constexpr OraErrorRow kPlsqlCompilationError{6550, "line %s, column %s: %s"};
+inline constexpr OraErrorRow kPlsIntoClauseExpected{6550,
+                                                    "PLS-00428: an INTO clause is expected in this SELECT statement"};
 inline constexpr OraErrorRow kPlsRaiseOutsideHandler{
     6550, "PLS-00367: a RAISE statement with no exception name must be inside an exception handler"};
 inline constexpr OraErrorRow kPlsWrongArgumentsInSqlCall{6553,

@@ -16,6 +16,7 @@ struct Piece {  // one translated SQL text with its parameter names ("#VAR" for 
     std::vector<std::string> Into;
     StmtKind Kind = StmtKind::Query;
     std::string Target;  // a simple variable or :bind the expression is (for OUT arguments)
+    DmlTarget Written;   // the table a DML statement writes
 };
 
 struct Node;

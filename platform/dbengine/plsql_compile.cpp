@@ -53,7 +53,9 @@ public:
     const Token& Peek(size_t k = 0) const { return T[std::min(P + k, T.size() - 1)]; }
     bool IsKw(const char* w, size_t k = 0) const { return Peek(k).Kind == Tok::Ident && Peek(k).Text == w; }
     bool IsOp(const char* o, size_t k = 0) const { return Peek(k).Kind == Tok::Op && Peek(k).Text == o; }
-    [[noreturn]] void Fail(const std::string& what) const {
+    // A compilation error at the current token: the row's text after its line and column.
+    [[noreturn]] void Fail(const OraErrorRow& row, std::initializer_list<std::string> args = {}) const {
+        const std::string what = OraError(row, args).Message();
         int line = 1, col = 1;
         size_t pos = Peek().Pos;
         for (size_t i = 0; i < pos && i < Text.size(); ++i) {
@@ -71,8 +73,7 @@ public:
             ++P;
             return;
         }
-        Fail("PLS-00103: Encountered the symbol \"" +
-             (Peek().Kind == Tok::End ? std::string("end-of-file") : Peek().Text) + "\" when expecting " + w);
+        Fail(ora::kPlsEncounteredExpecting, {Peek().Kind == Tok::End ? std::string("end-of-file") : Peek().Text, w});
     }
     bool Accept(const char* w) {
         if (IsKw(w) || IsOp(w)) {
@@ -131,6 +132,7 @@ public:
         p.Kind = tr.Kind;
         p.Objects = tr.SessionObjects;
         p.Into = tr.IntoTargets;
+        p.Written = std::move(tr.Written);
         return p;
     }
 
@@ -140,9 +142,9 @@ public:
         Scopes.emplace_back();
         if (Accept("DECLARE")) {
             while (!IsKw("BEGIN")) {
-                if (Peek().Kind == Tok::End) Fail("PLS-00103: Encountered the symbol \"end-of-file\"");
+                if (Peek().Kind == Tok::End) Fail(ora::kPlsEncountered, {"end-of-file"});
                 if (IsKw("CURSOR") || IsKw("TYPE") || IsKw("PROCEDURE") || IsKw("FUNCTION") || IsKw("PRAGMA"))
-                    Fail("PLS-00103: " + Peek().Text + " declarations are not understood by this database");
+                    Fail(ora::kPlsDeclarationsNotUnderstood, {Peek().Text});
                 std::string name = Peek().Text;
                 ++P;
                 size_t end = StatementEnd(P);
@@ -189,7 +191,7 @@ public:
     Body Statements(std::initializer_list<const char*> stops) {
         Body body;
         for (;;) {
-            if (Peek().Kind == Tok::End) Fail("PLS-00103: Encountered the symbol \"end-of-file\" when expecting END");
+            if (Peek().Kind == Tok::End) Fail(ora::kPlsEncounteredExpecting, {"end-of-file", "END"});
             bool stop = false;
             for (const char* w : stops)
                 if (IsKw(w)) stop = true;
@@ -208,9 +210,7 @@ public:
             int& D;
             ~Nested() { --D; }
         } nested{++Depth};
-        if (Depth > kMaxBlockNesting)
-            Fail("PLS-00123: program too large (blocks and statements nested deeper than " +
-                 std::to_string(kMaxBlockNesting) + " levels)");
+        if (Depth > kMaxBlockNesting) Fail(ora::kPlsProgramTooLarge, {std::to_string(kMaxBlockNesting)});
         Node n;
         const Token& t = Peek();
         if (t.Kind == Tok::Op && t.Text == ";") {
@@ -260,7 +260,7 @@ public:
             } else {
                 n.K = Node::ForRange;
                 bool reverse = Accept("REVERSE");
-                if (reverse) Fail("PLS-00103: FOR ... REVERSE is not understood by this database");
+                if (reverse) Fail(ora::kPlsNotUnderstood, {"FOR ... REVERSE"});
                 size_t dots = P;
                 while (dots < T.size() && !(T[dots].Kind == Tok::Op && T[dots].Text == "..")) ++dots;
                 size_t loop = Until(dots, {"LOOP"});
@@ -329,14 +329,13 @@ public:
         }
         if (IsKw("EXECUTE") || IsKw("OPEN") || IsKw("FETCH") || IsKw("CLOSE") || IsKw("GOTO") || IsKw("FORALL") ||
             IsKw("CASE"))
-            Fail("PLS-00103: " + Peek().Text + " is not understood by this database");
+            Fail(ora::kPlsNotUnderstood, {Peek().Text});
         if (IsKw("SELECT") || IsKw("INSERT") || IsKw("UPDATE") || IsKw("DELETE") || IsKw("LOCK") || IsKw("WITH") ||
             IsKw("MERGE")) {
             n.K = Node::Sql;
             size_t end = StatementEnd(P);
             n.Stmt = SqlPiece(P, end);
-            if (n.Stmt.Kind == StmtKind::Query && n.Stmt.Into.empty())
-                Fail("PLS-00428: an INTO clause is expected in this SELECT statement");
+            if (n.Stmt.Kind == StmtKind::Query && n.Stmt.Into.empty()) Fail(ora::kPlsIntoClauseExpected);
             P = end + 1;
             return n;
         }
@@ -379,7 +378,7 @@ public:
             return n;
         }
         P = b;
-        Fail("PLS-00103: Encountered the symbol \"" + Peek().Text + "\"");
+        Fail(ora::kPlsEncountered, {Peek().Text});
     }
 };
 
@@ -389,7 +388,7 @@ Node Compile(const std::string& text, const DialectRewriter& rw, ColumnLookup co
     Compiler c(text, rw, std::move(columns));
     Node root = c.Block();
     if (c.Peek().Kind != Tok::End && !(c.Peek().Kind == Tok::Op && c.Peek().Text == "/"))
-        c.Fail("PLS-00103: Encountered the symbol \"" + c.Peek().Text + "\"");
+        c.Fail(ora::kPlsEncountered, {c.Peek().Text});
     return root;
 }
 

@@ -112,7 +112,7 @@ public:
         }
         sqlite3_stmt* st = Bound(p);
         try {
-            StepDml(S, st, p.Sql);
+            StepDml(S, st, p.Sql, p.Written);
         } catch (...) {
             S.Release(p.Sql, st);
             throw;
@@ -344,7 +344,7 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
             std::string schema = dot == std::string::npos ? d.Main : table.substr(0, dot);
             std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
             std::string db = d.StorageOf(schema, name);
-            if (const SessionObject* o = d.FindSessionObject(table)) {
+            if (const SessionObject* o = d.FindSessionObject(schema + "." + name)) {
                 EnsureObjects({o->Name});
                 db = "temp";
                 name = o->TempName;

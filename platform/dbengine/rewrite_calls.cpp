@@ -51,47 +51,37 @@ Ex Parser::Listagg() {
             ColumnKind::Varchar};
 }
 
-Ex Parser::Call(const std::string& name) {
-    // Aggregates and the functions SQLite already has with Oracle's meaning.
-    if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") {
-        ExpectOp("(");
-        std::string inner;
-        if (AcceptOp("*")) {
-            inner = "*";
-        } else {
-            if (AcceptKw("DISTINCT"))
-                inner = "DISTINCT ";
-            else
-                AcceptKw("ALL");
-            Ex a = Expr();
-            inner += a.S;
-            ExpectOp(")");
-            Ex r{std::string(name == "SUM"   ? "ora_sum"
-                             : name == "AVG" ? "ora_avg"
-                                             : name) +
-                     "(" + inner + ")",
-                 name == "MIN" || name == "MAX" ? a.K : ColumnKind::Number};
-            if (!IsKw("OVER")) Aggregate = true;
-            if (IsKw("OVER")) {
-                ++P;
-                r.S = name + "(" + inner + ") " + OverClause();
-            }
-            return r;
-        }
-        ExpectOp(")");
-        Ex r{"count(*)", ColumnKind::Number};
-        if (!IsKw("OVER")) Aggregate = true;
-        if (IsKw("OVER")) {
-            ++P;
-            r.S += " " + OverClause();
-        }
-        return r;
+// An aggregate of the function table's: COUNT(*), or its argument with ALL or DISTINCT; with OVER it is
+// SQLite's window function of the Oracle name.
+Ex Parser::AggregateCall(const SqlFunction& f) {
+    ExpectOp("(");
+    std::string inner;
+    ColumnKind k = f.Result;
+    if (std::string(f.Oracle) == "COUNT" && AcceptOp("*")) {
+        inner = "*";
+    } else {
+        if (AcceptKw("DISTINCT"))
+            inner = "DISTINCT ";
+        else
+            AcceptKw("ALL");
+        Ex a = Expr();
+        inner += a.S;
+        if (k == ColumnKind::Unknown) k = a.K;
     }
-    if (name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK") {
+    ExpectOp(")");
+    if (AcceptKw("OVER")) return {std::string(f.Oracle) + "(" + inner + ") " + OverClause(), k};
+    Aggregate = true;
+    return {std::string(f.Sqlite) + "(" + inner + ")", k};
+}
+
+Ex Parser::Call(const std::string& name) {
+    const SqlFunction* f = FindOracleFunction(name);
+    if (f && f->How == FnTranslation::Aggregate) return AggregateCall(*f);
+    if (f && f->How == FnTranslation::Analytic) {
         ExpectOp("(");
         ExpectOp(")");
         ExpectKw("OVER");
-        return {name + "() " + OverClause(), ColumnKind::Number};
+        return {name + "() " + OverClause(), f->Result};
     }
     if (name == "CAST") {
         ExpectOp("(");
@@ -144,7 +134,6 @@ Ex Parser::Call(const std::string& name) {
     }
     if (name == "LISTAGG") return Listagg();
     std::vector<Ex> a = Args();
-    const SqlFunction* f = FindOracleFunction(name);
     if (!f) {
         if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
         // Anything else is left to SQLite, which names it when it does not exist.

@@ -10,6 +10,8 @@ std::string Parser::Insert() {
     std::string table_text = TableRef(&own);
     std::string qualified = TableQualified(table_start, P);
     std::string s = "INSERT INTO " + table_text;
+    Tr.Written = Written(table_start, table_text);
+    Tr.Written.End = s.size();
     if (Peek().Kind == Tok::Ident && !IsKw("VALUES") && !IsKw("SELECT") && !IsKw("WITH")) {
         s += " AS " + Peek().Text;
         ++P;
@@ -71,13 +73,14 @@ std::string Parser::Update() {
         s += " AS " + Peek().Text;
         ++P;
     }
+    DmlTarget& written = Tr.Written = Written(table_start, table_text);
+    written.Update = true;
+    written.Alias = Quote(alias.empty() ? own : alias);
     ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});
     ExpectKw("SET");
-    s += " SET ";
-    bool first = true;
+    std::string& set = written.Set;
     do {
-        s += first ? "" : ", ";
-        first = false;
+        set += set.empty() ? "" : ", ";
         if (AcceptOp("(")) {
             std::string cols = "(";
             do {
@@ -91,7 +94,7 @@ std::string Parser::Update() {
             } while (AcceptOp(","));
             ExpectOp(")");
             ExpectOp("=");
-            s += cols + ") = " + Primary().S;
+            set += cols + ") = " + Primary().S;
             continue;
         }
         std::string c = Peek().Text;
@@ -108,12 +111,14 @@ std::string Parser::Update() {
         Hide(e);
         is_param = is_param && e.Param;
         if (is_param) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + c);
-        s += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
+        set += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
     } while (AcceptOp(","));
+    s += " SET " + set;
     if (AcceptKw("WHERE")) {
         WhereGuard where_clause(InWhere, true);
         size_t from = Comparisons.size();
-        s += " WHERE " + Expr().S;
+        written.Where = Expr().S;
+        s += " WHERE " + written.Where;
         FromItem f;
         f.Table = qualified;
         f.Alias = alias.empty() ? own : alias;

@@ -25,20 +25,31 @@ std::string Parser::TableRef(std::string* own_name) {
     }
     if (IsOp("@")) Unsupported("database link");
     if (parts.size() > 2) Fail(ora::kInvalidTableName);
-    std::string qualified = parts.size() == 2 ? parts[0]->Text + "." + parts[1]->Text : parts[0]->Text;
     if (own_name) *own_name = parts.back()->Text;
-    if (const SessionObject* so = Cat.FindSessionObject(qualified)) {
-        Tr.SessionObjects.insert(so->Name);
-        return "temp." + Quote(so->TempName);
-    }
-    if (parts.size() == 2) return Storage(*parts[0], *parts[1]) + "." + NamePart(*parts[1]);
-    // A name of a WITH clause in scope is the query's own; any other unqualified name is an object of the
-    // schema of unqualified names, never a table of that name that SQLite finds in another attached file.
-    if (std::find(Ctes.begin(), Ctes.end(), parts[0]->Text) != Ctes.end()) return NamePart(*parts[0]);
+    // A name of a WITH clause in scope is the query's own; any other unqualified name, a view's or a temporary
+    // table's as a table's, is an object of the schema of unqualified names, never a table of that name that
+    // SQLite finds in another attached file.
+    if (parts.size() == 1 && std::find(Ctes.begin(), Ctes.end(), parts[0]->Text) != Ctes.end())
+        return NamePart(*parts[0]);
     Token schema;
     schema.Kind = Tok::Ident;
     schema.Text = Cat.MainSchema();
-    return Storage(schema, *parts[0]) + "." + NamePart(*parts[0]);
+    const Token& owner = parts.size() == 2 ? *parts[0] : schema;
+    if (const SessionObject* so = Cat.FindSessionObject(owner.Text + "." + parts.back()->Text)) {
+        Tr.SessionObjects.insert(so->Name);
+        return "temp." + Quote(so->TempName);
+    }
+    return Storage(owner, *parts.back()) + "." + NamePart(*parts.back());
+}
+
+DmlTarget Parser::Written(size_t b, const std::string& table_text) const {
+    DmlTarget t;
+    if (table_text.rfind("temp.", 0) == 0) return t;  // a session's temporary table
+    bool qualified = b + 2 < E && T[b + 1].Kind == Tok::Op && T[b + 1].Text == ".";
+    t.Schema = qualified ? T[b].Text : Cat.MainSchema();
+    t.Table = T[qualified ? b + 2 : b].Text;
+    t.Storage = Cat.StorageOf(t.Schema, t.Table);
+    return t;
 }
 
 // The file that holds SCHEMA.TABLE: the main schema's is each connection's main database, a table

@@ -11,6 +11,10 @@
 
 #include "platform/dbengine/internal.h"
 
+namespace dbengine {
+struct SqlFunction;
+}
+
 namespace dbengine::rewrite {
 
 // Words that end an expression or a name: never read as an alias.
@@ -164,6 +168,8 @@ public:
     std::string NamePart(const Token& t) const { return t.Kind == Tok::Quoted ? Quote(t.Text) : t.Text; }
 
     std::string TableRef(std::string* own_name);
+    // The table a DML statement's reference from token b names, its SQLite text being table_text.
+    DmlTarget Written(size_t b, const std::string& table_text) const;
     std::string Storage(const Token& schema, const Token& table) const;
 
     // ---- names in scope (PL/SQL blocks) ----
@@ -263,6 +269,7 @@ public:
     std::string OverClause();
 
     Ex Listagg();
+    Ex AggregateCall(const SqlFunction& f);
 
     Ex Call(const std::string& name);
 

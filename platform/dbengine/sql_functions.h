@@ -17,6 +17,10 @@ enum class FnTranslation {
     Own,      // a registered function of the engine's own (Sqlite names it), deciding from the values at run time
     Builtin,  // SQLite's own function of the same meaning (Sqlite names it)
     Rewrite,  // read by the call parser: special syntax or a rewrite into other SQL
+    // An aggregate (Sqlite names it) taking ALL, DISTINCT or "*" (COUNT); with OVER, SQLite's window function
+    // of the Oracle name.
+    Aggregate,
+    Analytic,  // only with OVER: SQLite's window function of the Oracle name
 };
 
 enum class NullRule {
@@ -37,9 +41,10 @@ struct SqlFunction {
 };
 
 // Registers a body (or an aggregate's step and final) for the session. SQLite calls it through a guard: any
-// exception the body throws becomes the statement's ORA error and never crosses SQLite's callback.
+// exception the body throws becomes the statement's ORA error and never crosses SQLite's callback. The guard
+// keeps the null rule, so a body never sees the NULL arguments its rule answers with NULL.
 void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImpl* session, SqlFn body,
-                  void (*final)(sqlite3_context*) = nullptr);
+                  void (*final)(sqlite3_context*) = nullptr, NullRule nulls = NullRule::Decides);
 
 // Every row: the Oracle functions, then the engine's operators and helpers.
 const std::vector<SqlFunction>& SqlFunctions();
@@ -74,13 +79,7 @@ double TruncDate(double d, const std::string& fmt);
 double NeedDate(sqlite3_context* ctx, sqlite3_value* v);  // a date, or text in the session's date format
 int DaysIn(int y, int m);
 
-#define ORA_FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-#define ANY_NULL_RETURNS              \
-    for (int i_ = 0; i_ < argc; ++i_) \
-        if (IsNull(argv[i_])) {       \
-            sqlite3_result_null(ctx); \
-            return;                   \
-        }
+#define ORA_FN(name) void name(sqlite3_context* ctx, [[maybe_unused]] int argc, sqlite3_value** argv)
 
 ORA_FN(OraAdd);
 ORA_FN(OraConnect);

@@ -174,7 +174,7 @@ int64_t Statement::Execute() {
             ++s.NowDepth;
             try {
                 BindAll(s, m);
-                m.Rows = StepDml(s, m.St, m.Tr->Sql);
+                m.Rows = StepDml(s, m.St, m.Tr->Sql, m.Tr->Written);
             } catch (...) {
                 --s.NowDepth;
                 sqlite3_reset(m.St);
