@@ -15,6 +15,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         for (Session* other : d.Sessions) {
             other->Impl().Columns.Clear();
             other->Impl().ParamColumns.Clear();
+            other->Impl().FitScales.clear();
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";

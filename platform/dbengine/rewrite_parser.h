@@ -289,6 +289,7 @@ public:
     std::vector<FromItem> FromList();
 
     FromItem FromPrimary();
+    bool IsDual() const;
 
     // ---- DML ----
     std::string Insert();
