@@ -16,6 +16,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
             other->Impl().Columns.Clear();
             other->Impl().ParamColumns.Clear();
             other->Impl().Capture.Tables.clear();
+            other->Impl().FitScales.clear();
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";

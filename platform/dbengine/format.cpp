@@ -43,11 +43,16 @@ Value NumberLiteral(const std::string& text) {
     return Value::Number(v);
 }
 
+// Printed with 15 significant digits and read back, both correctly rounded (as "%.15g" and strtod). A value
+// that rounds past the largest double reads back as infinity, as strtod reads it.
 double Round15(double v) {
     if (!std::isfinite(v) || v == 0) return v;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
+    char buf[32];
+    auto printed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double r = 0;
+    auto [end, ec] = std::from_chars(buf, printed.ptr, r, std::chars_format::scientific);
+    if (ec == std::errc::result_out_of_range) return std::copysign(HUGE_VAL, v);
+    return r;
 }
 
 std::string FormatNumber(double v) {

@@ -81,42 +81,45 @@ ORA_FN(OraFit) {
     double scaled = Round15(v * scale);
     ResultNumber(ctx, std::round(scaled) / scale);
 }
-// The same inside PL/SQL blocks, with the column named "SCHEMA.TABLE.COLUMN" (its scale found once per run).
-ORA_FN(OraFitNamed) {
-    (void)argc;
-    auto* scale = static_cast<int*>(sqlite3_get_auxdata(ctx, 1));
-    if (!scale) {
-        int found = -1;
-        SessionImpl* s = Sess(ctx);
-        std::string target = Text(argv[1]);
-        size_t a = target.find('.'), b = target.rfind('.');
-        if (s && s->Db && a != std::string::npos && b > a) {
-            std::string schema = target.substr(0, a), table = target.substr(a + 1, b - a - 1),
-                        col = target.substr(b + 1);
-            DatabaseImpl& d = s->Db->Impl();
-            std::string db = d.StorageOf(schema, table);
-            if (const SessionObject* o = d.FindSessionObject(schema + "." + table)) {
-                db = "temp";
-                table = o->TempName;
-            }
-            const char* decl = nullptr;
-            if (sqlite3_table_column_metadata(s->Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
-                                              nullptr, nullptr) == SQLITE_OK &&
-                decl) {
-                ColumnInfo c = ParseDeclaredType(col, decl);
-                if (c.Kind == ColumnKind::Number) found = c.Scale;
-            }
+// The same inside PL/SQL blocks, with the column named "SCHEMA.TABLE.COLUMN": its scale is looked up once
+// per session (DDL clears what the sessions found).
+static int NamedColumnScale(SessionImpl& s, const std::string& target) {
+    auto known = s.FitScales.find(target);
+    if (known != s.FitScales.end()) return known->second;
+    int found = -1;
+    size_t a = target.find('.'), b = target.rfind('.');
+    if (s.Db && a != std::string::npos && b > a) {
+        std::string schema = target.substr(0, a), table = target.substr(a + 1, b - a - 1), col = target.substr(b + 1);
+        DatabaseImpl& d = s.Db->Impl();
+        std::string db = d.StorageOf(schema, table);
+        if (const SessionObject* o = d.FindSessionObject(schema + "." + table)) {
+            db = "temp";
+            table = o->TempName;
         }
-        sqlite3_set_auxdata(ctx, 1, new int(found), [](void* p) { delete static_cast<int*>(p); });
-        scale = static_cast<int*>(sqlite3_get_auxdata(ctx, 1));
-        if (!scale) {
-            static thread_local int kept;
-            kept = found;
-            scale = &kept;
+        const char* decl = nullptr;
+        if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK &&
+            decl) {
+            ColumnInfo c = ParseDeclaredType(col, decl);
+            if (c.Kind == ColumnKind::Number) found = c.Scale;
         }
     }
-    if (*scale < 0 || sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
-    double f = std::pow(10.0, double(*scale));
+    s.FitScales.emplace(target, found);
+    return found;
+}
+ORA_FN(OraFitNamed) {
+    (void)argc;
+    // Kept with the statement for the rest of its run.
+    auto* kept = static_cast<int*>(sqlite3_get_auxdata(ctx, 1));
+    int scale = -1;
+    if (kept) {
+        scale = *kept;
+    } else if (SessionImpl* s = Sess(ctx)) {
+        scale = NamedColumnScale(*s, Text(argv[1]));
+        sqlite3_set_auxdata(ctx, 1, new int(scale), [](void* p) { delete static_cast<int*>(p); });
+    }
+    if (scale < 0 || sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    double f = std::pow(10.0, double(scale));
     ResultNumber(ctx, std::round(Round15(sqlite3_value_double(argv[0]) * f)) / f);
 }
 ORA_FN(OraCastDate) {

@@ -344,6 +344,7 @@ struct SessionImpl {
     LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
     LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
     LruCache<std::shared_ptr<const std::vector<ColumnInfo>>> ParamColumns;  // columns the parameters meet
+    std::unordered_map<std::string, int> FitScales;  // a block's "SCHEMA.TABLE.COLUMN" -> its scale, -1 if none
     sqlite3_stmt* Acquire(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* st);
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint

@@ -296,6 +296,7 @@ public:
     std::vector<FromItem> FromList();
 
     FromItem FromPrimary();
+    bool IsDual() const;
 
     // ---- DML ----
     std::string Insert();

@@ -470,6 +470,7 @@ std::vector<FromItem> Parser::FromList() {
 
 FromItem Parser::FromPrimary() {
     FromItem f;
+    bool dual = false;
     if (AcceptOp("(")) {
         if (IsKw("SELECT") || IsKw("WITH")) {
             f.Text = "(" + Query() + ")";
@@ -480,17 +481,29 @@ FromItem Parser::FromPrimary() {
     } else {
         std::string own;
         size_t b = P;
+        dual = IsDual();
         f.Text = TableRef(&own);
         f.Table = TableQualified(b, P);
         f.Alias = own;
     }
+    std::string alias = "DUAL";
     if (Peek().Kind == Tok::Quoted ||
         (Peek().Kind == Tok::Ident && !kReserved.count(Peek().Text) && !IsKw("LEFT") && !IsKw("JOIN"))) {
         f.Alias = Peek().Text;
-        f.Text += " " + NamePart(Peek());
+        alias = NamePart(Peek());
+        f.Text += " " + alias;
         ++P;
     }
+    // DUAL's one row is made by the statement itself, so reading it touches no file.
+    if (dual) f.Text = "(SELECT 'X' AS DUMMY) " + alias;
     return f;
+}
+
+// The engine's DUAL, unqualified: neither a name of a WITH clause in scope nor a session's object.
+bool Parser::IsDual() const {
+    const Token& t = Peek();
+    if (t.Kind != Tok::Ident || t.Text != "DUAL" || (Peek(1).Kind == Tok::Op && Peek(1).Text == ".")) return false;
+    return std::find(Ctes.begin(), Ctes.end(), t.Text) == Ctes.end() && !Cat.FindSessionObject(t.Text);
 }
 
 }  // namespace dbengine::rewrite

@@ -52,8 +52,11 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     s.User = user;
     s.Owner = owner;
     std::string main = d.FileUri("main");
-    if (sqlite3_open_v2(main.c_str(), &s.Conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK)
+    // A session is used by one thread at a time (the host's libraries run on one thread; a test handing a
+    // session to another thread waits for it), so its connection goes without SQLite's per-call mutex.
+    if (sqlite3_open_v2(main.c_str(), &s.Conn,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         throw OraError(ora::kOracleNotAvailable);
     s.Wait.Of = &d.WriterTurns;
     s.Wait.Timeout = &d.BusyTimeout;

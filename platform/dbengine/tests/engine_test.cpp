@@ -3,6 +3,9 @@
 #include "platform/dbengine/engine.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -12,6 +15,7 @@
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -413,6 +417,34 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
     std::filesystem::remove_all(dir);
 }
 
+// Reading DUAL touches no file: it answers while another program holds the main file exclusively, where a
+// table of that file waits for it.
+TEST(FolderDatabase, DualAnswersWhileAnotherProgramHoldsTheMainFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("dbengine_dual_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        auto db = Database::CreateFolder(dir.string(), dbengine::testing::Config());
+        db->SetBusyTimeout(0);
+        auto s = db->ConnectOwner();
+        s->Execute("CREATE TABLE KORVA.NOTA (ID NUMBER)");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "KORVA.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(s->QueryValue("SELECT DUMMY FROM DUAL").AsText(), "X");
+        EXPECT_EQ(s->QueryValue("SELECT D.DUMMY || 'Y' FROM DUAL D WHERE 1 = 1").AsText(), "XY");
+        EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM DUAL, DUAL B").AsInteger(), 1);
+        EXPECT_EQ(s->QueryValue("SELECT MAX(LEVEL) FROM DUAL CONNECT BY LEVEL <= 3").AsInteger(), 3);
+        s->StartTransaction();
+        EXPECT_EQ(s->QueryValue("SELECT 1 + 1 FROM DUAL").AsInteger(), 2);
+        s->Commit();
+        EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT COUNT(*) FROM KORVA.NOTA"); }), 54);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA.NOTA").AsInteger(), 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // A table placed in a tablespace lives in a file of its own: a second session writes it and commits while
 // the first session's open transaction has written the table's schema, as row locks allow on the server.
 // In memory, a second session locks as it does on a folder database.
@@ -499,6 +531,76 @@ TEST(ValueText, IsTheShellsFormat) {
     EXPECT_EQ(Value::Date(45366.75).ToString(), "2024-03-15 18:00:00");
     EXPECT_EQ(Value::Date(0).ToString(), "1899-12-30 00:00:00");
     EXPECT_TRUE(Value::Text("").IsNull());
+}
+
+// Every computed number is rounded to 15 significant digits: the result must be the double that reading
+// the value printed with "%.15g" gives, bit for bit, for edge values and a spread of arbitrary ones.
+TEST(Numbers, ComputedValuesRoundToFifteenDigits) {
+    auto db = Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    auto expected = [](double v) {
+        if (!std::isfinite(v) || v == 0) return v;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        return std::strtod(buf, nullptr);
+    };
+    auto st = s->Prepare("SELECT :X * 1 FROM DUAL");
+    auto rounded = [&](double v) {
+        st->Bind("X", Value::Number(v));
+        st->Open();
+        EXPECT_TRUE(st->Next());
+        Value r = st->Get(0);
+        st->Close();
+        return r.AsNumber();
+    };
+    std::vector<double> values = {0.5,
+                                  2.5,
+                                  -2.5,
+                                  1.0000000000000005,
+                                  1.0000000000000015,
+                                  0.1 + 0.2,
+                                  1.005,
+                                  2.675,
+                                  123456789012345.5,
+                                  999999999999999.5,
+                                  1e15 - 0.5,
+                                  1e15 + 0.25,
+                                  99999999999999.95,
+                                  1e22,
+                                  1.5e300,
+                                  1.7976931348623157e308,
+                                  -1.7976931348623157e308,
+                                  2.2250738585072014e-308,
+                                  4.9406564584124654e-324,
+                                  1e-310,
+                                  -1e-310,
+                                  1.0 / 3,
+                                  -2.0 / 3,
+                                  0.000123456789012345678,
+                                  8.5e-1,
+                                  -0.0};
+    uint64_t bits = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 2000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(double(bits % 100000000) / 100.0);
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        if (v == std::trunc(v) && std::fabs(v) < 9e18) continue;  // whole numbers travel as exact integers
+        const double want = expected(v), got = rounded(v);
+        if (want == 0)
+            EXPECT_EQ(got, 0);
+        else
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof got), 0) << got << " != " << want;
+    }
+    // the largest double rounds past itself, as reading its 15 digits back does
+    EXPECT_TRUE(std::isinf(rounded(1.7976931348623157e308)));
+    EXPECT_EQ(s->QueryValue("SELECT 0.1 + 0.2 FROM DUAL").ToString(), "0.3");
 }
 
 }  // namespace
