@@ -121,7 +121,8 @@ void TF_ProdutosDetalhe::CriaEtiquetas() {
     chkImprimirEtiquetaProducao = kit::Check(*this, "chkImprimirEtiquetaProducao", e, p, "IMPRIMIR_ETIQUETA_PRODUCAO",
                                              {.Caption = "Imprimir Etiqueta da Embalagem Secundária (Testeira)"});
 
-    // Registrations per company.
+    // The general registration number, then the registrations per company.
+    kit::Label(*this, "lblRegistroRotulo", Panel19, "Registro Rótulo", DBEdit4);
     Q_RegistroRotulo = kit::Query(
         *this, "Q_RegistroRotulo",
         {"SELECT /*PRG# 1737*/ P.ID_REGISTRO_ROTULO, P.SEQUENCIAL_PRODUTO, P.CODIGO_EMPRESA,",
