@@ -18,6 +18,7 @@
 #include "products/U_ProdutosDetalheEnderecamento.h"
 #include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosDetalheTabelaNutricional.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
 #include "products/U_ProdutosWebHooks.h"
 
@@ -64,6 +65,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaComposicaoCertificado();
     CriaEstoque();
     CriaDadosTecnicos();
+    CriaTabelaNutricional();
+    CriaEtiquetas();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -80,6 +83,7 @@ void TF_ProdutosDetalhe::FormCreate(TObject* Sender) {
     Application->CreateForm(F_ProdutosDetalheEnderecamento);
     Application->CreateForm(F_ProdutosDetalheConversaoUnidade);
     Application->CreateForm(F_ProdutosDetalheFornecimento);
+    Application->CreateForm(F_ProdutosDetalheTabelaNutricional);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(TObject*) {
@@ -95,6 +99,7 @@ void TF_ProdutosDetalhe::FormDestroy(TObject*) {
     libera(F_ProdutosDetalheEnderecamento);
     libera(F_ProdutosDetalheConversaoUnidade);
     libera(F_ProdutosDetalheFornecimento);
+    libera(F_ProdutosDetalheTabelaNutricional);
     // The tree's nodes free their records through the form's handler, while the form is whole.
     TreeList1->Items().Clear();
 }
@@ -117,6 +122,8 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     Reabre(Q_Descricao, "SEQUENCIAL_PRODUTO", sequencial);
     Reabre(Q_EAN13, "SEQUENCIAL_PRODUTO", sequencial);
     Reabre(Q_Composicao_Certificado, "SEQUENCIAL_PRODUTO", sequencial);
+    Reabre(Q_Tabela_Nutricional, "SEQUENCIAL_PRODUTO", sequencial);
+    Reabre(Q_RegistroRotulo, nullptr, Variant());
     Reabre(Q_Bloqueio, "CODIGO_MATERIAL", r->FieldByName("CODIGO_MATERIAL")->Value());
 
     if (lista->vUtilizaAprovacaoWorkflow) {
@@ -337,6 +344,11 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
             GroupBox1,
             Panel28,
             Panel19,
+            Panel1,
+            pnlBotaoTabelaNutricional,
+            GroupBoxIngredientes,
+            pnlBotaoMicrobiologio,
+            pnlBotaoQualidade,
             pnlBotaoEstoque,
             pnlBotaoConversaoUnidade,
             pnlBotaoCompra};
@@ -349,7 +361,7 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasFiscais() const {
 
 void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoPD);
-    DBEdit4->SetEnabled(F_Produtos->vPermissaoProdutoPD);
+    LiberaEdicaoGrades(F_Produtos->vPermissaoProdutoPD);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoFISCAL);
 }
 
@@ -361,7 +373,14 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
     }
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, false);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, false);
-    DBEdit4->SetEnabled(false);
+    LiberaEdicaoGrades(false);
+}
+
+void TF_ProdutosDetalhe::LiberaEdicaoGrades(bool habilita) {
+    DBEdit4->SetEnabled(habilita);
+    cxgRegistroRotulo->SetEnabled(habilita);
+    for (TcxGridDBTableView* v : {cxGridDBTableViewMicrobiologico, cxGridDBTableViewQualidade})
+        v->OptionsData.Editing = habilita;
 }
 
 // ---- helpers of the tabs

@@ -561,6 +561,112 @@ public:
     virtual void rgFormaRecebimentoPropertiesChange(TObject* Sender);
     virtual void rgFormaExpedicaoPropertiesChange(TObject* Sender);
 
+    // The nutrition table and the quality standards (U_ProdutosDetalhe_TabelaNutricional.cpp).
+    TPanel* pnlBotaoTabelaNutricional = nullptr;
+    TSpeedButton* b_adiciona_tabela = nullptr;
+    TSpeedButton* b_Modifica_tabela = nullptr;
+    TSpeedButton* b_Exclui_tabela = nullptr;
+    TSpeedButton* b_copiar = nullptr;
+    TcxGrid* cxGridTabelaNutricional = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewTabelaNutricional = nullptr;
+    TGroupBox* GroupBoxIngredientes = nullptr;
+    TDBMemo* DBMemoIngredientes = nullptr;
+    TPopupMenu* PopupMenuTabelaNutricional = nullptr;
+    TMenuItem* Adiciona5 = nullptr;
+    TMenuItem* Modifica2 = nullptr;
+    TMenuItem* Exclui5 = nullptr;
+    TMenuItem* Copiar1 = nullptr;
+    TQuery* Q_Tabela_Nutricional = nullptr;
+    TUpdateSQL* Upd_Tabela_Nutricional = nullptr;
+    TDataSource* DS_Tabela_Nutricional = nullptr;
+    TPanel* pnlBotaoMicrobiologio = nullptr;
+    TSpeedButton* btnAddMicrobiologico = nullptr;
+    TSpeedButton* btnAlteraMicrobiologico = nullptr;
+    TSpeedButton* btnExcluiMicrobiologico = nullptr;
+    TSpeedButton* btnCopiaMicrobiologico = nullptr;
+    TcxGrid* cxGridMicrobiologico = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewMicrobiologico = nullptr;
+    TPanel* pnlBotaoQualidade = nullptr;
+    TSpeedButton* btnAddCaracteristicasQualidade = nullptr;
+    TSpeedButton* btnAlteraCaracteristicasQualidade = nullptr;
+    TSpeedButton* btnExcluiCaracteristicasQualidade = nullptr;
+    TSpeedButton* btnCopiaCaracteristicasQualidade = nullptr;
+    TcxGrid* cxGridQualidade = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewQualidade = nullptr;
+    TPopupMenu* PopupMenuPadrao = nullptr;
+    TMenuItem* MenuItem1 = nullptr;
+    TMenuItem* MenuItem2 = nullptr;
+    TMenuItem* MenuItem3 = nullptr;
+    TMenuItem* MenuItemCopiaPadrao = nullptr;
+    TQuery* Q_PadraoProduto = nullptr;
+    TUpdateSQL* UPD_PadraoProduto = nullptr;
+    TDataSource* DS_PadraoProduto = nullptr;
+    void CriaTabelaNutricional();
+    virtual void pgFichaTecnicaChange(TObject* Sender);
+    virtual void Q_Tabela_NutricionalAfterInsert(TDataSet* DataSet);
+    virtual void b_adiciona_tabela_Click(TObject* Sender);
+    virtual void b_Modifica_tabela_Click(TObject* Sender);
+    virtual void b_Exclui_tabela_Click(TObject* Sender);
+    virtual void b_copiar_Click(TObject* Sender);
+    virtual void cxGridDBTableViewTabelaNutricionalDblClick(TObject* Sender);
+    virtual void Q_PadraoProdutoAfterInsert(TDataSet* DataSet);
+    virtual void Q_PadraoProdutoAfterPost(TDataSet* DataSet);
+    virtual void btnAddMicrobiologicoClick(TObject* Sender);
+    virtual void btnAddCaracteristicasQualidadeClick(TObject* Sender);
+    virtual void btnAlteraMicrobiologicoClick(TObject* Sender);
+    virtual void btnAlteraCaracteristicasQualidadeClick(TObject* Sender);
+    virtual void btnExcluiMicrobiologicoClick(TObject* Sender);
+    virtual void btnExcluiCaracteristicasQualidadeClick(TObject* Sender);
+    virtual void btnCopiaMicrobiologicoClick(TObject* Sender);
+    // The standards' type of the page shown: "Q" on the quality page, else "M".
+    std::string TipoPadraoAtivo() const;
+    // A standards button: nothing while disabled; otherwise the product saved first, then an empty row added
+    // ('I'), the current row put into edit ('A') or, once confirmed, deleted ('E'), each written at once.
+    void OperaPadrao(TSpeedButton* botao, char operacao);
+    // The development right's editing of the grids and of the label registration; the nutrition grid is
+    // read-only either way.
+    void LiberaEdicaoGrades(bool habilita);
+
+    // The label layouts and the label registrations per company (U_ProdutosDetalhe_Etiquetas.cpp).
+    TDBEdit* EdtID_LAYOUT_ETQ_INTERNA = nullptr;
+    TSpeedButton* BtnLAYOUT_ETQ_INTERNA = nullptr;
+    TDBEdit* edtTesteiraPadrao = nullptr;
+    TSpeedButton* btnTesteira = nullptr;
+    TDBEdit* edtTesteiraSecundaria = nullptr;
+    TSpeedButton* btnTesteiraSegundaria = nullptr;
+    TDBEdit* edtInternaSecundaria = nullptr;
+    TSpeedButton* btnInternaSecundaria = nullptr;
+    TDBEdit* edtEtiquetaPallet = nullptr;
+    TSpeedButton* btnEtiquetaPallet = nullptr;
+    TDBEdit* edtIdioma = nullptr;
+    TSpeedButton* btnIdioma = nullptr;
+    TDBComboBox* cbxFormatoPadraoData = nullptr;
+    TDBEdit* edtDescricaoEtiqueta = nullptr;
+    TDBCheckBox* chkExigeEtiquetaInterna = nullptr;
+    TDBCheckBox* chkImprimirEtiquetaProducao = nullptr;
+    TPanel* Panel1 = nullptr;
+    TSpeedButton* pbtNovoRotulo = nullptr;
+    TSpeedButton* sbtnAlteraRotulo = nullptr;
+    TSpeedButton* sbtnExcluiRotulo = nullptr;
+    TcxGrid* cxgRegistroRotulo = nullptr;
+    TcxGridDBTableView* cxgRegistroRotuloDBTableView1 = nullptr;
+    TQuery* Q_RegistroRotulo = nullptr;
+    TUpdateSQL* Upd_Registro_Rotulo = nullptr;
+    TDataSource* DS_Registro_Rotulo = nullptr;
+    void CriaEtiquetas();
+    virtual void EdtID_LAYOUT_ETQ_INTERNAExit(TObject* Sender);
+    virtual void edtTesteiraPadraoExit(TObject* Sender);
+    virtual void edtTesteiraSecundariaExit(TObject* Sender);
+    virtual void edtInternaSecundariaExit(TObject* Sender);
+    virtual void edtEtiquetaPalletExit(TObject* Sender);
+    virtual void edtIdiomaExit(TObject* Sender);
+    virtual void Q_RegistroRotuloBeforeOpen(TDataSet* DataSet);
+    virtual void Q_RegistroRotuloAfterInsert(TDataSet* DataSet);
+    virtual void pbtNovoRotuloClick(TObject* Sender);
+    virtual void sbtnAlteraRotuloClick(TObject* Sender);
+    virtual void sbtnExcluiRotuloClick(TObject* Sender);
+    virtual void cxgRegistroRotuloDBTableView1CellDblClick(TObject* Sender);
+
 private:
     // The part of the entry and exit rules both routines share once the case is known.
     void RegrasEntradaSaida(bool escreve);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "framework/U_KORVA.h"
+#include "framework/kit/builder.h"
 #include "framework/kit/query.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+#include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/controls.h"
@@ -81,6 +83,17 @@ inline void ConfereCodigo(TWinControl* edit, const char* campo_codigo, const cha
         Abort();
     }
     EscreveCampo(CampoProduto(campo_descricao), descricao);
+}
+
+// A page's grid over a data source, filling the page, read-only (a page that edits in place turns it on).
+inline TcxGridDBTableView* Grade(TComponent& f, TcxGrid*& grade, const char* nome_grade, const char* nome_vista,
+                                 TWinControl* pagina, TDataSource* fonte) {
+    grade = kit::Make<TcxGrid>(f, nome_grade, pagina, {.Align = alClient});
+    auto* vista = kit::Make<TcxGridDBTableView>(f, nome_vista);
+    vista->SetParent(grade);
+    vista->DataController.DataSource = fonte;
+    vista->OptionsData.Editing = false;
+    return vista;
 }
 
 // The length in characters of a text column, as the engine describes it (0 when it gives none).

@@ -17,22 +17,8 @@
 using produtos_detalhe::CampoProduto;
 using produtos_detalhe::ConfereCodigo;
 using produtos_detalhe::FonteProduto;
+using produtos_detalhe::Grade;
 using produtos_detalhe::Reabre;
-
-namespace {
-
-// A page's read-only grid over a data source.
-TcxGridDBTableView* Grade(TF_ProdutosDetalhe& f, TcxGrid*& grade, const char* nome_grade, const char* nome_vista,
-                          TWinControl* pagina, TDataSource* fonte) {
-    grade = kit::Make<TcxGrid>(f, nome_grade, pagina, {.Align = alClient});
-    auto* vista = kit::Make<TcxGridDBTableView>(f, nome_vista);
-    vista->SetParent(grade);
-    vista->DataController.DataSource = fonte;
-    vista->OptionsData.Editing = false;
-    return vista;
-}
-
-}  // namespace
 
 // The stock pages' own components: the warehouse and separation-group look-ups, the stock rows, the
 // purchase-unit conversions and the suppliers' codes, each page with its buttons and its grid's menu.

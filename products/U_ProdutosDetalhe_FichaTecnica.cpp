@@ -19,6 +19,7 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     TDataSource* p = FonteProduto();
     TabFichaTecnica = kit::Sheet(*this, "TabFichaTecnica", PageControl2, "Ficha Técnica");
     pgFichaTecnica = Make<TPageControl>(*this, "pgFichaTecnica", TabFichaTecnica, {.Align = alClient});
+    pgFichaTecnica->OnChange = kit::On(this, &TF_ProdutosDetalhe::pgFichaTecnicaChange);
     TabGeral = kit::Sheet(*this, "TabGeral", pgFichaTecnica, "Geral");
     Panel15 = Make<TPanel>(*this, "Panel15", TabGeral, {.Align = alTop});
     cxDBSpinEdit1 = kit::Field<TcxDBSpinEdit>(*this, "cxDBSpinEdit1", Panel15, p, "DIAS_VALIDADE");
@@ -119,6 +120,20 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     tabFichaEmbalagemPrimaria = kit::Sheet(*this, "tabFichaEmbalagemPrimaria", pgFichaTecnica, "Embalagem Primária");
     tabFichaEmbalagemSecundaria =
         kit::Sheet(*this, "tabFichaEmbalagemSecundaria", pgFichaTecnica, "Embalagem Secundária");
+}
+
+// The page shown opens its rows, of the product and of the page's kind.
+void TF_ProdutosDetalhe::pgFichaTecnicaChange(TObject*) {
+    const TTabSheet* pagina = pgFichaTecnica->ActivePage();
+    const Variant sequencial = Registro()->FieldByName("SEQUENCIAL_PRODUTO")->Value();
+    auto abre = [sequencial](TQuery* q, const char* parametro, const char* tipo) {
+        q->Close();
+        q->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(sequencial);
+        q->ParamByName(parametro)->SetAsString(tipo);
+        q->Open();
+    };
+    if (pagina == tabPadraoMicrobiologico) abre(Q_PadraoProduto, "TIPO_PADRAO", "M");
+    if (pagina == tabCaracteristicasQualidade) abre(Q_PadraoProduto, "TIPO_PADRAO", "Q");
 }
 
 // The lists the technical sheet's look-ups read.

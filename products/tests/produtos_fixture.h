@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/U_PesquisaGlobal2.h"
 #include "framework/testing/library_fixture.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -108,10 +111,29 @@ protected:
         return f;
     }
     TQuery* Record() { return F_Produtos->Q_Produto; }
+    // The detail closed and the script run on the list, every step taken.
+    void Fecha(TF_Produtos* f) {
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+    }
+    // An act on the open search dialog that notes the first column of its rows, joined by "|", and leaves
+    // its first row current.
+    static std::function<void(TCustomForm&)> ListaPesquisa(std::vector<std::string>& listados);
     // Moves the list to the product of that sequential.
     void Go(double seq) { ASSERT_TRUE(Record()->Locate("SEQUENCIAL_PRODUTO", Variant(seq))); }
 
     testkit::ScriptedUser user;
 };
+
+inline std::function<void(TCustomForm&)> ProdutosTest::ListaPesquisa(std::vector<std::string>& listados) {
+    return [&listados](TCustomForm& d) {
+        TQuery* q = dynamic_cast<TF_PesquisaGlobal2&>(d).Query;
+        std::string r;
+        for (q->First(); !q->Eof(); q->Next()) r += (r.empty() ? "" : "|") + q->Fields()[0]->AsString();
+        q->First();
+        listados.push_back(r);
+    };
+}
 
 }  // namespace produtos_test

@@ -756,6 +756,27 @@ TEST(FormCheck, ProductChildDialogs) {
         });
 }
 
+// The product detail's nutrition line and label registration dialogs, over the detail of product 4001.
+TEST(FormCheck, ProductNutritionAndLabelDialogs) {
+    CheckRoutes({"open", "produtos"},
+                {
+                    {"product-nutrition-line",
+                     "F_ProdutosDetalheTabelaNutricional",
+                     {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+                      Page("F_ProdutosDetalhe", "PageControl2", "Ficha Técnica"),
+                      Page("F_ProdutosDetalhe", "pgFichaTecnica", "Tabela Nutricional"),
+                      Click("F_ProdutosDetalhe", "b_adiciona_tabela")},
+                     {Close("F_ProdutosDetalheTabelaNutricional"), Gone("F_ProdutosDetalheTabelaNutricional")}},
+                    {"product-label-registration",
+                     "F_ProdutosDetalhe_Rotulo",
+                     {Page("F_ProdutosDetalhe", "pgFichaTecnica", "Geral"),
+                      Page("F_ProdutosDetalhe", "pgMovimentacao", "Registro Rótulo"),
+                      Click("F_ProdutosDetalhe", "pbtNovoRotulo")},
+                     {Close("F_ProdutosDetalhe_Rotulo"), Gone("F_ProdutosDetalhe_Rotulo"), Close("F_ProdutosDetalhe"),
+                      Gone("F_ProdutosDetalhe"), Close("F_Produtos"), Gone("F_Produtos")}},
+                });
+}
+
 // The supplier-file import of the file-receiving supplier's open order, from its "Consistência Leitura" page.
 TEST(FormCheck, ReceiptOrderImport) {
     CheckRoutes({"open", "ordem-recebimento"},
