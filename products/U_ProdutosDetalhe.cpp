@@ -64,6 +64,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaComposicaoCertificado();
     CriaEstoque();
     CriaDadosTecnicos();
+    CriaFotos();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -339,7 +340,14 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
             Panel19,
             pnlBotaoEstoque,
             pnlBotaoConversaoUnidade,
-            pnlBotaoCompra};
+            pnlBotaoCompra,
+            pnlBotaoProduto,
+            pnlBotaoEmbalagemPrimaria,
+            pnlBotaoEmbalagemSecundaria,
+            GroupBox5,
+            GroupBox6,
+            GroupBox12,
+            GroupBox13};
 }
 
 // The areas the fiscal right unlocks.
@@ -351,6 +359,7 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoPD);
     DBEdit4->SetEnabled(F_Produtos->vPermissaoProdutoPD);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoFISCAL);
+    LiberaFotos(F_Produtos->vPermissaoProdutoPD);
 }
 
 void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
@@ -362,6 +371,7 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, false);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, false);
     DBEdit4->SetEnabled(false);
+    LiberaFotos(false);
 }
 
 // ---- helpers of the tabs

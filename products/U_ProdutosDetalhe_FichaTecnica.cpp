@@ -101,6 +101,7 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
                    {.Caption = "Completar Dados Etiqueta Após Recepção"});
     comboCodigoBarras =
         kit::Field<TcxDBLookupComboBox>(*this, "comboCodigoBarras", TabMovimentacao, p, "ID_PRODUTO_EAN");
+    pgFichaTecnica->OnChange = kit::On(this, &TF_ProdutosDetalhe::pgFichaTecnicaChange);
     tabInsumos = kit::Sheet(*this, "tabInsumos", pgFichaTecnica, "Insumos");
     CriaInsumos();
     TabIdiomas = kit::Sheet(*this, "TabIdiomas", pgFichaTecnica, "Idiomas");
@@ -322,4 +323,11 @@ void TF_ProdutosDetalhe::inicializaRegrasEntradaSaida() {
     DBLookupComboBoxmoviment->SetEnabled(q->IsEmpty());
     grbMovimentacaoProduto->SetEnabled(q->IsEmpty());
     RegrasEntradaSaida(false);
+}
+
+void TF_ProdutosDetalhe::pgFichaTecnicaChange(TObject*) {
+    TTabSheet* pagina = pgFichaTecnica->ActivePage();
+    if (pagina == tabCaracteristicasProduto) AbreImagens("PR");
+    if (pagina == tabFichaEmbalagemPrimaria) AbreImagens("EP");
+    if (pagina == tabFichaEmbalagemSecundaria) AbreImagens("ES");
 }
