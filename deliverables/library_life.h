@@ -8,6 +8,7 @@
 
 #include "framework/U_Biblioteca.h"
 #include "platform/hostapi/exports.h"
+#include "platform/os/shell.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/presenter.h"
@@ -48,6 +49,16 @@ inline void TellReceivedParameters(ReceivedParameterFn line, void* context) {
         for (const std::string& l : ParametrosRecebidos()) line(context, l.c_str());
     } catch (...) {
     }
+}
+
+// The host's presenter answers the library's forms, and opens the files the library hands to the program
+// of their type (its copy of the opener), so the host decides whether a program starts.
+inline void InstallHostPresenter(hostapi::Presenter* presenter) {
+    vcl::SetPresenter(presenter);
+    if (presenter)
+        os::SetProgramOpener([presenter](const std::string& path) { presenter->OpenWithProgram(path); });
+    else
+        os::SetProgramOpener({});
 }
 
 inline void CheckStarted(const char* library) {

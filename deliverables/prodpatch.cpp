@@ -54,7 +54,7 @@ PRODPATCH_EXPORT void LibExit() {
 }
 
 PRODPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) {
-    vcl::SetPresenter(presenter);
+    deliverables::InstallHostPresenter(presenter);
 }
 
 // An act of the host's message loop on a form shown not modal; what goes wrong stays inside.

@@ -62,7 +62,7 @@ RECVPATCH_EXPORT void LibExit() {
 }
 
 RECVPATCH_EXPORT void SetHostPresenter(hostapi::Presenter* presenter) {
-    vcl::SetPresenter(presenter);
+    deliverables::InstallHostPresenter(presenter);
 }
 
 // An act of the host's message loop on a form shown not modal; what goes wrong stays inside.

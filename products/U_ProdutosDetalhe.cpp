@@ -67,6 +67,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaDadosTecnicos();
     CriaTabelaNutricional();
     CriaEtiquetas();
+    CriaFotos();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -351,7 +352,14 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
             pnlBotaoQualidade,
             pnlBotaoEstoque,
             pnlBotaoConversaoUnidade,
-            pnlBotaoCompra};
+            pnlBotaoCompra,
+            pnlBotaoProduto,
+            pnlBotaoEmbalagemPrimaria,
+            pnlBotaoEmbalagemSecundaria,
+            GroupBox5,
+            GroupBox6,
+            GroupBox12,
+            GroupBox13};
 }
 
 // The areas the fiscal right unlocks.
@@ -363,6 +371,7 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoPD);
     LiberaEdicaoGrades(F_Produtos->vPermissaoProdutoPD);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, F_Produtos->vPermissaoProdutoFISCAL);
+    LiberaFotos(F_Produtos->vPermissaoProdutoPD);
 }
 
 void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
@@ -374,6 +383,7 @@ void TF_ProdutosDetalhe::aplicaSituacaoAprovacao() {
     for (TWinControl* area : AreasDesenvolvimento()) AlternaEdicaoControles(area, false);
     for (TWinControl* area : AreasFiscais()) AlternaEdicaoControles(area, false);
     LiberaEdicaoGrades(false);
+    LiberaFotos(false);
 }
 
 void TF_ProdutosDetalhe::LiberaEdicaoGrades(bool habilita) {

@@ -10,6 +10,7 @@
 #include "platform/dbctrls/db_controls.h"
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
@@ -666,6 +667,78 @@ public:
     virtual void sbtnAlteraRotuloClick(TObject* Sender);
     virtual void sbtnExcluiRotuloClick(TObject* Sender);
     virtual void cxgRegistroRotuloDBTableView1CellDblClick(TObject* Sender);
+
+    // The photos of the product and its packaging, the packaging's descriptions and the sheet's document
+    // link (U_ProdutosDetalhe_Fotos.cpp).
+    TQuery* Q_ImagemFichaTecnica = nullptr;
+    TUpdateSQL* UPD_ImagemFichaTecnica = nullptr;
+    TDataSource* DS_ImagemFichaTecnica = nullptr;
+    TPanel* pnlBotaoProduto = nullptr;
+    TSpeedButton* btnAdicionarFotoProduto = nullptr;
+    TSpeedButton* btnAlterarFotoProduto = nullptr;
+    TSpeedButton* btnExcluirFotoProduto = nullptr;
+    TSpeedButton* btnAbrirFotoProduto = nullptr;
+    TcxGrid* grdFotos = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewFotos = nullptr;
+    TGroupBox* GroupBox5 = nullptr;
+    TDBMemo* DBMemoDescritivoPrimaria = nullptr;
+    TGroupBox* GroupBox6 = nullptr;
+    TDBMemo* DBMemoObsPrimaria = nullptr;
+    TPanel* pnlBotaoEmbalagemPrimaria = nullptr;
+    TSpeedButton* btnAddEmbalagensFoto = nullptr;
+    TSpeedButton* btnAlteraEmbalagensFoto = nullptr;
+    TSpeedButton* btnExcluiEmbalagensFoto = nullptr;
+    TSpeedButton* btnAbrirFotoEmbalagemPrimaria = nullptr;
+    TcxGrid* grdEmbalensFoto = nullptr;
+    TcxGridDBTableView* cxGridDBTableViewEmbalagensFoto = nullptr;
+    TGroupBox* GroupBox12 = nullptr;
+    TDBMemo* DBMemoDescritivoSecundaria = nullptr;
+    TGroupBox* GroupBox13 = nullptr;
+    TDBMemo* DBMemoObsSecundaria = nullptr;
+    TPanel* pnlBotaoEmbalagemSecundaria = nullptr;
+    TSpeedButton* SpeedButton6 = nullptr;
+    TSpeedButton* SpeedButton7 = nullptr;
+    TSpeedButton* SpeedButton9 = nullptr;
+    TSpeedButton* btnAbrirFotoEmbalagemSecundaria = nullptr;
+    TcxGrid* cxGridEmbalagemSecundaria = nullptr;
+    TcxGridDBTableView* cxGridEmbalagemSecundariaDBTV = nullptr;
+    TPopupMenu* PopupMenuFotos = nullptr;
+    TMenuItem* AdicionaFoto1 = nullptr;
+    TMenuItem* ModificaFoto1 = nullptr;
+    TMenuItem* ExcluiFoto1 = nullptr;
+    TMenuItem* AbrirImagem1 = nullptr;
+    TOpenDialog* opdImagem = nullptr;
+    TOpenDialog* opdCaminhoDocumento = nullptr;
+    TSpeedButton* btnAdicDocumento = nullptr;
+    TSpeedButton* btnExcDocumento = nullptr;
+    // The file chosen for the photo being edited, and whether one was chosen.
+    std::string vCaminhoImagem;
+    bool vImagemSelecionada = false;
+    void CriaFotos();
+    // The photo grids take edits only with the right; the photos can always be opened.
+    void LiberaFotos(bool edicao);
+    // The photos of the kind ("PR", "EP", "ES") of the product.
+    void AbreImagens(const char* tipo);
+    // The kind of a picture file by its first bytes (JPEG, BMP, PNG), else its extension in upper case;
+    // an empty file leaves the kind as it was.
+    static void retornaTipoImagem(const std::string& arquivo, std::string& tipo);
+    void focaDescricaoImagem();
+    virtual void btnAdicionarFotoProdutoClick(TObject* Sender);
+    virtual void btnAlterarFotoProdutoClick(TObject* Sender);
+    virtual void btnExcluirFotoProdutoClick(TObject* Sender);
+    virtual void btnAbrirFotoProdutoClick(TObject* Sender);
+    virtual void cxGridDBColumn23PropertiesButtonClick(TObject* Sender, int AButtonIndex);
+    virtual void grdFotosExit(TObject* Sender);
+    virtual void Q_ImagemFichaTecnicaAfterInsert(TDataSet* DataSet);
+    virtual void Q_ImagemFichaTecnicaBeforePost(TDataSet* DataSet);
+    virtual void Q_ImagemFichaTecnicaAfterPost(TDataSet* DataSet);
+    virtual void btnAdicDocumentoClick(TObject* Sender);
+    virtual void btnExcDocumentoClick(TObject* Sender);
+    virtual void lblNomeDocumentoClick(TObject* Sender);
+    virtual void lblNomeDocumentoMouseEnter(TObject* Sender);
+    virtual void lblNomeDocumentoMouseLeave(TObject* Sender);
+    virtual void lblNomeDocumentoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void lblNomeDocumentoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
     // The part of the entry and exit rules both routines share once the case is known.

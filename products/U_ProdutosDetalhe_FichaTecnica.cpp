@@ -134,6 +134,9 @@ void TF_ProdutosDetalhe::pgFichaTecnicaChange(TObject*) {
     };
     if (pagina == tabPadraoMicrobiologico) abre(Q_PadraoProduto, "TIPO_PADRAO", "M");
     if (pagina == tabCaracteristicasQualidade) abre(Q_PadraoProduto, "TIPO_PADRAO", "Q");
+    if (pagina == tabCaracteristicasProduto) AbreImagens("PR");
+    if (pagina == tabFichaEmbalagemPrimaria) AbreImagens("EP");
+    if (pagina == tabFichaEmbalagemSecundaria) AbreImagens("ES");
 }
 
 // The lists the technical sheet's look-ups read.

@@ -163,6 +163,14 @@ ScriptedUser& ScriptedUser::DblClick(std::string name) {
     return PushAct("double-click " + name, Act(hostapi::ActKind::DoubleClick, name));
 }
 
+ScriptedUser& ScriptedUser::MouseEnter(std::string name) {
+    return PushAct("move the pointer over " + name, Act(hostapi::ActKind::MouseEnter, name));
+}
+
+ScriptedUser& ScriptedUser::MouseLeave(std::string name) {
+    return PushAct("move the pointer off " + name, Act(hostapi::ActKind::MouseLeave, name));
+}
+
 ScriptedUser& ScriptedUser::Focus(std::string name) {
     return PushAct("focus " + name, Act(hostapi::ActKind::Focus, name));
 }
@@ -403,6 +411,10 @@ void ScriptedUser::SetClipboardText(const std::string& text) {
 
 std::string ScriptedUser::ClipboardText() {
     return Clipboard;
+}
+
+void ScriptedUser::OpenWithProgram(const std::string& path) {
+    OpenedFiles.push_back(path);
 }
 
 void ScriptedUser::Beep() {

@@ -67,6 +67,9 @@ public:
     ScriptedUser& Key(const std::string& shortcut_text);
     ScriptedUser& Click(std::string name);
     ScriptedUser& DblClick(std::string name);
+    // The pointer comes over a control, or leaves it, as the console's `mouseenter` and `mouseleave`.
+    ScriptedUser& MouseEnter(std::string name);
+    ScriptedUser& MouseLeave(std::string name);
     ScriptedUser& Focus(std::string name);
     ScriptedUser& Select(std::string control, std::string item);
     ScriptedUser& ChooseRow(std::string grid, int row);
@@ -110,6 +113,8 @@ public:
     std::vector<std::string> PrinterSetups;
     std::string Clipboard;
     int Beeps = 0;
+    // The files handed to the program of their type, by their paths (nothing is started).
+    std::vector<std::string> OpenedFiles;
     // The last view of each form, by name, as the presenter last heard of it.
     std::map<std::string, hostapi::FormView> Views;
     // How many times a shown form's view was sent again because it changed.
@@ -129,6 +134,7 @@ public:
     std::optional<std::string> FileDialog(const hostapi::FileDialogRequest& request) override;
     bool PrintDialog(hostapi::PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;
+    void OpenWithProgram(const std::string& path) override;
     void CursorChanged(int cursor) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;

@@ -6,6 +6,7 @@
 
 #include "host/desktop/form_window.h"
 #include "platform/os/printers.h"
+#include "platform/os/shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -307,6 +308,16 @@ bool DesktopPresenter::PrinterSetup(const std::string& printer_name) {
         form->addRow(OkCancel(dialog));
         return dialog.exec() == QDialog::Accepted;
     });
+}
+
+// A file the desktop cannot open is said in a box of the host's own; nothing of the host's failure
+// reaches the library that asked.
+void DesktopPresenter::OpenWithProgram(const std::string& path) {
+    try {
+        os::OpenWithProgram(path);
+    } catch (const std::exception& e) {
+        OnGui([&] { QMessageBox::warning(nullptr, "Abrir arquivo", Q(e.what())); });
+    }
 }
 
 void DesktopPresenter::CursorChanged(int cursor) {

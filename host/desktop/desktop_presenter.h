@@ -43,6 +43,8 @@ public:
     std::optional<std::string> FileDialog(const hostapi::FileDialogRequest& request) override;
     bool PrintDialog(hostapi::PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;
+    // The desktop's program for the file's type (xdg-open).
+    void OpenWithProgram(const std::string& path) override;
     void CursorChanged(int cursor) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;

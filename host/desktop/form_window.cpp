@@ -1128,6 +1128,12 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             // control); one without shows the caption as the class library draws it, without the "&".
             auto* label = static_cast<QLabel*>(w);
             label->setText(label->buddy() ? Q(c.text) : Q(WithoutAccelerator(c.text)));
+            // A label that acts on a click is a link: the hand over it, in the font style the form gives it.
+            QFont font = label->font();
+            font.setBold(c.font_bold);
+            font.setUnderline(c.font_underline);
+            label->setFont(font);
+            label->setCursor(c.takes_clicks ? Qt::PointingHandCursor : Qt::ArrowCursor);
             break;
         }
         case ControlKind::Other: {
@@ -1529,6 +1535,20 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
                 Act({ActKind::Page, tabs->objectName().toStdString(), tabs->widget(index)->objectName().toStdString()});
         }
         return true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(watched)) {
+        // A label that takes clicks hears the pointer come and go, and a left click acts on it.
+        auto it = FEntries.find(label->objectName().toStdString());
+        if (it != FEntries.end() && it->second.view.kind == ControlKind::Label && it->second.view.takes_clicks) {
+            const std::string name = it->first;
+            if (event->type() == QEvent::Enter) Act({ActKind::MouseEnter, name});
+            if (event->type() == QEvent::Leave) Act({ActKind::MouseLeave, name});
+            if (event->type() == QEvent::MouseButtonPress &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                Act({ActKind::Click, name});
+                return true;
+            }
+        }
     }
     if (event->type() == QEvent::Wheel) {
         // The wheel over the focused grid moves its current row, as a data grid's wheel does: the rows in

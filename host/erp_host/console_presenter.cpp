@@ -263,6 +263,8 @@ const char* const kHelp[] = {
     "setup ok|cancel",
     "click NAME",
     "dblclick NAME",
+    "mouseenter NAME",
+    "mouseleave NAME",
     "focus NAME",
     "type NAME TEXT",
     "key SHORTCUT (Enter, Esc, Tab, F3, Ctrl+S ...)",
@@ -294,7 +296,8 @@ const VerbOf kVerbs[] = {
     {"rows", ConsolePresenter::Asking::Form},          {"title", ConsolePresenter::Asking::Form},
     {"page", ConsolePresenter::Asking::Form},          {"scroll", ConsolePresenter::Asking::Form},
     {"resize", ConsolePresenter::Asking::Form},        {"show", ConsolePresenter::Asking::Form},
-    {"close", ConsolePresenter::Asking::Form},
+    {"close", ConsolePresenter::Asking::Form},         {"mouseenter", ConsolePresenter::Asking::Form},
+    {"mouseleave", ConsolePresenter::Asking::Form},
 };
 
 const char* NothingOpen(ConsolePresenter::Asking asks) {
@@ -457,8 +460,12 @@ hostapi::UserAct ConsolePresenter::ModalStep(const hostapi::FormView& view) {
         hostapi::UserAct act;
         act.tolerant = true;
         std::string verb = LowerCase(word);
-        if (verb == "click" || verb == "dblclick" || verb == "focus") {
-            act.kind = verb == "click" ? ActKind::Click : verb == "dblclick" ? ActKind::DoubleClick : ActKind::Focus;
+        if (verb == "click" || verb == "dblclick" || verb == "focus" || verb == "mouseenter" || verb == "mouseleave") {
+            act.kind = verb == "click"        ? ActKind::Click
+                       : verb == "dblclick"   ? ActKind::DoubleClick
+                       : verb == "focus"      ? ActKind::Focus
+                       : verb == "mouseenter" ? ActKind::MouseEnter
+                                              : ActKind::MouseLeave;
             act.control = rest;
         } else if (verb == "show") {
             for (const auto& line : ShowLines(view, rest)) FOut << line << std::endl;
@@ -580,5 +587,11 @@ std::string ConsolePresenter::ClipboardText() {
 }
 
 void ConsolePresenter::Beep() {}
+
+// Nothing is started where the console answers the forms: the file is named, for the person or the
+// script to look at.
+void ConsolePresenter::OpenWithProgram(const std::string& path) {
+    FOut << "open with program: " << path << std::endl;
+}
 
 }  // namespace host

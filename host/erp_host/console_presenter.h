@@ -15,8 +15,8 @@ namespace host {
 // changed), and reads the answers line by line from a script or from the terminal. Commands:
 //   answer yes|no|ok|cancel|abort|retry|ignore     input TEXT | input-cancel
 //   file PATH | file-cancel                         print ok|cancel      setup ok|cancel
-//   click NAME   dblclick NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter, Esc, Ctrl+S ...)
-//   select NAME ITEM   row NAME N   rows NAME N,M,...   title NAME COLUMN   page NAME PAGE   close
+//   click NAME   dblclick NAME   mouseenter NAME   mouseleave NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter,
+//   Esc, Ctrl+S ...) select NAME ITEM   row NAME N   rows NAME N,M,...   title NAME COLUMN   page NAME PAGE   close
 //   scroll NAME VERTICAL HORIZONTAL (a scrolling control's positions)   resize NAME WIDTH HEIGHT (its client size)
 //   show NAME (a control's state; a grid also by its view's name)   help (each verb with its arguments)
 // A verb for a question that is not open says so ("no message is open") and the next line is read.
@@ -38,6 +38,8 @@ public:
     std::optional<std::string> FileDialog(const hostapi::FileDialogRequest& request) override;
     bool PrintDialog(hostapi::PrintDialogRequest& request) override;
     bool PrinterSetup(const std::string& printer_name) override;
+    // Prints "open with program: PATH" and starts nothing.
+    void OpenWithProgram(const std::string& path) override;
     void CursorChanged(int cursor) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;

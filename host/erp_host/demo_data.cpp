@@ -51,6 +51,22 @@ std::vector<std::uint8_t> LogoBytes() {
     return b;
 }
 
+// A photo of product 4001 on its technical sheet's product page: a PNG of 2 x 2 red pixels.
+void LoadDemoPhotos(dbengine::Session& s) {
+    const std::vector<std::uint8_t> png = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xFD,
+        0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x38,
+        0xA0, 0xA0, 0x00, 0x44, 0x0C, 0x10, 0x0A, 0x00, 0x1E, 0x8E, 0x04, 0x01, 0x97, 0x8B, 0x41,
+        0x9C, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+    };
+    s.Execute(
+        "INSERT INTO KORVA_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, "
+        "DESCRICAO, NOME_ARQUIVO, ARQUIVO) SELECT 1, P.SEQUENCIAL_PRODUTO, 'PR', 'PICANHA EMBALADA', 'picanha.png', "
+        ":ARQUIVO FROM KORVA_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = '4001'",
+        {{"ARQUIVO", dbengine::Value::Blob(png)}});
+}
+
 // The four internal layouts and three configured ones, one per format the readers know; host/demo holds a
 // supplier file for each.
 void LoadDemoLayouts(dbengine::Session& s) {
@@ -146,6 +162,7 @@ void LoadDemoData(dbengine::Database& db, const std::string& user, const std::st
     s->Execute("INSERT INTO KORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (1, 'Fornecedor Modelo S.A.', 1)");
     LoadDemoLayouts(*s);
     for (const auto& script : DemoScripts()) RunScript(*s, script.Name, script.Text);
+    LoadDemoPhotos(*s);
     s->Commit();
     StartSequencesAboveDemoRows(*s);
 }

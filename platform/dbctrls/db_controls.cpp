@@ -46,9 +46,30 @@ bool MoveByRowKey(TDataSet* data_set, WORD key) {
     return true;
 }
 
+namespace {
+
+// Where a record being inserted stands among the `stored` ones a view shows: before the current record,
+// or after the last one when appended.
+int InsertPosition(const TDataSet& ds, int stored) {
+    return ds.Eof() || ds.CurrentRow() < 0 ? stored : ds.CurrentRow();
+}
+
+}  // namespace
+
 void ChooseRow(TDataSet* data_set, int row, const std::string& control) {
-    if (!data_set || !data_set->Active() || row < 0 || row >= data_set->RowsAvailable(row + 1))
-        throw ScriptFailure("row " + std::to_string(row) + " is not in the " + control);
+    auto refuse = [&] { throw ScriptFailure("row " + std::to_string(row) + " is not in the " + control); };
+    if (!data_set || !data_set->Active() || row < 0) refuse();
+    if (data_set->State() == dsInsert) {
+        // The record being inserted is a row of the view too: choosing it keeps it; the rows after it are
+        // the stored ones moved down by one.
+        const int stored = data_set->RowsAvailable(std::max(data_set->CurrentRow(), row) + 1);
+        const int at = InsertPosition(*data_set, stored);
+        if (row == at) return;
+        if (row > stored) refuse();
+        data_set->SetRecNo((row > at ? row - 1 : row) + 1);
+        return;
+    }
+    if (row >= data_set->RowsAvailable(row + 1)) refuse();
     data_set->SetRecNo(row + 1);
 }
 
@@ -764,7 +785,7 @@ void DescribeRows(TDataSet* ds, const std::vector<TField*>& fields, int height, 
     const int stored = ds->RowsAvailable(std::max(ds->CurrentRow(), 0) + in_view + 1);
     // A record being inserted is not stored yet: it stands before the current record, or after the last
     // one when appended.
-    const int insert_at = !inserting ? -1 : (ds->Eof() || ds->CurrentRow() < 0) ? stored : ds->CurrentRow();
+    const int insert_at = !inserting ? -1 : InsertPosition(*ds, stored);
     const int total = stored + (inserting ? 1 : 0);
     const int current = inserting ? insert_at : ds->CurrentRow();
     view.first_row = current < 0 ? 0 : current / in_view * in_view;

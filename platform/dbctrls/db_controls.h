@@ -68,8 +68,8 @@ protected:
 bool IsGridKey(WORD key);
 // Up and down move the dataset one row, page up and down ten rows; false for any other key.
 bool MoveByRowKey(TDataSet* data_set, WORD key);
-// The user chooses a row (from 0) of the dataset that `control` ("grid X") shows; a row the dataset does
-// not have fails the script.
+// The user chooses a row (from 0) of the dataset that `control` ("grid X") shows, a record being inserted
+// counted where the view shows it; a row the dataset does not have fails the script.
 void ChooseRow(TDataSet* data_set, int row, const std::string& control);
 
 // The rows of the dataset a grid shows, with the fields of its shown columns (nullptr for a column

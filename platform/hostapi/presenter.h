@@ -164,6 +164,11 @@ struct ControlView {
     std::vector<std::string> pages;              // page captions of a page control, in order
     int active_page = -1;
     bool tab_visible = true;  // a tab sheet: its tab shows (visible is false off the active page)
+    // Its font's style as the form sets it, and whether a click acts on it where it is no button (a label
+    // shown as a link).
+    bool font_bold = false;
+    bool font_underline = false;
+    bool takes_clicks = false;
 
     std::string popup_menu;          // the name of the menu its context click opens, if any
     std::string hint;                // the hint shown over it
@@ -276,6 +281,8 @@ enum class ActKind {
     ClickCell,    // control, row, column: a cell of a grid clicked (a check-box cell flips)
     EditCell,     // control, row, column, text: a value typed into a grid's cell, then the cell left
     CellButton,   // control, row, column: the button of a grid's cell pressed
+    MouseEnter,   // control: the pointer came over it
+    MouseLeave,   // control: the pointer left it
 };
 
 struct UserAct {
@@ -325,6 +332,8 @@ public:
     virtual bool PrintDialog(PrintDialogRequest& request) = 0;
     // Printer set-up for the printer of that name: true when confirmed.
     virtual bool PrinterSetup(const std::string& printer_name) = 0;
+    // Opens the file (an existing one, by its absolute path) with the program of its type, without waiting.
+    virtual void OpenWithProgram(const std::string& path) = 0;
 
     // The class library's cursor numbers: 0 the default, -11 the hourglass, -17 the SQL wait.
     virtual void CursorChanged(int cursor) = 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
@@ -37,12 +38,28 @@ std::string PrivateTemporaryFolder() {
     return folder + "/";
 }
 
+namespace {
+
+ProgramOpener& Opener() {
+    static ProgramOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+ProgramOpener SetProgramOpener(ProgramOpener opener) {
+    ProgramOpener previous = std::move(Opener());
+    Opener() = std::move(opener);
+    return previous;
+}
+
 void OpenWithProgram(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) throw OsError("Arquivo não encontrado: \"" + path + "\".");
     // An absolute path starts with '/', so the opener never mistakes a file name for one of its options.
     std::string absolute = std::filesystem::absolute(path, ec).string();
     if (ec) absolute = path;
+    if (const ProgramOpener& opener = Opener()) return opener(absolute);
     StartProgram({"xdg-open", absolute});
 }
 

@@ -85,6 +85,14 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     vcl::Fire(OnMouseUp, this, button, shift, x, y);
 }
 
+void TControl::MouseEnter() {
+    vcl::Fire(OnMouseEnter, this);
+}
+
+void TControl::MouseLeave() {
+    vcl::Fire(OnMouseLeave, this);
+}
+
 void TControl::Describe(hostapi::ControlView& view) const {
     view.class_name = ClassName();
     view.name = Name();
@@ -99,6 +107,9 @@ void TControl::Describe(hostapi::ControlView& view) const {
     const TControl* painted = this;
     while (painted->ParentColor && painted->FParent) painted = painted->FParent;
     view.colors = {painted->Color, Font.Color};
+    view.font_bold = Font.Style.contains(fsBold);
+    view.font_underline = Font.Style.contains(fsUnderline);
+    view.takes_clicks = static_cast<bool>(OnClick);
 }
 
 TCustomForm* TControl::ParentForm() const {

@@ -187,6 +187,8 @@ public:
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
 
     // What a click does: fires OnClick (the class library does not check Enabled here; a person cannot
     // click a disabled control, which the scripted user checks).
@@ -194,6 +196,8 @@ public:
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
 
     // Headless repaint: runs the paint hook at once.
     void Invalidate() { Paint(); }

@@ -117,6 +117,7 @@ public:
     bool PrinterSetup(const std::string& name) override {
         throw ScriptFailure("no presenter to answer the printer set-up of " + name);
     }
+    void OpenWithProgram(const std::string& path) override { throw ScriptFailure("no presenter to open " + path); }
     void CursorChanged(int) override {}
     void SetClipboardText(const std::string& text) override { FClipboard = text; }
     std::string ClipboardText() override { return FClipboard; }

@@ -83,6 +83,14 @@ void UserDblClick(TCustomForm& form, std::string_view name) {
     if (alive) control->DblClick();
 }
 
+void UserMouseEnter(TCustomForm& form, std::string_view name) {
+    UsableControl(form, name)->MouseEnter();
+}
+
+void UserMouseLeave(TCustomForm& form, std::string_view name) {
+    UsableControl(form, name)->MouseLeave();
+}
+
 void UserFocus(TCustomForm& form, std::string_view name) {
     TControl* control = UsableControl(form, name);
     auto* w = dynamic_cast<TWinControl*>(control);
@@ -293,6 +301,10 @@ void PerformAct(TCustomForm& form, const UserAct& act) {
             return UserEditCell(form, act.control, act.row, act.column, act.text);
         case ActKind::CellButton:
             return UserCellButton(form, act.control, act.row, act.column);
+        case ActKind::MouseEnter:
+            return UserMouseEnter(form, act.control);
+        case ActKind::MouseLeave:
+            return UserMouseLeave(form, act.control);
     }
     throw ScriptFailure("an act the form " + form.Name() + " does not know");
 }

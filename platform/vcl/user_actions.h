@@ -71,6 +71,9 @@ TComponent* FindInForm(TCustomForm& form, std::string_view name);
 // left runs) or a menu item.
 void UserClick(TCustomForm& form, std::string_view name);
 void UserDblClick(TCustomForm& form, std::string_view name);
+// The pointer comes over the control, or leaves it (its OnMouseEnter, OnMouseLeave).
+void UserMouseEnter(TCustomForm& form, std::string_view name);
+void UserMouseLeave(TCustomForm& form, std::string_view name);
 void UserFocus(TCustomForm& form, std::string_view name);
 // Focuses the control and replaces its text by typing it (each character through the key-press path).
 void UserType(TCustomForm& form, std::string_view name, std::string_view text);

@@ -257,4 +257,44 @@ TEST(ErpHostOpen, BlockingStoresTheHistoryWithBothSheets) {
     std::filesystem::remove_all(folder);
 }
 
+// Product 4001's demo photo and a document linked from the "Insumos" page are opened from copies in the
+// user's private folder: the console names them and starts nothing.
+TEST(ErpHostOpen, PhotosAndTheSheetsDocumentAreNamedForTheirProgram) {
+    testkit::TempDir tmp;
+    testkit::WriteFile(tmp.Path("ficha.pdf"), "%PDF-1.4 ficha");
+    const std::string privada = tmp.Path("korva-" + std::to_string(geteuid())) + "/";
+    host_test::Outcome r = Open(" open produtos",
+                                "select ComboBox1 Código Produto\n"
+                                "select ComboBox2 =\n"
+                                "type Word_Search 4001\n"
+                                "click btnLocalizar\n"
+                                "row grdMaterial 0\n"
+                                "click B_Altera\n"
+                                "select PageControl2 Ficha Técnica\n"
+                                "select pgFichaTecnica Características Produto\n"
+                                "show grdFotos\n"
+                                "click btnAbrirFotoProduto\n"
+                                "select pgFichaTecnica Insumos\n"
+                                "click btnAdicDocumento\n"
+                                "file " +
+                                    tmp.Path("ficha.pdf") +
+                                    "\n"
+                                    "mouseenter lblNomeDocumento\n"
+                                    "show lblNomeDocumento\n"
+                                    "click lblNomeDocumento\n"
+                                    "close\n"
+                                    "answer no\n"
+                                    "close\n",
+                                "TMPDIR=" + tmp.Path("") + " ");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const std::string& line :
+         {std::string("row 0: PICANHA EMBALADA | picanha.png"), "open with program: " + privada + "picanha.png",
+          std::string("open file:  [SomentePDF|*.pdf]"), "open with program: " + privada + "ficha.pdf"})
+        EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
+    std::ifstream foto(privada + "picanha.png", std::ios::binary);
+    std::string assinatura(8, '\0');
+    foto.read(assinatura.data(), 8);
+    EXPECT_EQ(assinatura, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 }  // namespace

@@ -314,6 +314,26 @@ TEST_F(GridPackTest, ACellEditIsCheckedWrittenAndAnnouncedOrRefused) {
     EXPECT_EQ(Form->Q_Prod->FieldByName("NOME")->AsString(), "Cupim");
 }
 
+// A record being inserted is a row of its grid where the view shows it: its cells take edits, and a row
+// after it is the stored row it pushed down.
+TEST_F(GridPackTest, ARecordBeingInsertedIsARowOfItsGrid) {
+    TcxGrid* grid = Form->grdMaterial;
+    TQuery* q = Form->Q_Prod;
+    const int stored = q->RecordCount();
+    q->Append();
+    grid->UserEditCell(stored, "Descrição", "Acém");
+    EXPECT_EQ(q->State(), dsInsert);
+    EXPECT_EQ(q->FieldByName("NOME")->AsString(), "Acém");
+    EXPECT_THROW(grid->UserChooseRow(stored + 1), vcl::ScriptFailure);
+    q->Cancel();
+    q->SetRecNo(2);
+    q->Insert();  // before the stored row 1
+    grid->UserChooseRow(2);
+    EXPECT_EQ(q->State(), dsBrowse) << "moving off the untouched record drops it";
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_EQ(q->RecordCount(), stored);
+}
+
 TEST_F(GridPackTest, SpinAndDateEditorsEditTheirFields) {
     Form->Peso->SetFocus();
     EXPECT_EQ(Form->Peso->Text(), "1,5");

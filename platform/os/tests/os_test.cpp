@@ -168,6 +168,21 @@ TEST_F(FakePrograms, OpenWithProgramHandsAnAbsolutePathToTheOpener) {
     EXPECT_THROW(os::OpenWithProgram((dir_ / "nada.pdf").string()), os::OsError);
 }
 
+TEST_F(FakePrograms, AnInstalledOpenerReceivesThePathAndNothingStarts) {
+    FakeRecorder("xdg-open");
+    fs::path file = dir_ / "ficha.pdf";
+    std::ofstream(file) << "%PDF";
+    fs::current_path(dir_);
+    std::vector<std::string> opened;
+    os::SetProgramOpener([&](const std::string& path) { opened.push_back(path); });
+    os::OpenWithProgram("ficha.pdf");
+    EXPECT_THROW(os::OpenWithProgram("nada.pdf"), os::OsError) << "a missing file reaches no opener";
+    EXPECT_TRUE(os::SetProgramOpener({})) << "the installed opener is handed back";
+    EXPECT_EQ(opened, std::vector<std::string>{file.string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(dir_ / "xdg-open.in"));
+}
+
 TEST(Environment, NamesMatchWithoutCase) {
     ::unsetenv("ClientName");
     ::setenv("CLIENTNAME", "ESTACAO07", 1);

@@ -150,6 +150,7 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
             return Confirm;
         }
         bool PrinterSetup(const std::string&) override { return true; }
+        void OpenWithProgram(const std::string&) override {}
         void CursorChanged(int) override {}
         void SetClipboardText(const std::string&) override {}
         std::string ClipboardText() override { return {}; }

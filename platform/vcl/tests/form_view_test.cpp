@@ -215,6 +215,40 @@ TEST(FormView, ActsAreCarriedOutByName) {
     }
 }
 
+// A label that acts on a click hears the pointer come and go; the font style it sets is in its view.
+TEST(FormView, ThePointerReachesAControlAndItsFontStyleIsInTheView) {
+    testkit::ScriptedUser user;
+    vcl::Owned<TF_View> f(vcl::CreateForm<TF_View>(nullptr));
+    std::vector<std::string> heard;
+    f->Label1->OnClick = [&](TObject*) { heard.push_back("click"); };
+    f->Label1->OnMouseEnter = [&](TObject*) {
+        heard.push_back("enter");
+        f->Label1->Font.Style = {fsBold, fsUnderline};
+    };
+    f->Label1->OnMouseLeave = [&](TObject*) {
+        heard.push_back("leave");
+        f->Label1->Font.Style = {fsUnderline};
+    };
+    std::vector<hostapi::ControlView> seen;
+    bool edit_takes_clicks = true;
+    auto look = [&](TCustomForm& form) {
+        seen.push_back(ControlOf(form.View(), "Label1"));
+        edit_takes_clicks = ControlOf(form.View(), "Nome").takes_clicks;
+    };
+    user.In("F_View").Do("before", look).MouseEnter("Label1").Do("over", look).Click("Label1").MouseLeave("Label1");
+    user.In("F_View").Do("off", look).Close();
+    f->ShowModal();
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(heard, (std::vector<std::string>{"enter", "click", "leave"}));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].takes_clicks);
+    EXPECT_FALSE(seen[0].font_bold || seen[0].font_underline);
+    EXPECT_TRUE(seen[1].font_bold && seen[1].font_underline);
+    EXPECT_TRUE(!seen[2].font_bold && seen[2].font_underline);
+    EXPECT_FALSE(edit_takes_clicks);
+    EXPECT_THROW(vcl::UserMouseEnter(*f, "B_Gravar"), vcl::ScriptFailure) << "a disabled control hears nothing";
+}
+
 TEST(FormView, AHandleNamesOneShowingAndIsNeverGivenAgain) {
     testkit::ScriptedUser user;
     hostapi::UserAct click;
