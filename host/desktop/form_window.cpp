@@ -1047,6 +1047,8 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
         w->setFocusPolicy(Qt::NoFocus);
     else if (!c.tab_stop && (w->focusPolicy() & Qt::TabFocus))
         w->setFocusPolicy(Qt::ClickFocus);
+    else if (c.tab_stop && c.kind == ControlKind::Group)
+        w->setFocusPolicy(Qt::StrongFocus);  // a frame that is a tab stop of its own (a control grid)
     w->installEventFilter(this);
     if (auto* g = qobject_cast<QTableWidget*>(w)) g->viewport()->installEventFilter(this);
     if (!c.popup_menu.empty()) {
@@ -1475,8 +1477,16 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
 
 void FormWindow::FocusFromView() {
     QWidget* w = WidgetOf(FView.focused);
-    // Focus inside the control (a grid cell's editor) stays where it is.
-    if (!w || w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) return;
+    if (!w || w->hasFocus()) return;
+    // Focus inside the control (a grid cell's editor) stays where it is; focus in another control it holds
+    // (a field of a control grid) moves to it.
+    QWidget* focus = QApplication::focusWidget();
+    bool inside = w->isAncestorOf(focus);
+    for (QWidget* p = focus; inside && p && p != w; p = p->parentWidget()) {
+        auto it = FEntries.find(p->objectName().toStdString());
+        if (it != FEntries.end() && it->second.widget == p) inside = false;
+    }
+    if (inside) return;
     ++FApplying;
     w->setFocus(Qt::OtherFocusReason);
     --FApplying;

@@ -553,7 +553,8 @@ TField* TDBGrid::SelectedField() const {
 }
 
 bool TDBGrid::WantsKey(WORD key, TShiftState) const {
-    return vcl::IsGridKey(key) || ((Options & dgTabs) && key == VK_TAB);
+    // A grid selecting whole rows leaves Tab to the form, so Tab moves on to the next control.
+    return vcl::IsGridKey(key) || ((Options & dgTabs) && !(Options & dgRowSelect) && key == VK_TAB);
 }
 
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {

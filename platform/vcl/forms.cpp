@@ -311,7 +311,7 @@ void TCustomForm::SetFocus() {
     FocusControl(nullptr);
 }
 
-void TCustomForm::FocusControl(TWinControl* control) {
+void TCustomForm::FocusControl(TWinControl* control, bool onto_container) {
     if (control == this) control = nullptr;
     unsigned generation = ++FFocusGeneration;
     if (control == FFocused.get()) {
@@ -320,7 +320,7 @@ void TCustomForm::FocusControl(TWinControl* control) {
     }
     // Focusing a container of the focused control is no move away from it: the focus stays, so a
     // refusal that brings the focus back to its field through the field's page and panels starts no exit.
-    if (control && FFocused && control->ContainsControl(FFocused)) {
+    if (!onto_container && control && FFocused && control->ContainsControl(FFocused)) {
         FActiveControl = FFocused;
         return;
     }
@@ -392,7 +392,10 @@ void TCustomForm::SendKey(WORD key, TShiftState shift) {
     // Dialog keys, unless the control takes the key itself.
     if (!target->WantsKey(key, shift) || target == this) {
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
-            SelectNext(FFocused, !(shift & ssShift), true);
+            // The next tab stop takes the focus, also one that holds the focused control (a control grid
+            // around its fields), as the window system moves the focus onto it.
+            if (TWinControl* next = FindNextControl(FFocused, !(shift & ssShift), true, false))
+                FocusControl(next, true);
             return;
         }
         if ((key == VK_RETURN || key == VK_ESCAPE) && shift == 0) {

@@ -104,8 +104,10 @@ public:
     void SetFocus() override;
 
     // Focus change as the class library does it: exits of the controls being left, inner to outer, then
-    // enters of the new chain, outer to inner. Used by SetFocus of every control.
-    void FocusControl(TWinControl* control);
+    // enters of the new chain, outer to inner. Used by SetFocus of every control. Focusing a container of
+    // the focused control keeps the focus where it is, unless onto_container (Tab onto a container that is a
+    // tab stop) moves it there.
+    void FocusControl(TWinControl* control, bool onto_container = false);
     // Called when a control that holds the focus is hidden, disabled or freed.
     void DefocusControl(TWinControl* control, bool removing);
 

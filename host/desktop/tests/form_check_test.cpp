@@ -18,6 +18,8 @@
 
 #include "host/desktop/form_window.h"
 #include "host/erp_host/host_app.h"
+#include "host/schema/schema_loader.h"
+#include "platform/dbengine/engine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -860,4 +862,183 @@ TEST(FormCheck, ReceiptOrderConsistencyDialog) {
               Close("F_OrdemRecebimentoDetalhe"), Gone("F_OrdemRecebimentoDetalhe"), Close("F_OrdemRecebimento"),
               Gone("F_OrdemRecebimento")}},
         });
+}
+
+namespace {
+
+// A database of the check's own, made by erp-host init in the test's folder, with the rows a route needs
+// added by the schema owner before the host opens it.
+std::string CheckDatabase(const std::string& name, const std::vector<std::string>& rows) {
+    const std::filesystem::path folder = std::filesystem::current_path() / ("form-check-db-" + name);
+    std::filesystem::remove_all(folder);
+    setenv("KORVA_PASSWORD", "form-check", 1);
+    setenv("KORVA_ROLE_PASSWORD", "form-check-role", 1);
+    std::ostringstream out, err;
+    std::istringstream in;
+    if (host::RunHost({"init", "--db", folder.string()}, in, out, err) != 0) {
+        ADD_FAILURE() << "init: " << err.str();
+        return folder.string();
+    }
+    auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
+    auto owner = db->ConnectOwner();
+    for (const std::string& sql : rows) owner->Execute(sql);
+    owner->Execute("COMMIT");
+    return folder.string();
+}
+
+// Clicks into a field, as a clerk does, and presses a key there once the form has the focus in it.
+Step KeyIn(std::string form, std::string control, Qt::Key key) {
+    auto clicked = std::make_shared<bool>(false);
+    return [=] {
+        FormWindow* w = WindowOf(form);
+        QWidget* c = w ? w->WidgetOf(control) : nullptr;
+        if (!c || !c->isVisible() || !c->isEnabled() || OpenMessage()) return false;
+        if (!*clicked) {
+            QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+            *clicked = true;
+            return false;
+        }
+        if (w->View().focused != control || !c->hasFocus()) return false;
+        QTest::keyClick(c, key);
+        return true;
+    };
+}
+
+std::vector<Step> Then(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The detail of an order, by its document, with its reading-consistency page in front.
+std::vector<Step> ReadingPage(const std::string& documento) {
+    return {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", documento),
+            Click("F_OrdemRecebimento", "B_Altera"),
+            Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Consistência Leitura")};
+}
+
+// Closes the windows of the forms given, the front one first, each once it has gone.
+std::vector<Step> CloseAll(const std::vector<std::string>& forms) {
+    std::vector<Step> steps;
+    for (const std::string& f : forms) {
+        steps.push_back(Close(f));
+        steps.push_back(Gone(f));
+    }
+    return steps;
+}
+
+}  // namespace
+
+// The family editor: it opens over the product detail when the family typed there lacks a default a new product
+// takes over (the demo's family 20 has no brand); and the error dialog, when the database refuses the family's
+// lead time as too long for its column.
+TEST(FormCheck, ProductFamilyEditor) {
+    const std::string familia = "F_Familia_Detalhe";
+    CheckRoutes({"open", "produtos"},
+                {
+                    {"product-family",
+                     "F_Familia_Detalhe",
+                     {ChooseRowWith("F_Produtos", "grdMaterial", "4001"), Click("F_Produtos", "B_Altera"),
+                      Type("F_ProdutosDetalhe", "edtFamilia", "20"), Tab("F_ProdutosDetalhe")},
+                     {}},
+                    {"error",
+                     "F_Erro",
+                     {Type(familia, "DBEdit1", "1"), Tab(familia), Type(familia, "DBEdit10", "1234567"), Tab(familia),
+                      Click(familia, "B_Grava")},
+                     Then({Click("F_Erro", "SpeedButton1"), Gone("F_Erro")},
+                          CloseAll({familia, "F_ProdutosDetalhe", "F_Produtos"}))},
+                });
+}
+
+// The supplier file's layout as the clerk reaches it: its description in the report viewer, from the order's
+// layout button and from the import's "Layout". The layout list, its editor and copy form and the import list
+// are opened by no window of erp-host.
+TEST(FormCheck, SupplierFileLayoutDescription) {
+    const std::string import = "F_OrdemRecebimentoImportarProdutoDetalhe";
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"supplier-file-layout",
+                     "F_Preview",
+                     Then(ReadingPage("2002"), {Click("F_OrdemRecebimentoDetalhe", "btn_layoutExp")}),
+                     {Click("F_Preview", "B_Sair"), Gone("F_Preview")}},
+                    {"supplier-file-import-layout",
+                     "F_Preview",
+                     {Click("F_OrdemRecebimentoDetalhe", "btn_importar"), Click(import, "B_Layout")},
+                     Then({Click("F_Preview", "B_Sair"), Gone("F_Preview")},
+                          CloseAll({import, "F_OrdemRecebimentoDetalhe", "F_OrdemRecebimento"}))},
+                });
+}
+
+// The search dialogs of the product detail's look-up buttons (a list, and one searched by a typed word) and
+// the filter dialog of the receipt-order list.
+TEST(FormCheck, SearchDialogs) {
+    CheckRoutes({"open", "produtos"}, {
+                                          {"search",
+                                           "F_PesquisaGlobal",
+                                           {ChooseRowWith("F_Produtos", "grdMaterial", "4001"),
+                                            Click("F_Produtos", "B_Altera"), Click("F_ProdutosDetalhe", "b_familia")},
+                                           CloseAll({"F_PesquisaGlobal"})},
+                                          {"search-word",
+                                           "F_PesquisaGlobal",
+                                           {Click("F_ProdutosDetalhe", "b_marca")},
+                                           CloseAll({"F_PesquisaGlobal", "F_ProdutosDetalhe", "F_Produtos"})},
+                                      });
+}
+
+TEST(FormCheck, FilterDialog) {
+    CheckRoutes({"open", "ordem-recebimento"}, {
+                                                   {"filter",
+                                                    "F_FiltroGlobal2",
+                                                    {Click("F_OrdemRecebimento", "B_Filtro")},
+                                                    CloseAll({"F_FiltroGlobal2", "F_OrdemRecebimento"})},
+                                               });
+}
+
+// The closing dialog of supplier 100's open order with two boxes of its programmed item received, its bottom
+// panel's totals over them.
+TEST(FormCheck, ReceiptOrderClosingDialog) {
+    const std::string ordem =
+        "(SELECT ID_RECEPCAO_PRODUTO FROM KORVA_VEN.RECEPCAO_PRODUTO WHERE NUMERO_NOTA_ENTRADA = 1001)";
+    const std::string db = CheckDatabase(
+        "closing",
+        {"INSERT INTO KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+         "SEQUENCIAL_PRODUTO, FORMA_ENTRADA, ID_DESTINO_RECEPCAO_PRODUTO, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO, "
+         "QUANTIDADE_PROGRAMADA) VALUES (9001, " +
+             ordem + ", 1001, 'L', 1, 3, 60, 1, 3)",
+         "INSERT INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+         "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, "
+         "ID_DESTINO_RECEPCAO_PRODUTO) VALUES (9001, " +
+             ordem + ", 1001, '000901', 1, 20.5, 1, 'L', 1)",
+         "INSERT INTO KORVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+         "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, CODIGO_ALMOXARIFADO, FORMA_ENTRADA, "
+         "ID_DESTINO_RECEPCAO_PRODUTO) VALUES (9002, " +
+             ordem + ", 1001, '000902', 1, 19.5, 1, 'L', 1)"});
+    CheckRoutes(
+        {"--db", db, "open", "ordem-recebimento"},
+        {
+            {"receipt-order-closing",
+             "F_OrdemRecebimentoDetalheFechamentoItem",
+             {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "1001"),
+              Click("F_OrdemRecebimento", "B_Altera"), Page("F_OrdemRecebimentoDetalhe", "PageControl1", "Fechamento"),
+              ChooseRowWith("F_OrdemRecebimentoDetalhe", "cxGridFechamento", "PICANHA BOVINA"),
+              Click("F_OrdemRecebimentoDetalhe", "Btn_DetalheRecepcao")},
+             CloseAll({"F_OrdemRecebimentoDetalheFechamentoItem", "F_OrdemRecebimentoDetalhe", "F_OrdemRecebimento"})},
+        });
+}
+
+// The return panel's look-ups on the demo return order's return sheet: the occurrence report's by F3 in its
+// field, and the driver's by its search button on "Outras Informações".
+TEST(FormCheck, ReceiptOrderReturnLookUps) {
+    const std::string detalhe = "F_OrdemRecebimentoDetalhe";
+    CheckRoutes({"open", "ordem-recebimento"},
+                {
+                    {"receipt-order-return-report-search",
+                     "F_PesquisaGlobal5",
+                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "Supermercado Boa Compra Ltda"),
+                      Click("F_OrdemRecebimento", "B_Altera"), KeyIn(detalhe, "edtDevolucaoBO", Qt::Key_F3)},
+                     CloseAll({"F_PesquisaGlobal5"})},
+                    {"receipt-order-return-driver-search",
+                     "F_PesquisaGlobal5",
+                     {Page(detalhe, "pgDevolucao", "Outras Informações"), Click(detalhe, "btnDevolucaoMotorista")},
+                     CloseAll({"F_PesquisaGlobal5", detalhe, "F_OrdemRecebimento"})},
+                });
 }

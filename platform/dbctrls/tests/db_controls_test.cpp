@@ -370,6 +370,33 @@ TEST_F(DbControlsTest, GridColumnsTitlesAndEnterRule) {
     EXPECT_EQ(g->Columns[0]->Field()->AsString(), "Alcatra");
 }
 
+// Tab moves through a grid's columns, except in a grid selecting whole rows, which leaves it to the form; and
+// from the last field of a control grid Tab goes onto the control grid, the tab stop that holds it.
+TEST_F(DbControlsTest, TabInGridsAndControlGrids) {
+    Form->Show();
+    TDBGrid* g = Form->DBGrid1;
+    g->SetFocus();
+    g->SetSelectedIndex(0);
+    Form->SendKey(VK_TAB);
+    EXPECT_EQ(g->SelectedIndex(), 1);
+    EXPECT_EQ(Form->FocusedControl(), g);
+    g->Options = g->Options | dgRowSelect;
+    Form->SendKey(VK_TAB);
+    EXPECT_NE(Form->FocusedControl(), g);
+    EXPECT_EQ(g->SelectedIndex(), 1);
+
+    auto* ctrl = Form->Own<TDBCtrlGrid>("DBCtrlGrid1", Form.get());
+    ctrl->SetDataSource(Form->DS_Prod);
+    auto* field = Form->Own<TDBEdit>("DBEdit3", ctrl);
+    field->SetDataSource(Form->DS_Prod);
+    field->SetDataField("NOME");
+    field->SetFocus();
+    Form->SendKey(VK_TAB, ssShift);
+    EXPECT_EQ(Form->FocusedControl(), ctrl);
+    Form->SendKey(VK_TAB);
+    EXPECT_EQ(Form->FocusedControl(), field);
+}
+
 TEST_F(DbControlsTest, NavigatorInsertsAndDeletesWithConfirmation) {
     Form->Show();
     user.Select("DBNavigator1", "Insert");
