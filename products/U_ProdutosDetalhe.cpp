@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
@@ -64,6 +65,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaComposicaoCertificado();
     CriaEstoque();
     CriaDadosTecnicos();
+    CriaExpedicao();
+    CriaComposicao();
+    CriaSimilares();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -80,6 +84,7 @@ void TF_ProdutosDetalhe::FormCreate(TObject* Sender) {
     Application->CreateForm(F_ProdutosDetalheEnderecamento);
     Application->CreateForm(F_ProdutosDetalheConversaoUnidade);
     Application->CreateForm(F_ProdutosDetalheFornecimento);
+    Application->CreateForm(F_ProdutosDetalheComposicaoProduto);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(TObject*) {
@@ -95,6 +100,7 @@ void TF_ProdutosDetalhe::FormDestroy(TObject*) {
     libera(F_ProdutosDetalheEnderecamento);
     libera(F_ProdutosDetalheConversaoUnidade);
     libera(F_ProdutosDetalheFornecimento);
+    libera(F_ProdutosDetalheComposicaoProduto);
     // The tree's nodes free their records through the form's handler, while the form is whole.
     TreeList1->Items().Clear();
 }
@@ -211,6 +217,7 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
         chkEnderecarClick(chkEnderecar);
         controlaFormaMovimentacao();
     }
+    MostraComposicao(pd && !pendente);
     PageControl2->SetActivePageIndex(0);
     PageControl1->SetActivePageIndex(0);
     pgMovimentacao->SetActivePageIndex(0);
@@ -334,6 +341,10 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
             TabMovimentacao,
             pnlBotaoIdiomas,
             pnlBotaoGTIN,
+            Panel7,
+            Panel2,
+            pnlBotaoSimilares,
+            pnlBotaoSimilaresPallet,
             GroupBox1,
             Panel28,
             Panel19,
