@@ -22,6 +22,8 @@ TEST(ErpHostOpenProdutos, ASubstituteIsChosenWithTheCellsButton) {
                            "click b_add_grupo\n"
                            "cell cxGridSimilares 0 CODIGO_PRODUTO 4002\n"
                            "cellbutton cxGridSimilares 0 CODIGO_PRODUTO\n"
+                           "type Word_Search ALCATRA\n"
+                           "click B_Pesquisa\n"
                            "row DBGrid1 0\n"
                            "click B_OK\n"
                            "cellbutton cxGridSimilares 0 CODIGO_PRODUTO\n"
