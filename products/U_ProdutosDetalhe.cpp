@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
@@ -68,6 +69,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
     CriaTabelaNutricional();
     CriaEtiquetas();
     CriaFotos();
+    CriaExpedicao();
+    CriaComposicao();
+    CriaSimilares();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -85,6 +89,7 @@ void TF_ProdutosDetalhe::FormCreate(TObject* Sender) {
     Application->CreateForm(F_ProdutosDetalheConversaoUnidade);
     Application->CreateForm(F_ProdutosDetalheFornecimento);
     Application->CreateForm(F_ProdutosDetalheTabelaNutricional);
+    Application->CreateForm(F_ProdutosDetalheComposicaoProduto);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(TObject*) {
@@ -101,6 +106,7 @@ void TF_ProdutosDetalhe::FormDestroy(TObject*) {
     libera(F_ProdutosDetalheConversaoUnidade);
     libera(F_ProdutosDetalheFornecimento);
     libera(F_ProdutosDetalheTabelaNutricional);
+    libera(F_ProdutosDetalheComposicaoProduto);
     // The tree's nodes free their records through the form's handler, while the form is whole.
     TreeList1->Items().Clear();
 }
@@ -219,6 +225,7 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
         chkEnderecarClick(chkEnderecar);
         controlaFormaMovimentacao();
     }
+    MostraComposicao(pd && !pendente);
     PageControl2->SetActivePageIndex(0);
     PageControl1->SetActivePageIndex(0);
     pgMovimentacao->SetActivePageIndex(0);
@@ -342,6 +349,10 @@ std::vector<TWinControl*> TF_ProdutosDetalhe::AreasDesenvolvimento() const {
             TabMovimentacao,
             pnlBotaoIdiomas,
             pnlBotaoGTIN,
+            Panel7,
+            Panel2,
+            pnlBotaoSimilares,
+            pnlBotaoSimilaresPallet,
             GroupBox1,
             Panel28,
             Panel19,

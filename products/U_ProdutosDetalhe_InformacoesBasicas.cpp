@@ -56,6 +56,7 @@ void TF_ProdutosDetalhe::CriaInformacoesBasicas() {
     dbEspecie = kit::Field<TDBEdit>(*this, "dbEspecie", b, p, "ESPECIE_VOLUME");
     lblEspecie = kit::Label(*this, "lblEspecie", b, "Espécie", dbEspecie);
     DBEdit6 = kit::Field<TDBEdit>(*this, "DBEdit6", b, p, "VOLUME");
+    kit::Label(*this, "lblVolume", b, "Volume", DBEdit6);
     DBCheckBox1 = kit::Check(*this, "DBCheckBox1", b, p, "ROMANEIO_COMPOSICAO", {.Caption = "Por Composição Produto"});
     DBRGTipoClassificacao = kit::Field<TcxDBRadioGroup>(*this, "DBRGTipoClassificacao", b, p, "TIPO_CLASSIFICACAO");
     DBRGTipoClassificacao->Caption = "Tipo Classificação";

@@ -2,8 +2,9 @@
 
 #include "products/U_ProdutosPesquisa.h"
 
-void PesquisaCodigo(TDBEdit* edit, std::initializer_list<const char*> sql, int coluna_resultado, bool word_search) {
-    const Variant escolhido = PesquisaGlobal(edit, sql, coluna_resultado, word_search);
+void PesquisaCodigo(TDBEdit* edit, std::initializer_list<const char*> sql, int coluna_resultado, bool word_search,
+                    std::initializer_list<std::pair<const char*, Variant>> parametros) {
+    const Variant escolhido = PesquisaGlobal(edit, sql, coluna_resultado, word_search, parametros);
     if (VarIsNull(escolhido)) return;
     TDataSet* linha = edit->DataSource()->DataSet();
     if (!IsEditState(linha->State())) linha->Edit();

@@ -198,7 +198,7 @@ TEST_F(DescricaoTest, CertificateCompositionDialogKeepsTheRowsShareAsShown) {
     q.SQL().Add("SELECT 'CARNE' DESCRICAO, 2 QUANTIDADE, 60 PERCENTUAL FROM DUAL");
     q.Open();
     // The detail form's own data source over the composition query, as the dialog finds it.
-    F_ProdutosDetalhe->Own<TDataSource>("DS_Composicao")->SetDataSet(&q);
+    F_ProdutosDetalhe->Own<TDataSource>("DS_CertificadoDoTeste")->SetDataSet(&q);
     double ao_alterar = -1, ao_incluir = -1;
     std::string descricao;
     user.In("F_ProdutosDetalheComposicaoCertificado")

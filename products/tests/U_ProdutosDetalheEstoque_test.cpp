@@ -49,17 +49,6 @@ protected:
             fresh.Exec(sql);
     }
 
-    // The list shown and the product opened for a change; the script runs once the steps are given.
-    TF_Produtos* Altera() {
-        TF_Produtos* f = ShownList();
-        user.In("F_Produtos").Click("B_Altera");
-        return f;
-    }
-    void Fecha(TF_Produtos* f) {
-        user.In("F_ProdutosDetalhe").Close();
-        user.ActOn(*f);
-        EXPECT_TRUE(user.Finished()) << user.Pending();
-    }
     std::string Endereco(int almoxarifado) {
         return Scalar(
             "SELECT NVL(TO_CHAR(ID_ENDERECO_ALMOXARIFADO), '-') FROM KORVA_MAT.ESTOQUE WHERE CODIGO_MATERIAL "

@@ -71,7 +71,8 @@ protected:
     void Workflow(bool on) {
         fresh.Exec("UPDATE KORVA_MAT.PARAMETRO_MATERIAIS SET UTILIZA_WORKFLOW_PRODUTOS = " + std::to_string(on));
     }
-    // A product with every required field, its material, a language and a GTIN row.
+    // A product with every required field (shipping by reader, as a new product does), its material, a language
+    // and a GTIN row.
     void Product(int seq, const std::string& code, const std::string& description, const std::string& barcode) {
         using dbengine::Value;
         fresh.Exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (:C, :D)",
@@ -82,9 +83,10 @@ protected:
             "SEQUENCIAL_LINHA, PESO_BRUTO, PESO_LIQUIDO, ESPECIE_VOLUME, ID_TIPO_CONSERVACAO, DIAS_VALIDADE, "
             "CODIGO_BARRA, QUANTIDADE_CAIXA, TIPO, TIPO_CLASSIFICACAO, MOVIMENTACAO_PRODUCAO, "
             "FORMA_MOVIMENTACAO, FORMA_RECEBIMENTO, REGRA_SAIDA, PESO_PECA_MINIMO, PESO_PECA_MAXIMO, "
-            "UTILIZA_ATUALIZACAO_ETQ_RECP, UTILIZA_ETQ_PESO_PREFIXO2, PERMITE_PESO_PADRAO, ID_TIPO_ITEM_EFD) "
+            "UTILIZA_ATUALIZACAO_ETQ_RECP, UTILIZA_ETQ_PESO_PREFIXO2, PERMITE_PESO_PADRAO, ID_TIPO_ITEM_EFD, "
+            "FORMA_EXPEDICAO_PADRAO) "
             "VALUES (:S, :C, :C, :D, 10, 1, 1, 1, 'KG', 1, 1.2, 1, 'CX', 1, 90, :B, 1, 'P', 'CSO', 'A', 'C', "
-            "'EI', 'CI', 0, 0, 0, 0, 0, 1)",
+            "'EI', 'CI', 0, 0, 0, 0, 0, 1, 'L')",
             {{"S", Value::Integer(seq)},
              {"C", Value::Text(code)},
              {"D", Value::Text(description)},
@@ -108,6 +110,13 @@ protected:
     TF_Produtos* ShownList() {
         TF_Produtos* f = List();
         f->Show();
+        return f;
+    }
+    // The list shown and the product opened for a change; the script runs once the steps are given, and the
+    // detail closed at the end of them.
+    TF_Produtos* Altera() {
+        TF_Produtos* f = ShownList();
+        user.In("F_Produtos").Click("B_Altera");
         return f;
     }
     TQuery* Record() { return F_Produtos->Q_Produto; }

@@ -730,8 +730,8 @@ TEST(FormCheck, ReceiptOrderReturn) {
                 });
 }
 
-// The product detail's child-row dialogs: a GTIN, a description in another language and a certificate share,
-// each over the detail of product 4001.
+// The product detail's child-row dialogs: a GTIN, a description in another language, a composition line and a
+// certificate share, each over the detail of product 4001.
 TEST(FormCheck, ProductChildDialogs) {
     CheckRoutes(
         {"open", "produtos"},
@@ -748,6 +748,12 @@ TEST(FormCheck, ProductChildDialogs) {
               Page("F_ProdutosDetalhe", "pgFichaTecnica", "Idiomas"),
               Click("F_ProdutosDetalhe", "B_AdicionaDescricao")},
              {Close("F_ProdutosDetalheDescricao"), Gone("F_ProdutosDetalheDescricao")}},
+            {"product-composition-line",
+             "F_ProdutosDetalheComposicaoProduto",
+             {Page("F_ProdutosDetalhe", "PageControl2", "Comercial"),
+              Page("F_ProdutosDetalhe", "pgProdutosComercial", "Composição"),
+              Click("F_ProdutosDetalhe", "b_add_composicao")},
+             {Close("F_ProdutosDetalheComposicaoProduto"), Gone("F_ProdutosDetalheComposicaoProduto")}},
             {"product-certificate-share",
              "F_ProdutosDetalheComposicaoCertificado",
              {Page("F_ProdutosDetalhe", "PageControl2", "Fiscal"),
