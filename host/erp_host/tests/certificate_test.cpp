@@ -2,6 +2,7 @@
 // database.
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -464,80 +465,92 @@ TEST(CertificateDocument, FieldErrorsNameTheLine) {
 }
 
 // The plants' compact exports on their demo documents: the document prints whole, no cell refused and none
-// cut at the page's last column.
-TEST(CertificateCommand, CompactExportsPrintTheirDemoDocuments) {
-    struct Case {
-        const char* name;
-        std::string args;
-        int coluna;  // of the page: a line reaching it may have been cut
-        int linha;
-        std::string texto;       // the line, from its first non-blank character
-        std::string saida = "";  // found in the output besides
-    };
-    const Case kCases[] = {
-        {"Vastrel guide, the alternative footer of the demo company", "ex_ImpressaoGuiaTransitoVastrel vastrel-guia",
-         157, 14, "OBS : CARGA LACRADA NA EXPEDICAO.", "ORVANTO - S.I.F 1234"},
-        {"Orvanto guide", "ex_impressao_guia_transito_orvanto vastrel-guia", 157, 17,
-         "TRANSPORTE EM VEICULO FRIGORIFICO."},
-        {"Orvanto certificate of 11 items: finished on page 2",
-         "ex_impressao_certificado_sanitario_orvanto "
-         "orvanto-certificado",
-         157, 12, "CARNE BOVINA CONGELADA LOTE 01", "FINALIZADO"},
-        {"Galdrin guide: the order's note beside the memo, the memo given back",
-         "ex_impressao_guia_transito_galdrin "
-         "galdrin-guia",
-         157, 19, "TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 GRAUS",
-         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
-        {"Vastrel Mirvolt guide", "ex_impressao_guia_transito_vastrel_mirvolt mirvolt-guia", 157, 14,
-         "OBS : TRANSPORTE EM VEICULO FRIGORIFICO.", "FRIGORIFICO DEMO LTDA - MIRVOLT"},
-        {"loose guide", "ex_impressao_guia_transito_avulso_hollvard avulso", 136, 15,
-         "OBS:CARGA LACRADA NA EXPEDICAO." + std::string(95, 'X')},
-        {"loose certificate", "ex_impressao_certificado_sanitario_avulso_hollvard avulso", 136, 14,
-         "CARGA LACRADA NA EXPEDICAO." + std::string(99, 'X')},
-        // On relatorio2 (134 columns) the observation's pieces and the block's lines end on column 134.
-        {"Dunmaris certificate: the third piece of the observation whole", "30 dunmaris-certificado", 135, 16,
-         "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A", "CONGELADO A\n"},
-        {"Dunmaris guide: the whole document's rows, the block after them", "31 dunmaris-guia", 135, 16,
-         "Obs:CARGA LACRADA NA EXPEDICAO", "13001 a 13002"},
-        {"Dunmaris Norte certificate: each invoice on its page", "32 dunmarisnorte-certificado", 135, 11, "DIANTEIRO",
-         "13002"},
-        {"Dunmaris Norte guide: the memo's lines, the memo given back", "33 dunmarisnorte-guia", 135, 14, "OBS: CARGA",
-         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
-        {"Hollvard certificate: the block of the memo and the order's observation", "34 hollvard-certificado", 135, 15,
-         "Obs:PRODUTO INSPECIONADO. PEDIDO 1004X", "CAMINHAO BAU PLACA: ABC1D23"},
-        {"Hollvard guide", "35 hollvardbeef-guia", 135, 12, "DIANTEIRO", "L-778 / S.I.F 1234"},
-        // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel, with the page properties they set.
-        {"Nuvendo certificate of 11 items: page 1 goes on beside its 10th", "36 nuvendo-certificado", 157, 24,
-         "CARNE BOVINA CONGELADA LOTE 10", "relatorio2=50x134 Seis S17cpp\n"},
-        {"Nuvendo guide: the memo's lines justified, the memo given back", "37 nuvendo-guia", 135, 20, "OBS:   CARGA",
-         "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
-        {"Nuvendo Para certificate: the third piece and the order's observation", "38 nuvendo-para-certificado", 135,
-         21, "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A PRODUTO MANTIDO A -18 GRAUS", "MERCADO DO NORTE LTDA"},
-        {"Nuvendo Para guide of 15 items, the transfer split", "39 nuvendo-para-guia", 135, 15,
-         "CARNE BOVINA CONGELADA LOTE 01", "FRIGORIFICO TRANSFERENCIA LTDA"},
-        {"Zenthari certificate: 44 lines by 94 columns, the billing date", "40 zenthari-certificado", 95, 12,
-         "CARNE BOVINA CONGELADA LOTE 01", "relatorio1=44x94 Seis S10cpp\n"},
-        {"Selvardo guide: the transfer cells", "41 selvardo-guia", 135, 18,
-         "OBS:   CARGA LACRADA NA EXPEDICAO. PRODUTO MANTIDO A -18 GRAUS", "MARCA TRANSFERENCIA"},
-        {"Dorvanel guide: 68 lines at 8 lines per inch, the page properties", "42 dorvanel-guia", 135, 23, "OBS: CARGA",
-         "relatorio2=68x134 Oito S17cpp\n"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        Outcome r = Certificate("certificate " + c.args);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        // The page follows the variables, whose last lines tell the reports' geometry.
-        const std::size_t last = std::max(r.out.find("relatorio1="), r.out.find("\nrelatorio2=") + 1);
-        ASSERT_NE(r.out.find("relatorio1="), std::string::npos);
-        const std::string page = r.out.substr(r.out.find('\n', last) + 1);
-        const std::string line = Line(page, c.linha);
-        EXPECT_EQ(line.substr(std::min(line.find_first_not_of(' '), line.size())).substr(0, c.texto.size()), c.texto);
-        EXPECT_NE(r.out.find(c.saida), std::string::npos);
-        std::istringstream lines(page);
-        for (std::string l; std::getline(lines, l);) EXPECT_LT(static_cast<int>(l.size()), c.coluna) << l;
-    }
+// cut at the page's last column. One test a document, so a loaded machine spreads them.
+struct CompactCase {
+    const char* name;
+    std::string args;
+    int coluna;  // of the page: a line reaching it may have been cut
+    int linha;
+    std::string texto;       // the line, from its first non-blank character
+    std::string saida = "";  // found in the output besides
+};
+const CompactCase kCompactCases[] = {
+    {"Vastrel guide, the alternative footer of the demo company", "ex_ImpressaoGuiaTransitoVastrel vastrel-guia", 157,
+     14, "OBS : CARGA LACRADA NA EXPEDICAO.", "ORVANTO - S.I.F 1234"},
+    {"Orvanto guide", "ex_impressao_guia_transito_orvanto vastrel-guia", 157, 17, "TRANSPORTE EM VEICULO FRIGORIFICO."},
+    {"Orvanto certificate of 11 items: finished on page 2",
+     "ex_impressao_certificado_sanitario_orvanto "
+     "orvanto-certificado",
+     157, 12, "CARNE BOVINA CONGELADA LOTE 01", "FINALIZADO"},
+    {"Galdrin guide: the order's note beside the memo, the memo given back",
+     "ex_impressao_guia_transito_galdrin "
+     "galdrin-guia",
+     157, 19, "TRANSPORTE EM VEICULO FRIGORIFICO. PRODUTO MANTIDO A -18 GRAUS",
+     "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+    {"Vastrel Mirvolt guide", "ex_impressao_guia_transito_vastrel_mirvolt mirvolt-guia", 157, 14,
+     "OBS : TRANSPORTE EM VEICULO FRIGORIFICO.", "FRIGORIFICO DEMO LTDA - MIRVOLT"},
+    {"loose guide", "ex_impressao_guia_transito_avulso_hollvard avulso", 136, 15,
+     "OBS:CARGA LACRADA NA EXPEDICAO." + std::string(95, 'X')},
+    {"loose certificate", "ex_impressao_certificado_sanitario_avulso_hollvard avulso", 136, 14,
+     "CARGA LACRADA NA EXPEDICAO." + std::string(99, 'X')},
+    // On relatorio2 (134 columns) the observation's pieces and the block's lines end on column 134.
+    {"Dunmaris certificate: the third piece of the observation whole", "30 dunmaris-certificado", 135, 16,
+     "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A", "CONGELADO A\n"},
+    {"Dunmaris guide: the whole document's rows, the block after them", "31 dunmaris-guia", 135, 16,
+     "Obs:CARGA LACRADA NA EXPEDICAO", "13001 a 13002"},
+    {"Dunmaris Norte certificate: each invoice on its page", "32 dunmarisnorte-certificado", 135, 11, "DIANTEIRO",
+     "13002"},
+    {"Dunmaris Norte guide: the memo's lines, the memo given back", "33 dunmarisnorte-guia", 135, 14, "OBS: CARGA",
+     "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+    {"Hollvard certificate: the block of the memo and the order's observation", "34 hollvard-certificado", 135, 15,
+     "Obs:PRODUTO INSPECIONADO. PEDIDO 1004X", "CAMINHAO BAU PLACA: ABC1D23"},
+    {"Hollvard guide", "35 hollvardbeef-guia", 135, 12, "DIANTEIRO", "L-778 / S.I.F 1234"},
+    // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel, with the page properties they set.
+    {"Nuvendo certificate of 11 items: page 1 goes on beside its 10th", "36 nuvendo-certificado", 157, 24,
+     "CARNE BOVINA CONGELADA LOTE 10", "relatorio2=50x134 Seis S17cpp\n"},
+    {"Nuvendo guide: the memo's lines justified, the memo given back", "37 nuvendo-guia", 135, 20, "OBS:   CARGA",
+     "observacaoCorpo=CARGA LACRADA NA EXPEDICAO.\\nTRANSPORTE EM VEICULO FRIGORIFICO.\n"},
+    {"Nuvendo Para certificate: the third piece and the order's observation", "38 nuvendo-para-certificado", 135, 21,
+     "DO E LIBERADO PELO SIF 1234, MANTIDO CONGELADO A PRODUTO MANTIDO A -18 GRAUS", "MERCADO DO NORTE LTDA"},
+    {"Nuvendo Para guide of 15 items, the transfer split", "39 nuvendo-para-guia", 135, 15,
+     "CARNE BOVINA CONGELADA LOTE 01", "FRIGORIFICO TRANSFERENCIA LTDA"},
+    {"Zenthari certificate: 44 lines by 94 columns, the billing date", "40 zenthari-certificado", 95, 12,
+     "CARNE BOVINA CONGELADA LOTE 01", "relatorio1=44x94 Seis S10cpp\n"},
+    {"Selvardo guide: the transfer cells", "41 selvardo-guia", 135, 18,
+     "OBS:   CARGA LACRADA NA EXPEDICAO. PRODUTO MANTIDO A -18 GRAUS", "MARCA TRANSFERENCIA"},
+    {"Dorvanel guide: 68 lines at 8 lines per inch, the page properties", "42 dorvanel-guia", 135, 23, "OBS: CARGA",
+     "relatorio2=68x134 Oito S17cpp\n"},
+};
+
+void PrintTo(const CompactCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class CompactExports : public ::testing::TestWithParam<CompactCase> {};
+
+TEST_P(CompactExports, PrintTheirDemoDocuments) {
+    const CompactCase& c = GetParam();
+    Outcome r = Certificate("certificate " + c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The page follows the variables, whose last lines tell the reports' geometry.
+    const std::size_t last = std::max(r.out.find("relatorio1="), r.out.find("\nrelatorio2=") + 1);
+    ASSERT_NE(r.out.find("relatorio1="), std::string::npos);
+    const std::string page = r.out.substr(r.out.find('\n', last) + 1);
+    const std::string line = Line(page, c.linha);
+    EXPECT_EQ(line.substr(std::min(line.find_first_not_of(' '), line.size())).substr(0, c.texto.size()), c.texto);
+    EXPECT_NE(r.out.find(c.saida), std::string::npos);
+    std::istringstream lines(page);
+    for (std::string l; std::getline(lines, l);) EXPECT_LT(static_cast<int>(l.size()), c.coluna) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(CertificateCommand, CompactExports, ::testing::ValuesIn(kCompactCases),
+                         [](const ::testing::TestParamInfo<CompactCase>& info) {
+                             std::string name;
+                             for (char ch : std::string(info.param.args))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
 
 // The full-form transit guides on an edible and an other-products demo, printed to a file: no cell refused
 // or past the page, no line reaching the page's last column (where a cell would be cut), the year whole on
