@@ -575,10 +575,10 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
     // "b_enderecamento" beside the edit labelled "Endereçamento".
     std::map<std::string, const ControlView*> button_of;
     std::set<std::string> beside_field;
-    for (const ControlView* b : children) {
+    for (size_t k = 0; k < children.size(); ++k) {
+        const ControlView* b = children[k];
         if (b->kind != ControlKind::Button || !b->text.empty()) continue;
         const std::string stem = ButtonStem(b->name);
-        if (stem.size() < 3) continue;
         auto serves = [&](int pass, const ControlView& f) {
             if (pass == 0) return Lower(f.name).find(stem) != std::string::npos;
             if (pass == 1) {
@@ -588,14 +588,24 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             }
             return Follows(stem, Lower(f.name));
         };
+        auto free_field = [&](const ControlView& f) {
+            return IsField(f.kind) && f.kind != ControlKind::Other && !button_of.count(f.name);
+        };
         const ControlView* best = nullptr;
-        for (int pass = 0; pass < 3 && !best; ++pass)
+        for (int pass = 0; pass < 3 && !best && stem.size() >= 3; ++pass)
             for (const ControlView* f : children)
-                if (IsField(f->kind) && f->kind != ControlKind::Other && !button_of.count(f->name) &&
-                    serves(pass, *f)) {
+                if (free_field(*f) && serves(pass, *f)) {
                     best = f;
                     break;
                 }
+        // Else the field declared just before it, its label between them, as a look-up's search is declared:
+        // "b_material" beside the edit labelled "Produto".
+        if (!best && k > 0) {
+            size_t j = k - 1;
+            if (j > 0 && children[j]->kind == ControlKind::Label && children[j]->focus_control == children[j - 1]->name)
+                --j;
+            if (free_field(*children[j])) best = children[j];
+        }
         if (best) {
             button_of[best->name] = b;
             beside_field.insert(b->name);

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/dbctrls/grid_pack.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
@@ -141,6 +142,27 @@ public:
     TButton* B_OK;
     TMenuItem* Arquivo;
     TMenuItem* Limpar;
+};
+
+// A look-up's field, its label and its search button, whose name does not tie it to the field.
+class TF_Busca : public TForm {
+    VCL_CLASS(TF_Busca)
+public:
+    explicit TF_Busca(TComponent* AOwner) : TForm(AOwner) {
+        SetName("F_Busca");
+        Caption = "Busca de Teste";
+        Codigo = Own<TEdit>("Codigo", this);
+        Rotulo = Own<TLabel>("Rotulo", this);
+        Rotulo->Caption = "Produto";
+        Rotulo->FocusControl = Codigo;
+        b_material = Own<TSpeedButton>("b_material", this);
+        b_material->Hint = "Pesquisa Produto";
+        Quantidade = Own<TEdit>("Quantidade", this);
+    }
+    TEdit* Codigo;
+    TLabel* Rotulo;
+    TSpeedButton* b_material;
+    TEdit* Quantidade;
 };
 
 // Runs a form's modal loop on the libraries' thread, as erp-host does, while the test drives its window.
@@ -310,6 +332,25 @@ TEST_F(DesktopTest, LabelsStandBesideTheirControlsAndOnlyTheFrontPageShows) {
     presenter->ActRefused(w->View(), "Nome is hidden");
     EXPECT_EQ(status->text().toStdString(), "Nome is hidden");
     Screenshot(*w, "F_Cadastro-labels");
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_EQ(failure, "");
+}
+
+TEST_F(DesktopTest, AGlyphButtonStandsBesideTheFieldDeclaredBeforeIt) {
+    Run([&] {
+        vcl::Owned<TF_Busca> f(vcl::CreateForm<TF_Busca>(nullptr));
+        f->ShowModal();
+    });
+    FormWindow* w = WindowOf("F_Busca");
+    ASSERT_NE(w, nullptr);
+    QWidget* codigo = w->WidgetOf("Codigo");
+    QWidget* botao = w->WidgetOf("b_material");
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_NE(botao, nullptr);
+    auto row_of = [&](QWidget* x) { return x->mapTo(w, QPoint(0, x->height() / 2)).y(); };
+    EXPECT_NEAR(row_of(botao), row_of(codigo), codigo->height() / 2);
+    EXPECT_GE(botao->mapTo(w, QPoint(0, 0)).x(), codigo->mapTo(w, QPoint(codigo->width(), 0)).x());
     w->close();
     ASSERT_TRUE(WaitFor([&] { return done.load(); }));
     EXPECT_EQ(failure, "");

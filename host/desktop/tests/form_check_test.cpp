@@ -899,6 +899,12 @@ Step KeyIn(std::string form, std::string control, Qt::Key key) {
         FormWindow* w = WindowOf(form);
         QWidget* c = w ? w->WidgetOf(control) : nullptr;
         if (!c || !c->isVisible() || !c->isEnabled() || OpenMessage()) return false;
+        // The offscreen platform has no window manager to make the window under a closed dialog active
+        // again, and a click focuses nothing in an inactive window.
+        if (QApplication::activeWindow() != c->window()) {
+            c->window()->activateWindow();
+            return false;
+        }
         if (!*clicked) {
             QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
             *clicked = true;
@@ -1035,16 +1041,17 @@ TEST(FormCheck, ReceiptOrderClosingDialog) {
 // field, and the driver's by its search button on "Outras Informações".
 TEST(FormCheck, ReceiptOrderReturnLookUps) {
     const std::string detalhe = "F_OrdemRecebimentoDetalhe";
-    CheckRoutes({"open", "ordem-recebimento"},
-                {
-                    {"receipt-order-return-report-search",
-                     "F_PesquisaGlobal5",
-                     {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "Supermercado Boa Compra Ltda"),
-                      Click("F_OrdemRecebimento", "B_Altera"), KeyIn(detalhe, "edtDevolucaoBO", Qt::Key_F3)},
-                     CloseAll({"F_PesquisaGlobal5"})},
-                    {"receipt-order-return-driver-search",
-                     "F_PesquisaGlobal5",
-                     {Page(detalhe, "pgDevolucao", "Outras Informações"), Click(detalhe, "btnDevolucaoMotorista")},
-                     CloseAll({"F_PesquisaGlobal5", detalhe, "F_OrdemRecebimento"})},
-                });
+    CheckRoutes(
+        {"open", "ordem-recebimento"},
+        {
+            {"receipt-order-return-report-search",
+             "F_PesquisaGlobal5",
+             {ChooseRowWith("F_OrdemRecebimento", "Grd_OrdemRecebimento", "Supermercado Boa Compra Ltda"),
+              Click("F_OrdemRecebimento", "B_Altera"), KeyIn(detalhe, "edtDevolucaoBO", Qt::Key_F3)},
+             CloseAll({"F_PesquisaGlobal5"})},
+            {"receipt-order-return-driver-search",
+             "F_PesquisaGlobal5",
+             {Page(detalhe, "pgDevolucao", "Outras Informações"), KeyIn(detalhe, "edtDevolucaoMotorista", Qt::Key_F3)},
+             CloseAll({"F_PesquisaGlobal5", detalhe, "F_OrdemRecebimento"})},
+        });
 }
