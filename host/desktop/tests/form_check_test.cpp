@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -474,7 +475,10 @@ struct Route {
 // Runs erp-host on the offscreen desktop with a 1366x768 screen and takes the steps from a timer inside its
 // loop; how far it came goes to taken.
 int RunSteps(const std::vector<std::string>& args, const std::vector<Step>& steps, size_t& taken, std::string& err) {
-    const auto config = std::filesystem::current_path() / "form-check-screen.json";
+    // The screen's file is this process's own: checks run side by side would otherwise read one another's
+    // half-written file.
+    const auto config =
+        std::filesystem::temp_directory_path() / ("form-check-screen-" + std::to_string(getpid()) + ".json");
     std::ofstream(config) << R"({"screens": [{"name": "check", "x": 0, "y": 0, "width": )" << kScreenWidth
                           << R"(, "height": )" << kScreenHeight << R"(, "logicalDpi": 96}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
@@ -482,6 +486,7 @@ int RunSteps(const std::vector<std::string>& args, const std::vector<Step>& step
     static char name[] = "host_desktop_form_check";
     static char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    std::filesystem::remove(config);
     taken = 0;
     QTimer driver;
     auto progressed = std::chrono::steady_clock::now();
