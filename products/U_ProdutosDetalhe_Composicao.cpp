@@ -33,7 +33,7 @@ void TF_ProdutosDetalhe::CriaComposicao() {
     using kit::Make, kit::On;
     using S = TF_ProdutosDetalhe;
     using produtos_detalhe::Botao;
-    using produtos_detalhe::GradeSomenteLeitura;
+    using produtos_detalhe::Grade;
     using produtos_detalhe::MenuDaGrade;
     TWinControl* c = tabComposicao;
 
@@ -95,7 +95,7 @@ void TF_ProdutosDetalhe::CriaComposicao() {
     b_exclui_composicao = Botao(*this, Panel7, "b_exclui_composicao", "Exclui", "Exclui Composição",
                                 On(this, &S::b_exclui_composicao_Click));
     grdComposicaoDBTableView1 =
-        GradeSomenteLeitura(*this, grdComposicao, "grdComposicao", "grdComposicaoDBTableView1", c, DS_Composicao);
+        Grade(*this, grdComposicao, "grdComposicao", "grdComposicaoDBTableView1", c, DS_Composicao);
     grdComposicaoDBTableView1->OnDblClick = On(this, &S::b_modifica_composicao_Click);
     for (auto [campo, caption, largura] : {std::tuple{"CODIGO_ALMOXARIFADO", "Almoxarifado", 80},
                                            {"CODIGO_PRODUTO", "Produto", 80},
@@ -137,9 +137,9 @@ void TF_ProdutosDetalhe::CriaComposicao() {
                                  "Adiciona Composição Rastreabilidade", On(this, &S::btnAddComposicaoRastClick));
     btnExcluiComposicaoRast = Botao(*this, Panel2, "btnExcluiComposicaoRast", "Exclui",
                                     "Exclui Composição Rastreabilidade", On(this, &S::btnExcluiComposicaoRastClick));
-    grdComposicaoRastreabilidadeDBTV = GradeSomenteLeitura(
-        *this, grdComposicaoRastreabilidade, "grdComposicaoRastreabilidade", "grdComposicaoRastreabilidadeDBTV",
-        grpComposicaoRastreabilidade, DS_ComposicaoRastreabilidade);
+    grdComposicaoRastreabilidadeDBTV =
+        Grade(*this, grdComposicaoRastreabilidade, "grdComposicaoRastreabilidade", "grdComposicaoRastreabilidadeDBTV",
+              grpComposicaoRastreabilidade, DS_ComposicaoRastreabilidade);
     kit::ViewColumn(this, grdComposicaoRastreabilidadeDBTV, "CODIGO_PRODUTO", "Produto", 80);
     kit::ViewColumn(this, grdComposicaoRastreabilidadeDBTV, "DESCRICAO", "Descrição", 300);
     PopupMenuComposicaoRast = MenuDaGrade(*this, grdComposicaoRastreabilidade, "PopupMenuComposicaoRast",

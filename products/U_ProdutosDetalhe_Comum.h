@@ -12,6 +12,7 @@
 #include "platform/dbctrls/grid_pack.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
@@ -83,6 +84,12 @@ inline void ConfereCodigo(TWinControl* edit, const char* campo_codigo, const cha
         Abort();
     }
     EscreveCampo(CampoProduto(campo_descricao), descricao);
+}
+
+// A panel's button with its caption and hint.
+inline TSpeedButton* Botao(TComponent& form, TWinControl* painel, const char* nome, const char* caption,
+                           const char* hint, TNotifyEvent clique) {
+    return kit::Make<TSpeedButton>(form, nome, painel, {.Caption = caption, .Hint = hint, .OnClick = clique});
 }
 
 // A page's grid over a data source, filling the page, read-only (a page that edits in place turns it on).

@@ -14,6 +14,7 @@
 #include "products/U_ProdutosDetalhe_Comum.h"
 #include "products/U_ProdutosPesquisa.h"
 
+using produtos_detalhe::Botao;
 using produtos_detalhe::CampoProduto;
 using produtos_detalhe::ConfereCodigo;
 using produtos_detalhe::FonteProduto;
@@ -26,11 +27,6 @@ void TF_ProdutosDetalhe::CriaEstoque() {
     using kit::Make, kit::On;
     using S = TF_ProdutosDetalhe;
     TDataSource* p = FonteProduto();
-    auto botao = [this](TPanel* painel, const char* nome, const char* caption, const char* hint,
-                        void (S::*handler)(TObject*)) {
-        return Make<TSpeedButton>(*this, nome, painel,
-                                  {.Caption = caption, .Hint = hint, .OnClick = On(this, handler)});
-    };
     // A grid's menu acts through its page's buttons, only while they can be clicked.
     auto menu = [this](TcxGrid* grade, const char* nome, TMenuItem*& adiciona, TMenuItem*& modifica, TMenuItem*& exclui,
                        const char* prefixo, TSpeedButton* b_adiciona, TSpeedButton* b_modifica,
@@ -112,12 +108,12 @@ void TF_ProdutosDetalhe::CriaEstoque() {
     Q_Enderecamento->BeforePost = On(this, &S::Q_EnderecamentoBeforePost);
     DS_Enderecamento = kit::Source(*this, "DS_Enderecamento", Q_Enderecamento);
     pnlBotaoEstoque = Make<TPanel>(*this, "pnlBotaoEstoque", e, {.Align = alTop});
-    btnAdicionaAlmoxarifado = botao(pnlBotaoEstoque, "btnAdicionaAlmoxarifado", "Adiciona", "Inclui Almoxarifado",
-                                    &S::btnAdicionaAlmoxarifadoClick);
-    btnModificaAlmoxarifado = botao(pnlBotaoEstoque, "btnModificaAlmoxarifado", "Modifica", "Modifica Almoxarifado",
-                                    &S::btnModificaAlmoxarifadoClick);
-    btnExcluiAlmoxarifado = botao(pnlBotaoEstoque, "btnExcluiAlmoxarifado", "Exclui", "Excluir Almoxarifado",
-                                  &S::btnExcluiAlmoxarifadoClick);
+    btnAdicionaAlmoxarifado = Botao(*this, pnlBotaoEstoque, "btnAdicionaAlmoxarifado", "Adiciona",
+                                    "Inclui Almoxarifado", On(this, &S::btnAdicionaAlmoxarifadoClick));
+    btnModificaAlmoxarifado = Botao(*this, pnlBotaoEstoque, "btnModificaAlmoxarifado", "Modifica",
+                                    "Modifica Almoxarifado", On(this, &S::btnModificaAlmoxarifadoClick));
+    btnExcluiAlmoxarifado = Botao(*this, pnlBotaoEstoque, "btnExcluiAlmoxarifado", "Exclui", "Excluir Almoxarifado",
+                                  On(this, &S::btnExcluiAlmoxarifadoClick));
     TcxGridDBTableView* v =
         Grade(*this, cxGridEnderecamento, "cxGridEnderecamento", "cxGridDBTableViewEnderecamento", e, DS_Enderecamento);
     cxGridDBTableViewEnderecamento = v;
@@ -161,12 +157,14 @@ void TF_ProdutosDetalhe::CriaEstoque() {
     Q_Conversao_Unidade->BeforePost = On(this, &S::Q_Conversao_UnidadeBeforePost);
     DS_Conversao_Unidade = kit::Source(*this, "DS_Conversao_Unidade", Q_Conversao_Unidade);
     pnlBotaoConversaoUnidade = Make<TPanel>(*this, "pnlBotaoConversaoUnidade", tabConversaoUnidades, {.Align = alTop});
-    btnAdicionaConversaoUnidades = botao(pnlBotaoConversaoUnidade, "btnAdicionaConversaoUnidades", "Adiciona",
-                                         "Adiciona Conversão Unidades", &S::btnAdicionaConversaoUnidadesClick);
-    btnModificaConversaoUnidades = botao(pnlBotaoConversaoUnidade, "btnModificaConversaoUnidades", "Modifica",
-                                         "Modifica Conversão Unidades", &S::btnModificaConversaoUnidadesClick);
-    btnExcluiConversaoUnidades = botao(pnlBotaoConversaoUnidade, "btnExcluiConversaoUnidades", "Exclui",
-                                       "Exclui Conversão Unidades", &S::btnExcluiConversaoUnidadesClick);
+    btnAdicionaConversaoUnidades =
+        Botao(*this, pnlBotaoConversaoUnidade, "btnAdicionaConversaoUnidades", "Adiciona",
+              "Adiciona Conversão Unidades", On(this, &S::btnAdicionaConversaoUnidadesClick));
+    btnModificaConversaoUnidades =
+        Botao(*this, pnlBotaoConversaoUnidade, "btnModificaConversaoUnidades", "Modifica",
+              "Modifica Conversão Unidades", On(this, &S::btnModificaConversaoUnidadesClick));
+    btnExcluiConversaoUnidades = Botao(*this, pnlBotaoConversaoUnidade, "btnExcluiConversaoUnidades", "Exclui",
+                                       "Exclui Conversão Unidades", On(this, &S::btnExcluiConversaoUnidadesClick));
     v = Grade(*this, cxGridUnidadeMedida, "cxGridUnidadeMedida", "cxGridDBTableViewUnidadeMedida", tabConversaoUnidades,
               DS_Conversao_Unidade);
     cxGridDBTableViewUnidadeMedida = v;
@@ -216,12 +214,12 @@ void TF_ProdutosDetalhe::CriaEstoque() {
     DS_Fornecimento = kit::Source(*this, "DS_Fornecimento", Q_Fornecimento);
     DS_Fornecimento->AutoEdit = false;
     pnlBotaoCompra = Make<TPanel>(*this, "pnlBotaoCompra", tabCompra, {.Align = alTop});
-    btnAdicionaMaterialFornecedor = botao(pnlBotaoCompra, "btnAdicionaMaterialFornecedor", "Adiciona",
-                                          "Adiciona Fornecedor", &S::btnAdicionaMaterialFornecedorClick);
-    btnAlterarMaterialFornecedor = botao(pnlBotaoCompra, "btnAlterarMaterialFornecedor", "Altera", "Altera Fornecedor",
-                                         &S::btnAlterarMaterialFornecedorClick);
-    btnExcluirMaterialFornecedor = botao(pnlBotaoCompra, "btnExcluirMaterialFornecedor", "Exclui",
-                                         "Hint Exclui Fornecedor", &S::btnExcluirMaterialFornecedorClick);
+    btnAdicionaMaterialFornecedor = Botao(*this, pnlBotaoCompra, "btnAdicionaMaterialFornecedor", "Adiciona",
+                                          "Adiciona Fornecedor", On(this, &S::btnAdicionaMaterialFornecedorClick));
+    btnAlterarMaterialFornecedor = Botao(*this, pnlBotaoCompra, "btnAlterarMaterialFornecedor", "Altera",
+                                         "Altera Fornecedor", On(this, &S::btnAlterarMaterialFornecedorClick));
+    btnExcluirMaterialFornecedor = Botao(*this, pnlBotaoCompra, "btnExcluirMaterialFornecedor", "Exclui",
+                                         "Hint Exclui Fornecedor", On(this, &S::btnExcluirMaterialFornecedorClick));
     v = Grade(*this, cxGridMaterialFornecedor, "cxGridMaterialFornecedor", "cxGridDBTableViewMaterialFornecedor",
               tabCompra, DS_Fornecimento);
     cxGridDBTableViewMaterialFornecedor = v;

@@ -15,6 +15,7 @@
 #include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "products/U_ProdutosPesquisa.h"
 
+using produtos_detalhe::Botao;
 using produtos_detalhe::CampoProduto;
 using produtos_detalhe::FonteProduto;
 
@@ -147,13 +148,12 @@ void TF_ProdutosDetalhe::CriaEtiquetas() {
     DS_Registro_Rotulo = kit::Source(*this, "DS_Registro_Rotulo", Q_RegistroRotulo);
 
     Panel1 = Make<TPanel>(*this, "Panel1", tbsRotulo, {.Align = alTop});
-    auto botao = [this](const char* nome, const char* caption, const char* hint, void (S::*handler)(TObject*)) {
-        return Make<TSpeedButton>(*this, nome, Panel1,
-                                  {.Caption = caption, .Hint = hint, .OnClick = On(this, handler)});
-    };
-    pbtNovoRotulo = botao("pbtNovoRotulo", "Adiciona", "Cadastrar Novo Registro Rótulo", &S::pbtNovoRotuloClick);
-    sbtnAlteraRotulo = botao("sbtnAlteraRotulo", "Modifica", "Alterar Registro Rótulo", &S::sbtnAlteraRotuloClick);
-    sbtnExcluiRotulo = botao("sbtnExcluiRotulo", "Exclui", "Excluir Registro Rótulo", &S::sbtnExcluiRotuloClick);
+    pbtNovoRotulo = Botao(*this, Panel1, "pbtNovoRotulo", "Adiciona", "Cadastrar Novo Registro Rótulo",
+                          On(this, &S::pbtNovoRotuloClick));
+    sbtnAlteraRotulo = Botao(*this, Panel1, "sbtnAlteraRotulo", "Modifica", "Alterar Registro Rótulo",
+                             On(this, &S::sbtnAlteraRotuloClick));
+    sbtnExcluiRotulo = Botao(*this, Panel1, "sbtnExcluiRotulo", "Exclui", "Excluir Registro Rótulo",
+                             On(this, &S::sbtnExcluiRotuloClick));
     cxgRegistroRotulo = Make<TcxGrid>(*this, "cxgRegistroRotulo", tbsRotulo, {.Align = alClient});
     auto* v = Make<TcxGridDBTableView>(*this, "cxgRegistroRotuloDBTableView1");
     cxgRegistroRotuloDBTableView1 = v;

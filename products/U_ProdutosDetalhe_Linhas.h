@@ -45,22 +45,6 @@ inline Variant PesquisaOutroProduto(const std::string& colunas, const std::strin
         resultado, campo, operador, pgWordSearch, {{"SEQUENCIAL_PRODUTO", Variant(SequencialProduto())}});
 }
 
-inline TSpeedButton* Botao(TComponent& form, TWinControl* painel, const char* nome, const char* caption,
-                           const char* hint, TNotifyEvent clique) {
-    return kit::Make<TSpeedButton>(form, nome, painel, {.Caption = caption, .Hint = hint, .OnClick = clique});
-}
-
-// A grid filling the page with its one view over the source, read-only.
-inline TcxGridDBTableView* GradeSomenteLeitura(TComponent& form, TcxGrid*& grade, const char* nome_grade,
-                                               const char* nome_vista, TWinControl* pagina, TDataSource* fonte) {
-    grade = kit::Make<TcxGrid>(form, nome_grade, pagina, {.Align = alClient});
-    auto* vista = kit::Make<TcxGridDBTableView>(form, nome_vista);
-    vista->SetParent(grade);
-    vista->DataController.DataSource = fonte;
-    vista->OptionsData.Editing = false;
-    return vista;
-}
-
 // An item of a grid's menu and the button it clicks, only while the button is enabled.
 struct ItemDoMenu {
     const char* nome;

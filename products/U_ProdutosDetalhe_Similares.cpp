@@ -30,7 +30,7 @@ void TF_ProdutosDetalhe::CriaSimilares() {
     using kit::Make, kit::On;
     using S = TF_ProdutosDetalhe;
     using produtos_detalhe::Botao;
-    using produtos_detalhe::GradeSomenteLeitura;
+    using produtos_detalhe::Grade;
     using produtos_detalhe::MenuDaGrade;
     pgSimilares = Make<TPageControl>(*this, "pgSimilares", tabSimilares, {.Align = alClient});
     tabSimilaresProduto = kit::Sheet(*this, "tabSimilaresProduto", pgSimilares, "Similares");
@@ -60,8 +60,8 @@ void TF_ProdutosDetalhe::CriaSimilares() {
                         On(this, &S::b_add_grupo_Click));
     b_exclui_grupo = Botao(*this, pnlBotaoSimilares, "b_exclui_grupo", "Exclui", "Exclui Produto Similar",
                            On(this, &S::b_exclui_grupo_Click));
-    cxGridDBTableViewSimilares = GradeSomenteLeitura(
-        *this, cxGridSimilares, "cxGridSimilares", "cxGridDBTableViewSimilares", tabSimilaresProduto, DS_Grupo_Produto);
+    cxGridDBTableViewSimilares = Grade(*this, cxGridSimilares, "cxGridSimilares", "cxGridDBTableViewSimilares",
+                                       tabSimilaresProduto, DS_Grupo_Produto);
     // The substitute is chosen with the cell's search button (or F3), never typed.
     cxGridDBColumn5 = kit::ViewColumn(this, cxGridDBTableViewSimilares, "CODIGO_PRODUTO", "Produto", 90);
     cxGridDBColumn5->Options.Editing = true;
@@ -86,9 +86,8 @@ void TF_ProdutosDetalhe::CriaSimilares() {
                                   "Adiciona Produto Similar Pallet", On(this, &S::btnAddSimilaresPalletClick));
     btnExcluiSimilaresPallet = Botao(*this, pnlBotaoSimilaresPallet, "btnExcluiSimilaresPallet", "Exclui",
                                      "Exclui Produto Similar Pallet", On(this, &S::btnExcluiSimilaresPalletClick));
-    cxGridDBTableViewSimilaresPallet =
-        GradeSomenteLeitura(*this, cxGridSimilaresPallet, "cxGridSimilaresPallet", "cxGridDBTableViewSimilaresPallet",
-                            tabSimilaresPallet, DS_Similar_Pallet);
+    cxGridDBTableViewSimilaresPallet = Grade(*this, cxGridSimilaresPallet, "cxGridSimilaresPallet",
+                                             "cxGridDBTableViewSimilaresPallet", tabSimilaresPallet, DS_Similar_Pallet);
     kit::ViewColumn(this, cxGridDBTableViewSimilaresPallet, "CODIGO_PRODUTO_FILHO", "Produto", 90);
     kit::ViewColumn(this, cxGridDBTableViewSimilaresPallet, "PRODUTO_FILHO", "Descrição", 300);
     PopupMenuSimilaresPallet = MenuDaGrade(*this, cxGridSimilaresPallet, "PopupMenuSimilaresPallet",

@@ -19,6 +19,7 @@
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
 
+using produtos_detalhe::Botao;
 using produtos_detalhe::CampoProduto;
 using produtos_detalhe::FonteProduto;
 using produtos_detalhe::Grade;
@@ -39,11 +40,6 @@ Variant EscolheProduto(const std::string& sql, std::initializer_list<std::pair<c
 void TF_ProdutosDetalhe::CriaTabelaNutricional() {
     using kit::Make, kit::On;
     using S = TF_ProdutosDetalhe;
-    auto botao = [this](TPanel* painel, const char* nome, const char* caption, const char* hint,
-                        void (S::*handler)(TObject*)) {
-        return Make<TSpeedButton>(*this, nome, painel,
-                                  {.Caption = caption, .Hint = hint, .OnClick = On(this, handler)});
-    };
 
     // Nutrition lines.
     Q_Tabela_Nutricional = kit::Query(
@@ -76,10 +72,12 @@ void TF_ProdutosDetalhe::CriaTabelaNutricional() {
     TWinControl* n = tabTabelaNutricional;
     pnlBotaoTabelaNutricional = Make<TPanel>(*this, "pnlBotaoTabelaNutricional", n, {.Align = alTop});
     TPanel* pn = pnlBotaoTabelaNutricional;
-    b_adiciona_tabela = botao(pn, "b_adiciona_tabela", "Adiciona", "Adiciona Item", &S::b_adiciona_tabela_Click);
-    b_Modifica_tabela = botao(pn, "b_Modifica_tabela", "Modifica", "Modifica Item", &S::b_Modifica_tabela_Click);
-    b_Exclui_tabela = botao(pn, "b_Exclui_tabela", "Exclui", "Exclui Item", &S::b_Exclui_tabela_Click);
-    b_copiar = botao(pn, "b_copiar", "Copiar Tabela", "Copiar Tabela", &S::b_copiar_Click);
+    b_adiciona_tabela =
+        Botao(*this, pn, "b_adiciona_tabela", "Adiciona", "Adiciona Item", On(this, &S::b_adiciona_tabela_Click));
+    b_Modifica_tabela =
+        Botao(*this, pn, "b_Modifica_tabela", "Modifica", "Modifica Item", On(this, &S::b_Modifica_tabela_Click));
+    b_Exclui_tabela = Botao(*this, pn, "b_Exclui_tabela", "Exclui", "Exclui Item", On(this, &S::b_Exclui_tabela_Click));
+    b_copiar = Botao(*this, pn, "b_copiar", "Copiar Tabela", "Copiar Tabela", On(this, &S::b_copiar_Click));
     // The lines are kept through the dialog; the grid only shows them.
     TcxGridDBTableView* v = Grade(*this, cxGridTabelaNutricional, "cxGridTabelaNutricional",
                                   "cxGridDBTableViewTabelaNutricional", n, DS_Tabela_Nutricional);
@@ -168,10 +166,11 @@ void TF_ProdutosDetalhe::CriaTabelaNutricional() {
                  btnCopiaCaracteristicasQualidade, "btnCopiaCaracteristicasQualidade", "Copiar Tabela", cxGridQualidade,
                  "cxGridQualidade", cxGridDBTableViewQualidade, "cxGridDBTableViewQualidade"}}) {
         p.painel = Make<TPanel>(*this, p.nome_painel, p.pagina, {.Align = alTop});
-        p.adiciona = botao(p.painel, p.nome_adiciona, "Adiciona", "Adiciona", p.clique_adiciona);
-        p.altera = botao(p.painel, p.nome_altera, "Modifica", "Modifica", p.clique_altera);
-        p.exclui = botao(p.painel, p.nome_exclui, "Exclui", "Exclui", p.clique_exclui);
-        p.copia = botao(p.painel, p.nome_copia, p.caption_copia, p.caption_copia, &S::btnCopiaMicrobiologicoClick);
+        p.adiciona = Botao(*this, p.painel, p.nome_adiciona, "Adiciona", "Adiciona", On(this, p.clique_adiciona));
+        p.altera = Botao(*this, p.painel, p.nome_altera, "Modifica", "Modifica", On(this, p.clique_altera));
+        p.exclui = Botao(*this, p.painel, p.nome_exclui, "Exclui", "Exclui", On(this, p.clique_exclui));
+        p.copia = Botao(*this, p.painel, p.nome_copia, p.caption_copia, p.caption_copia,
+                        On(this, &S::btnCopiaMicrobiologicoClick));
         p.vista = Grade(*this, p.grade, p.nome_grade, p.nome_vista, p.pagina, DS_PadraoProduto);
         // The rows are edited in place: the grid neither inserts nor deletes by itself, and a cell the user
         // leaves posts its row, which writes it at once.

@@ -151,18 +151,8 @@ TEST_F(EtiquetasTest, TheTabsAreasFollowTheDevelopmentRight) {
     } const casos[] = {{"development", true, false}, {"fiscal only", false, false}, {"pending", true, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Rights(c.pd, true);
-        Workflow(c.pendente);
-        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
-        if (c.pendente)
-            fresh.Exec(
-                "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
-        TF_Produtos* f = ShownList();
-        f->localizaProdutoInsercao(1, c.pendente ? "P" : "A");
         std::vector<bool> vistos;
-        user.In("F_Produtos").Click("B_Altera");
-        if (c.pendente) user.Answer(mrOk);
+        TF_Produtos* f = AlteraComAprovacao(c.pd, true, c.pendente);
         user.In("F_ProdutosDetalhe").Do("the areas", [&](TCustomForm&) {
             TF_ProdutosDetalhe& d = *F_ProdutosDetalhe;
             vistos = {d.pbtNovoRotulo->Enabled(),

@@ -200,17 +200,7 @@ TEST_F(FotosTest, PhotoEditingFollowsTheDevelopmentRight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rights(c.pd, true);
-        Workflow(c.pending);
-        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
-        if (c.pending)
-            fresh.Exec(
-                "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
-        TF_Produtos* f = ShownList();
-        f->localizaProdutoInsercao(1, c.pending ? "P" : "A");
-        user.In("F_Produtos").Click("B_Altera");
-        if (c.pending) user.Answer(mrOk);
+        TF_Produtos* f = AlteraComAprovacao(c.pd, true, c.pending);
         std::vector<bool> seen;
         user.In("F_ProdutosDetalhe").Do("look", [&](TCustomForm&) {
             TF_ProdutosDetalhe& d = *F_ProdutosDetalhe;

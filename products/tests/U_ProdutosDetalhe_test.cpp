@@ -29,18 +29,8 @@ TEST_F(ProdutosTest, DetailLocksItsAreasByRightAndApprovalState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rights(c.pd, c.fiscal);
-        Workflow(c.pending);
-        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
-        if (c.pending)
-            fresh.Exec(
-                "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
-                "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
-        TF_Produtos* f = ShownList();
-        f->localizaProdutoInsercao(1, c.pending ? "P" : "A");
         Locks seen{};
-        user.In("F_Produtos").Click("B_Altera");
-        if (c.pending) user.Answer(mrOk);
+        TF_Produtos* f = AlteraComAprovacao(c.pd, c.fiscal, c.pending);
         user.In("F_ProdutosDetalhe")
             .Do("look at the locks", [&](TCustomForm&) { seen = LocksOf(*F_ProdutosDetalhe); })
             .Close();

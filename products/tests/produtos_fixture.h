@@ -119,6 +119,22 @@ protected:
         user.In("F_Produtos").Click("B_Altera");
         return f;
     }
+    // The rights and the workflow given, product 4001 awaiting approval when pending, the list shown on it and
+    // its change started (the notice of the pending approval acknowledged); the steps on the detail follow.
+    TF_Produtos* AlteraComAprovacao(bool pd, bool fiscal, bool pending) {
+        Rights(pd, fiscal);
+        Workflow(pending);
+        fresh.Exec("DELETE KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL");
+        if (pending)
+            fresh.Exec(
+                "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                "CODIGO_MATERIAL, DATA, TIPO, SITUACAO_APROVACAO) VALUES (1, 4001, SYSDATE, 'D', 'P')");
+        TF_Produtos* f = ShownList();
+        f->localizaProdutoInsercao(1, pending ? "P" : "A");
+        user.In("F_Produtos").Click("B_Altera");
+        if (pending) user.Answer(mrOk);
+        return f;
+    }
     TQuery* Record() { return F_Produtos->Q_Produto; }
     // The detail closed and the script run on the list, every step taken.
     void Fecha(TF_Produtos* f) {
