@@ -66,11 +66,13 @@ QAction* MenuEntry(QMainWindow& main, const std::string& caption_start) {
     return nullptr;
 }
 
-// Chooses that entry; false when there is none.
+// Chooses that entry; false when there is none or it is disabled (while a command runs, or before the
+// window has heard that the last one ended).
 bool Trigger(QMainWindow& main, const std::string& caption_start) {
     QAction* a = MenuEntry(main, caption_start);
-    if (a) a->trigger();
-    return a != nullptr;
+    if (!a || !a->isEnabled()) return false;
+    a->trigger();
+    return true;
 }
 
 // Whether the main window's last command has ended, with its status and what the window shows; a printer
@@ -393,11 +395,7 @@ TEST(DesktopMainWindow, ItsModulesStayOpenInTheHostsLoopAndTakeActs) {
     int rows_found = -1;
     std::string status_text;
     const std::vector<std::function<bool()>> steps = {
-        [&] {
-            if (!(main = MainWindow())) return false;
-            Trigger(*main, "Cadastro de Produtos");
-            return true;
-        },
+        [&] { return (main = MainWindow()) && Trigger(*main, "Cadastro de Produtos"); },
         [&] {
             if (!FindProductGrid(list, grid) || grid->rowCount() < 2) return false;
             modal = list->isModal();
@@ -542,11 +540,7 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
 TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
     QMainWindow* main = nullptr;
     const std::vector<std::function<bool()>> steps = {
-        [&] {
-            if (!(main = MainWindow())) return false;
-            Trigger(*main, "Ordem de Recebimento");
-            return true;
-        },
+        [&] { return (main = MainWindow()) && Trigger(*main, "Ordem de Recebimento"); },
         [&] {
             if (!FormWindowOf("F_OrdemRecebimento")) return false;
             main->close();
