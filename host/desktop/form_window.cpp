@@ -265,6 +265,19 @@ QIcon GlyphIcon(const ControlView& c) {
     return QIcon::fromTheme(kind->theme, QApplication::style()->standardIcon(kind->fallback));
 }
 
+// A navigator's button as the class library draws it, by its glyph, with the hint it shows.
+std::pair<std::string, std::string> NavigatorGlyph(const std::string& button) {
+    static const std::map<std::string, std::pair<std::string, std::string>> kGlyphs = {
+        {"First", {"|◀", "Primeiro registro"}},   {"Prior", {"◀", "Registro anterior"}},
+        {"Next", {"▶", "Próximo registro"}},      {"Last", {"▶|", "Último registro"}},
+        {"Insert", {"+", "Inserir registro"}},    {"Delete", {"−", "Excluir registro"}},
+        {"Edit", {"▲", "Editar registro"}},       {"Post", {"✓", "Gravar alterações"}},
+        {"Cancel", {"✗", "Cancelar alterações"}}, {"Refresh", {"↻", "Atualizar dados"}},
+    };
+    auto it = kGlyphs.find(button);
+    return it != kGlyphs.end() ? it->second : std::pair{button, button};
+}
+
 std::string Lower(const std::string& s) {
     return QString::fromStdString(s).toLower().toStdString();
 }
@@ -625,9 +638,22 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
         }
         return form;
     };
+    // Labels that name nothing, declared right before a control grid, are its column titles.
+    auto grid_after_titles = [&](size_t i) {
+        size_t j = i;
+        while (j < children.size() && children[j]->kind == ControlKind::Label && children[j]->focus_control.empty())
+            ++j;
+        return j > i && j < children.size() && children[j]->class_name == "TDBCtrlGrid" ? j : i;
+    };
     for (size_t i = 0; i < children.size(); ++i) {
         const ControlView& c = *children[i];
         if (placed_with_field(c) || beside_field.count(c.name)) continue;
+        if (const size_t grid = grid_after_titles(i); grid != i) {
+            form = nullptr;
+            BuildControlGrid(*children[grid], {children.begin() + i, children.begin() + grid}, host, layout);
+            i = grid;
+            continue;
+        }
         QWidget* w = Add(c, host);
         Entry& e = FEntries[c.name];
         // The field's row: the field, and the button that serves it beside it.
@@ -782,6 +808,30 @@ void FormWindow::BuildRow(const std::string& parent, QWidget* host) {
         }
     }
     row->addStretch(1);
+}
+
+void FormWindow::BuildControlGrid(const ControlView& grid, const std::vector<const ControlView*>& titles, QWidget* host,
+                                  QBoxLayout* layout) {
+    QWidget* frame = Add(grid, host);
+    layout->addWidget(frame);
+    auto* table = new QGridLayout(frame);
+    table->setContentsMargins(4, 4, 4, 4);
+    table->setHorizontalSpacing(4);
+    std::vector<const ControlView*> cells;
+    for (const auto& c : FView.controls)
+        if (c.parent == grid.name) cells.push_back(&c);
+    // With more controls than titles the first control (the filter's "E"/"OU") has none, and the last title
+    // stands over the controls left (the two values of "ENTRE").
+    const int first_titled = cells.size() > titles.size() ? 1 : 0;
+    for (size_t k = 0; k < titles.size(); ++k) {
+        const int column = first_titled + static_cast<int>(k);
+        const int span = k + 1 == titles.size() ? std::max(1, static_cast<int>(cells.size()) - column) : 1;
+        table->addWidget(Add(*titles[k], frame), 0, column, 1, span);
+    }
+    for (size_t k = 0; k < cells.size(); ++k) {
+        table->addWidget(Add(*cells[k], frame), 1, static_cast<int>(k));
+        table->setColumnStretch(static_cast<int>(k), 1);
+    }
 }
 
 bool FormWindow::HoldsStretching(const std::string& parent) const {
@@ -1027,7 +1077,10 @@ QWidget* FormWindow::MakeWidget(const ControlView& c) {
             row->setContentsMargins(0, 0, 0, 0);
             for (const auto& item : c.items) {
                 auto* b = new QToolButton(n);
-                b->setText(Q(item));
+                b->setObjectName(Q(item));
+                const auto [glyph, hint] = NavigatorGlyph(item);
+                b->setText(Q(glyph));
+                b->setToolTip(Q(hint));
                 row->addWidget(b);
                 connect(b, &QToolButton::clicked, this, [this, name, item] { Act({ActKind::ChooseItem, name, item}); });
             }

@@ -65,6 +65,9 @@ private:
     QWidget* Add(const hostapi::ControlView& c, QWidget* host);
     // What a tool bar holds, in one row.
     void BuildRow(const std::string& parent, QWidget* host);
+    // A control grid's controls side by side, under the titles declared before it.
+    void BuildControlGrid(const hostapi::ControlView& grid, const std::vector<const hostapi::ControlView*>& titles,
+                          QWidget* host, QBoxLayout* layout);
     // Whether something the control holds takes the free space.
     bool HoldsStretching(const std::string& parent) const;
     // Each label with a control is that control's buddy.

@@ -500,15 +500,32 @@ TEST_F(DesktopTest, TheFilterDialogsCriterionFiltersTheList) {
     EXPECT_EQ(w->windowTitle().toStdString(), "Filtro");
     ASSERT_NE(Widget<QLabel>(w, "Label2"), nullptr);
     EXPECT_EQ(Widget<QLabel>(w, "Label2")->text().toStdString(), "Operador");
-    // The navigator's Insert makes a criterion row, whose field combo lists the query's fields.
-    QToolButton* insert = nullptr;
-    for (QToolButton* b : w->WidgetOf("DBNavigator1")->findChildren<QToolButton*>())
-        if (b->text() == "Insert") insert = b;
+    // The navigator's Insert, drawn by its glyph, makes a criterion row, whose field combo lists the query's
+    // fields.
+    auto* insert = w->WidgetOf("DBNavigator1")->findChild<QToolButton*>("Insert");
     ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->text().toStdString(), "+");
+    EXPECT_EQ(insert->toolTip().toStdString(), "Inserir registro");
     QTest::mouseClick(insert, Qt::LeftButton);
     auto* campo = Widget<QComboBox>(w, "DBComboBox1");
     ASSERT_NE(campo, nullptr);
     ASSERT_TRUE(WaitFor([&] { return campo->currentText() == "ID_ENTIDADE"; })) << campo->currentText().toStdString();
+    // The criterion's controls stand side by side, each title right above its own: "Campo" over the field,
+    // "Operador" over the operator, "Valor" over both values; the connector has none.
+    auto box = [&](const char* name) {
+        QWidget* c = w->WidgetOf(name);
+        return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    };
+    auto stands_over = [&](const char* title, const char* control) {
+        const QRect t = box(title), c = box(control);
+        return t.bottom() < c.top() && c.top() - t.bottom() < 2 * t.height() && t.left() >= c.left() &&
+               t.left() <= c.right();
+    };
+    EXPECT_TRUE(stands_over("Label1", "DBComboBox1"));
+    EXPECT_TRUE(stands_over("Label2", "DBComboBox2"));
+    EXPECT_TRUE(stands_over("Label3", "DBEdit1"));
+    EXPECT_EQ(box("DBComboBox3").top(), box("DBEdit2").top());
+    EXPECT_LT(box("DBComboBox3").right(), box("DBComboBox1").left());
     auto choose = [&](const char* combo, const char* item) {
         auto* c = Widget<QComboBox>(w, combo);
         const int index = c->findText(item);
