@@ -1711,8 +1711,12 @@ QScrollArea* FormWindow::MakePictureArea(const std::string& name, QWidget* pictu
         UserAct a{ActKind::Scroll, name};
         a.vert_position = area->verticalScrollBar()->value();
         a.horz_position = area->horizontalScrollBar()->value();
-        if (a.vert_position != it->second.view.vert_position || a.horz_position != it->second.view.horz_position)
-            Act(a);
+        Entry& e = it->second;
+        if (a.vert_position == e.view.vert_position && a.horz_position == e.view.horz_position) return;
+        e.scroll_sent = true;
+        e.scrolled_from_vert = e.view.vert_position;
+        e.scrolled_from_horz = e.view.horz_position;
+        Act(a);
     };
     connect(scrolled, &QTimer::timeout, this, send_scroll);
     for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
@@ -1755,9 +1759,14 @@ void FormWindow::ScrollFromView(const std::string& name) {
     if ((scrolled && scrolled->isActive()) || area->verticalScrollBar()->isSliderDown() ||
         area->horizontalScrollBar()->isSliderDown())
         return;
+    Entry& e = it->second;
+    if (e.scroll_sent) {
+        if (e.view.vert_position == e.scrolled_from_vert && e.view.horz_position == e.scrolled_from_horz) return;
+        e.scroll_sent = false;
+    }
     ++FApplying;
-    area->verticalScrollBar()->setValue(it->second.view.vert_position);
-    area->horizontalScrollBar()->setValue(it->second.view.horz_position);
+    area->verticalScrollBar()->setValue(e.view.vert_position);
+    area->horizontalScrollBar()->setValue(e.view.horz_position);
     --FApplying;
 }
 

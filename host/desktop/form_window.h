@@ -57,6 +57,10 @@ private:
         bool fitted = false;        // a grid: its columns took the width of the first rows shown
         bool columns_set = false;   // a grid: its columns' widths were set from a view
         bool edit_stale = false;    // a grid: a view came while a cell's editor was open
+        // A scrolling control: the user's scroll was sent, and views still carrying the position from before
+        // it (made before the form took it) leave the bars alone.
+        bool scroll_sent = false;
+        int scrolled_from_vert = 0, scrolled_from_horz = 0;
     };
 
     void Build();

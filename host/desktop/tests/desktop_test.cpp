@@ -712,6 +712,15 @@ TEST(DesktopPicture, ViewPositionsSendNothingAndTheUsersScrollingSettlesIntoOneA
     EXPECT_EQ(acts[1].control, "Viewer");
     EXPECT_EQ(acts[1].vert_position, 350);
     EXPECT_EQ(acts[1].horz_position, 0);
+    // A view the form made before it took the scroll still says 300: the user's position stays. The view
+    // that took it, and any later one, place the bar again.
+    window.Apply(view);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 350) << "an older view moved the bar back";
+    view.controls[0].vert_position = 350;
+    window.Apply(view);
+    view.controls[0].vert_position = 300;
+    window.Apply(view);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 300) << "the form's own later position";
     Screenshot(window, "picture");
 }
 
