@@ -1,7 +1,11 @@
 #include "host/erp_host/host_app.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "host/desktop/desktop_run.h"
 #include "host/erp_host/certificate_command.h"
@@ -32,6 +37,8 @@
 #include "platform/os/installation.h"
 #include "platform/os/printers.h"
 #include "platform/vcl/presenter.h"
+
+extern char** environ;
 
 namespace host {
 
@@ -430,6 +437,8 @@ std::string HostUsage() {
            "  soap-call [--library prodpatch|recvpatch] --url URL [--ca-file FILE] [--timeout SECONDS] PORT\n"
            "          OPERATION [NAME=VALUE | NAME=@FILE | NAME=env:VARIABLE]...   calls a SOAP operation over\n"
            "          HTTPS and prints its result; opens no database\n"
+           "  batch LIST  runs each line of LIST, a certificate or print-invoice command line, as erp-host would run\n"
+           "          it alone, the libraries started once; the Nth line's output goes to LIST.N.out and LIST.N.err\n"
            "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"
            "no --script answers them; on the desktop erp-host without a command opens the host's main window.\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
@@ -483,12 +492,126 @@ private:
     MainWindowState& FState;
 };
 
+// The process's standard output and error output go to files while it lives (everything a run writes there,
+// the libraries' own lines too), and back where they were after.
+class StandardStreamsTo {
+public:
+    StandardStreamsTo(const std::string& out, const std::string& err) {
+        Flush();
+        for (int fd : {STDOUT_FILENO, STDERR_FILENO}) FSaved.push_back(dup(fd));
+        if (!To(STDOUT_FILENO, out) || !To(STDERR_FILENO, err)) {
+            const std::string reason = std::strerror(errno);
+            Restore();
+            throw std::runtime_error("batch: cannot write " + out + " or " + err + ": " + reason);
+        }
+    }
+    ~StandardStreamsTo() { Restore(); }
+    StandardStreamsTo(const StandardStreamsTo&) = delete;
+    StandardStreamsTo& operator=(const StandardStreamsTo&) = delete;
+
+private:
+    static void Flush() {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+    }
+    static bool To(int fd, const std::string& path) {
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0) return false;
+        const bool ok = dup2(file, fd) == fd;
+        close(file);
+        return ok;
+    }
+    void Restore() {
+        Flush();
+        for (std::size_t i = 0; i < FSaved.size(); ++i)
+            if (FSaved[i] >= 0) {
+                dup2(FSaved[i], i == 0 ? STDOUT_FILENO : STDERR_FILENO);
+                close(FSaved[i]);
+            }
+        FSaved.clear();
+    }
+    std::vector<int> FSaved;
+};
+
+// The process's environment, put back as it was when the scope ends (a line's --printer, the demo
+// database's role password).
+class EnvironmentKept {
+public:
+    EnvironmentKept() {
+        for (char** e = environ; e && *e; ++e) FSaved.emplace_back(*e);
+    }
+    ~EnvironmentKept() {
+        clearenv();
+        for (const std::string& entry : FSaved) {
+            const std::size_t eq = entry.find('=');
+            if (eq != std::string::npos) setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+    }
+    EnvironmentKept(const EnvironmentKept&) = delete;
+    EnvironmentKept& operator=(const EnvironmentKept&) = delete;
+
+private:
+    std::vector<std::string> FSaved;
+};
+
+// erp-host batch LIST: each line of LIST that is not blank is a certificate or print-invoice command line (its
+// arguments split at blanks), run in turn as erp-host alone would run it (on its own --db, or on a fresh demo
+// database of its own, in the environment batch was given) with the libraries started once for the whole
+// list. The Nth command's standard output goes to LIST.N.out and its error output to LIST.N.err, and batch
+// prints "N STATUS" for each.
+int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+    if (args.size() != 2) throw UsageError("batch takes one file of command lines: batch LIST");
+    const std::string& list = args[1];
+    std::vector<Options> lines;
+    std::istringstream text(ReadInputFile(list));
+    int number = 0;
+    for (std::string line; std::getline(text, line);) {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> command;
+        for (std::string w; words >> w;) command.push_back(w);
+        if (command.empty()) continue;
+        const std::string where = list + ":" + std::to_string(number) + ": ";
+        try {
+            lines.push_back(Parse(command));
+        } catch (const UsageError& e) {
+            throw UsageError(where + e.what());
+        }
+        const auto& c = lines.back().command;
+        if (c.empty() || (c.front() != "certificate" && c.front() != "print-invoice"))
+            throw UsageError(where + "a batch runs certificate and print-invoice command lines");
+    }
+    // Each line's database stays until the next line has handed the libraries its own, and the last one
+    // until the libraries are released, before it.
+    std::unique_ptr<MainWindowState> handed;
+    KeepLibrariesStarted keep;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        const Options& o = lines[n - 1];
+        const std::string output = list + "." + std::to_string(n);
+        int status = 0;
+        {
+            const EnvironmentKept environment;
+            const StandardStreamsTo streams(output + ".out", output + ".err");
+            status = Guarded(std::cerr, [&] {
+                std::unique_ptr<MainWindowState> state(new MainWindowState{Connect(o)});
+                MainWindowState& own = *state;
+                std::swap(handed, state);
+                return Run(o, in, std::cout, std::cerr, nullptr, &own);
+            });
+        }
+        out << n << ' ' << status << std::endl;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunHost(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     return Guarded(err, [&] {
         if (!args.empty() && args.front() == "soap-describe") return SoapDescribe(args, out);
         if (!args.empty() && args.front() == "soap-call") return SoapCall(args, out);
+        if (!args.empty() && args.front() == "batch") return Batch(args, in, out);
         Options o = Parse(args);
         if (o.command.empty() && OnDesktop(o)) {
             // The main window; its commands run with the options given here. The libraries stay started

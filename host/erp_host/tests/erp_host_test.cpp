@@ -230,4 +230,46 @@ TEST(ErpHost, SoapDescribeShowsTheSameRegistrationsForBothLibraries) {
     }
 }
 
+std::string FileText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+// A batch runs each print as erp-host alone runs it (a failing line is told and the next still runs, on a
+// database of its own), and refuses a list holding a command that is not a print before running any line.
+TEST(ErpHost, BatchRunsEachPrintAsItRunsAlone) {
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_host_batch_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string print = "certificate ex_impressao_certificado_sanitario_lumaris comestivel";
+    const std::string wrong = "certificate no_such_export comestivel";
+    const auto list = folder / "list";
+    std::ofstream(list) << print << "\n" << wrong << "\n\n" << print << "\n";
+
+    Outcome batch = ErpHost(kHost + " batch " + list.string());
+    Outcome alone = erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + kHost + " " + print +
+                                              " 2>/dev/null");
+    Outcome refused = ErpHost(kHost + " " + wrong);
+    ASSERT_EQ(alone.status, 0);
+    ASSERT_NE(refused.status, 0);
+    EXPECT_EQ(batch.status, 0) << batch.output;
+    EXPECT_EQ(batch.output, "1 0\n2 " + std::to_string(refused.status) + "\n3 0\n");
+    EXPECT_EQ(FileText(folder / "list.1.out"), alone.output);
+    EXPECT_EQ(FileText(folder / "list.3.out"), alone.output);
+    EXPECT_EQ(FileText(folder / "list.1.err"), "");
+    EXPECT_EQ(FileText(folder / "list.2.out") + FileText(folder / "list.2.err"), refused.output);
+
+    std::ofstream(list) << print << "\nopen produtos\n";
+    std::filesystem::remove(folder / "list.1.out");
+    Outcome not_a_print = ErpHost(kHost + " batch " + list.string());
+    EXPECT_EQ(not_a_print.status, 2);
+    EXPECT_NE(not_a_print.output.find(list.string() + ":2: a batch runs certificate and print-invoice command lines"),
+              std::string::npos)
+        << not_a_print.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "list.1.out"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

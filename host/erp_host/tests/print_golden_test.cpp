@@ -159,12 +159,39 @@ private:
     fs::path FPasta;
 };
 
-// erp-host on a fresh demo database: status, standard output and standard error as one section.
-std::string Executa(const Rascunho& r, const std::string& args) {
-    const std::string err = (r / "err").string();
-    const auto run =
-        erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + Host() + " " + args + " 2>" + err);
-    return "status " + std::to_string(run.status) + "\n-- out\n" + run.output + "\n-- err\n" + Le(err);
+std::string Secao(int status, const std::string& out, const std::string& err) {
+    return "status " + std::to_string(status) + "\n-- out\n" + out + "\n-- err\n" + err;
+}
+
+// erp-host on a fresh demo database for each command line: status, standard output and standard error as one
+// section each. The build's erp-host prints them as one batch (the libraries started once); another one
+// (ERP_PRINTS_HOST) once each, since an earlier build may have no batch.
+std::vector<std::string> Executa(const Rascunho& r, const std::vector<std::string>& linhas) {
+    const std::string ambiente = "env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD ";
+    std::vector<std::string> secoes;
+    if (Host() != ERP_HOST_PATH) {
+        const std::string err = (r / "err").string();
+        for (const auto& args : linhas) {
+            const auto run = erp_host_test::RunCommand(ambiente + Host() + " " + args + " 2>" + err);
+            secoes.push_back(Secao(run.status, run.output, Le(err)));
+        }
+        return secoes;
+    }
+    const std::string lista = (r / "lista").string();
+    {
+        std::ofstream f(lista);
+        for (const auto& args : linhas) f << args << "\n";
+    }
+    const auto run = erp_host_test::RunCommand(ambiente + Host() + " batch " + lista + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream estados(run.output);
+    int n = 0, status = 0;
+    while (estados >> n >> status) {
+        const std::string saida = lista + "." + std::to_string(n);
+        secoes.push_back(Secao(status, Le(saida + ".out"), Le(saida + ".err")));
+    }
+    EXPECT_EQ(secoes.size(), linhas.size()) << run.output;
+    return secoes;
 }
 
 const char* const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
@@ -237,13 +264,17 @@ TEST_P(CertificadoGuardado, PrintsEveryDemoDocumentOfItsFormAsKept) {
     const std::string exporta = GetParam();
     const bool avulso = exporta.find("_avulso_") != std::string::npos;
     Rascunho r(exporta);
-    std::string todas;
+    std::vector<std::string> documentos, linhas;
     for (const auto& d : host::DemoCertificateDocuments()) {
         const bool documento_avulso = d.Text.find("form = avulso") != std::string::npos;
         if (avulso != documento_avulso) continue;
         if (!Imprime(exporta, d.Name)) continue;
-        todas += "== " + d.Name + "\n" + Executa(r, "certificate " + exporta + " " + d.Name);
+        documentos.push_back(d.Name);
+        linhas.push_back("certificate " + exporta + " " + d.Name);
     }
+    const auto secoes = Executa(r, linhas);
+    std::string todas;
+    for (std::size_t i = 0; i < secoes.size(); ++i) todas += "== " + documentos[i] + "\n" + secoes[i];
     Confere("certificate/" + exporta + ".txt", SemDataDeHoje(todas));
 }
 
@@ -269,18 +300,20 @@ TEST_P(NotaGuardada, PrintsEveryDemoInvoiceAsKept) {
     const std::string exporta = GetParam();
     Rascunho r(exporta);
     std::ofstream(r / "script.txt") << "setup ok\nsetup ok\n";
-    const std::string arquivo = (r / "nota.txt").string();
+    const auto arquivo = [&](const char* nota) { return (r / ("nota" + std::string(nota) + ".txt")).string(); };
+    std::vector<std::string> linhas;
+    for (const char* nota : kNotas)
+        linhas.push_back("--script " + (r / "script.txt").string() + " print-invoice " + exporta + " " + nota +
+                         " --out " + arquivo(nota));
+    const auto secoes = Executa(r, linhas);
     std::string todas;
-    for (const char* nota : kNotas) {
-        fs::remove(arquivo);
-        std::string secao = Executa(r, "--script " + (r / "script.txt").string() + " print-invoice " + exporta + " " +
-                                           nota + " --out " + arquivo);
-        secao += "-- file\n" + Le(arquivo);
+    for (std::size_t n = 0; n < secoes.size(); ++n) {
+        const std::string nome = arquivo(kNotas[n]);
+        std::string secao = secoes[n] + "-- file\n" + Le(nome);
         // The file's name is the run's; the entry time is the clock's.
-        for (std::size_t i; (i = secao.find(arquivo)) != std::string::npos;)
-            secao.replace(i, arquivo.size(), "NOTA.txt");
+        for (std::size_t i; (i = secao.find(nome)) != std::string::npos;) secao.replace(i, nome.size(), "NOTA.txt");
         secao = std::regex_replace(secao, std::regex("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "{HORA}");
-        todas += "== " + std::string(nota) + "\n" + secao;
+        todas += "== " + std::string(kNotas[n]) + "\n" + secao;
     }
     Confere("invoice/" + exporta + ".txt", todas);
 }
