@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -69,6 +70,35 @@ Outcome Certificate(const std::string& args, const std::string& env = "") {
     return r;
 }
 
+std::string Text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each command line as erp-host alone prints it, through one batch (the libraries started once).
+std::vector<Outcome> Certificates(const std::vector<std::string>& lines) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cert_batch_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto list = dir / "list";
+    {
+        std::ofstream f(list);
+        for (const auto& l : lines) f << l << "\n";
+    }
+    const Outcome run = Certificate("batch " + list.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<Outcome> outcomes;
+    std::istringstream statuses(run.out);
+    for (int n = 0, status = 0; statuses >> n >> status;) {
+        const std::string output = list.string() + "." + std::to_string(n);
+        outcomes.push_back({status, Text(output + ".out"), Text(output + ".err")});
+    }
+    EXPECT_EQ(outcomes.size(), lines.size()) << run.out << run.err;
+    std::filesystem::remove_all(dir);
+    return outcomes;
+}
+
 std::string Line(const std::string& text, int n) {
     std::istringstream in(text);
     std::string l;
@@ -115,9 +145,13 @@ TEST(CertificateCommand, CompactExportsPrintTheDemoDocumentsWhole) {
         {"ex_impressao_certificado_sanitario_presvane", "presvane-guia"},
         {"ex_impressao_guia_transito_presvane", "presvane-guia"},
     };
-    for (const auto& [e, d] : casos) {
-        SCOPED_TRACE(std::string(e) + " " + d);
-        Outcome r = Certificate(std::string("certificate ") + e + " " + d);
+    std::vector<std::string> comandos;
+    for (const auto& [e, d] : casos) comandos.push_back(std::string("certificate ") + e + " " + d);
+    const auto impressos = Certificates(comandos);
+    ASSERT_EQ(impressos.size(), comandos.size());
+    for (std::size_t i = 0; i < comandos.size(); ++i) {
+        SCOPED_TRACE(comandos[i]);
+        const Outcome& r = impressos[i];
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.find("ultimoConsignatario=\n"), std::string::npos);
@@ -127,28 +161,49 @@ TEST(CertificateCommand, CompactExportsPrintTheDemoDocumentsWhole) {
         EXPECT_GT(linhas, 20);
     }
     // The guide of ten items breaks after nine, with the marker.
-    Outcome r = Certificate("certificate ex_impressao_guia_transito_lumaris lumaris-guia");
+    const Outcome& r = impressos[1];
+    ASSERT_EQ(comandos[1], "certificate ex_impressao_guia_transito_lumaris lumaris-guia");
     const std::string page = r.out.substr(r.out.find('\n', r.out.find("relatorio2=")) + 1);
     EXPECT_EQ(Line(page, 23).substr(7, 30), "CARNE BOVINA CONGELADA - COXAO");
     EXPECT_EQ(Line(page, 26).substr(124), "CONTINUA...");
     EXPECT_NE(page.find("\f\n"), std::string::npos);
 }
 
-// A full-form export on a demo document, printed to a file: no cell refused, the page the print leaves, no
-// line wider than `largura` characters, and on each page's lowest line the year (the rightmost cell) whole.
-void ConfereImpressaoInteira(const std::string& exporta, const std::string& documento, const std::string& relatorio,
-                             std::size_t largura, std::size_t paginas, const std::regex& ano) {
-    SCOPED_TRACE(exporta + " " + documento);
-    const auto file = std::filesystem::temp_directory_path() / ("cert_full_" + std::to_string(getpid()) + ".txt");
-    Outcome r = Certificate("--out " + file.string() + " certificate " + exporta + " " + documento);
+// The file a full-form print of the nth case goes to.
+std::filesystem::path ArquivoInteiro(std::size_t n) {
+    return std::filesystem::temp_directory_path() /
+           ("cert_full_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".txt");
+}
+
+// The command line that prints a full-form export's demo document to the nth case's file.
+std::string ImpressaoInteira(std::size_t n, const std::string& exporta, const std::string& documento) {
+    return "--out " + ArquivoInteiro(n).string() + " certificate " + exporta + " " + documento;
+}
+
+// Each full-form case printed to its file, then the export on the document without products, as one batch;
+// missing outcomes are empty, after a failure.
+template <class Caso, std::size_t N>
+std::vector<Outcome> ImprimeInteiras(const Caso (&casos)[N], const std::string& exporta_sem_produtos) {
+    std::vector<std::string> comandos;
+    for (std::size_t n = 0; n < N; ++n) comandos.push_back(ImpressaoInteira(n, casos[n].exporta, casos[n].documento));
+    comandos.push_back("certificate " + exporta_sem_produtos + " sem-produtos");
+    auto impressos = Certificates(comandos);
+    impressos.resize(N + 1);
+    return impressos;
+}
+
+// A full-form export on a demo document, printed to the nth case's file: no cell refused, the page the print
+// leaves, no line wider than `largura` characters, and on each page's lowest line the year (the rightmost cell)
+// whole.
+void ConfereImpressaoInteira(const Outcome& r, std::size_t n, const std::string& relatorio, std::size_t largura,
+                             std::size_t paginas, const std::regex& ano) {
+    const auto file = ArquivoInteiro(n);
+    const std::string text = Text(file);
+    std::filesystem::remove(file);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("relatorio1=" + relatorio + "\n"), std::string::npos) << r.out;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(file);
-    std::istringstream lines(text.str());
+    std::istringstream lines(text);
     std::vector<std::string> ultimas(1);
     for (std::string l; std::getline(lines, l);) {
         std::size_t caracteres = 0;
@@ -184,14 +239,17 @@ TEST(CertificateCommand, FullFormExportsPrintTheirDemoDocumentsWhole) {
         {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-comestivel", "57x155 Oito S20cpp", 155},
         {"ex_impressao_certificado_sanitario_ostrevil", "ostrevil-outros", "57x155 Oito S20cpp", 155},
     };
-    for (const auto& c : casos) {
+    // Ostrevil keeps the host's page when there is nothing to print (the last print).
+    const auto impressos = ImprimeInteiras(casos, "ex_impressao_certificado_sanitario_ostrevil");
+    for (std::size_t n = 0; n < std::size(casos); ++n) {
+        const auto& c = casos[n];
+        SCOPED_TRACE(std::string(c.exporta) + " " + c.documento);
         // The year may end on the last column (Kavrende's other products): it is whole.
         const std::regex ano(std::string(c.exporta).find("ventrosa") != std::string::npos ? " \\d\\d$"
                                                                                           : " \\d\\d\\d\\d$");
-        ConfereImpressaoInteira(c.exporta, c.documento, c.relatorio, c.colunas, 2, ano);
+        ConfereImpressaoInteira(impressos[n], n, c.relatorio, c.colunas, 2, ano);
     }
-    // Ostrevil keeps the host's page when there is nothing to print.
-    Outcome r = Certificate("certificate ex_impressao_certificado_sanitario_ostrevil sem-produtos");
+    const Outcome& r = impressos.back();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("relatorio1=53x157 Seis S17cpp\n"), std::string::npos);
@@ -572,12 +630,16 @@ TEST(CertificateCommand, FullFormGuidesPrintTheirDemoDocumentsWhole) {
         {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", "comestivel", "53x157 Seis S17cpp", 157, 1},
         {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", "brestova-galdrin-guia", "53x157 Seis S17cpp", 157, 2},
     };
+    // Fendari sets its page before the check, so the page stays so when there is nothing to print (the last
+    // print).
+    const auto impressos = ImprimeInteiras(casos, "ex_impressao_guia_transito_fendari");
     // No line reaches the page's last column, so no cell was cut there.
-    for (const auto& c : casos)
-        ConfereImpressaoInteira(c.exporta, c.documento, c.relatorio, c.colunas - 1, c.paginas,
-                                std::regex(" \\d\\d\\d\\d$"));
-    // Fendari sets its page before the check, so the page stays so when there is nothing to print.
-    Outcome r = Certificate("certificate ex_impressao_guia_transito_fendari sem-produtos");
+    for (std::size_t n = 0; n < std::size(casos); ++n) {
+        const auto& c = casos[n];
+        SCOPED_TRACE(std::string(c.exporta) + " " + c.documento);
+        ConfereImpressaoInteira(impressos[n], n, c.relatorio, c.colunas - 1, c.paginas, std::regex(" \\d\\d\\d\\d$"));
+    }
+    const Outcome& r = impressos.back();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("relatorio1=49x136 Oito S17cpp\n"), std::string::npos);
