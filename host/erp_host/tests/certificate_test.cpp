@@ -511,14 +511,23 @@ TEST(CertificateDocument, FieldErrorsNameTheLine) {
         {"copies that are no number", "vias = abc\n", "2", "vias expects a whole number of copies, not \"abc\""},
         {"a company the database does not hold", "empresa = 99\n", "2", "empresa 99 names no company"},
     };
-    for (const auto& c : kCases) {
+    const auto doc = [](std::size_t n) {
+        return std::filesystem::temp_directory_path() / ("d" + std::to_string(getpid()) + "_" + std::to_string(n));
+    };
+    std::vector<std::string> comandos;
+    for (std::size_t n = 0; n < std::size(kCases); ++n) {
+        std::ofstream(doc(n)) << "pedidos = 1001\n" << kCases[n].text;
+        comandos.push_back("certificate " + kBrestova + " " + doc(n).string());
+    }
+    const auto impressos = Certificates(comandos);
+    ASSERT_EQ(impressos.size(), comandos.size());
+    for (std::size_t n = 0; n < std::size(kCases); ++n) {
+        const Case& c = kCases[n];
         SCOPED_TRACE(c.name);
-        const auto doc = std::filesystem::temp_directory_path() / ("d" + std::to_string(getpid()));
-        std::ofstream(doc) << "pedidos = 1001\n" << c.text;
-        Outcome r = Certificate("certificate " + kBrestova + " " + doc.string());
-        std::filesystem::remove(doc);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("erp-host: " + doc.string() + ":" + c.line + ": " + c.message, 0), 0u) << r.err;
+        std::filesystem::remove(doc(n));
+        EXPECT_EQ(impressos[n].status, 2);
+        EXPECT_EQ(impressos[n].err.rfind("erp-host: " + doc(n).string() + ":" + c.line + ": " + c.message, 0), 0u)
+            << impressos[n].err;
     }
 }
 
