@@ -270,7 +270,16 @@ struct Connection {
     std::string server, user_password;
 };
 
-Connection Connect(const Options& o) {
+// The demo database the lines of a batch start from: made for the first line that runs on one and copied for
+// each, so every line has a fresh database of its own, as when it runs alone.
+struct DemoOriginal {
+    std::string user;
+    std::optional<std::string> role_setting;
+    std::string user_password, role_password;
+    std::unique_ptr<dbengine::Database> db;
+};
+
+Connection Connect(const Options& o, DemoOriginal* original = nullptr) {
     Connection c;
     std::string role_password;
     if (o.folder) {
@@ -283,11 +292,18 @@ Connection Connect(const Options& o) {
         // A fresh demo database for this run; the passwords exist only while it runs. A role password the
         // installation sets is used as it is; otherwise this run's one is set where the libraries read it.
         auto configured = RolePasswordSetting();
-        role_password = configured ? *configured : RandomSecret();
+        if (original && original->db && original->user == o.user && original->role_setting == configured) {
+            role_password = original->role_password;
+            c.user_password = original->user_password;
+            c.db = original->db->CopyToMemory();
+        } else {
+            role_password = configured ? *configured : RandomSecret();
+            c.user_password = RandomSecret();
+            c.db = NewProjectDatabase();
+            LoadDemoData(*c.db, o.user, c.user_password, role_password);
+            if (original) *original = {o.user, configured, c.user_password, role_password, c.db->CopyToMemory()};
+        }
         if (!configured) setenv("KORVA_ROLE_PASSWORD", role_password.c_str(), 1);
-        c.user_password = RandomSecret();
-        c.db = NewProjectDatabase();
-        LoadDemoData(*c.db, o.user, c.user_password, role_password);
         c.server = kDemoServer;
     }
     // Every connection of this process by the name the libraries are handed reaches this database, so
@@ -584,6 +600,7 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
     }
     // Each line's database stays until the next line has handed the libraries its own, and the last one
     // until the libraries are released, before it.
+    DemoOriginal demo;
     std::unique_ptr<MainWindowState> handed;
     KeepLibrariesStarted keep;
     for (std::size_t n = 1; n <= lines.size(); ++n) {
@@ -594,7 +611,7 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
             const EnvironmentKept environment;
             const StandardStreamsTo streams(output + ".out", output + ".err");
             status = Guarded(std::cerr, [&] {
-                std::unique_ptr<MainWindowState> state(new MainWindowState{Connect(o)});
+                std::unique_ptr<MainWindowState> state(new MainWindowState{Connect(o, &demo)});
                 MainWindowState& own = *state;
                 std::swap(handed, state);
                 return Run(o, in, std::cout, std::cerr, nullptr, &own);

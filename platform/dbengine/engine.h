@@ -234,6 +234,9 @@ public:
     // integrity check); empty when all is well. The catalog's configuration comes before the one given.
     static std::vector<std::string> CheckFolder(const std::string& folder, const DatabaseConfig& config);
     static std::unique_ptr<Database> OpenMemory(const DatabaseConfig& config);
+    // A new in-memory database holding what this one holds now: the committed rows of its files, its
+    // catalog, its sequences where they stand, its routines and triggers. Its sessions stay with it.
+    std::unique_ptr<Database> CopyToMemory();
     // The databases a process opened, by the server name it hands its libraries. The registry lives in
     // this shared engine, so the host and every library reach the same open database by that name; a
     // database leaves it when it closes.

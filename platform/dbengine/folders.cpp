@@ -88,6 +88,27 @@ static void CheckDataFile(const std::string& path) {
     if (!problem.empty()) throw OraError(ora::kCannotIdentifyDataFile, {problem});
 }
 
+// Copies one SQLite database into another, the one given by name in the error.
+static void Backup(sqlite3* from, sqlite3* to, const std::string& name) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    const int rc = b ? (sqlite3_backup_step(b, -1), sqlite3_backup_finish(b)) : sqlite3_errcode(to);
+    if (rc != SQLITE_OK) throw OraError(ora::kOracleNotAvailableCannotOpen, {name});
+}
+
+static void CopyDataFile(const std::string& from, const std::string& to, int busy_timeout) {
+    sqlite3 *source = nullptr, *target = nullptr;
+    struct Close {
+        sqlite3*& H;
+        ~Close() { sqlite3_close_v2(H); }
+    } close_source{source}, close_target{target};
+    if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {from});
+    if (sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {to});
+    sqlite3_busy_timeout(source, busy_timeout);
+    Backup(source, target, from);
+}
+
 // A file just created is empty until SQLite writes it; one that was there must be a database.
 static void CheckOrEmpty(const std::string& path, bool created) {
     std::error_code ec;
@@ -222,7 +243,8 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
 
 // Creating writes the catalog and the main schema's file; opening finds them and every file the catalog
 // knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
-static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config) {
+// A copy starts its catalog from the given one's (copied before anything is read).
+static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config, sqlite3* catalog_of = nullptr) {
     d.Rewriter = std::make_unique<DialectRewriter>(d);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
     if (!d.Temporary) {
@@ -231,6 +253,7 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
     }
     if (sqlite3_open_v2(catalog.c_str(), &d.Keeper, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw OraError(ora::kOracleNotAvailableCannotOpen, {catalog});
+    if (catalog_of) Backup(catalog_of, d.Keeper, catalog);
     if (!d.Temporary) d.WriterTurns.Open(d.Folder);
     d.KeeperWait.Of = &d.WriterTurns;
     d.KeeperWait.Timeout = &d.CatalogTimeout;
@@ -469,7 +492,7 @@ void SweepDeadTemporaryFolders(const std::filesystem::path& base) {
 // journals stay in memory and nothing is synced: the data does not outlive the process anyway. A process
 // that dies cannot remove its folder, so the folder holds a lock file that the database keeps locked, and
 // each new in-memory database removes the folders whose lock is free.
-std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
+static void MakeTemporaryFolder(DatabaseImpl& d) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
@@ -478,18 +501,52 @@ std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw OraError(ora::kOracleNotAvailableCannotCreateTemporaryFolder, {base.string()});
-    std::unique_ptr<Database> db(new Database());
-    db->FImpl->Folder = buf.data();
-    db->FImpl->Temporary = true;
+    d.Folder = buf.data();
+    d.Temporary = true;
     // Locked under another name first, so no sweep ever sees the lock file unlocked.
-    const std::string lock = db->FImpl->Folder + "/" + kTemporaryLock;
+    const std::string lock = d.Folder + "/" + kTemporaryLock;
     const int fd = ::open((lock + ".new").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename((lock + ".new").c_str(), lock.c_str()) != 0) {
         if (fd >= 0) ::close(fd);
         throw OraError(ora::kOracleNotAvailableCannotCreateTemporaryFolder, {base.string()});
     }
-    db->FImpl->TemporaryLock = fd;
+    d.TemporaryLock = fd;
+}
+
+std::unique_ptr<Database> Database::OpenMemory(const DatabaseConfig& config) {
+    std::unique_ptr<Database> db(new Database());
+    MakeTemporaryFolder(*db->FImpl);
     InitDatabase(*db->FImpl, true, &config);
+    return db;
+}
+
+// The files are copied through SQLite, which reads each one as a whole committed state; a file SQLite has not
+// written yet (a schema's file before its first table) stays empty, as it is. The catalog is read back as
+// opening a folder reads it; what only this process knows (numbers of cached sequences it reserved, routines
+// and triggers, the waits and cache size set) is copied.
+std::unique_ptr<Database> Database::CopyToMemory() {
+    const DatabaseImpl& from = *FImpl;
+    std::lock_guard<std::recursive_mutex> g(from.Lock);
+    std::unique_ptr<Database> db(new Database());
+    DatabaseImpl& to = *db->FImpl;
+    MakeTemporaryFolder(to);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(from.Folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".db" || name == "_catalog.db") continue;
+        const std::string target = to.Folder + "/" + name;
+        CreatePrivateFile(target);
+        if (std::filesystem::file_size(e.path(), ec) > 0 && !ec)
+            CopyDataFile(e.path().string(), target, from.BusyTimeout);
+    }
+    if (ec) throw OraError(ora::kOracleNotAvailableCannotOpen, {from.Folder});
+    InitDatabase(to, false, nullptr, from.Keeper);
+    to.Reserved = from.Reserved;
+    to.Routines = from.Routines;
+    to.Triggers = from.Triggers;
+    to.BusyTimeout = from.BusyTimeout;
+    to.CatalogTimeout = from.CatalogTimeout;
+    to.CacheSize = from.CacheSize;
     return db;
 }
 

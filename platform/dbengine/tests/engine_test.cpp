@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -415,6 +416,68 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
         EXPECT_EQ(s->QueryValue("SELECT TEXTO FROM KORVA_MAT.LOG").AsText(), "gravado");
     }
     std::filesystem::remove_all(dir);
+}
+
+// A copy holds the rows, logins, placed tables, temporary tables, sequences (a cached one's reserved numbers
+// included), routines and triggers as they stand, and goes its own way from there; an uncommitted row stays
+// behind. Its folder goes when it closes.
+TEST(MemoryCopy, StartsWhereTheDatabaseStandsAndGoesItsOwnWay) {
+    auto db = Database::OpenMemory(dbengine::testing::Config());
+    db->RegisterRoutine({"KORVA.DOBRO", true, {}, [](Session&, std::vector<Value>& a) {
+                             return Value::Integer(a[0].AsInteger() * 2);
+                         }});
+    db->RegisterTrigger(
+        {"KORVA_VEN.TBI_CLIENTE", "KORVA_VEN.CLIENTE", dbengine::TriggerTiming::Before, true, false,
+         [](Session&, dbengine::TriggerRow& row) { row.SetNew("NOME", Value::Text(row.New("NOME").AsText() + "!")); }});
+    auto s = db->ConnectOwner();
+    s->Execute(
+        "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
+        "SENHA_SAL VARCHAR2(64))");
+    db->CreateUser("caixa", "Troco1");
+    s->Execute("CREATE TABLE KORVA_VEN.CLIENTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))");
+    s->Execute("CREATE TABLE KORVA.LOG (TEXTO VARCHAR2(30)) TABLESPACE KORVA_LOG");
+    s->Execute("CREATE TABLE KORVA_RH.CARGO (ID NUMBER)");
+    s->Execute("CREATE GLOBAL TEMPORARY TABLE KORVA.LISTA (CHAVE NUMBER)");
+    s->Execute("CREATE SEQUENCE KORVA_VEN.SQ_CAIXA CACHE 5");
+    EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 1);
+    s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (1, 'Ana')");
+    s->Execute("INSERT INTO KORVA.LOG VALUES ('gravado')");
+    s->StartTransaction();
+    s->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (2, 'Aberto')");
+
+    auto copy = db->CopyToMemory();
+    s->Rollback();
+    auto c = copy->Connect("caixa", "Troco1");
+    auto owner = copy->ConnectOwner();
+    EXPECT_EQ(owner->QueryValue("SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID) FROM KORVA_VEN.CLIENTE").AsText(),
+              "Ana!");
+    EXPECT_EQ(owner->QueryValue("SELECT TEXTO FROM KORVA.LOG").AsText(), "gravado");
+    EXPECT_EQ(owner->QueryValue("SELECT COUNT(*) FROM KORVA_RH.CARGO").AsInteger(), 0);
+    EXPECT_EQ(owner->QueryValue("SELECT COUNT(*) FROM KORVA.LISTA").AsInteger(), 0);
+    EXPECT_EQ(owner->QueryValue("SELECT KORVA.DOBRO(21) FROM DUAL").AsInteger(), 42);
+    EXPECT_EQ(owner->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 2);
+    EXPECT_EQ(s->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), 2);
+    for (int i = 3; i <= 7; ++i)
+        EXPECT_EQ(owner->QueryValue("SELECT KORVA_VEN.SQ_CAIXA.NEXTVAL FROM DUAL").AsInteger(), i);
+
+    owner->Execute("INSERT INTO KORVA_VEN.CLIENTE VALUES (3, 'Bia')");
+    owner->Execute("CREATE TABLE KORVA_MAT.NOVA (ID NUMBER)");
+    EXPECT_EQ(owner->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE WHERE ID = 3").AsText(), "Bia!");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_VEN.CLIENTE").AsInteger(), 1);
+    EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.NOVA"); }), 942);
+
+    const auto folders = [] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            if (e.path().filename().string().rfind("dbengine-", 0) == 0) names.insert(e.path().string());
+        return names;
+    };
+    const auto before = folders();
+    c.reset();
+    owner.reset();
+    copy.reset();
+    EXPECT_LT(folders().size(), before.size());
+    EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana!");
 }
 
 // Reading DUAL touches no file: it answers while another program holds the main file exclusively, where a
