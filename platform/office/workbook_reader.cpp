@@ -27,10 +27,13 @@
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/sax_parser.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 
 // Under a sanitizer (the fuzz and sanitizer builds) a child's failure is reported through the sanitizer's
 // death callback, which a fuzzer sets to save the input as a crash of its own; the .xls child clears it, as
@@ -592,6 +595,136 @@ bool ZipWithinLimits(const std::string& z, size_t limit) {
     return true;
 }
 
+// An XML part's elements as a SAX parser reports them, each with its attributes (which the parser reports
+// before the element they belong to). Names are taken without their namespace prefix.
+class PartReader {
+public:
+    using Attributes = std::map<std::string, std::string, std::less<>>;
+    virtual ~PartReader() = default;
+    virtual void Start(std::string_view name, const Attributes& attributes) = 0;
+    virtual void End(std::string_view name) = 0;
+    virtual void Text(std::string_view) {}
+
+    void Read(const std::vector<unsigned char>& part) {
+        orcus::sax_parser<PartReader> parser(reinterpret_cast<const char*>(part.data()), part.size(), *this);
+        parser.parse();
+    }
+
+    // What orcus::sax_parser calls.
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void start_element(const orcus::sax::parser_element& e) {
+        Start(e.name, FPending);
+        FPending.clear();
+    }
+    void end_element(const orcus::sax::parser_element& e) { End(e.name); }
+    void characters(std::string_view text, bool) { Text(text); }
+    void attribute(std::string_view, std::string_view) {}
+    void attribute(const orcus::sax::parser_attribute& a) {
+        FPending[std::string(a.ns.empty() ? "" : std::string(a.ns) + ":") + std::string(a.name)] = a.value;
+    }
+
+private:
+    Attributes FPending;
+};
+
+std::string AttributeOf(const PartReader::Attributes& attributes, std::string_view name) {
+    auto it = attributes.find(name);
+    return it == attributes.end() ? std::string() : it->second;
+}
+
+// The zip entry of the workbook's first sheet: the first <sheet> of the workbook part, through its relation.
+std::string FirstSheetPart(const orcus::zip_archive& zip) {
+    struct : PartReader {
+        std::string id;
+        void Start(std::string_view name, const Attributes& a) override {
+            if (name == "sheet" && id.empty()) id = AttributeOf(a, "r:id");
+        }
+        void End(std::string_view) override {}
+    } workbook;
+    struct : PartReader {
+        std::string id, target;
+        void Start(std::string_view name, const Attributes& a) override {
+            if (name == "Relationship" && AttributeOf(a, "Id") == id) target = AttributeOf(a, "Target");
+        }
+        void End(std::string_view) override {}
+    } relations;
+    std::vector<unsigned char> part;
+    if (!zip.read_file_entry("xl/workbook.xml", part)) return "";
+    workbook.Read(part);
+    relations.id = workbook.id;
+    if (relations.id.empty() || !zip.read_file_entry("xl/_rels/workbook.xml.rels", part)) return "";
+    relations.Read(part);
+    const std::string& target = relations.target;
+    if (target.empty()) return "";
+    return target[0] == '/' ? target.substr(1) : "xl/" + target;
+}
+
+// A cell reference ("B12") as 0-based (row, column); false for anything else.
+bool CellReference(const std::string& ref, int& row, int& col) {
+    size_t i = 0;
+    long c = 0, r = 0;
+    for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && c <= kMaxCols; ++i) c = c * 26 + (ref[i] - 'A' + 1);
+    const size_t letters = i;
+    for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && r <= kMaxRows; ++i) r = r * 10 + (ref[i] - '0');
+    if (letters == 0 || i == letters || i != ref.size() || c > kMaxCols || r < 1 || r > kMaxRows) return false;
+    row = static_cast<int>(r - 1);
+    col = static_cast<int>(c - 1);
+    return true;
+}
+
+// The cells of the first sheet written as inline strings (<c t="inlineStr"><is>...</is></c>), which orcus
+// leaves empty: each one's text is its runs joined, without the phonetic guide. A cell without its reference
+// follows the one before it, on the row's line.
+std::vector<std::pair<std::pair<int, int>, std::string>> InlineStrings(const std::string& bytes) {
+    orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    const std::string sheet = FirstSheetPart(zip);
+    std::vector<unsigned char> part;
+    if (sheet.empty() || !zip.read_file_entry(sheet, part)) return {};
+    struct : PartReader {
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;
+        int row = -1, col = -1;
+        bool in_inline = false, in_phonetic = false, in_text = false;
+        std::string text;
+        void Start(std::string_view name, const Attributes& a) override {
+            if (name == "row") {
+                const std::string r = AttributeOf(a, "r");
+                row = r.empty() ? row + 1 : std::atoi(r.c_str()) - 1;
+                col = -1;
+            } else if (name == "c") {
+                int r = row, c = col + 1;
+                if (CellReference(AttributeOf(a, "r"), r, c)) row = r;
+                col = c;
+                in_inline = AttributeOf(a, "t") == "inlineStr";
+                text.clear();
+            } else if (name == "rPh") {
+                in_phonetic = true;
+            } else if (name == "t") {
+                in_text = in_inline && !in_phonetic;
+            }
+        }
+        void End(std::string_view name) override {
+            if (name == "c" && in_inline) {
+                if (row >= 0 && row < kMaxRows && col >= 0 && col < kMaxCols && !text.empty())
+                    cells.push_back({{row, col}, text});
+                in_inline = false;
+            } else if (name == "rPh") {
+                in_phonetic = false;
+            } else if (name == "t") {
+                in_text = false;
+            }
+        }
+        void Text(std::string_view t) override {
+            if (in_text) text += t;
+        }
+    } reader;
+    reader.Read(part);
+    return std::move(reader.cells);
+}
+
 }  // namespace
 
 void WorkbookReader::ReadXlsx(const std::string& bytes) {
@@ -623,6 +756,17 @@ void WorkbookReader::ReadXlsx(const std::string& bytes) {
         auto it = date_formats.find(xf->number_format);
         return it != date_formats.end() ? it->second : IsBuiltInDateFormat(xf->number_format);
     };
+
+    // The inline strings first: the cells that orcus read fill in the rest.
+    auto inline_cells = InlineStrings(bytes);
+    std::erase_if(inline_cells, [&](const auto& cell) { return cell.first.second >= FColumns; });
+    size_t inline_rows = 0, inline_cols = 0;
+    for (const auto& [at, text] : inline_cells) {
+        inline_rows = std::max(inline_rows, static_cast<size_t>(at.first) + 1);
+        inline_cols = std::max(inline_cols, static_cast<size_t>(at.second) + 1);
+    }
+    CheckGrid(inline_rows, inline_cols);
+    for (auto& [at, text] : inline_cells) Put(at.first, at.second, std::move(text));
 
     const ixion::model_context& cxt = doc.get_model_context();
     const ixion::abs_range_t range = sheet->get_data_range();

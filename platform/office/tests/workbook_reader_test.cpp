@@ -32,11 +32,16 @@ const Expected kDisplayed[] = {
     {"formula result", 2, 5, "42"},
     {"empty cell", 2, 6, ""},
     {"text with blanks kept", 3, 1, " 1"},
+    {"text in runs of two fonts", 3, 2, "Macho castrado"},
 };
 
-std::string WriteXlsx(const TempDir& dir, const std::string& name) {
+// With inline strings the texts are written in the cells themselves, as several spreadsheet programs write
+// them, instead of in the table of shared strings.
+std::string WriteXlsx(const TempDir& dir, const std::string& name, bool inline_strings = false) {
     const std::string path = dir.Path(name);
-    lxw_workbook* wb = workbook_new(path.c_str());
+    lxw_workbook_options options{};
+    options.constant_memory = inline_strings ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Dados");
     lxw_format* date = workbook_add_format(wb);
     format_set_num_format(date, "dd/mm/yyyy");
@@ -50,6 +55,11 @@ std::string WriteXlsx(const TempDir& dir, const std::string& name) {
     worksheet_write_number(ws, 1, 3, 45366.2708333333, builtin);
     worksheet_write_formula_num(ws, 1, 4, "=40+2", nullptr, 42);
     worksheet_write_string(ws, 2, 0, " 1", nullptr);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_rich_string_tuple plain{nullptr, const_cast<char*>("Macho ")}, strong{bold, const_cast<char*>("castrado")};
+    lxw_rich_string_tuple* runs[] = {&plain, &strong, nullptr};
+    worksheet_write_rich_string(ws, 2, 1, runs, nullptr);
     workbook_add_worksheet(wb, "Outra");
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
     return path;
@@ -65,6 +75,7 @@ std::string WriteXls(const TempDir& dir, const std::string& name) {
     w.Date(1, 3, 45366.2708333333);
     w.Formula(1, 4, 42);
     w.Text(2, 0, " 1");
+    w.Text(2, 1, "Macho castrado");
     w.Add(1, {0, 0, office_test::XlsCell::Text, "segunda planilha", 0});
     const std::string path = dir.Path(name);
     w.Save(path);
@@ -73,9 +84,10 @@ std::string WriteXls(const TempDir& dir, const std::string& name) {
 
 TEST(WorkbookReader, ShowsTheFirstSheetAsDisplayedInBothFormats) {
     TempDir dir;
-    for (const std::string& path : {WriteXlsx(dir, "dados.xlsx"), WriteXls(dir, "dados.xls"),
-                                    // The kind comes from the content: a renamed file still reads.
-                                    WriteXlsx(dir, "dados.xlsm"), WriteXls(dir, "sem_extensao")}) {
+    for (const std::string& path :
+         {WriteXlsx(dir, "dados.xlsx"), WriteXls(dir, "dados.xls"),
+          // The kind comes from the content: a renamed file still reads.
+          WriteXlsx(dir, "dados.xlsm"), WriteXls(dir, "sem_extensao"), WriteXlsx(dir, "texto_na_celula.xlsx", true)}) {
         SCOPED_TRACE(path);
         office::WorkbookReader book(path);
         for (const auto& c : kDisplayed) {
@@ -83,7 +95,8 @@ TEST(WorkbookReader, ShowsTheFirstSheetAsDisplayedInBothFormats) {
             EXPECT_EQ(book.Text(c.row, c.col), c.text);
         }
         EXPECT_EQ(book.LastRow(1, 13), 3);
-        EXPECT_EQ(book.LastRow(2, 13), 2);
+        EXPECT_EQ(book.LastRow(2, 13), 3);
+        EXPECT_EQ(book.LastRow(3, 13), 2);
         EXPECT_EQ(book.LastRow(7, 13), 0);
         EXPECT_EQ(book.Text(0, 0), "");
     }
