@@ -11,6 +11,10 @@ namespace os {
 // The settings file of the installation, in the program folder.
 inline constexpr const char* kInstallationFile = "korva.conf";
 
+// The environment variables that carry the installation's secrets (the user's and the role's passwords): a
+// program this one starts is never given them.
+inline constexpr const char* kSecretVariables[] = {"KORVA_PASSWORD", "KORVA_ROLE_PASSWORD"};
+
 // The folder of the running program, ending with '/' ("./" when it cannot be told).
 std::string ProgramFolder();
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/os/installation.h"
+
 extern char** environ;
 
 namespace os {
@@ -21,6 +23,21 @@ std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
     std::vector<char*> out;
     out.reserve(argv.size() + 1);
     for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+// This process's environment without the installation's secrets (the pointers are environ's own).
+std::vector<char*> ChildEnvironment() {
+    std::vector<char*> out;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        bool secret = false;
+        for (const std::string_view name : kSecretVariables)
+            secret = secret ||
+                     (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=');
+        if (!secret) out.push_back(*e);
+    }
     out.push_back(nullptr);
     return out;
 }
@@ -75,7 +92,7 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, std::string_view 
     posix_spawn_file_actions_adddup2(&actions, err_child.fd, 2);
     CloseInheritedFiles(&actions);
     pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), ChildEnvironment().data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) SpawnFailed(argv[0], rc);
     in_child.Close();
@@ -137,7 +154,7 @@ void StartProgram(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     CloseInheritedFiles(&actions);
     pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), ChildEnvironment().data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) SpawnFailed(argv[0], rc);
     // The caller goes on at once, as with the desktop's "open"; a helper thread collects the exit so

@@ -83,6 +83,20 @@ TEST(RunProgram, ProgramSeesNoOtherFileOfThisProcess) {
     EXPECT_EQ(r.Output, "closed\n");
 }
 
+// The passwords the host reads from its environment stay in it; the rest of the environment is the program's.
+TEST(RunProgram, ProgramGetsTheEnvironmentWithoutThePasswords) {
+    setenv("KORVA_PASSWORD", "segredo-do-usuario", 1);
+    setenv("KORVA_ROLE_PASSWORD", "segredo-do-papel", 1);
+    setenv("KORVA_PASSWORD_HINT", "kept", 1);
+    const auto r = os::RunProgram({"env"});
+    unsetenv("KORVA_PASSWORD");
+    unsetenv("KORVA_ROLE_PASSWORD");
+    unsetenv("KORVA_PASSWORD_HINT");
+    EXPECT_EQ(r.Output.find("segredo"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("KORVA_PASSWORD_HINT=kept\n"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("PATH="), std::string::npos) << r.Output;
+}
+
 TEST(RunProgram, ChildThatIgnoresItsInputDoesNotHangOrKill) {
     auto r = os::RunProgram({"true"}, std::string(1 << 20, 'x'));
     EXPECT_EQ(r.ExitCode, 0);
