@@ -545,7 +545,11 @@ TEST_F(TConexaoTest, TheInstallationNamesTheAuthoritiesThatVerifyTheApis) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
         if (c.variavel) setenv("KORVA_WEBHOOK_CA_FILE", Pki->CaFile().c_str(), 1);
-        if (c.arquivo) std::ofstream(conf) << "WEBHOOK_CA_FILE=" << Pki->CaFile() << "\n";
+        if (c.arquivo) {
+            std::ofstream(conf) << "WEBHOOK_CA_FILE=" << Pki->CaFile() << "\n";
+            std::filesystem::permissions(conf, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace);
+        }
         ConexaoConfiguracao() = ConexaoInstalacao();
         unsetenv("KORVA_WEBHOOK_CA_FILE");
         std::filesystem::remove(conf);

@@ -20,7 +20,8 @@ std::string ProgramFolder();
 
 // A setting of the installation: the environment variable `variable` when it is set and not empty, else
 // the line `key=value` of the settings file (blanks around both trimmed, a line end "\r" dropped). Empty
-// when neither gives a value.
+// when neither gives a value. Raises OsError when the settings file is read and is not a regular file, or
+// when users other than its owner may read or change it.
 std::optional<std::string> InstallationSetting(const std::string& key, const std::string& variable);
 
 }  // namespace os

@@ -261,6 +261,17 @@ TEST(Installation, SettingComesFromTheEnvironmentElseTheSettingsFile) {
     EXPECT_FALSE(os::InstallationSetting("SENHA", "OS_TEST_SETTING").has_value()) << "no file, no variable";
 
     std::ofstream(conf) << "# installation\r\nOUTRA=1\r\nSENHA =\r\n  SENHA = s3gr=edo \r\nSENHA=depois\n";
+    for (const auto mode : {fs::perms::group_read, fs::perms::others_read, fs::perms::others_write}) {
+        fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_write | mode, fs::perm_options::replace);
+        try {
+            os::InstallationSetting("SENHA", "OS_TEST_SETTING");
+            ADD_FAILURE() << "a file that others may read or change is refused";
+        } catch (const os::OsError& e) {
+            EXPECT_NE(std::string(e.Message).find(conf.string()), std::string::npos) << e.Message;
+            EXPECT_NE(std::string(e.Message).find("chmod 600"), std::string::npos) << e.Message;
+        }
+    }
+    fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_EQ(os::InstallationSetting("SENHA", "OS_TEST_SETTING").value_or("?"), "s3gr=edo")
         << "the first line with a value, trimmed, '=' kept in the value";
     EXPECT_FALSE(os::InstallationSetting("SENH", "OS_TEST_SETTING").has_value());
