@@ -46,16 +46,24 @@ bool IsPlainName(const std::string& name, size_t max_length) {
 // The files of a database hold password hashes and the installation's data: readable by their owner only.
 // SQLite gives a file's journal the file's own permissions. A symbolic link in the file's place is refused, so
 // the database's data never lands where the link points.
+// Opening never waits: a FIFO in the file's place is refused at once, as anything else that is no regular file.
 void CreatePrivateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
+    if (!regular) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
 }
 
-// What a file must be for the database to use it: present, and an SQLite database. Returns the problem.
+// What a file must be for the database to use it: present, a regular file (a FIFO would keep its reader
+// waiting for ever) and an SQLite database. Returns the problem.
 std::string DataFileProblem(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return "cannot identify/lock data file " + path + ": it does not exist";
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "cannot identify/lock data file " + path + ": it does not exist";
+    if (!std::filesystem::is_regular_file(status))
+        return "cannot identify/lock data file " + path + ": it is not a regular file";
     char head[16] = {};
     std::ifstream in(path, std::ios::binary);
     if (!in.read(head, sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)

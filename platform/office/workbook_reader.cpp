@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -346,6 +347,10 @@ private:
 }  // namespace
 
 WorkbookReader::WorkbookReader(const std::string& path, int columns) : FPath(path), FColumns(std::max(columns, 1)) {
+    // Anything but a regular file (a FIFO would keep the reader waiting for ever) is refused unread.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw EOfficeError("A planilha \"" + path + "\" não é um arquivo comum.");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EOfficeError("Não foi possível abrir a planilha \"" + path + "\".");
     in.seekg(0, std::ios::end);

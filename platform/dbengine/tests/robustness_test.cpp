@@ -239,27 +239,40 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
     struct Case {
         const char* name;
         const char* file;
-        bool remove;
+        enum { Removed, Emptied, Fifo } how;  // a FIFO would keep a reader waiting for ever
     };
     const Case cases[] = {
-        {"missing schema file", "KORVA_MAT.db", true},     {"empty schema file", "KORVA_MAT.db", false},
-        {"missing tablespace file", "KORVA_LOG.db", true}, {"empty KORVA file", "KORVA.db", false},
-        {"missing KORVA file", "KORVA.db", true},          {"empty catalog", "_catalog.db", false},
+        {"missing schema file", "KORVA_MAT.db", Case::Removed},
+        {"empty schema file", "KORVA_MAT.db", Case::Emptied},
+        {"FIFO as schema file", "KORVA_MAT.db", Case::Fifo},
+        {"missing tablespace file", "KORVA_LOG.db", Case::Removed},
+        {"FIFO as tablespace file", "KORVA_LOG.db", Case::Fifo},
+        {"empty KORVA file", "KORVA.db", Case::Emptied},
+        {"missing KORVA file", "KORVA.db", Case::Removed},
+        {"FIFO as KORVA file", "KORVA.db", Case::Fifo},
+        {"empty catalog", "_catalog.db", Case::Emptied},
+        {"FIFO as catalog", "_catalog.db", Case::Fifo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto dir = NewFolder("damaged");
         MakeDatabase(dir);
         EXPECT_TRUE(Database::CheckFolder(dir.string(), dbengine::testing::Config()).empty());
-        if (c.remove)
-            fs::remove(dir / c.file);
-        else
+        if (c.how == Case::Emptied) {
             std::ofstream(dir / c.file, std::ios::trunc);
+        } else {
+            fs::remove(dir / c.file);
+            if (c.how == Case::Fifo) {
+                ASSERT_EQ(::mkfifo((dir / c.file).c_str(), 0600), 0);
+            }
+        }
         std::string message;
         EXPECT_EQ(OpenCode(dir, &message), 1157);
         EXPECT_NE(message.find(c.file), std::string::npos) << message;
-        if (c.remove)
+        if (c.how == Case::Removed)
             EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
+        else if (c.how == Case::Fifo)
+            EXPECT_TRUE(fs::is_fifo(dir / c.file)) << "nothing is created in its place";
         else
             EXPECT_EQ(fs::file_size(dir / c.file), 0u);
         auto problems = Database::CheckFolder(dir.string(), dbengine::testing::Config());

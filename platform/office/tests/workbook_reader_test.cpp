@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/office/spreadsheet.h"
 #include "platform/office/tests/biff8_writer.h"
@@ -141,6 +142,17 @@ TEST(WorkbookReader, RefusesWhatIsNoSoundWorkbookNamingTheFile) {
         }
     }
     EXPECT_THROW(office::WorkbookReader(dir.Path("nao_existe.xlsx")), EOfficeError);
+    // A FIFO would keep the reader waiting for a writer: refused unread, as a folder is.
+    ASSERT_EQ(::mkfifo(dir.Path("fila.xlsx").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path("fila.xlsx"), dir.Path("")}) {
+        SCOPED_TRACE(path);
+        try {
+            office::WorkbookReader book(path);
+            ADD_FAILURE() << "read";
+        } catch (const EOfficeError& e) {
+            EXPECT_NE(std::string(e.Message).find("não é um arquivo comum"), std::string::npos) << e.Message;
+        }
+    }
 }
 
 TEST(WorkbookReader, RefusesAPartThatWouldUnpackBeyondTheLimit) {
