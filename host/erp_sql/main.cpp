@@ -20,6 +20,25 @@ void Usage() {
     std::cerr << "usage: erp-sql [--db FOLDER] [--user NAME] [FILE]\n";
 }
 
+// The longest statement a script may hold (its lines together); the project's longest is about 10 KB.
+constexpr std::size_t kMaxStatementBytes = 1u << 20;
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// One line of the script without its end, at most `room` bytes. A read that fails is told apart from the
+// input's end, so a script cut short is never taken for a whole one.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t room) {
+    line.clear();
+    char c;
+    while (in.get(c)) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= room) return LineRead::TooLong;
+        line += c;
+    }
+    if (in.bad()) return LineRead::Failed;
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
 std::string Upper(std::string s) {
     for (auto& c : s) c = char(std::toupper((unsigned char)c));
     return s;
@@ -234,9 +253,26 @@ int main(int argc, char** argv) {
         if (!policy.StatusIsCode) return policy.Status;
         return last_code % 256 != 0 ? last_code % 256 : 1;
     };
+    // A statement past the bound, or input that cannot be read, ends the script: what it did since its last
+    // COMMIT is rolled back.
+    std::size_t number = 0, statement_bytes = 0;
+    const std::string source = file.empty() ? "the standard input" : file;
     for (;;) {
         if (interactive) std::cout << (reader.Pending() ? "  > " : "SQL> ") << std::flush;
-        if (!std::getline(*in, line)) break;
+        if (!reader.Pending()) statement_bytes = 0;
+        const std::size_t room = statement_bytes < kMaxStatementBytes ? kMaxStatementBytes - statement_bytes : 0;
+        const LineRead read = ReadLine(*in, line, room);
+        if (read == LineRead::End) break;
+        ++number;
+        if (read != LineRead::Line) {
+            std::cerr << "erp-sql: " << source << ", line " << number << ": "
+                      << (read == LineRead::Failed
+                              ? "cannot be read"
+                              : "a statement longer than " + std::to_string(kMaxStatementBytes) + " bytes")
+                      << "; nothing more is committed\n";
+            return finish(OnSqlError::Rollback, 1);
+        }
+        statement_bytes += line.size() + 1;
         if (!reader.Pending()) {
             std::string u = Upper(line);
             while (!u.empty() && (u.back() == ' ' || u.back() == ';' || u.back() == '\r')) u.pop_back();

@@ -119,6 +119,60 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
     std::filesystem::remove_all(folder);
 }
 
+// A statement past the shell's bound, or a script that cannot be read (a folder given as the script), ends the
+// run with an error naming the line, and what it did is rolled back rather than committed on leaving.
+TEST(ErpSql, AnOverlongStatementOrAnUnreadableScriptCommitsNothing) {
+    auto folder = std::filesystem::temp_directory_path() / ("erp_sql_bounds_" + std::to_string(getpid()));
+    const std::string insert = "INSERT INTO KORVA_MAT.T VALUES (1);\n";
+    struct Case {
+        const char* name;
+        std::string script;  // empty: the folder itself is given as the script
+        std::string error;
+    };
+    const Case cases[] = {
+        {"one line past the bound", insert + "SELECT '" + std::string(1 << 20, 'x') + "' FROM DUAL;\n",
+         ", line 2: a statement longer than 1048576 bytes; nothing more is committed\n"},
+        {"many lines past the bound",
+         insert + "SELECT 1\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 1100; ++i) lines += "  + 1 -- " + std::string(1000, 'y') + "\n";
+                 return lines;
+             }() +
+             "FROM DUAL;\n",
+         ": a statement longer than 1048576 bytes; nothing more is committed\n"},
+        {"a folder as the script", "", ", line 1: cannot be read; nothing more is committed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())
+            ->ConnectOwner()
+            ->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        int status = -1;
+        std::string out;
+        if (c.script.empty()) {
+            const std::string cmd =
+                std::string(ERP_SQL_PATH) + " --db " + folder.string() + " " + folder.string() + " 2>&1";
+            if (FILE* p = popen(cmd.c_str(), "r")) {
+                char buf[4096];
+                for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+                const int st = pclose(p);
+                status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            }
+            EXPECT_EQ(out, "erp-sql: " + folder.string() + c.error);
+        } else {
+            out = RunShell(c.script, &status, "--db " + folder.string());
+            EXPECT_EQ(out.rfind("erp-sql: "), 0u) << out.substr(0, 200);
+            EXPECT_NE(out.find(c.error), std::string::npos) << out.substr(0, 200);
+        }
+        EXPECT_EQ(status, 1);
+        auto db = dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig());
+        EXPECT_EQ(db->ConnectOwner()->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.T").AsInteger(), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 struct SplitCase {
     const char* name;
     std::string script;
