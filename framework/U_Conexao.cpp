@@ -205,6 +205,17 @@ double TConexao::RetornaSequencial(const std::string& ASequence) {
     }
 }
 
+// "302 : Found" from the status line "HTTP/1.1 302 Found"; 403 as the clerks know it.
+static std::string TextoDoStatus(int AStatusCode, const std::string& ALinhaStatus) {
+    if (AStatusCode == 403) return "403 : Permissão negada";
+    std::string texto = std::to_string(AStatusCode);
+    const std::string::size_type codigo = ALinhaStatus.find(' ');
+    const std::string::size_type razao = codigo == std::string::npos ? codigo : ALinhaStatus.find(' ', codigo + 1);
+    if (razao != std::string::npos && razao + 1 < ALinhaStatus.size())
+        texto += " : " + Trim(ALinhaStatus.substr(razao + 1));
+    return texto;
+}
+
 std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOperacao,
                                   const std::string& AServico, const std::string& Aid_integracao,
                                   const TJSONObject& AJson, int& AStatusCode, const std::string& AMetodoLog,
@@ -221,6 +232,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     bool formato_ok = false;        // the reply passed the format check: its exchange is logged as it came
     std::string resultado;
     std::string falha;
+    std::string linha_status;  // of an HTTP error: "HTTP/1.1 302 Found"
     int status_log = kFalha;
     try {
         TDadosAPI->Close();
@@ -276,6 +288,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
                 desfecho = Desfecho::ErroHttp;
                 AStatusCode = e.ErrorCode;
                 resposta = e.ErrorMessage;
+                linha_status = e.Message;
             }
             recebida = true;
         }
@@ -313,7 +326,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
             return resultado;
         case Desfecho::ErroHttp:
             GravaLogIntegracao(AServico, codigo_log, ANomeApi, resposta, envio, Aid_integracao, AStatusCode, "");
-            if (AStatusCode == 403 && resposta.empty()) return CriaJsonErro("403 : Permissão negada").ToString();
+            // A reply without a body is told by its status, so the caller never gets an empty error.
+            if (resposta.empty()) return CriaJsonErro(TextoDoStatus(AStatusCode, linha_status)).ToString();
             return resposta;
         case Desfecho::Falha:
             break;

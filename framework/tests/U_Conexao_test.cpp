@@ -351,6 +351,9 @@ TEST_F(TConexaoTest, RepliesAreJudgedAndLogged) {
          "Integração Pendente (Servidor)", "falha interna", "falha interna", pendente},
         {"403 without a body gives the error object", 403, "", erro_403, "", false, "Integração Pendente (Cliente)", "",
          "", pendente},
+        {"another status without a body gives the error object naming it", 302, "",
+         R"({"errorCode":"404","status":"Erro","message":"302 : Found"})", "", false, "Integração Pendente (Cliente)",
+         "", "", pendente},
     };
     int n = 0;
     std::size_t linhas = 0;
