@@ -182,9 +182,19 @@ void SessionImpl::ClearOnCommit() {
 void SessionImpl::CommitNow() {
     // A trigger's work belongs to the statement that fired it, which must be able to undo it.
     if (Capture.Depth > 0) throw OraError(ora::kCannotCOMMITInATrigger);
-    if (MustRollBack) throw OraError(ora::kTransactionRolledBack);
+    // ORA-02091 at COMMIT tells the caller the transaction is gone, and ends it there: what follows runs in a
+    // new one, as on the server.
+    if (MustRollBack) {
+        MustRollBack = false;
+        throw OraError(ora::kTransactionRolledBack);
+    }
     if (!InTx) return;
-    Exec("COMMIT");
+    try {
+        Exec("COMMIT");
+    } catch (const Error&) {
+        MustRollBack = false;
+        throw;
+    }
     Db->Impl().WriterTurns.Unclaim();
     InTx = false;
     Savepoints.clear();

@@ -279,8 +279,8 @@ TEST(Sessions, TwoProgramsTakingNumbersGetDistinctOnes) {
 }
 
 // A file that may not grow: the commit fails, SQLite rolls the transaction back on its own, and the session
-// says so instead of committing later statements one by one.
-TEST(Sessions, ATransactionSqliteEndedIsRefusedUntilRolledBack) {
+// says so instead of committing later statements one by one; once COMMIT has told it, the session goes on.
+TEST(Sessions, ATransactionSqliteEndedIsRefusedUntilCommitTellsIt) {
     Folder f("dbengine_lost");
     pid_t child = Spawn(f.Path, 2000, [](Session& s) {
         signal(SIGXFSZ, SIG_IGN);
@@ -291,20 +291,25 @@ TEST(Sessions, ATransactionSqliteEndedIsRefusedUntilRolledBack) {
         setrlimit(RLIMIT_FSIZE, &small);
         const std::string text(3000, 'x');
         int lost = 0;
+        bool at_commit = false;
         s.StartTransaction();
         s.Execute("INSERT INTO KORVA_MAT.ITEM (ID) VALUES (7)");
         try {
             for (int i = 0; i < 400; ++i)
                 s.Execute("INSERT INTO KORVA_VEN.NOTA (TEXTO) VALUES (:T)", {{"T", Value::Text(text)}});
+            at_commit = true;
             s.Commit();
         } catch (const Error& e) {
             lost = e.Code();
         }
         if (lost != 2091) return 10 + (lost % 50);
         if (s.InTransaction()) return 2;
-        if (CodeOf([&] { s.Execute("INSERT INTO KORVA_MAT.ITEM (ID) VALUES (8)"); }) != 25402) return 3;
-        if (CodeOf([&] { s.Commit(); }) != 2091) return 4;
-        s.Rollback();
+        if (!at_commit) {
+            // Lost under a statement: the transaction's later statements are refused until COMMIT says so.
+            if (CodeOf([&] { s.Execute("INSERT INTO KORVA_MAT.ITEM (ID) VALUES (8)"); }) != 25402) return 3;
+            if (CodeOf([&] { s.Commit(); }) != 2091) return 4;
+        }
+        // ORA-02091 at COMMIT ended the transaction: the session goes on without a ROLLBACK.
         setrlimit(RLIMIT_FSIZE, &old);
         if (Count(s, "KORVA_VEN.NOTA") != 0 || Count(s, "KORVA_MAT.ITEM") != 0) return 5;
         s.Execute("INSERT INTO KORVA_MAT.ITEM (ID) VALUES (9)");
