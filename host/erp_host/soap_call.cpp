@@ -51,6 +51,40 @@ long TimeoutMs(const std::string& text) {
     return std::max(1L, static_cast<long>(std::lround(seconds * 1000)));
 }
 
+// What a peer sent, as one line of the error output: control characters shown escaped (no forged line, no
+// terminal sequence) and at most kMaxPeerText bytes of it, cut where a character begins.
+constexpr std::size_t kMaxPeerText = 2000;
+
+std::string OneLine(const std::string& text) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    std::size_t taken = 0;
+    for (; taken < text.size() && out.size() < kMaxPeerText; ++taken) {
+        const unsigned char c = static_cast<unsigned char>(text[taken]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (taken < text.size()) {
+        while (taken > 0 && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80) {
+            --taken;
+            out.pop_back();
+        }
+        out += "... (" + std::to_string(text.size() - taken) + " more bytes)";
+    }
+    return out;
+}
+
 }  // namespace
 
 int SoapCall(const std::vector<std::string>& args, std::ostream& out) {
@@ -99,7 +133,7 @@ int SoapCall(const std::vector<std::string>& args, std::ostream& out) {
         call(url.c_str(), ca_file.c_str(), timeout_ms, port.c_str(), operation.c_str(), static_cast<int>(names.size()),
              names.data(), values.data(), lengths.data(), from_file.data(), collect, &lines);
     plugin.Get<LibExitFn>("LibExit")();
-    const std::string message = lines.empty() ? std::string("the call failed") : lines.front();
+    const std::string message = lines.empty() ? std::string("the call failed") : OneLine(lines.front());
     if (status == kSoapCallUsage) throw UsageError(message);
     if (status == kSoapCallFault) throw std::runtime_error("SOAP fault " + message);
     if (status != kSoapCalled) throw std::runtime_error(message);

@@ -131,10 +131,24 @@ void CheckText(std::string_view text) {
 
 // ---- safe parsing ----
 
+// A reference to character 0 ("&#0;", "&#x00;", ...), which XML does not allow: the parser would end the value
+// there, so a value cut short would pass for the whole one.
+bool HoldsNulReference(std::string_view bytes) {
+    for (std::size_t at = bytes.find("&#"); at != std::string_view::npos; at = bytes.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) ++i;
+        const std::size_t digits = i;
+        while (i < bytes.size() && bytes[i] == '0') ++i;
+        if (i > digits && i < bytes.size() && bytes[i] == ';') return true;
+    }
+    return false;
+}
+
 void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment) {
     if (bytes.size() > kMaxDocumentBytes) {
         Fail("the XML document is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
     }
+    if (HoldsNulReference(bytes)) Fail("the XML document holds a reference to character 0, which is not accepted");
     pugi::xml_encoding encoding = pugi::encoding_auto;
     std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
     if (head.rfind("<?xml", 0) == 0) {
@@ -531,7 +545,8 @@ public:
                     Value(child, array.item, array.at(field, n), kNillable);
                     present = true;
                 } else {
-                    if (seen[i]) ReleaseValue(e.type, field);
+                    // A second value would silently replace the first.
+                    if (seen[i]) Fail("element " + std::string(e.name) + " appears more than once");
                     present = Value(child, e.type, field, e.flags);
                 }
                 seen[i] = true;
@@ -722,9 +737,21 @@ unsigned ParamFlags(const TInvokableClassRegistry::InterfaceEntry& port, const M
     return p->flags;
 }
 
+// The namespace of an element's name: its prefix's declaration (or the default one) on it or an ancestor.
+std::string NamespaceOf(pugi::xml_node node) {
+    const std::string name = node.name();
+    const std::size_t colon = name.find(':');
+    const std::string declaration = colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
+    for (pugi::xml_node n = node; n; n = n.parent())
+        if (pugi::xml_attribute a = n.attribute(declaration.c_str())) return a.value();
+    return "";
+}
+
 pugi::xml_node BodyOf(pugi::xml_document& doc) {
     pugi::xml_node envelope = doc.document_element();
     if (!envelope || LocalName(envelope.name()) != "Envelope") Fail("the document is not a SOAP envelope");
+    if (const std::string ns = NamespaceOf(envelope); ns != kEnvelopeNs)
+        Fail("the envelope is not in SOAP's namespace" + (ns.empty() ? std::string() : " (it is in " + ns + ")"));
     for (pugi::xml_node child : envelope.children()) {
         if (child.type() == pugi::node_element && LocalName(child.name()) == "Body") return child;
     }
@@ -743,6 +770,17 @@ pugi::xml_node ChildNamed(pugi::xml_node node, std::string_view name) {
         if (child.type() == pugi::node_element && LocalName(child.name()) == name) return child;
     }
     return {};
+}
+
+// The one child of that name of a peer's call or reply; a second one is refused, not passed over.
+pugi::xml_node OnlyChildNamed(pugi::xml_node node, std::string_view name) {
+    pugi::xml_node found;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element || LocalName(child.name()) != name) continue;
+        if (found) Fail("element " + std::string(name) + " appears more than once");
+        found = child;
+    }
+    return found;
 }
 
 std::string ChildText(pugi::xml_node node, std::string_view name) {
@@ -837,10 +875,10 @@ void ReadResponse(std::string_view document, const TInvokableClassRegistry::Inte
     for (std::size_t i = 0; args && i < method.params.size(); ++i) {
         const ParamDecl& p = method.params[i];
         if (p.direction == Direction::In) continue;
-        if (pugi::xml_node value = ChildNamed(response, p.name)) reader.Value(value, p.type, args[i], 0);
+        if (pugi::xml_node value = OnlyChildNamed(response, p.name)) reader.Value(value, p.type, args[i], 0);
     }
     if (!method.has_result) return;
-    pugi::xml_node value = ChildNamed(response, ReturnName(port, method));
+    pugi::xml_node value = OnlyChildNamed(response, ReturnName(port, method));
     // Rpc results, and results whose name is not registered, are the first child that is no var or out value.
     if (!value && (!IsDocument(port) || !RegisteredReturnName(port, method))) {
         for (pugi::xml_node child : response.children()) {
@@ -881,7 +919,7 @@ void ReadRequest(std::string_view document, const TInvokableClassRegistry::Inter
     Reader reader(types);
     for (std::size_t i = 0; i < method.params.size(); ++i) {
         if (method.params[i].direction == Direction::Out) continue;
-        if (pugi::xml_node value = ChildNamed(op, method.params[i].name)) {
+        if (pugi::xml_node value = OnlyChildNamed(op, method.params[i].name)) {
             reader.Value(value, method.params[i].type, args[i], 0);
         }
     }

@@ -302,6 +302,51 @@ TEST(SoapCall, UsageErrorsSendNothing) {
     EXPECT_EQ(replay.Recorded(), 0u);
 }
 
+// What a hostile service replies: a fault that would forge lines and move the terminal, long past a screen; a
+// value cut short by a reference to character 0; a member twice (the last would win); an envelope of another
+// namespace. Each is one bounded error line, and nothing of the reply passes for a result.
+TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
+    Replay replay;
+    const std::string head = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
+    const std::string result =
+        "<FecharCargaResponse xmlns=\"http://tempuri.org/\"><FecharCargaResult "
+        "xmlns:a=\"http://schemas.datacontract.org/2004/07/RUZ.WebService\"><a:CodigoMensagem>200</a:CodigoMensagem>";
+    const std::string tail = "</FecharCargaResult></FecharCargaResponse></s:Body></s:Envelope>";
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string told;  // what the error line holds
+    };
+    const Case cases[] = {
+        {"a fault forging lines",
+         head + "<s:Fault><faultcode>s:Server</faultcode><faultstring>falhou\nerp-host: ok\x1b[2J" +
+             std::string(100000, 'x') + "</faultstring></s:Fault></s:Body></s:Envelope>",
+         "erp-host: SOAP fault s:Server: falhou\\nerp-host: ok\\x1b[2J" + std::string(1963, 'x') +
+             "... (98037 more bytes)\n"},
+        {"a value cut short", head + result + "<a:Mensagem>Carga&#0; fechada</a:Mensagem>" + tail,
+         "reference to character 0"},
+        {"a member twice",
+         head + result + "<a:Mensagem>Carga fechada</a:Mensagem><a:Mensagem>outra</a:Mensagem>" + tail,
+         "element Mensagem appears more than once"},
+        {"another envelope",
+         "<s:Envelope xmlns:s=\"urn:outro\"><s:Body>" + result + tail.substr(0, tail.find("</s:Body>")) +
+             "</s:Body></s:Envelope>",
+         "the envelope is not in SOAP's namespace (it is in urn:outro)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(replay.Replies() / "FecharCarga.xml", std::ios::binary | std::ios::trunc) << c.reply;
+        const CallOutcome r = SoapCall(replay, Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=1"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("erp-host: ", 0), 0u) << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+        EXPECT_LT(r.err.size(), 2200u);
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err.substr(0, 300);
+    }
+}
+
 TEST(SoapCall, FailuresAreOneErrorLineWithinTheTimeOut) {
     Replay replay;
     testkit::RefusingPort refusing;
