@@ -14,10 +14,9 @@
 
 namespace {
 
-std::string RunShell(const std::string& script, int* status = nullptr, const std::string& options = "") {
-    auto path = std::filesystem::temp_directory_path() / ("erp_sql_test_" + std::to_string(getpid()) + ".sql");
-    std::ofstream(path) << script;
-    std::string cmd = std::string(ERP_SQL_PATH) + " " + options + " " + path.string() + " 2>&1";
+// erp-sql with these arguments: its output and error output together.
+std::string RunShellWith(const std::string& args, int* status) {
+    const std::string cmd = std::string(ERP_SQL_PATH) + " " + args + " 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -26,8 +25,23 @@ std::string RunShell(const std::string& script, int* status = nullptr, const std
         int st = pclose(p);
         if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
+    return out;
+}
+
+std::string RunShell(const std::string& script, int* status = nullptr, const std::string& options = "") {
+    auto path = std::filesystem::temp_directory_path() / ("erp_sql_test_" + std::to_string(getpid()) + ".sql");
+    std::ofstream(path) << script;
+    std::string out = RunShellWith(options + " " + path.string(), status);
     std::filesystem::remove(path);
     return out;
+}
+
+// A new database folder holding the empty table KORVA_MAT.T.
+void NewFolderWithTable(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())
+        ->ConnectOwner()
+        ->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
 }
 
 TEST(ErpSql, RunsAScriptAndGoesOnAfterErrors) {
@@ -93,10 +107,7 @@ TEST(ErpSql, WheneverSqlerrorDecidesWhatAFailureDoes) {
     auto folder = std::filesystem::temp_directory_path() / ("erp_sql_whenever_" + std::to_string(getpid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(folder);
-        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())
-            ->ConnectOwner()
-            ->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        NewFolderWithTable(folder);
         int status = -1;
         EXPECT_EQ(RunShell(c.head + body, &status, "--db " + folder.string()), c.output);
         EXPECT_EQ(status, c.status);
@@ -145,21 +156,11 @@ TEST(ErpSql, AnOverlongStatementOrAnUnreadableScriptCommitsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(folder);
-        dbengine::Database::CreateFolder(folder.string(), host::ProjectDatabaseConfig())
-            ->ConnectOwner()
-            ->Execute("CREATE TABLE KORVA_MAT.T (ID NUMBER)");
+        NewFolderWithTable(folder);
         int status = -1;
         std::string out;
         if (c.script.empty()) {
-            const std::string cmd =
-                std::string(ERP_SQL_PATH) + " --db " + folder.string() + " " + folder.string() + " 2>&1";
-            if (FILE* p = popen(cmd.c_str(), "r")) {
-                char buf[4096];
-                for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-                const int st = pclose(p);
-                status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-            }
+            out = RunShellWith("--db " + folder.string() + " " + folder.string(), &status);
             EXPECT_EQ(out, "erp-sql: " + folder.string() + c.error);
         } else {
             out = RunShell(c.script, &status, "--db " + folder.string());
