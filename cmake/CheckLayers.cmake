@@ -34,6 +34,9 @@ foreach(target testkit testkit_engine testkit_pdf testkit_xlsx testkit_https tes
     set(folder_of_${target} testkit)
 endforeach()
 
+# A relative SOURCE_DIR is read from the working folder (the globs below would name its files "../...").
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
 # The system's folders and their dependencies, read from their erp_subsystem calls.
 file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${SOURCE_DIR}/*CMakeLists.txt)
 set(kModules "")
@@ -208,5 +211,8 @@ endforeach()
 if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "Includes that run against the layers:\n  ${text}")
+endif()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "Layers: no source file to check under ${SOURCE_DIR}")
 endif()
 message(STATUS "Layers: ${checked} files checked")

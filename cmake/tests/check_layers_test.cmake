@@ -9,7 +9,9 @@ set(cases
     "undeclared|mod_a/a.cpp (mod_a) includes mod_b/b.h (mod_b)"
     "engine|platform/dbengine/engine.cpp (platform/dbengine) includes platform/rtl/r.h (platform/rtl)"
     "test_host|mod_a/tests/a_test.cpp (mod_a) includes host/schema/schema.h (host)"
-    "unused|mod_a declares rtl (platform/rtl), which none of its sources include")
+    "unused|mod_a declares rtl (platform/rtl), which none of its sources include"
+    "empty|no source file to check"
+    "relative:down|")
 set(failed "")
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" parts "${case}")
@@ -19,7 +21,12 @@ foreach(case IN LISTS cases)
     if(n GREATER 1)
         list(GET parts 1 expected)
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${TREES}/${tree} -P ${CHECK}
+    # "relative:TREE" names the tree relative to the working folder, as a hand-run check does.
+    set(source_dir ${TREES}/${tree})
+    if(tree MATCHES "^relative:(.*)")
+        set(source_dir ${CMAKE_MATCH_1})
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${source_dir} -P ${CHECK} WORKING_DIRECTORY ${TREES}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     string(REGEX REPLACE "[ \t\r\n]+" " " said "${out}${err}")
     if(expected STREQUAL "")
