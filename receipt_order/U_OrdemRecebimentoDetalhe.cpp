@@ -156,13 +156,8 @@ void TF_OrdemRecebimentoDetalhe::B_GravaClick(TObject* Sender) {
 void TF_OrdemRecebimentoDetalhe::PageControl1Change(TObject*) {
     TTabSheet* page = PageControl1->ActivePage();
     if (page == TbSRastreabilidade && OrdemAberta()) {
-        bool usa = Ordem()->FieldByName("UTILIZA_RASTREABILIDADE_ABATE")->AsInteger() == 1;
-        HabilitaRastreabilidade(usa);
-        std::string origem = Q_RastreabilidadeAbate->Active() && !Q_RastreabilidadeAbate->IsEmpty()
-                                 ? Q_RastreabilidadeAbate->FieldByName("ORIGEM")->AsString()
-                                 : "";
-        Btn_AdicionaRastreabilidade->SetEnabled(origem != "I" && usa);
-        Btn_ImportaExcel->SetEnabled(origem != "M" && usa);
+        // The add and import buttons follow the current record's origin there too.
+        HabilitaRastreabilidade(UsaRastreabilidade());
     } else if (page == TbSConsultaFechamento) {
         Q_ConferenciaFechamento->Close();
         Q_ConferenciaFechamento->ParamByName("id_recepcao_produto")

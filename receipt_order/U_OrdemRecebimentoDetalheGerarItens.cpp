@@ -134,7 +134,8 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(TObject*) {
             itens->CommitUpdates();
         }
     } catch (const std::exception& e) {
-        MessageDlg(std::string("Erro: ") + e.what(), mtError, mbOK);
+        // A refused check has shown its own message: its silent abort ends the run without another box.
+        if (!dynamic_cast<const EAbort*>(&e)) MessageDlg(std::string("Erro: ") + e.what(), mtError, mbOK);
         if (db->InTransaction()) db->Rollback();
         Close();
         return;

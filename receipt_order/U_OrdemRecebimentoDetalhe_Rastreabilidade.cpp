@@ -347,13 +347,16 @@ bool TF_OrdemRecebimentoDetalhe::UsaRastreabilidade() const {
 void TF_OrdemRecebimentoDetalhe::HabilitaRastreabilidade(bool U) {
     TQuery* o = Ordem();
     bool vazia = !Q_RastreabilidadeAbate->Active() || Q_RastreabilidadeAbate->IsEmpty();
+    // Over an imported record nothing is typed, and over a typed one nothing is imported, as after the
+    // records open: a record typed among the imported ones would join the set the import replaces.
+    const std::string origem = vazia ? "" : Q_RastreabilidadeAbate->FieldByName("ORIGEM")->AsString();
     Pnl_UtilizaRastreabilidade->SetEnabled(U);
     btnRefresh->SetEnabled(U);
     ViewRastreabilidade->OptionsData.Editing = U;
-    Btn_AdicionaRastreabilidade->SetEnabled(U);
+    Btn_AdicionaRastreabilidade->SetEnabled(U && origem != "I");
     Btn_ModificaRasteabilidade->SetEnabled(U && !vazia);
     Btn_ExcluirRastreabilidade->SetEnabled(U && !vazia);
-    Btn_ImportaExcel->SetEnabled(U);
+    Btn_ImportaExcel->SetEnabled(U && origem != "M");
     DBEdt_Habilitacao->SetEnabled(U);
     Cor(DBEdt_Habilitacao, U);
     Btn_Habilitacao->SetEnabled(U);

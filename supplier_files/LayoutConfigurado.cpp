@@ -81,6 +81,7 @@ private:
         try {
             FBuffer.push_back(LeLinha(linha, n));
         } catch (const Exception& e) {
+            LimpaProgresso();
             throw ELeituraArquivo("Falha ao importar o arquivo. Verifique se o arquivo possui cabeçalho!\rErro: " +
                                   e.Message + "\rProcessamento Cancelado !");
         }
@@ -188,14 +189,20 @@ private:
             // The pairs stand in the layout's order; their names are not looked at.
             const int n = static_cast<int>(k + 1);
             std::vector<std::string> buffer;
-            for (size_t i = 0; i < FCampos.size(); ++i) {
-                const net::TJSONPairText& par = objetos[k][i];
-                if (par.Kind == net::TJSONValueKind::Object || par.Kind == net::TJSONValueKind::Array)
-                    FalhaConversao(n, FCampos[i].CampoLayout,
-                                   CitaValor(par.Value) + " is an object or an array, not a field's value");
-                // A null is a value not given, as an empty one.
-                const std::string valor = par.Kind == net::TJSONValueKind::Null ? std::string() : par.Value;
-                if (!FCampos[i].CampoTabela.empty()) Campo(FCampos[i], valor, false, n, buffer);
+            try {
+                for (size_t i = 0; i < FCampos.size(); ++i) {
+                    const net::TJSONPairText& par = objetos[k][i];
+                    if (par.Kind == net::TJSONValueKind::Object || par.Kind == net::TJSONValueKind::Array)
+                        FalhaConversao(n, FCampos[i].CampoLayout,
+                                       CitaValor(par.Value) + " is an object or an array, not a field's value");
+                    // A null is a value not given, as an empty one.
+                    const std::string valor = par.Kind == net::TJSONValueKind::Null ? std::string() : par.Value;
+                    if (!FCampos[i].CampoTabela.empty()) Campo(FCampos[i], valor, false, n, buffer);
+                }
+            } catch (const Exception&) {
+                // The object's own failure stops the reading as it stands.
+                LimpaProgresso();
+                throw;
             }
             FBuffer.push_back(std::move(buffer));
             Passo();

@@ -117,6 +117,10 @@ void TLeitura::Posicao(int posicao) const {
 void TLeitura::Passo() const {
     if (FContexto.Progresso) FContexto.Progresso->Passo();
 }
+void TLeitura::LimpaProgresso() const {
+    Status("");
+    Posicao(0);
+}
 
 void TLeitura::Inconsistencia(int linha, const std::string& posicao, const std::string& conteudo,
                               const std::string& erro) {
@@ -132,8 +136,7 @@ void TLeitura::FalhaEstrutura(int linha, const std::string& posicao, const std::
 
 void TLeitura::VerificaInconsistencias(const std::string& texto) const {
     if (!FGerou) return;
-    Status("");
-    Posicao(0);
+    LimpaProgresso();
     throw EInconsistenciasArquivo(texto);
 }
 

@@ -134,6 +134,8 @@ public:
     void Maximo(int maximo) const;
     void Posicao(int posicao) const;
     void Passo() const;
+    // A reading that stops: the status line cleared, the progress back at 0.
+    void LimpaProgresso() const;
 
     // Appends one inconsistency (file id 0, this file's name).
     void Inconsistencia(int linha, const std::string& posicao, const std::string& conteudo, const std::string& erro);

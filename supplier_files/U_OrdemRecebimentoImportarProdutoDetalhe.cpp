@@ -396,8 +396,7 @@ std::uintmax_t TamanhoMaximoMB() {
 }
 
 // Refuses, before it is read, a file larger than the setting allows.
-void VerificaTamanho(const std::string& caminho) {
-    const std::uintmax_t maximo = TamanhoMaximoMB();
+void VerificaTamanho(const std::string& caminho, std::uintmax_t maximo) {
     std::error_code erro;
     const std::uintmax_t tamanho = std::filesystem::file_size(caminho, erro);
     if (erro) throw EFOpenError("Cannot open file \"" + caminho + "\"");
@@ -572,6 +571,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
     contexto.Consultas = &consultas;
     contexto.Inconsistencias = &lista;
     contexto.Progresso = &lista;
+    // A wrong setting is the installation's fault, not the file's: it stops the reading before it starts,
+    // and the import keeps its status.
+    const std::uintmax_t maximo = TamanhoMaximoMB();
 
     Q_Transacao->Open();
     gerouInconsistencia = false;
@@ -591,7 +593,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::LeArquivo(const std::string& cam
     try {
         banco->StartTransaction();
         VerificaExtensaoArquivo(contexto.NomeArquivo, leitor.Extensao);
-        VerificaTamanho(caminho);
+        VerificaTamanho(caminho, maximo);
         contexto.Texto = ReadFileBytes(caminho);
         // The JSON reader decodes the file as a whole; its stored lines are that text, decoded once.
         contexto.Linhas = tipo == 4 ? SplitLines(Utf8OrWin1252(contexto.Texto)) : SplitWin1252Lines(contexto.Texto);

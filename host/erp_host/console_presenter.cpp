@@ -163,6 +163,8 @@ std::string ItemOf(const hostapi::FormView& view, const std::string& control, co
 std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::string& name) {
     const hostapi::ControlView* c = FindControl(view, name);
     if (!c) return {"cannot: no control " + name + " in " + view.name};
+    // A grid named by its table view is shown under the view's name, as it was asked for.
+    const std::string& shown = !c->grid_view.empty() && SameText(c->grid_view, name) ? c->grid_view : c->name;
     std::vector<std::string> flags;
     if (!c->enabled) flags.push_back("disabled");
     if (c->read_only) flags.push_back("read-only");
@@ -174,8 +176,8 @@ std::vector<std::string> ShowLines(const hostapi::FormView& view, const std::str
         std::vector<std::string> titles;
         for (const auto& col : c->columns) titles.push_back(col.caption);
         std::vector<std::string> out;
-        if (!c->bands.empty()) out.push_back("bands " + c->name + ": " + BandCells(*c));
-        out.push_back("grid " + c->name + ": " + Cells(titles) + state);
+        if (!c->bands.empty()) out.push_back("bands " + shown + ": " + BandCells(*c));
+        out.push_back("grid " + shown + ": " + Cells(titles) + state);
         for (size_t r = 0; r < c->rows.size(); ++r)
             out.push_back("row " + std::to_string(c->first_row + static_cast<int>(r)) + ": " + Cells(c->rows[r]));
         if (!c->footer.empty()) out.push_back("footer: " + Cells(c->footer));

@@ -27,6 +27,16 @@ std::vector<std::string> SplitFieldNames(std::string_view names) {
     return out;
 }
 
+// Every field's display and edit masks, in field order.
+std::vector<std::string> Masks(const TFields& fields) {
+    std::vector<std::string> out;
+    for (int i = 0; i < fields.Count(); ++i) {
+        out.push_back(fields[i]->DisplayFormat);
+        out.push_back(fields[i]->EditFormat);
+    }
+    return out;
+}
+
 bool IsTextField(const TField* f) {
     switch (f->DataType()) {
         case ftString:
@@ -99,7 +109,11 @@ void TDataSet::SetActive(bool value) {
         FModified = false;
         SetState(dsBrowse);
         DataEvent(deDataSetChange);
+        // The masks the after-open handlers give the fields reach the controls already drawn, as a field's
+        // new mask redraws them in the class library.
+        const std::vector<std::string> masks = Masks(FFields);
         Fire(AfterOpen);
+        if (Active() && Masks(FFields) != masks) DataEvent(deDataSetChange);
         if (!FRecords.empty()) Fire(AfterScroll);
     } else {
         Fire(BeforeClose);

@@ -320,6 +320,10 @@ void TCustomForm::FocusControl(TWinControl* control, bool onto_container) {
     }
     // Focusing a container of the focused control is no move away from it: the focus stays, so a
     // refusal that brings the focus back to its field through the field's page and panels starts no exit.
+    // A click on the container itself (a page control's tab) does move the focus there, as Tab does: the
+    // page it then hides would otherwise take the focus with it. Inside an exit handler the click's focus
+    // is the handler's to decide.
+    if (vcl::MouseFocusing() && FExiting.empty()) onto_container = true;
     if (!onto_container && control && FFocused && control->ContainsControl(FFocused)) {
         FActiveControl = FFocused;
         return;

@@ -827,8 +827,7 @@ TEST_F(GeracaoTest, NoKeepsTheDialogAndAFailingLineLeavesNothing) {
                     })
                 .Click("btnGerar");
             u.Answer(mrYes);
-            u.Answer(mrOk);  // the check's own message
-            u.Answer(mrOk);  // "Erro: "
+            u.Answer(mrOk);  // the check's own message, and no other: its abort is silent
         },
         [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
             EXPECT_TRUE(d.btnImportarItens->Enabled());
@@ -837,11 +836,10 @@ TEST_F(GeracaoTest, NoKeepsTheDialogAndAFailingLineLeavesNothing) {
         });
     EXPECT_EQ(Itens(id), 0);
     const auto textos = user.MessageTexts();
-    ASSERT_GE(textos.size(), 2u);
-    EXPECT_EQ(textos[textos.size() - 2],
+    ASSERT_FALSE(textos.empty());
+    EXPECT_EQ(textos.back(),
               "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
               "\"Balança\"!");
-    EXPECT_EQ(textos.back(), "Erro: Operation aborted");
 }
 
 TEST_F(GeracaoTest, TheDocumentMustBeThereBeforeTheDialogOpens) {

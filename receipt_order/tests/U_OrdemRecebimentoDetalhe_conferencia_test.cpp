@@ -122,7 +122,7 @@ TEST_F(ConferenciaTest, TheClosingCheckSumsProgrammedAgainstReceived) {
             "INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_RECEPCAO_PRODUTO, EXPEDIDO, CANCELADO) "
             "VALUES (" +
             std::to_string(id) + ", 2, " + std::to_string(expedido) + ", " + std::to_string(cancelado) + ")");
-    std::vector<std::string> linhas, caixas, totais;
+    std::vector<std::string> linhas, caixas, totais, rotulos;
     bool validade_visivel = true;
     NoDetalhe(ordem, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
         d.PageControl1->SetActivePage(d.TbSConsultaFechamento);
@@ -137,6 +137,8 @@ TEST_F(ConferenciaTest, TheClosingCheckSumsProgrammedAgainstReceived) {
             totais = Linhas(dialogo.Q_Item_Recepcao, {"QUANTIDADE_PC_TOTAL", "PESO_TOTAL", "PESO_MEDIO_PECA",
                                                       "QUANTIDADE_CAIXA_TOTAL", "PESO_MEDIO_CAIXA"});
             validade_visivel = dialogo.cxGrid1DBTableView1DATA_VALIDADE->Visible;
+            for (int n = 2; n <= 6; ++n)
+                rotulos.push_back(static_cast<TLabel*>(f.FindComponent("DBText" + std::to_string(n)))->Caption);
             f.Close();
         });
         d.Btn_DetalheRecepcao->Click();
@@ -146,8 +148,9 @@ TEST_F(ConferenciaTest, TheClosingCheckSumsProgrammedAgainstReceived) {
                                                 "P2|Leitor|CAMARA 01|7,000|1|15,000|4|9,000|PC"}));
     // Numbered as read, then listed newest first.
     EXPECT_EQ(caixas, (std::vector<std::string>{"2|C3|6,000|", "1|C2|9,000|1"}));
-    // Each row carries its part's totals and averages.
-    EXPECT_EQ(totais, (std::vector<std::string>{"1|15|15|2|7,5", "1|15|15|2|7,5"}));
+    // Each row carries its part's totals and averages, formatted as the bottom panel shows them.
+    EXPECT_EQ(totais, (std::vector<std::string>{"1|15,000|15,000|2|7,500", "1|15,000|15,000|2|7,500"}));
+    EXPECT_EQ(rotulos, (std::vector<std::string>{"1", "15,000", "15,000", "2", "7,500"}));
     EXPECT_FALSE(validade_visivel) << "the validity column follows its parameter";
 }
 

@@ -316,6 +316,35 @@ TEST_F(ImportaRastreadosTest, OverwritingAsksAndARefusedFileKeepsTheEarlierRecor
     EXPECT_EQ(Registros(ordem), "1/-/-/1234/-/-/-/-/-/-/-/-/-/I|5/-/-/1234/-/-/-/-/-/-/-/-/-/I");
 }
 
+// However an import run ends, declined, refused or done, nothing is added over the imported records, as
+// when the clerk enters the tab: a record typed there would join the set the next import replaces.
+TEST_F(ImportaRastreadosTest, AfterAnyRunNothingIsAddedOverTheImportedRecords) {
+    const int ordem = OrdemAbate();
+    Importado(901, ordem, 1);
+    const std::string boa = Planilha({{"num:1"}});
+    const std::string ruim = Planilha({{"num:7", "9"}});
+    NoDetalhe(ordem, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+        d.PageControl1->UserSelectPage(d.TbSRastreabilidade);
+        EXPECT_FALSE(d.Btn_AdicionaRastreabilidade->Enabled()) << "as the tab is entered";
+        const struct {
+            const char* nome;
+            std::function<void()> respostas;
+        } kCasos[] = {
+            {"the import declined", [&] { user.Answer(mrNo); }},
+            {"the overwrite declined", [&] { user.Answer(mrYes).ChooseFile(boa).Answer(mrNo); }},
+            {"a refused file", [&] { user.Answer(mrYes).ChooseFile(ruim).Answer(mrYes); }},
+            {"an import done", [&] { user.Answer(mrYes).ChooseFile(boa).Answer(mrYes); }},
+        };
+        for (const auto& c : kCasos) {
+            SCOPED_TRACE(c.nome);
+            c.respostas();
+            Importa(d);
+            EXPECT_FALSE(d.Btn_AdicionaRastreabilidade->Enabled());
+            EXPECT_TRUE(d.Btn_ImportaExcel->Enabled());
+        }
+    });
+}
+
 TEST_F(ImportaRastreadosTest, TheLayoutButtonPreviewsTheSpreadsheetsDescription) {
     const int ordem = OrdemAbate();
     std::string texto;

@@ -1,5 +1,7 @@
 #include "supplier_files/LayoutConfigurado.h"
 
+#include <functional>
+
 #include "supplier_files/tests/leitura_fixture.h"
 
 namespace {
@@ -331,6 +333,39 @@ TEST_F(LayoutConfiguradoTest, ChecksAndMessagesNameLineAndField) {
         LerLayout(ImportarLayoutPontoVirgula, pv, {std::string(61, '1') + ";00123;01122025;1;2"}).Falha.value_or(""),
         cabecalho + "Linha 0 (NUMERO_CAIXA): '" + std::string(kCitacaoMaxima, '1') +
             "...' is longer than 60 characters\rProcessamento Cancelado !");
+}
+
+// A line that does not convert stops the reading in every configured format with the status line cleared
+// and the progress back at 0, not on the pass it stopped in.
+TEST_F(LayoutConfiguradoTest, AFailureInsideALineClearsTheStatus) {
+    const int pv = Layout("P", kPadrao);
+    const int fixo = Layout("F", {{"CODIGO_PRODUTO", "XXXXX"}, {"PESO", "99999.99"}});
+    const int json = Layout("J", kPadrao);
+    struct Caso {
+        const char* nome;
+        std::function<Resultado()> ler;
+        const char* falha;
+    };
+    const Caso kCasos[] = {
+        {"a semicolon file's header line",
+         [&] {
+             return LerLayout(ImportarLayoutPontoVirgula, pv, {"1;00123;01122025;21,35;2", "A;B;DATA;D;E"});
+         },
+         "Linha 1 (DATA_PRODUCAO): 'DATA' is not a valid date"},
+        {"a fixed-width weight of letters", [&] { return LerLayout(ImportarLayoutFixo, fixo, {"00123ABCDEFG"}); },
+         "Linha 0 (PESO)"},
+        {"a JSON object at a field's place",
+         [&] { return LerJson(json, R"([{"a": "1", "b": "00123", "c": {"x": 1}, "d": "1", "e": "1"}])"); },
+         "Linha 1 (DATA_PRODUCAO)"},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        progresso = ProgressoMemoria{};
+        const Resultado r = c.ler();
+        EXPECT_NE(r.Falha.value_or("").find(c.falha), std::string::npos) << r.Falha.value_or("");
+        EXPECT_EQ(progresso.Texto, "");
+        EXPECT_EQ(progresso.Atual, 0);
+    }
 }
 
 TEST_F(LayoutConfiguradoTest, JsonStructureAndPairOrder) {

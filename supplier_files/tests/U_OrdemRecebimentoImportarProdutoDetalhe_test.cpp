@@ -385,13 +385,15 @@ TEST_F(DetalheTest, AJsonFileIsStoredAsTheTextItDecodesToInEitherEncoding) {
 }
 
 // A reading that fails for any reason stores nothing of the file and marks the import "D", the failure
-// shown once; a reading that passes leaves the status as it was.
+// shown once; a reading that passes leaves the status as it was, and so does a size setting that is wrong,
+// which is the installation's fault and stops the reading before it starts.
 TEST_F(DetalheTest, FailedReadingsStoreNothingAndMarkTheImportDivergent) {
     const std::string grande(1024 * 1024 + 1, 'x');
     const struct {
         const char* name;
         std::string nome, bytes, ambiente;
         std::string erro;  // empty: stored
+        const char* status = "D";
     } cases[] = {
         {"a wrong extension", "remessa.csv", demo218, "", "Extensão de arquivo inválida!"},
         {"an empty file", "vazio.txt", "", "", "ERRO! O arquivo está vazio. Por favor verifique."},
@@ -399,8 +401,9 @@ TEST_F(DetalheTest, FailedReadingsStoreNothingAndMarkTheImportDivergent) {
          "O arquivo ultrapassa o tamanho máximo de 1 MB para importação. Por favor verifique."},
         {"the extension is checked before the size", "grande.csv", grande, "1", "Extensão de arquivo inválida!"},
         {"a setting that is no size", "remessa.txt", demo218, "muito",
-         "A configuração IMPORTACAO_TAMANHO_MAXIMO_MB (\"muito\") deve ser um número inteiro de megabytes maior que "
-         "zero."},
+         "Falha ao importar o arquivo.\rA configuração IMPORTACAO_TAMANHO_MAXIMO_MB (\"muito\") deve ser um número "
+         "inteiro de megabytes maior que zero.",
+         "P"},
         {"a DOS file's end-of-file mark", "dos.txt", demo218 + "\x1A", "", ""},
     };
     for (const auto& c : cases) {
@@ -427,7 +430,7 @@ TEST_F(DetalheTest, FailedReadingsStoreNothingAndMarkTheImportDivergent) {
             ASSERT_EQ(user.Messages.size(), 2u);
             EXPECT_EQ(user.Messages[1].caption, "Erro");
             EXPECT_EQ(user.Messages[1].text, c.erro);
-            EXPECT_EQ(Status(), "D");
+            EXPECT_EQ(Status(), c.status);
             EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "0");
         }
         lista->Free();

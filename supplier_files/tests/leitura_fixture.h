@@ -53,6 +53,17 @@ public:
     }
 };
 
+// The status line and the progress bar as a reading left them.
+class ProgressoMemoria : public ProgressoLeitura {
+public:
+    std::string Texto;
+    int Atual = 0;
+    void Status(const std::string& texto) override { Texto = texto; }
+    void Maximo(int) override {}
+    void Posicao(int posicao) override { Atual = posicao; }
+    void Passo() override { ++Atual; }
+};
+
 // What a reading gave: the rows, or the failure's text.
 struct Resultado {
     TItensImportados Itens;
@@ -111,6 +122,7 @@ struct LeituraTest : testing::Test {
         c.Verificacoes = &verificacoes;
         c.Consultas = &consultas;
         c.Inconsistencias = &lista;
+        c.Progresso = &progresso;
         Resultado r;
         try {
             r.Itens = leitor(c);
@@ -175,6 +187,7 @@ struct LeituraTest : testing::Test {
     VerificacoesMemoria verificacoes;
     TConsultasLeitorBanco consultas;
     ListaMemoria lista;
+    ProgressoMemoria progresso;
     int FUltimoLayout = 0;
 };
 

@@ -113,17 +113,17 @@ TEST(ConsolePresenter, ABandedGridShowsItsBandsAboveTheTitles) {
                          "    > 7 | Fornecedor | 01/02/2027 | ",
                      }));
 
-    // The grid shows by its own name or by its view's.
+    // The grid shows by its own name or by its view's, under the name it was asked by.
     view.controls[0].grid_view = "GradeDBBandedTableView1";
     std::istringstream script("show Grade\nshow GradeDBBandedTableView1\nclose\n");
     std::ostringstream out;
     host::ConsolePresenter console(script, out);
     EXPECT_EQ(console.ModalStep(view).kind, hostapi::ActKind::Close);
-    const std::string shown =
-        "bands Grade: Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)\n"
-        "grid Grade: Número | Origem | Data | Obs\n"
-        "row 0: 7 | Fornecedor | 01/02/2027 | \n";
-    EXPECT_EQ(out.str(), shown + shown);
+    auto shown = [](const std::string& nome) {
+        return "bands " + nome + ": Ordem de Recebimento (2 columns) | Encerramento (1 column) | (1 column)\n" +
+               "grid " + nome + ": Número | Origem | Data | Obs\n" + "row 0: 7 | Fornecedor | 01/02/2027 | \n";
+    };
+    EXPECT_EQ(out.str(), shown("Grade") + shown("GradeDBBandedTableView1"));
 
     // Without bands the grid's text has no band row.
     view.controls[0].bands.clear();

@@ -109,6 +109,31 @@ TEST_F(DataSourceTest, AFieldLinkFrozenThroughAReopenShowsTheNewFields) {
     EXPECT_EQ(link.Field(), nullptr);
 }
 
+// A label drawn when the dataset opens shows the mask its after-open handler gives the field; a handler
+// that sets no new mask draws nothing again.
+TEST_F(DataSourceTest, AMaskSetAfterOpenReachesTheControlsAlreadyDrawn) {
+    TFieldDataLink link;
+    std::string shown;
+    int draws = 0;
+    link.OnDataChange = [&](TObject*) {
+        ++draws;
+        shown = link.Field() ? link.Field()->DisplayText() : "-";
+    };
+    link.SetDataSource(DS);
+    link.SetFieldName("ID");
+    Q->AfterOpen = [](TDataSet*) {};
+    draws = 0;
+    Q->Open();
+    const int sem_mascara = draws;
+    EXPECT_EQ(shown, "1");
+    Q->Close();
+    draws = 0;
+    Q->AfterOpen = [](TDataSet* d) { d->FieldByName("ID")->DisplayFormat = "000"; };
+    Q->Open();
+    EXPECT_EQ(shown, "001");
+    EXPECT_EQ(draws, sem_mascara + 1);
+}
+
 TEST_F(DataSourceTest, AFieldLinkWritesTheControlsTextWhenTheRecordIsPosted) {
     TFieldDataLink link;
     std::string shown, typed;

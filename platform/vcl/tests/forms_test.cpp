@@ -429,6 +429,45 @@ TEST_F(FormsTest, ControlsOfAHiddenPageCannotTakeTheFocus) {
     EXPECT_EQ(changes, 1);
 }
 
+// A click on an outer page control's tab takes the focus to that page control, from an inner page control
+// or a field of the page it hides, so the hidden page does not leave the form without a focused control.
+TEST_F(FormsTest, ChoosingAnOuterPageFocusesItsPageControl) {
+    vcl::Owned<TForm> f(vcl::CreateForm<TForm>(nullptr));
+    auto* externo = f->Own<TPageControl>("PageControl1", f.get());
+    auto* tab1 = f->Own<TTabSheet>("TabSheet1", externo);
+    f->Own<TTabSheet>("TabSheet2", externo);
+    auto* interno = f->Own<TPageControl>("PageControl2", tab1);
+    f->Own<TTabSheet>("TabSheet3", interno);
+    auto* tab4 = f->Own<TTabSheet>("TabSheet4", interno);
+    auto* edit = f->Own<TEdit>("Edit1", tab4);
+    std::vector<std::string> saidas;
+    for (TWinControl* c : std::vector<TWinControl*>{edit, tab4, interno, tab1})
+        c->OnExit = [&saidas](TObject* s) { saidas.push_back(static_cast<TComponent*>(s)->Name()); };
+    f->Show();
+    struct Caso {
+        const char* nome;
+        TWinControl* focado;
+        std::vector<std::string> saidas;
+    };
+    const Caso kCasos[] = {
+        {"from the inner page control", interno, {"PageControl2", "TabSheet1"}},
+        {"from a field of an inner page", edit, {"Edit1", "TabSheet4", "PageControl2", "TabSheet1"}},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        externo->SetActivePage(tab1);
+        user.Select("PageControl2", "TabSheet4");
+        user.ActOn(*f);
+        c.focado->SetFocus();
+        ASSERT_EQ(f->FocusedControl(), c.focado);
+        saidas.clear();
+        user.Select("PageControl1", "TabSheet2");
+        user.ActOn(*f);
+        EXPECT_EQ(f->FocusedControl(), externo);
+        EXPECT_EQ(saidas, c.saidas);
+    }
+}
+
 TEST_F(FormsTest, MessageBoxesCarryKindButtonsAndCaptions) {
     user.Answer(mrYes).Answer(mrCancel).Answer(mrOk).Answer(mrOk);
     EXPECT_EQ(MessageDlg("Deseja excluir registro?", mtConfirmation, mbYes | mbNo), mrYes);
