@@ -124,6 +124,16 @@ void ImpressaoCompacta::FixaData(bool hoje) {
     Data = !hoje && emissao > 0 ? TDateTime(emissao) : Date();
 }
 
+void ImpressaoCompacta::FixaDataDigitadaOuDaLinha() {
+    auto& f = Form();
+    if (f.dataEmissao() > 0)
+        Data = TDateTime(f.dataEmissao());
+    else if (!f.itens().AsString("DATA_EMISSAO").empty())
+        Data = TDateTime(f.itens().AsDateTime("DATA_EMISSAO"));
+    else
+        Data.reset();
+}
+
 void ImpressaoCompacta::MarcaLotes(std::string_view etiqueta) {
     if (!Form().itens().IsEmpty()) MarcaLotesPedidos(Form(), etiqueta);
 }

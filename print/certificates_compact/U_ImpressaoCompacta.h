@@ -153,6 +153,9 @@ public:
     void FixaTextos(TextosDocumento textos, int corte_consignatario = 0);
     // dataEmissao when greater than 0, else today; only today when `hoje`.
     void FixaData(bool hoje);
+    // dataEmissao when greater than 0, else the current row's DATA_EMISSAO; with neither the date cells
+    // stay empty rather than print 30 Dezembro 1899.
+    void FixaDataDigitadaOuDaLinha();
     // Stamps the batches of the document's orders once, when itens has rows.
     void MarcaLotes(std::string_view etiqueta);
 

@@ -249,7 +249,7 @@ void RodapeGuiaNuvendoPara(ImpressaoRotina& p, const EstadoRodape& r) {
 
 // The pitch of relatorio2, which all four Nuvendo forms set; the texts and date from the first row: the
 // certificates' consignee trimmed, their sender and shipper after the plant's inspection number (the
-// shipper from REMETENTE when none is typed); the date typed, else the row's DATA_EMISSAO.
+// shipper from REMETENTE when none is typed); the date typed, else the row's DATA_EMISSAO, else none.
 void IniciaNuvendo(ImpressaoRotina& p, bool certificado) {
     auto& f = p.Form();
     f.relatorio2().SetFonteTamanhoPadrao(S17cpp);
@@ -261,8 +261,7 @@ void IniciaNuvendo(ImpressaoRotina& p, bool certificado) {
     } else {
         p.FixaTextos(TextosDocumento::Digitados);
     }
-    const double emissao = f.dataEmissao();
-    p.Data = TDateTime(emissao > 0 ? emissao : f.itens().AsDateTime("DATA_EMISSAO"));
+    p.FixaDataDigitadaOuDaLinha();
 }
 
 // "Temp.: " and the temperature on the running line, which it leaves where it is.

@@ -279,6 +279,40 @@ TEST_F(LayoutsRotinaTest, BillingDate) {
     EXPECT_EQ(Em(paginas[0], 34, 66, 2), FormatDateTime("DD", Date()));
 }
 
+// Without a typed date and without DATA_EMISSAO in the rows (or without rows) the four Nuvendo forms
+// leave the date cells empty rather than print 30 Dezembro 1899.
+TEST_F(LayoutsRotinaTest, NuvendoWithoutADateLeavesTheDateCellsEmpty) {
+    struct Caso {
+        const char* name;
+        Rotina rotina;
+        bool relatorio2;
+        int linha, dia, mes, ano;
+    } casos[] = {
+        {"certificate", ImprimeCertificadoSanitarioNuvendo, false, 35, 92, 102, 132},
+        {"guide", ImprimeGuiaTransitoNuvendo, true, 35, 91, 103, 132},
+        {"Para certificate", ImprimeCertificadoSanitarioNuvendoPara, true, 40, 75, 98, 125},
+        {"Para guide", ImprimeGuiaTransitoNuvendoPara, true, 40, 75, 98, 125},
+    };
+    for (const auto& c : casos) {
+        for (int linhas : {2, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (linhas ? ", rows without DATA_EMISSAO" : ", no rows"));
+            Itens(linhas);
+            for (auto& row : form.Itens.Data) row["DATA_EMISSAO"] = "";
+            auto paginas = Paginas(c.rotina, c.relatorio2);
+            ASSERT_EQ(paginas.size(), 1u);
+            EXPECT_EQ(Em(paginas[0], c.linha, c.dia, 2), "");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.mes, 9), "");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.ano, 4), "");
+            // A typed date still prints.
+            form.DataEmissao = EncodeDate(2025, 3, 9);
+            paginas = Paginas(c.rotina, c.relatorio2);
+            EXPECT_EQ(Em(paginas[0], c.linha, c.dia, 2), "09");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.mes, 5), "Março");
+            form.DataEmissao = 0;
+        }
+    }
+}
+
 // Selvardo: transfer cells fall back to their column or literal one by one; the consignee is always the
 // rows'; the memo lines cut to 72 after a blank; the memo given back after a print and after a failing one.
 TEST_F(LayoutsRotinaTest, SelvardoTransferCellsAndMemo) {
