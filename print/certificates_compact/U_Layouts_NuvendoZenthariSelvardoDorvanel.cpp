@@ -390,8 +390,8 @@ void ImprimeGuiaTransitoNuvendo(TDadosImpressaoCertificado** form) {
     ImprimeGuiaNuvendo(form, kQuadroGuiaNuvendo, RodapeGuiaNuvendo, kItensGuiaNuvendo, 6, S17cpi);
 }
 
-// Up to three pieces of 126 characters of the observation, then the temperature without its label and
-// the labelled line.
+// Up to three pieces of 126 characters of the observation; after a third piece the temperature without
+// its label on the next line; then the labelled line.
 void ImprimeCertificadoSanitarioNuvendoPara(TDadosImpressaoCertificado** form) {
     ImpressaoRotina p(form, kQuadroCertificadoNuvendoPara, RodapeCertificadoNuvendoPara);
     IniciaNuvendo(p, true);
@@ -404,9 +404,11 @@ void ImprimeCertificadoSanitarioNuvendoPara(TDadosImpressaoCertificado** form) {
     p.Estado.QuebraTerceiro = true;
     p.Pedacos(Copy(texto, 253, 126), n - 252, 126, 1, 4, S17cpi, marcador);
     p.Estado.QuebraTerceiro = false;
-    auto& f = p.Form();
-    p.ImprimeCorpo(p.Linha, 4, f.temperatura() + " " + f.unidadeTemperatura());
-    ++p.Linha;
+    if (n > 252) {
+        auto& f = p.Form();
+        p.ImprimeCorpo(p.Linha, 4, f.temperatura() + " " + f.unidadeTemperatura());
+        ++p.Linha;
+    }
     LinhaTemperatura(p, 4);
     p.ImprimeRodape(true);
 }

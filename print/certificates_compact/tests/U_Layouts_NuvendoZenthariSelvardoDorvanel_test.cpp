@@ -110,31 +110,36 @@ TEST_F(LayoutsRotinaTest, NuvendoCertificateFooter) {
     EXPECT_EQ(Em(paginas[0], 33, 71, 2), "02");
 }
 
-// The Para certificate: up to three pieces of 126 (the engine's rule), then the temperature without its
-// label, whatever the number of pieces, then the labelled one.
+// The Para certificate: up to three pieces of 126 (the engine's rule); after a third piece the temperature
+// without its label, then the labelled one. A full page keeps the labelled line off the footer (line 30).
 TEST_F(LayoutsRotinaTest, NuvendoParaCertificatePiecesAndTemperatures) {
     struct Caso {
         const char* name;
+        int itens;
         int tamanho;
         std::string corpo;
+        bool sem_rotulo;
     } casos[] = {
-        {"400 characters: three pieces", 400, "###*ooooo....."},
-        {"253 characters: the 253rd on a third line", 253, "###*ooooo....."},
-        {"252 characters: two pieces", 252, "###*oooo......"},
-        {"nothing to observe: both temperature lines", 0, "###*oo........"},
+        {"400 characters: three pieces", 3, 400, "###*ooooo.....", true},
+        {"253 characters: the 253rd on a third line", 3, 253, "###*ooooo.....", true},
+        {"252 characters: two pieces, no unlabelled line", 3, 252, "###*ooo.......", false},
+        {"nothing to observe: the labelled line only", 3, 0, "###*o.........", false},
+        {"a full page: the labelled line below the items", 14, 0, "##############", false},
     };
     form.Temperatura = "-18";
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
+        Itens(c.itens);
         form.Observacao.Lines.clear();
         const std::string texto = Alfabeto(c.tamanho);
         if (c.tamanho) form.Observacao.SetText(texto);
         const auto paginas = Paginas(ImprimeCertificadoSanitarioNuvendoPara, true);
         ASSERT_EQ(paginas.size(), 1u);
         EXPECT_EQ(Corpo(paginas[0], 15, 14, 4), c.corpo);
-        const int temperatura = 15 + static_cast<int>(c.corpo.find_last_of('o'));
-        EXPECT_EQ(Em(paginas[0], temperatura - 1, 4, 20), "-18 GRAUS");
+        const int temperatura = c.itens == 14 ? 29 : 15 + static_cast<int>(c.corpo.find_last_of('o'));
         EXPECT_EQ(Em(paginas[0], temperatura, 4, 20), "Temp.: -18 GRAUS");
+        EXPECT_EQ(Em(paginas[0], temperatura - 1, 4, 20) == "-18 GRAUS", c.sem_rotulo);
+        EXPECT_EQ(Em(paginas[0], 30, 4, 10), "");
         if (c.tamanho >= 253) {
             EXPECT_EQ(Em(paginas[0], 21, 4, 130), Copy(texto, 253, 126));
         }
