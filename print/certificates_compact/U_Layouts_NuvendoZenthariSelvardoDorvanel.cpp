@@ -144,9 +144,10 @@ std::string PontoEmbarque(ImpressaoRotina& p) {
     return Copy(p.Transferencia(&T::pontoEmbarqueTransferencia, p.Coluna("PONTO_EMBARQUE")), 1, 21);
 }
 
-// The text of the copies' numeric edit.
+// The text of the copies' numeric edit; nothing when none were typed (an empty edit reads 0).
 std::string ViasDigitadas(ImpressaoRotina& p) {
-    return FloatToStr(p.Form().vias());
+    const double vias = p.Form().vias();
+    return vias != 0 ? FloatToStr(vias) : std::string();
 }
 
 CelulaCertificado PesoPagina(int linha, int coluna) {

@@ -334,6 +334,8 @@ TEST_F(LayoutsRotinaTest, SelvardoTransferCellsAndMemo) {
     EXPECT_EQ(Em(paginas[0], 28, 90, 30), "CLIENTE");
     EXPECT_EQ(Em(paginas[0], 31, 90, 30), "L1 / S.I.F 1234");
     EXPECT_EQ(Em(paginas[0], 32, 80, 3), "3");
+    form.Vias = 0;  // no copies typed: the cell stays empty
+    EXPECT_EQ(Em(Paginas(ImprimeGuiaTransitoSelvardo, true)[0], 32, 80, 3), "");
     EXPECT_EQ(Em(paginas[0], 35, 33, 30), AlinhaDireita("CHAPECO - SC", 30));
     EXPECT_EQ(form.Relatorio2.FonteTamanhoPadrao(), S17cpp);
 
