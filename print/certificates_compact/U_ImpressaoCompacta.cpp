@@ -100,7 +100,15 @@ void ImpressaoCompacta::FixaTextos(TextosDocumento textos, int corte_consignatar
     auto& f = Form();
     auto& itens = f.itens();
     itens.First();
+    FixaConsignatario(textos, corte_consignatario);
     const bool digitados = textos == TextosDocumento::Digitados;
+    Remetente = digitados ? DigitadoOuColuna(f.remetente(), itens, "REMETENTE") : itens.AsString("REMETENTE");
+    Embarcador = digitados ? DigitadoOuColuna(f.embarcador(), itens, "EMBARCADOR") : itens.AsString("EMBARCADOR");
+}
+
+void ImpressaoCompacta::FixaConsignatario(TextosDocumento textos, int corte_consignatario) {
+    auto& f = Form();
+    auto& itens = f.itens();
     switch (textos) {
         case TextosDocumento::Digitados:
         case TextosDocumento::ConsignatarioDigitado:
@@ -114,8 +122,6 @@ void ImpressaoCompacta::FixaTextos(TextosDocumento textos, int corte_consignatar
             break;
     }
     if (corte_consignatario > 0) Consignatario = Copy(Consignatario, 1, corte_consignatario);
-    Remetente = digitados ? DigitadoOuColuna(f.remetente(), itens, "REMETENTE") : itens.AsString("REMETENTE");
-    Embarcador = digitados ? DigitadoOuColuna(f.embarcador(), itens, "EMBARCADOR") : itens.AsString("EMBARCADOR");
     Destino = itens.AsString("DESTINO");
 }
 

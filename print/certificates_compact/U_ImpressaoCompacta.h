@@ -151,6 +151,9 @@ public:
 
     // Moves itens to its first row and fixes the document texts and destination (column DESTINO).
     void FixaTextos(TextosDocumento textos, int corte_consignatario = 0);
+    // The document consignee (typed or the column, as `textos` says) and destination from the row itens
+    // stands on.
+    void FixaConsignatario(TextosDocumento textos, int corte_consignatario = 0);
     // dataEmissao when greater than 0, else today; only today when `hoje`.
     void FixaData(bool hoje);
     // dataEmissao when greater than 0, else the current row's DATA_EMISSAO; with neither the date cells
