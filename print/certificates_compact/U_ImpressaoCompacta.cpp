@@ -177,10 +177,15 @@ void PaginaCompacta::LinhaEstrelas(int coluna, int tamanho, bool quebra, LinhaMa
 void ImpressaoCompacta::RegistraItem() {
     AvancaItem("QUANTIDADE");
     auto& f = Form();
-    f.ultimoConsignatario() = Consignatario;
-    f.ultimoDestino() = Destino;
     f.quantidadeAcumulada() = QuantidadePagina;
     f.pesoAcumulado() = PesoPagina;
+    VerificaConsignatario();
+}
+
+void ImpressaoCompacta::VerificaConsignatario() {
+    auto& f = Form();
+    f.ultimoConsignatario() = Consignatario;
+    f.ultimoDestino() = Destino;
     VerificaConsignatarioDestino(f);
 }
 

@@ -165,6 +165,10 @@ public:
     // After an item: page totals, the next row, the next line, the form's bookkeeping fields and
     // VerificaConsignatarioDestino.
     void RegistraItem();
+    // The document's consignee and destination as the form's last ones, then VerificaConsignatarioDestino:
+    // under METODO_C the row is compared with the document's own consignee, never with one a print before
+    // left on the form.
+    void VerificaConsignatario();
     // Prints the footer cells whose conditions hold, from the certificate form's sources; `base_coluna` is
     // added to every column, and under a relative footer the running line to every line.
     void ImprimeCelulas(const std::vector<CelulaCertificado>& celulas, bool final, int base_coluna = 0);

@@ -195,11 +195,9 @@ public:
         auto& f = Form();
         f.itens().Next();
         ++Indice;
-        f.ultimoConsignatario() = Consignatario;
-        f.ultimoDestino() = Destino;
         f.quantidadeAcumulada() = QuantidadePagina;
         f.pesoAcumulado() = PesoPagina;
-        VerificaConsignatarioDestino(f);
+        VerificaConsignatario();
     }
 
     // Texts typed or from the first row, then the branch rule over sender and shipper.

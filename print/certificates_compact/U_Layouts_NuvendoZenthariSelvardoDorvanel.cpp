@@ -56,14 +56,14 @@ public:
     std::string Coluna(const char* nome) const { return Form().itens().AsString(nome); }
 
     // Every row of itens: the page-full test, the cells, the page totals (PESO and the quantity column),
-    // the next row and line, VerificaConsignatarioDestino.
+    // the next row and line, the document's consignee as the last one and VerificaConsignatarioDestino.
     void Itens(const std::vector<CelulaItem>& celulas, const char* quantidade) {
         auto& itens = Form().itens();
         while (!itens.Eof()) {
             QuebraSeCheia(Quadro().LinhasPagina, Quadro().MarcadorItens);
             ImprimeItem(celulas);
             AvancaItem(quantidade);
-            VerificaConsignatarioDestino(Form());
+            VerificaConsignatario();
         }
     }
 

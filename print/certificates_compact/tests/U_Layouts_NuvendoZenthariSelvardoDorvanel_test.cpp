@@ -396,4 +396,41 @@ TEST_F(LayoutsRotinaTest, DorvanelGuide) {
     EXPECT_TRUE(form.Verificado);
 }
 
+// Under METODO_C every routine gives the form the document's consignee and destination as the last ones
+// before each check, so a document to one consignee names it and one whose second row goes elsewhere is
+// "DIVERSOS", whatever an earlier print left on the form.
+TEST_F(LayoutsRotinaTest, MetodoCComparesWithTheDocumentsOwnConsignee) {
+    MetodoC(true);
+    // The consignee cell of a one-consignee document.
+    Itens(2);
+    EXPECT_EQ(Em(Paginas(ImprimeCertificadoSanitarioNuvendo, false)[0], 28, 90, 30), "CLIENTE");
+    const Rotina rotinas[] = {
+        ImprimeCertificadoSanitarioNuvendo, ImprimeGuiaTransitoNuvendo,          ImprimeCertificadoSanitarioNuvendoPara,
+        ImprimeGuiaTransitoNuvendoPara,     ImprimeCertificadoSanitarioZenthari, ImprimeGuiaTransitoSelvardo,
+        ImprimeGuiaTransitoDorvanel};
+    int i = 0;
+    for (Rotina r : rotinas) {
+        SCOPED_TRACE(i++);
+        for (const bool outro : {false, true}) {
+            Itens(2);
+            if (outro) {
+                form.Itens.Data[1]["CONSIGNATARIO"] = "OUTRO";
+                form.Itens.Data[1]["DESTINO"] = "OUTRO DESTINO";
+            }
+            form.UltimoCons = "ANTERIOR";
+            form.UltimoDest = "DESTINO ANTERIOR";
+            form.Diversos = false;
+            form.Verificado = false;
+            form.Observacao.Lines.clear();
+            Paginas(r, true);
+            EXPECT_EQ(form.ConsAnterior, "CLIENTE");
+            EXPECT_EQ(form.DestAnterior, "DESTINO");
+            // Dorvanel clears the decision after a complete print.
+            if (r != ImprimeGuiaTransitoDorvanel) {
+                EXPECT_EQ(form.Diversos, outro);
+            }
+        }
+    }
+}
+
 }  // namespace
