@@ -6,12 +6,15 @@
 
 namespace textreport {
 
-std::vector<std::vector<Run>> PageRuns(const Page& page) {
+std::vector<std::vector<Run>> PageRuns(const Page& page, int ultima_linha) {
+    auto line_of = [ultima_linha](const Cell& c) {
+        return ultima_linha > 0 ? std::min(c.Linha, ultima_linha) : c.Linha;
+    };
     int last_line = 0;
-    for (const Cell& c : page.Celulas) last_line = std::max(last_line, c.Linha);
+    for (const Cell& c : page.Celulas) last_line = std::max(last_line, line_of(c));
     // The cells of each line, in the order written.
     std::vector<std::vector<const Cell*>> by_line(static_cast<size_t>(last_line));
-    for (const Cell& c : page.Celulas) by_line[static_cast<size_t>(c.Linha - 1)].push_back(&c);
+    for (const Cell& c : page.Celulas) by_line[static_cast<size_t>(line_of(c) - 1)].push_back(&c);
 
     std::vector<std::vector<Run>> lines(static_cast<size_t>(last_line));
     std::vector<const Cell*> owner;

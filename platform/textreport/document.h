@@ -49,8 +49,9 @@ struct Run {
     std::int32_t Cor = kCorPadrao;
 };
 
-// The visible runs of each line 1..last line holding a cell (index 0 is line 1).
-std::vector<std::vector<Run>> PageRuns(const Page& page);
+// The visible runs of each line 1..last line holding a cell (index 0 is line 1). With `ultima_linha` the
+// cells of the lines past it are placed on it, in the order written, so the page stays that long.
+std::vector<std::vector<Run>> PageRuns(const Page& page, int ultima_linha = 0);
 
 // The page as plain text: one character per column whatever its pitch, lines 1 to the last line that
 // holds a cell, each without trailing blanks and ending in "\n". An empty page gives "".

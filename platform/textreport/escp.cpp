@@ -87,7 +87,8 @@ std::string EscPStream(const Document& doc, Acentuacao acentuacao, int first, in
         if ((first > 0 && number < first) || (last > 0 && number > last)) continue;
         out += PageSetup(page.Geometria);
         double column_width = 60.0 / CharsPerInch(page.Geometria.Fonte);  // in 1/60 inch
-        auto lines = PageRuns(page);
+        // A line past the form length goes on its last line: the next page starts on its own sheet.
+        auto lines = PageRuns(page, page.Geometria.Linhas);
         for (size_t i = 0; i < lines.size(); ++i) {
             for (const Run& run : lines[i]) {
                 int x = static_cast<int>(std::lround((run.Coluna - 1) * column_width));

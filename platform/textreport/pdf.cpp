@@ -32,7 +32,7 @@ void SetColour(cairo_t* cr, std::int32_t cor) {
 void DrawPage(cairo_t* cr, const Page& page) {
     const double line_height = 72.0 / LinesPerInch(page.Geometria.Lpp);
     const double column_width = 72.0 / CharsPerInch(page.Geometria.Fonte);
-    auto lines = PageRuns(page);
+    auto lines = PageRuns(page, page.Geometria.Linhas);  // as the printer places them
     for (size_t i = 0; i < lines.size(); ++i) {
         const double baseline = kMargin + static_cast<double>(i) * line_height + line_height * 0.78;
         for (const Run& run : lines[i]) {

@@ -110,10 +110,9 @@ bool TextReport::IMPF(int linha, int coluna, std::string_view texto, TFonteEstil
     }
     Page& page = Current();
     const PageGeometry& g = page.Geometria;
-    // A line past the form length would land on the next sheet, so it is refused like any other
-    // position outside the page.
-    if (linha < 1 || linha > kMaxPosition || linha > g.Linhas || coluna < 1 || coluna > kMaxPosition ||
-        coluna > g.Colunas) {
+    // A line past the form length is taken, as the forms ask for one (up to 999): the page keeps its length
+    // and the printer puts the line on the page's last line.
+    if (linha < 1 || linha > kMaxPosition || coluna < 1 || coluna > kMaxPosition || coluna > g.Colunas) {
         char msg[96];
         std::snprintf(msg, sizeof msg, "Erro #09 - (POSIÇÃO INVÁLIDA) Linha %d, Coluna %d", linha, coluna);
         ++FForaDaPagina;
@@ -137,6 +136,18 @@ bool TextReport::IMPF(int linha, int coluna, std::string_view texto, TFonteEstil
         estilo = static_cast<TFonteEstilo>((estilo & ~kPitchFlags) | (pitch & -pitch));  // one pitch only
     }
     cell.Estilo = estilo;
+    // A line past the form length prints on the page's last line: where it meets what is already there
+    // (a list of rows that overran the page), it is counted as past the page, so the host tells the print
+    // is not whole.
+    if (linha > g.Linhas) {
+        const int fim = coluna + static_cast<int>(cell.Texto.size());
+        for (const Cell& c : page.Celulas) {
+            if (c.Linha >= g.Linhas && c.Coluna < fim && coluna < c.Coluna + static_cast<int>(c.Texto.size())) {
+                ++FForaDaPagina;
+                break;
+            }
+        }
+    }
     page.Celulas.push_back(std::move(cell));
     return true;
 }

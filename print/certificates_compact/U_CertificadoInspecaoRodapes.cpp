@@ -311,13 +311,10 @@ void ImprimeRodapeDoFormulario(TDadosImpressaoCertificado& form, const RodapeFor
     ImpressaoCompacta p(&variavel, kQuadroRodape);
     auto& itens = form.itens();
     p.Remetente = !form.remetente().empty() ? form.remetente() : itens.AsString("REMETENTE");
-    if (!r.DataDocumento)
+    if (r.DataDocumento)
+        p.FixaDataDigitadaOuDaLinha();
+    else
         p.Data = Date();
-    else if (form.dataEmissao() > 0)
-        p.Data = TDateTime(form.dataEmissao());
-    else if (!itens.AsString("DATA_EMISSAO").empty())
-        p.Data = TDateTime(itens.AsDateTime("DATA_EMISSAO"));
-    // Without a date anywhere the date cells stay empty rather than print 30 Dezembro 1899.
     p.ImprimeCelulas(r.Compostas ? Junta(r.Celulas, r.Compostas(form)) : r.Celulas, true, form.colunaInicial());
     for (const auto& s : r.Sifs)
         if (s.MetodoC == metodo_c) ImprimeListaSif(form, s.Linha, s.Coluna, s.Prefixo, form.colunaInicial());

@@ -100,7 +100,15 @@ void ImpressaoCompacta::FixaTextos(TextosDocumento textos, int corte_consignatar
     auto& f = Form();
     auto& itens = f.itens();
     itens.First();
+    FixaConsignatario(textos, corte_consignatario);
     const bool digitados = textos == TextosDocumento::Digitados;
+    Remetente = digitados ? DigitadoOuColuna(f.remetente(), itens, "REMETENTE") : itens.AsString("REMETENTE");
+    Embarcador = digitados ? DigitadoOuColuna(f.embarcador(), itens, "EMBARCADOR") : itens.AsString("EMBARCADOR");
+}
+
+void ImpressaoCompacta::FixaConsignatario(TextosDocumento textos, int corte_consignatario) {
+    auto& f = Form();
+    auto& itens = f.itens();
     switch (textos) {
         case TextosDocumento::Digitados:
         case TextosDocumento::ConsignatarioDigitado:
@@ -114,14 +122,22 @@ void ImpressaoCompacta::FixaTextos(TextosDocumento textos, int corte_consignatar
             break;
     }
     if (corte_consignatario > 0) Consignatario = Copy(Consignatario, 1, corte_consignatario);
-    Remetente = digitados ? DigitadoOuColuna(f.remetente(), itens, "REMETENTE") : itens.AsString("REMETENTE");
-    Embarcador = digitados ? DigitadoOuColuna(f.embarcador(), itens, "EMBARCADOR") : itens.AsString("EMBARCADOR");
     Destino = itens.AsString("DESTINO");
 }
 
 void ImpressaoCompacta::FixaData(bool hoje) {
     const double emissao = Form().dataEmissao();
     Data = !hoje && emissao > 0 ? TDateTime(emissao) : Date();
+}
+
+void ImpressaoCompacta::FixaDataDigitadaOuDaLinha() {
+    auto& f = Form();
+    if (f.dataEmissao() > 0)
+        Data = TDateTime(f.dataEmissao());
+    else if (!f.itens().AsString("DATA_EMISSAO").empty())
+        Data = TDateTime(f.itens().AsDateTime("DATA_EMISSAO"));
+    else
+        Data.reset();
 }
 
 void ImpressaoCompacta::MarcaLotes(std::string_view etiqueta) {
@@ -161,10 +177,15 @@ void PaginaCompacta::LinhaEstrelas(int coluna, int tamanho, bool quebra, LinhaMa
 void ImpressaoCompacta::RegistraItem() {
     AvancaItem("QUANTIDADE");
     auto& f = Form();
-    f.ultimoConsignatario() = Consignatario;
-    f.ultimoDestino() = Destino;
     f.quantidadeAcumulada() = QuantidadePagina;
     f.pesoAcumulado() = PesoPagina;
+    VerificaConsignatario();
+}
+
+void ImpressaoCompacta::VerificaConsignatario() {
+    auto& f = Form();
+    f.ultimoConsignatario() = Consignatario;
+    f.ultimoDestino() = Destino;
     VerificaConsignatarioDestino(f);
 }
 

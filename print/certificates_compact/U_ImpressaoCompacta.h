@@ -151,14 +151,24 @@ public:
 
     // Moves itens to its first row and fixes the document texts and destination (column DESTINO).
     void FixaTextos(TextosDocumento textos, int corte_consignatario = 0);
+    // The document consignee (typed or the column, as `textos` says) and destination from the row itens
+    // stands on.
+    void FixaConsignatario(TextosDocumento textos, int corte_consignatario = 0);
     // dataEmissao when greater than 0, else today; only today when `hoje`.
     void FixaData(bool hoje);
+    // dataEmissao when greater than 0, else the current row's DATA_EMISSAO; with neither the date cells
+    // stay empty rather than print 30 Dezembro 1899.
+    void FixaDataDigitadaOuDaLinha();
     // Stamps the batches of the document's orders once, when itens has rows.
     void MarcaLotes(std::string_view etiqueta);
 
     // After an item: page totals, the next row, the next line, the form's bookkeeping fields and
     // VerificaConsignatarioDestino.
     void RegistraItem();
+    // The document's consignee and destination as the form's last ones, then VerificaConsignatarioDestino:
+    // under METODO_C the row is compared with the document's own consignee, never with one a print before
+    // left on the form.
+    void VerificaConsignatario();
     // Prints the footer cells whose conditions hold, from the certificate form's sources; `base_coluna` is
     // added to every column, and under a relative footer the running line to every line.
     void ImprimeCelulas(const std::vector<CelulaCertificado>& celulas, bool final, int base_coluna = 0);

@@ -165,7 +165,8 @@ public:
     double NotaCorrente() { return Form().itens().AsFloat("NOTAS"); }
 
     // The footer of the invoice that ends, reading its last row, then its number in the NOTAS cell; a
-    // new page from the first item line, totals 0.
+    // new page from the first item line, totals 0. The next invoice's pages name its own consignee, beside
+    // its own destination.
     void QuebraNota(double nota) {
         VaiPara(Indice - 1);
         Estado.QuebraNota = true;
@@ -173,6 +174,7 @@ public:
         ImprimeRodape(false);
         Estado.QuebraNota = false;
         VaiPara(Indice);
+        FixaConsignatario(FTextos);
         Linha = Quadro().PrimeiraLinha;
         UltimoItemPagina = 0;
         Relatorio().NovaPagina();
@@ -193,18 +195,20 @@ public:
         auto& f = Form();
         f.itens().Next();
         ++Indice;
-        f.ultimoConsignatario() = Consignatario;
-        f.ultimoDestino() = Destino;
         f.quantidadeAcumulada() = QuantidadePagina;
         f.pesoAcumulado() = PesoPagina;
-        VerificaConsignatarioDestino(f);
+        VerificaConsignatario();
     }
 
     // Texts typed or from the first row, then the branch rule over sender and shipper.
     void Textos(TextosDocumento textos, bool filial) {
+        FTextos = textos;
         FixaTextos(textos);
         if (filial) RegraFilial(Form().itens().AsString("REMETENTE"), Remetente, Embarcador);
     }
+
+private:
+    TextosDocumento FTextos = TextosDocumento::Colunas;
 };
 
 // The observation block of the Dunmaris guide and the Hollvard certificate: a line of 126 "*", "Obs:"

@@ -56,14 +56,14 @@ public:
     std::string Coluna(const char* nome) const { return Form().itens().AsString(nome); }
 
     // Every row of itens: the page-full test, the cells, the page totals (PESO and the quantity column),
-    // the next row and line, VerificaConsignatarioDestino.
+    // the next row and line, the document's consignee as the last one and VerificaConsignatarioDestino.
     void Itens(const std::vector<CelulaItem>& celulas, const char* quantidade) {
         auto& itens = Form().itens();
         while (!itens.Eof()) {
             QuebraSeCheia(Quadro().LinhasPagina, Quadro().MarcadorItens);
             ImprimeItem(celulas);
             AvancaItem(quantidade);
-            VerificaConsignatarioDestino(Form());
+            VerificaConsignatario();
         }
     }
 
@@ -144,9 +144,10 @@ std::string PontoEmbarque(ImpressaoRotina& p) {
     return Copy(p.Transferencia(&T::pontoEmbarqueTransferencia, p.Coluna("PONTO_EMBARQUE")), 1, 21);
 }
 
-// The text of the copies' numeric edit.
+// The text of the copies' numeric edit; nothing when none were typed (an empty edit reads 0).
 std::string ViasDigitadas(ImpressaoRotina& p) {
-    return FloatToStr(p.Form().vias());
+    const double vias = p.Form().vias();
+    return vias != 0 ? FloatToStr(vias) : std::string();
 }
 
 CelulaCertificado PesoPagina(int linha, int coluna) {
@@ -249,7 +250,7 @@ void RodapeGuiaNuvendoPara(ImpressaoRotina& p, const EstadoRodape& r) {
 
 // The pitch of relatorio2, which all four Nuvendo forms set; the texts and date from the first row: the
 // certificates' consignee trimmed, their sender and shipper after the plant's inspection number (the
-// shipper from REMETENTE when none is typed); the date typed, else the row's DATA_EMISSAO.
+// shipper from REMETENTE when none is typed); the date typed, else the row's DATA_EMISSAO, else none.
 void IniciaNuvendo(ImpressaoRotina& p, bool certificado) {
     auto& f = p.Form();
     f.relatorio2().SetFonteTamanhoPadrao(S17cpp);
@@ -261,8 +262,7 @@ void IniciaNuvendo(ImpressaoRotina& p, bool certificado) {
     } else {
         p.FixaTextos(TextosDocumento::Digitados);
     }
-    const double emissao = f.dataEmissao();
-    p.Data = TDateTime(emissao > 0 ? emissao : f.itens().AsDateTime("DATA_EMISSAO"));
+    p.FixaDataDigitadaOuDaLinha();
 }
 
 // "Temp.: " and the temperature on the running line, which it leaves where it is.
@@ -391,8 +391,8 @@ void ImprimeGuiaTransitoNuvendo(TDadosImpressaoCertificado** form) {
     ImprimeGuiaNuvendo(form, kQuadroGuiaNuvendo, RodapeGuiaNuvendo, kItensGuiaNuvendo, 6, S17cpi);
 }
 
-// Up to three pieces of 126 characters of the observation, then the temperature without its label and
-// the labelled line.
+// Up to three pieces of 126 characters of the observation; after a third piece the temperature without
+// its label on the next line; then the labelled line.
 void ImprimeCertificadoSanitarioNuvendoPara(TDadosImpressaoCertificado** form) {
     ImpressaoRotina p(form, kQuadroCertificadoNuvendoPara, RodapeCertificadoNuvendoPara);
     IniciaNuvendo(p, true);
@@ -405,9 +405,11 @@ void ImprimeCertificadoSanitarioNuvendoPara(TDadosImpressaoCertificado** form) {
     p.Estado.QuebraTerceiro = true;
     p.Pedacos(Copy(texto, 253, 126), n - 252, 126, 1, 4, S17cpi, marcador);
     p.Estado.QuebraTerceiro = false;
-    auto& f = p.Form();
-    p.ImprimeCorpo(p.Linha, 4, f.temperatura() + " " + f.unidadeTemperatura());
-    ++p.Linha;
+    if (n > 252) {
+        auto& f = p.Form();
+        p.ImprimeCorpo(p.Linha, 4, f.temperatura() + " " + f.unidadeTemperatura());
+        ++p.Linha;
+    }
     LinhaTemperatura(p, 4);
     p.ImprimeRodape(true);
 }

@@ -42,13 +42,13 @@ ConjuntoCertificado Conjunto() {
 }  // namespace
 
 const LayoutFormularioCompleto& LayoutGuiaTransitoFendari() {
-    // The guide form takes 136 columns at 8 lines per inch and 17 characters per inch, set before the
-    // edible check so an order without products leaves it too. Its date block lies on line 49, so the page
-    // is 49 lines long: on a 48-line page the component would refuse the date.
+    // The guide form takes 48 lines of 136 columns at 8 lines per inch and 17 characters per inch, set
+    // before the edible check so an order without products leaves it too. Its date block lies on line 49,
+    // which the component takes on a page of 48 lines.
     static const LayoutFormularioCompleto kLayout = [] {
         LayoutFormularioCompleto l = LayoutGuiaTransito(Conjunto(), Conjunto(), false);
         l.Geometria = GeometriaCertificado{
-            .Linhas = 49, .Colunas = 136, .LPP = Oito, .Fonte = S17cpp, .AntesDaVerificacao = true};
+            .Linhas = 48, .Colunas = 136, .LPP = Oito, .Fonte = S17cpp, .AntesDaVerificacao = true};
         return l;
     }();
     return kLayout;

@@ -375,7 +375,6 @@ public:
             FReport.IMP(FLinha, F.ColunaObservacao, Copy(resto, 1, kLarguraObservacao), kCorPadrao);
         }
         for (const auto& c : CelulasUltima(F.Ultima)) ImprimeCampoNota(FReport, c, FNota, c.Linha);
-        MarcaNotaImpressa(FOwner, FKey, kTagContinuo);
     }
 
 private:
@@ -426,17 +425,22 @@ void ImprimeNotaEntradaContinua(TComponent* owner, TRDprint* report, double key,
     vcl::ScopeExit descarta([&] {
         if (aberto) report->DESCARTAR();
     });
-    for (nota->First(); !nota->Eof();) {
+    nota->First();
+    const bool encontrada = !nota->Eof();
+    for (; !nota->Eof();) {
         ImpressaoContinua(owner, *report, key, f, *nota).Imprime();
         nota->Next();
         if (!nota->Eof()) report->NovaPagina();
     }
     if (report->Tag() == 0) {
-        report->SETUP();  // the answer is not consulted: the invoice is already marked
+        report->SETUP();  // the answer is not consulted: the invoice prints either way
         report->SetTag(1);
     }
     aberto = false;
-    report->FECHAR();
+    // A report the printer or the file refused was not delivered: the component has shown why, and the
+    // invoice stays unmarked so it can be printed again.
+    if (!report->FECHAR()) Abort();
+    if (encontrada) MarcaNotaImpressa(owner, key, kTagContinuo);
 }
 
 double EmpresaNotaEntrada(double key, std::string_view tag) {

@@ -20,14 +20,15 @@ void TipoNota(ContextoBloco& contexto, const BlocoNota& bloco) {
     for (const auto& c : bloco.Celulas) ImprimeCelulaNota(contexto.Report, c, c.Linha, c.Literal);
 }
 
-// Every payable title in one text: number, due date and value separated by " - ", one title right after
-// the other.
+// Every payable title in one text: number, due date and value separated by " - ", the titles by " / ", so
+// one title's value never runs into the next one's number.
 void Titulos(ContextoBloco& contexto, const BlocoNota& bloco) {
     TQuery& q = contexto.Consulta(kTitulos);
     std::string texto;
     for (q.First(); !q.Eof(); q.Next())
-        texto += q.FieldByName("NUMERO_TITULO")->AsString() + " - " + q.FieldByName("DATA_VENCIMENTO")->AsString() +
-                 " - " + FormatFloat(kMascaraValor, q.FieldByName("VALOR")->AsFloat());
+        texto += std::string(texto.empty() ? "" : " / ") + q.FieldByName("NUMERO_TITULO")->AsString() + " - " +
+                 q.FieldByName("DATA_VENCIMENTO")->AsString() + " - " +
+                 FormatFloat(kMascaraValor, q.FieldByName("VALOR")->AsFloat());
     for (const auto& c : bloco.Celulas) ImprimeCelulaNota(contexto.Report, c, c.Linha, texto);
 }
 

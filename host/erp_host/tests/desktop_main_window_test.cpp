@@ -636,7 +636,7 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(status, "Concluído.") << log;
-    EXPECT_NE(log.find("relatorio1=49x136 Oito S17cpp"), std::string::npos) << log;
+    EXPECT_NE(log.find("relatorio1=48x136 Oito S17cpp"), std::string::npos) << log;
 }
 
 // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel each under its submenu, over the

@@ -50,6 +50,32 @@ TEST(EscP, SmallDocumentByteForByte) {
     EXPECT_EQ(rd.Fluxo(rd.Documento()), folded);
 }
 
+// A line past the form length prints on the page's last line, over what it meets there, so every page
+// takes exactly its form length and the next one starts on its own sheet; the plain text keeps its line.
+TEST(EscP, ALinePastTheFormLengthPrintsOnTheLastLine) {
+    textreport::TextReport rd;
+    rd.SetTamanhoQteLinhas(2);
+    rd.SetTamanhoQteColunas(20);
+    rd.SpoolHook = [](const std::string&, const std::string&) {};
+    rd.ABRIR();
+    rd.IMPF(2, 1, "AAAA", S10cpi, kCorPadrao);
+    EXPECT_TRUE(rd.IMPF(3, 3, "B", S10cpi, kCorPadrao));
+    rd.NovaPagina();
+    rd.IMPF(1, 1, "C", S10cpi, kCorPadrao);
+    const std::string pitch10 = "\x12"s + Esc("P");
+    const std::string setup = Esc("2") + Esc("C\x02");
+    const std::string expected = Esc("@") + setup + "\r\n" + Esc("$\x00\x00"s) + pitch10 + "AA" + Esc("$\x0c\x00"s) +
+                                 "B" + Esc("$\x12\x00"s) + "A" + "\r" + "\f" + setup + Esc("$\x00\x00"s) + "C" + "\r" +
+                                 "\f";
+    EXPECT_EQ(textreport::EscPStream(rd.Documento(), Acentuacao::Normal), expected);
+    EXPECT_EQ(textreport::TextPages(rd.Documento())[0], "\nAAAA\n  B\n");
+    // B covered part of line 2: counted as past the page; a line past the length that meets nothing is not.
+    EXPECT_EQ(rd.CelulasForaDaPagina(), 1);
+    rd.IMPF(3, 10, "D", S10cpi, kCorPadrao);
+    EXPECT_EQ(rd.CelulasForaDaPagina(), 1);
+    rd.DESCARTAR();
+}
+
 struct GeometryCase {
     const char* name;
     int lines;

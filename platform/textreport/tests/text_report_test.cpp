@@ -125,7 +125,7 @@ const PositionCase kPositionCases[] = {
     {"line zero", 0, 1, false},
     {"negative column", 1, -3, false},
     {"column past the page width", 1, 21, false},
-    {"line past the page length", 11, 1, false},
+    {"line past the page length, as a form may ask", 11, 1, true},
     {"line past 999", 1000, 1, false},
 };
 
@@ -143,14 +143,14 @@ TEST_F(Component, RefusesCellsOutsideThePage) {
                                                           ", Coluna " + std::to_string(c.coluna)}}));
         }
     }
-    EXPECT_EQ(rd.Documento().Paginas[0].Celulas.size(), 2u);
+    EXPECT_EQ(rd.Documento().Paginas[0].Celulas.size(), 3u);
 
     // Without an error event an invalid position is dropped silently: no box interrupts the print.
     rd.OnErro = nullptr;
     EXPECT_FALSE(rd.IMPF(999, 999, "x", 0, kCorPadrao));
     EXPECT_TRUE(boxes.empty());
     // Every refusal is counted for the report, from 0 at the next ABRIR.
-    EXPECT_EQ(rd.CelulasForaDaPagina(), 6);
+    EXPECT_EQ(rd.CelulasForaDaPagina(), 5);
     rd.DESCARTAR();
     rd.ABRIR();
     EXPECT_EQ(rd.CelulasForaDaPagina(), 0);
@@ -227,16 +227,17 @@ TEST_F(Component, GeometryChangesApplyToAnEmptyPageOrTheNext) {
     rd.SetTamanhoQteColunas(40);  // right after ABRIR: the first page takes it
     EXPECT_TRUE(rd.IMP(1, 40, "x", kCorPadrao));
     rd.SetTamanhoQteLinhas(5);  // page 1 holds a cell: from the next page on
-    EXPECT_TRUE(rd.IMP(8, 1, "y", kCorPadrao));
+    rd.SetTamanhoQteColunas(20);
+    EXPECT_TRUE(rd.IMP(8, 30, "y", kCorPadrao));
     rd.NovaPagina();
-    EXPECT_FALSE(rd.IMP(8, 1, "z", kCorPadrao));
+    EXPECT_FALSE(rd.IMP(1, 30, "z", kCorPadrao));
     EXPECT_EQ(rd.Documento().Paginas[0].Geometria.Linhas, 10);
     EXPECT_EQ(rd.Documento().Paginas[1].Geometria.Linhas, 5);
 
     rd.SetTamanhoQteColunas(0);
     rd.SetTamanhoQteLinhas(1000);
     rd.SetTamanhoQteLPP(static_cast<TTamanhoLPP>(7));
-    EXPECT_EQ(rd.TamanhoQteColunas(), 40);
+    EXPECT_EQ(rd.TamanhoQteColunas(), 20);
     EXPECT_EQ(rd.TamanhoQteLinhas(), 5);
     EXPECT_EQ(rd.TamanhoQteLPP(), Seis);
     EXPECT_EQ(boxes, (std::vector<std::string>{"TamanhoQteColunas inválido: 0 (de 1 a 999).",

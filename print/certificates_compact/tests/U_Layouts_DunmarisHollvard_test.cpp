@@ -138,6 +138,41 @@ TEST_F(LayoutsUnicosTest, NorteCertificateInvoiceBreaks) {
     EXPECT_EQ(Em(paginas[0], 28, 86, 20), "FRIGORIFICO");
 }
 
+// The layouts that start each invoice on a page of its own name that invoice's consignee beside its own
+// destination, on every page; a typed consignee stands on all of them.
+TEST_F(LayoutsUnicosTest, EachInvoiceNamesItsOwnConsignee) {
+    struct Caso {
+        const char* name;
+        Rotina rotina;
+        int linha_consignatario, coluna_consignatario, linha_destino, coluna_destino;
+    } casos[] = {
+        {"Dunmaris Norte certificate", ImprimeCertificadoSanitarioDunmarisNorte, 27, 86, 29, 86},
+        {"Hollvard certificate", ImprimeCertificadoSanitarioHollvard, 27, 86, 29, 86},
+        {"Hollvard guide", ImprimeGuiaTransitoHollvard, 31, 84, 34, 84},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        Invoices({2, 1, 1});
+        for (auto& row : form.Itens.Data) {
+            row["CONSIGNATARIO"] = "C" + row["NOTAS"];
+            row["DESTINO"] = "D" + row["NOTAS"];
+        }
+        form.Verificado = true;  // one consignee a document, as the host decided
+        const auto paginas = Paginas(c.rotina);
+        ASSERT_EQ(paginas.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const std::string nota = std::to_string(100 * (i + 1));
+            EXPECT_EQ(Em(paginas[i], c.linha_consignatario, c.coluna_consignatario, 20), "C" + nota) << i;
+            EXPECT_EQ(Em(paginas[i], c.linha_destino, c.coluna_destino, 20), "D" + nota) << i;
+        }
+    }
+    form.Consignatario = "TYPED";
+    form.Itens.First();
+    const auto paginas = Paginas(ImprimeCertificadoSanitarioHollvard);
+    ASSERT_EQ(paginas.size(), 3u);
+    for (const auto& pagina : paginas) EXPECT_EQ(Em(pagina, 27, 86, 20), "TYPED");
+}
+
 // The Dunmaris guide's block: the exact fit after an item, the block after the items down to the item
 // area's end, and (the engine's rule) a one-character observation after the items too.
 TEST_F(LayoutsUnicosTest, DunmarisGuideObservationBlock) {

@@ -110,31 +110,36 @@ TEST_F(LayoutsRotinaTest, NuvendoCertificateFooter) {
     EXPECT_EQ(Em(paginas[0], 33, 71, 2), "02");
 }
 
-// The Para certificate: up to three pieces of 126 (the engine's rule), then the temperature without its
-// label, whatever the number of pieces, then the labelled one.
+// The Para certificate: up to three pieces of 126 (the engine's rule); after a third piece the temperature
+// without its label, then the labelled one. A full page keeps the labelled line off the footer (line 30).
 TEST_F(LayoutsRotinaTest, NuvendoParaCertificatePiecesAndTemperatures) {
     struct Caso {
         const char* name;
+        int itens;
         int tamanho;
         std::string corpo;
+        bool sem_rotulo;
     } casos[] = {
-        {"400 characters: three pieces", 400, "###*ooooo....."},
-        {"253 characters: the 253rd on a third line", 253, "###*ooooo....."},
-        {"252 characters: two pieces", 252, "###*oooo......"},
-        {"nothing to observe: both temperature lines", 0, "###*oo........"},
+        {"400 characters: three pieces", 3, 400, "###*ooooo.....", true},
+        {"253 characters: the 253rd on a third line", 3, 253, "###*ooooo.....", true},
+        {"252 characters: two pieces, no unlabelled line", 3, 252, "###*ooo.......", false},
+        {"nothing to observe: the labelled line only", 3, 0, "###*o.........", false},
+        {"a full page: the labelled line below the items", 14, 0, "##############", false},
     };
     form.Temperatura = "-18";
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
+        Itens(c.itens);
         form.Observacao.Lines.clear();
         const std::string texto = Alfabeto(c.tamanho);
         if (c.tamanho) form.Observacao.SetText(texto);
         const auto paginas = Paginas(ImprimeCertificadoSanitarioNuvendoPara, true);
         ASSERT_EQ(paginas.size(), 1u);
         EXPECT_EQ(Corpo(paginas[0], 15, 14, 4), c.corpo);
-        const int temperatura = 15 + static_cast<int>(c.corpo.find_last_of('o'));
-        EXPECT_EQ(Em(paginas[0], temperatura - 1, 4, 20), "-18 GRAUS");
+        const int temperatura = c.itens == 14 ? 29 : 15 + static_cast<int>(c.corpo.find_last_of('o'));
         EXPECT_EQ(Em(paginas[0], temperatura, 4, 20), "Temp.: -18 GRAUS");
+        EXPECT_EQ(Em(paginas[0], temperatura - 1, 4, 20) == "-18 GRAUS", c.sem_rotulo);
+        EXPECT_EQ(Em(paginas[0], 30, 4, 10), "");
         if (c.tamanho >= 253) {
             EXPECT_EQ(Em(paginas[0], 21, 4, 130), Copy(texto, 253, 126));
         }
@@ -279,6 +284,40 @@ TEST_F(LayoutsRotinaTest, BillingDate) {
     EXPECT_EQ(Em(paginas[0], 34, 66, 2), FormatDateTime("DD", Date()));
 }
 
+// Without a typed date and without DATA_EMISSAO in the rows (or without rows) the four Nuvendo forms
+// leave the date cells empty rather than print 30 Dezembro 1899.
+TEST_F(LayoutsRotinaTest, NuvendoWithoutADateLeavesTheDateCellsEmpty) {
+    struct Caso {
+        const char* name;
+        Rotina rotina;
+        bool relatorio2;
+        int linha, dia, mes, ano;
+    } casos[] = {
+        {"certificate", ImprimeCertificadoSanitarioNuvendo, false, 35, 92, 102, 132},
+        {"guide", ImprimeGuiaTransitoNuvendo, true, 35, 91, 103, 132},
+        {"Para certificate", ImprimeCertificadoSanitarioNuvendoPara, true, 40, 75, 98, 125},
+        {"Para guide", ImprimeGuiaTransitoNuvendoPara, true, 40, 75, 98, 125},
+    };
+    for (const auto& c : casos) {
+        for (int linhas : {2, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (linhas ? ", rows without DATA_EMISSAO" : ", no rows"));
+            Itens(linhas);
+            for (auto& row : form.Itens.Data) row["DATA_EMISSAO"] = "";
+            auto paginas = Paginas(c.rotina, c.relatorio2);
+            ASSERT_EQ(paginas.size(), 1u);
+            EXPECT_EQ(Em(paginas[0], c.linha, c.dia, 2), "");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.mes, 9), "");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.ano, 4), "");
+            // A typed date still prints.
+            form.DataEmissao = EncodeDate(2025, 3, 9);
+            paginas = Paginas(c.rotina, c.relatorio2);
+            EXPECT_EQ(Em(paginas[0], c.linha, c.dia, 2), "09");
+            EXPECT_EQ(Em(paginas[0], c.linha, c.mes, 5), "Março");
+            form.DataEmissao = 0;
+        }
+    }
+}
+
 // Selvardo: transfer cells fall back to their column or literal one by one; the consignee is always the
 // rows'; the memo lines cut to 72 after a blank; the memo given back after a print and after a failing one.
 TEST_F(LayoutsRotinaTest, SelvardoTransferCellsAndMemo) {
@@ -295,6 +334,8 @@ TEST_F(LayoutsRotinaTest, SelvardoTransferCellsAndMemo) {
     EXPECT_EQ(Em(paginas[0], 28, 90, 30), "CLIENTE");
     EXPECT_EQ(Em(paginas[0], 31, 90, 30), "L1 / S.I.F 1234");
     EXPECT_EQ(Em(paginas[0], 32, 80, 3), "3");
+    form.Vias = 0;  // no copies typed: the cell stays empty
+    EXPECT_EQ(Em(Paginas(ImprimeGuiaTransitoSelvardo, true)[0], 32, 80, 3), "");
     EXPECT_EQ(Em(paginas[0], 35, 33, 30), AlinhaDireita("CHAPECO - SC", 30));
     EXPECT_EQ(form.Relatorio2.FonteTamanhoPadrao(), S17cpp);
 
@@ -353,6 +394,43 @@ TEST_F(LayoutsRotinaTest, DorvanelGuide) {
     EXPECT_EQ(form.Observacao.Text(), "  LINHA  ");
     EXPECT_TRUE(form.Diversos);
     EXPECT_TRUE(form.Verificado);
+}
+
+// Under METODO_C every routine gives the form the document's consignee and destination as the last ones
+// before each check, so a document to one consignee names it and one whose second row goes elsewhere is
+// "DIVERSOS", whatever an earlier print left on the form.
+TEST_F(LayoutsRotinaTest, MetodoCComparesWithTheDocumentsOwnConsignee) {
+    MetodoC(true);
+    // The consignee cell of a one-consignee document.
+    Itens(2);
+    EXPECT_EQ(Em(Paginas(ImprimeCertificadoSanitarioNuvendo, false)[0], 28, 90, 30), "CLIENTE");
+    const Rotina rotinas[] = {
+        ImprimeCertificadoSanitarioNuvendo, ImprimeGuiaTransitoNuvendo,          ImprimeCertificadoSanitarioNuvendoPara,
+        ImprimeGuiaTransitoNuvendoPara,     ImprimeCertificadoSanitarioZenthari, ImprimeGuiaTransitoSelvardo,
+        ImprimeGuiaTransitoDorvanel};
+    int i = 0;
+    for (Rotina r : rotinas) {
+        SCOPED_TRACE(i++);
+        for (const bool outro : {false, true}) {
+            Itens(2);
+            if (outro) {
+                form.Itens.Data[1]["CONSIGNATARIO"] = "OUTRO";
+                form.Itens.Data[1]["DESTINO"] = "OUTRO DESTINO";
+            }
+            form.UltimoCons = "ANTERIOR";
+            form.UltimoDest = "DESTINO ANTERIOR";
+            form.Diversos = false;
+            form.Verificado = false;
+            form.Observacao.Lines.clear();
+            Paginas(r, true);
+            EXPECT_EQ(form.ConsAnterior, "CLIENTE");
+            EXPECT_EQ(form.DestAnterior, "DESTINO");
+            // Dorvanel clears the decision after a complete print.
+            if (r != ImprimeGuiaTransitoDorvanel) {
+                EXPECT_EQ(form.Diversos, outro);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ const CasoLayout kFendari[] = {
       {1, 44, 42, "14:30:00"},
       {1, 44, 83, "L1"},
       {1, 46, 81, "02"}}},
-    // On line 49 of a page of 49 lines; the date falls back on DATA_EMISSAO, whatever the parameter.
+    // On line 49 of a page of 48 lines; the date falls back on DATA_EMISSAO, whatever the parameter.
     {"the date block on line 49",
      true,
      1,
@@ -105,11 +105,28 @@ TEST_F(Fendari, GeometryIsSetBeforeTheCheckAndKept) {
             ASSERT_EQ(user.Messages.size(), 1u);
             EXPECT_EQ(user.Messages[0].text, "Não há produtos para imprimir!");
         }
-        EXPECT_EQ(form().Relatorio1.TamanhoQteLinhas(), 49);
+        EXPECT_EQ(form().Relatorio1.TamanhoQteLinhas(), 48);
         EXPECT_EQ(form().Relatorio1.TamanhoQteColunas(), 136);
         EXPECT_EQ(form().Relatorio1.TamanhoQteLPP(), Oito);
         EXPECT_EQ(form().Relatorio1.FonteTamanhoPadrao(), S17cpp);
     }
+}
+
+// A guide of two pages: each page is 48 lines long and carries its date block on line 49, which the
+// component takes; the printer puts it on the page's last line, so the second page starts on its sheet.
+TEST_F(Fendari, EveryPageKeeps48LinesAndItsDate) {
+    Documento(15, true);
+    Imprime(LayoutGuiaTransitoFendari());
+    const auto& paginas = form().Relatorio1.Documento().Paginas;
+    ASSERT_GE(paginas.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(paginas[i].Geometria.Linhas, 48);
+        int datas = 0;
+        for (const auto& c : paginas[i].Celulas) datas += c.Linha == 49 && c.Coluna == 73;
+        EXPECT_EQ(datas, 1);
+    }
+    EXPECT_EQ(form().Relatorio1.CelulasForaDaPagina(), 0);
 }
 
 }  // namespace

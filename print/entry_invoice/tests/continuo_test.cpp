@@ -270,6 +270,31 @@ TEST_F(Continuo, AFailureInTheItemLoopPrintsNothingAndTheNextPrintWorks) {
     EXPECT_TRUE(user.Finished());
 }
 
+// A report the printer refused was not delivered: the component shows why, the invoice stays unmarked and
+// the print ends silently, on every continuous form; printed again, it is marked.
+TEST_F(Continuo, ARefusedPrintLeavesNoMark) {
+    const Export formularios[] = {kRef, kSardovel, kVentrosa, kFendari};
+    int key = 0;
+    for (Export print : formularios) {
+        SCOPED_TRACE(key);
+        Nota n;
+        n.key = ++key;
+        Insere(n);
+        rd.SetTag(1);
+        rd.SpoolHook = [](const std::string&, const std::string&) { throw Exception("impressora desligada"); };
+        user.Answer(mrOk);
+        EXPECT_THROW(print(nullptr, &rd, key), EAbort);
+        ASSERT_FALSE(user.Messages.empty());
+        EXPECT_NE(user.Messages.back().text.find("impressora desligada"), std::string::npos);
+        EXPECT_EQ(UsoInterno(key), "-");
+        rd.SpoolHook = [this](const std::string&, const std::string& bytes) { spooled.push_back(bytes); };
+        print(nullptr, &rd, key);
+        EXPECT_EQ(UsoInterno(key), "I");
+    }
+    EXPECT_EQ(spooled.size(), 4u);
+    EXPECT_TRUE(user.Finished());
+}
+
 // A key without an invoice: an empty report is opened and closed (the set-up shown on the component's first
 // print), no message, nothing marked.
 TEST_F(Continuo, AKeyWithoutAnInvoiceClosesAnEmptyReport) {
