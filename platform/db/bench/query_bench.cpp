@@ -3,8 +3,11 @@
 // ratios must stay at or below 3.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -107,8 +110,23 @@ const char* const kSelectOne = "select id, nome, preco, qtd, cadastro from korva
 constexpr int kLookups = 2000;
 
 // The baseline: the prepared statement bound, opened, its row read and closed, for each key.
-double EngineLookups(dbengine::Statement& st, int from, std::int64_t& checksum) {
-    auto start = std::chrono::steady_clock::now();
+// Wall and processor seconds since a start.
+struct Clock {
+    std::chrono::steady_clock::time_point Wall = std::chrono::steady_clock::now();
+    double Processor = ThreadSeconds();
+    static double ThreadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    std::pair<double, double> Elapsed() const {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - Wall).count(),
+                ThreadSeconds() - Processor};
+    }
+};
+
+std::pair<double, double> EngineLookups(dbengine::Statement& st, int from, std::int64_t& checksum) {
+    Clock clock;
     int columns = st.ColumnCount();
     for (int key = from; key < from + kLookups; ++key) {
         st.Bind("ID", dbengine::Value::Integer(key));
@@ -117,12 +135,12 @@ double EngineLookups(dbengine::Statement& st, int from, std::int64_t& checksum) 
             for (int c = 0; c < columns; ++c) checksum += st.Get(c).IsNull() ? 0 : 1;
         st.Close();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return clock.Elapsed();
 }
 
 // The same through a query of the data-access layer: the parameter set, opened, every field read, closed.
-double QueryLookups(TQuery& query, int from, std::int64_t& checksum) {
-    auto start = std::chrono::steady_clock::now();
+std::pair<double, double> QueryLookups(TQuery& query, int from, std::int64_t& checksum) {
+    Clock clock;
     TParam* id = query.ParamByName("ID");
     for (int key = from; key < from + kLookups; ++key) {
         id->SetAsInteger(key);
@@ -131,11 +149,12 @@ double QueryLookups(TQuery& query, int from, std::int64_t& checksum) {
             for (TField* f : query.Fields()) checksum += f->IsNull() ? 0 : (f->Value(), 1);
         query.Close();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return clock.Elapsed();
 }
 
-// Rounds of lookups, the two kinds taking turns; the ratio is the median of the rounds' ratios, so a
-// moment of load on the machine falls on one round and not on the figure. The lookups run in one
+// Rounds of lookups, the two kinds taking turns; the ratios are the medians of the rounds' ratios, so a
+// moment of load on the machine falls on one round and not on the figure, and the goal is checked on the
+// thread's processor time, which other processes on a loaded machine do not stretch. The lookups run in one
 // transaction, so neither side pays for taking the file's lock each time and the figure is the layer's own.
 void BM_OneRowQuery(benchmark::State& state) {
     Data& data = Shared();
@@ -149,37 +168,42 @@ void BM_OneRowQuery(benchmark::State& state) {
     auto engine = data.Host->Prepare(kSelectOne);
     data.Host->StartTransaction();
 
-    std::vector<double> ratios;
+    std::vector<double> wall_ratios, processor_ratios;
     double engine_time = 0, query_time = 0;
     int from = 1;
     for (auto _ : state) {
         std::int64_t engine_sum = 0, query_sum = 0;
-        double e = EngineLookups(*engine, from, engine_sum);
-        double q = QueryLookups(*query, from, query_sum);
+        auto [engine_wall, engine_processor] = EngineLookups(*engine, from, engine_sum);
+        auto [query_wall, query_processor] = QueryLookups(*query, from, query_sum);
         if (engine_sum != query_sum || engine_sum == 0) {
             data.Host->Rollback();
             state.SkipWithError("the two lookups read different values");
             return;
         }
-        engine_time += e;
-        query_time += q;
-        ratios.push_back(q / e);
+        engine_time += engine_processor;
+        query_time += query_processor;
+        wall_ratios.push_back(query_wall / engine_wall);
+        processor_ratios.push_back(query_processor / engine_processor);
         from = from + kLookups < kRows - kLookups ? from + kLookups : 1;
     }
     data.Host->Rollback();
-    std::sort(ratios.begin(), ratios.end());
-    double ratio = ratios[ratios.size() / 2];
-    double lookups = static_cast<double>(state.iterations()) * kLookups;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(processor_ratios);
+    const double lookups = static_cast<double>(state.iterations()) * kLookups;
     state.counters["engine_us"] = engine_time / lookups * 1e6;
     state.counters["query_us"] = query_time / lookups * 1e6;
     state.counters["ratio"] = ratio;
+    state.counters["ratio_wall"] = median(wall_ratios);
     if (ratio > 3.0) {
         static std::string message;
         message = "a one-row query costs " + std::to_string(ratio) + " times the engine's call, above 3";
         state.SkipWithError(message.c_str());
     }
 }
-BENCHMARK(BM_OneRowQuery)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_OneRowQuery)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 
