@@ -47,69 +47,6 @@ Data& Shared() {
     return data;
 }
 
-// The baseline: the engine's cursor, every column of every row.
-double EngineWalk(dbengine::Session& session, std::int64_t& checksum) {
-    auto start = std::chrono::steady_clock::now();
-    auto st = session.Prepare(kSelect);
-    st->Open();
-    int columns = st->ColumnCount();
-    while (st->Next())
-        for (int c = 0; c < columns; ++c) {
-            dbengine::Value v = st->Get(c);
-            checksum += v.IsNull() ? 0 : 1;
-        }
-    st->Close();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The same walk through a query of the data-access layer, the fields bound once before the loop.
-double QueryWalk(TQuery& query, std::int64_t& checksum) {
-    auto start = std::chrono::steady_clock::now();
-    query.Open();
-    std::vector<TField*> fields;
-    for (TField* f : query.Fields()) fields.push_back(f);
-    for (query.First(); !query.Eof(); query.Next())
-        for (TField* f : fields) checksum += f->IsNull() ? 0 : (f->Value(), 1);
-    query.Close();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_OpenAndReadEveryField(benchmark::State& state) {
-    Data& data = Shared();
-    TComponent form(nullptr);
-    auto* database = form.Own<TDatabase>("Database1");
-    database->SetDatabaseName("Data_Base");
-    database->SetHandle(data.Host.get());
-    auto* query = form.Own<TQuery>("Q_Bench");
-    query->SetDatabaseName("Data_Base");
-    query->SQL().SetText(kSelect);
-
-    double engine_time = 0, query_time = 0;
-    for (auto _ : state) {
-        std::int64_t engine_sum = 0, query_sum = 0;
-        engine_time += EngineWalk(*data.Host, engine_sum);
-        query_time += QueryWalk(*query, query_sum);
-        if (engine_sum != query_sum || engine_sum == 0) {
-            state.SkipWithError("the two walks read different values");
-            return;
-        }
-    }
-    double ratio = query_time / engine_time;
-    state.counters["engine_s"] = engine_time / static_cast<double>(state.iterations());
-    state.counters["query_s"] = query_time / static_cast<double>(state.iterations());
-    state.counters["ratio"] = ratio;
-    if (ratio > 3.0) {
-        static std::string message;
-        message = "the query walk costs " + std::to_string(ratio) + " times the engine's cursor, above 3";
-        state.SkipWithError(message.c_str());
-    }
-}
-BENCHMARK(BM_OpenAndReadEveryField)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-const char* const kSelectOne = "select id, nome, preco, qtd, cadastro from korva.bench where id = :id";
-constexpr int kLookups = 2000;
-
-// The baseline: the prepared statement bound, opened, its row read and closed, for each key.
 // Wall and processor seconds since a start.
 struct Clock {
     std::chrono::steady_clock::time_point Wall = std::chrono::steady_clock::now();
@@ -125,6 +62,75 @@ struct Clock {
     }
 };
 
+// The baseline: the engine's cursor, every column of every row.
+std::pair<double, double> EngineWalk(dbengine::Session& session, std::int64_t& checksum) {
+    Clock clock;
+    auto st = session.Prepare(kSelect);
+    st->Open();
+    int columns = st->ColumnCount();
+    while (st->Next())
+        for (int c = 0; c < columns; ++c) {
+            dbengine::Value v = st->Get(c);
+            checksum += v.IsNull() ? 0 : 1;
+        }
+    st->Close();
+    return clock.Elapsed();
+}
+
+// The same walk through a query of the data-access layer, the fields bound once before the loop.
+std::pair<double, double> QueryWalk(TQuery& query, std::int64_t& checksum) {
+    Clock clock;
+    query.Open();
+    std::vector<TField*> fields;
+    for (TField* f : query.Fields()) fields.push_back(f);
+    for (query.First(); !query.Eof(); query.Next())
+        for (TField* f : fields) checksum += f->IsNull() ? 0 : (f->Value(), 1);
+    query.Close();
+    return clock.Elapsed();
+}
+
+void BM_OpenAndReadEveryField(benchmark::State& state) {
+    Data& data = Shared();
+    TComponent form(nullptr);
+    auto* database = form.Own<TDatabase>("Database1");
+    database->SetDatabaseName("Data_Base");
+    database->SetHandle(data.Host.get());
+    auto* query = form.Own<TQuery>("Q_Bench");
+    query->SetDatabaseName("Data_Base");
+    query->SQL().SetText(kSelect);
+
+    // Checked on the thread's processor time, which other processes on a loaded machine do not stretch.
+    double engine_time = 0, query_time = 0, engine_wall = 0, query_wall = 0;
+    for (auto _ : state) {
+        std::int64_t engine_sum = 0, query_sum = 0;
+        auto [ew, ep] = EngineWalk(*data.Host, engine_sum);
+        auto [qw, qp] = QueryWalk(*query, query_sum);
+        if (engine_sum != query_sum || engine_sum == 0) {
+            state.SkipWithError("the two walks read different values");
+            return;
+        }
+        engine_time += ep;
+        query_time += qp;
+        engine_wall += ew;
+        query_wall += qw;
+    }
+    double ratio = query_time / engine_time;
+    state.counters["engine_s"] = engine_time / static_cast<double>(state.iterations());
+    state.counters["query_s"] = query_time / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_wall"] = query_wall / engine_wall;
+    if (ratio > 3.0) {
+        static std::string message;
+        message = "the query walk costs " + std::to_string(ratio) + " times the engine's cursor, above 3";
+        state.SkipWithError(message.c_str());
+    }
+}
+BENCHMARK(BM_OpenAndReadEveryField)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const char* const kSelectOne = "select id, nome, preco, qtd, cadastro from korva.bench where id = :id";
+constexpr int kLookups = 2000;
+
+// The baseline: the prepared statement bound, opened, its row read and closed, for each key.
 std::pair<double, double> EngineLookups(dbengine::Statement& st, int from, std::int64_t& checksum) {
     Clock clock;
     int columns = st.ColumnCount();
