@@ -252,13 +252,15 @@ const Variant& db::Cells::at(std::size_t i) const {
 Variant* TDataSet::AddRow() {
     std::size_t width = FColumns.size();
     if (FCellsFree < width || FCellBlocks.empty()) {
-        // Cells for a block of rows at once: loading a large result allocates per block, not per row. A
-        // block stays under the allocator's mapping threshold, so reopening reuses the heap's pages.
-        constexpr std::size_t kBlockBytes = 96 * 1024;
-        std::size_t rows = std::max<std::size_t>(1, kBlockBytes / (sizeof(Variant) * std::max<std::size_t>(width, 1)));
-        std::size_t cells = std::max<std::size_t>(width, 1) * rows;
-        FCellBlocks.push_back(std::make_unique<Variant[]>(cells));
-        FCellBlockSize = FCellsFree = cells;
+        // Each block holds as many rows as were loaded before it, so a one-row result allocates one row's
+        // cells and a large one a block per doubling, not a block per row. A block stays under the
+        // allocator's mapping threshold, so reopening reuses the heap's pages.
+        constexpr std::size_t kMaxBlockBytes = 96 * 1024;
+        const std::size_t row_cells = std::max<std::size_t>(width, 1);
+        const std::size_t max_rows = std::max<std::size_t>(1, kMaxBlockBytes / (sizeof(Variant) * row_cells));
+        const std::size_t rows = std::clamp<std::size_t>(FPool.size(), 1, max_rows);
+        FCellBlocks.push_back(std::make_unique<Variant[]>(row_cells * rows));
+        FCellBlockSize = FCellsFree = row_cells * rows;
     }
     Variant* row = FCellBlocks.back().get() + (FCellBlockSize - FCellsFree);
     FCellsFree -= width;

@@ -1,20 +1,32 @@
 // Text functions, counted in characters: SUBSTR, INSTR, LPAD, UPPER, TRIM, REPLACE, TRANSLATE, CHR ...
+#include <algorithm>
 #include <cmath>
 
 #include "platform/dbengine/sql_functions.h"
 
 namespace dbengine::fn {
 
+// Walks the text's characters in place: a call costs the text and its result, not a string a character.
 ORA_FN(OraSubstr) {
-    auto c = Chars(ValueText(ctx, argv[0]));
-    int64_t n = int64_t(c.size());
+    const std::string s = ValueText(ctx, argv[0]);
+    // The byte where the character after `from` characters starts, counting from the byte `at`.
+    auto skip = [&s](size_t at, int64_t from) {
+        for (; from > 0 && at < s.size(); --from) at += CharBytes(static_cast<unsigned char>(s[at]));
+        return std::min(at, s.size());
+    };
     int64_t pos = WholeNumber(Num(ctx, argv[1]));
     if (pos == 0) pos = 1;
-    if (pos < 0) pos = n + pos + 1;
-    if (pos < 1 || pos > n) return sqlite3_result_null(ctx);
-    int64_t len = argc > 2 ? WholeNumber(Num(ctx, argv[2])) : n;
-    if (len < 1) return sqlite3_result_null(ctx);
-    ResultText(ctx, JoinChars(c, size_t(pos - 1), size_t(len)));
+    if (pos < 0) {
+        int64_t n = 0;
+        for (size_t i = 0; i < s.size(); i = skip(i, 1)) ++n;
+        pos = n + pos + 1;
+    }
+    if (pos < 1) return sqlite3_result_null(ctx);
+    const size_t begin = skip(0, pos - 1);
+    if (begin >= s.size()) return sqlite3_result_null(ctx);
+    const size_t end = argc > 2 ? skip(begin, WholeNumber(Num(ctx, argv[2]))) : s.size();
+    if (end <= begin) return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, s.data() + begin, int(end - begin), SQLITE_TRANSIENT);
 }
 ORA_FN(OraInstr) {
     auto s = Chars(ValueText(ctx, argv[0]));

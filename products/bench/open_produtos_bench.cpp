@@ -1,7 +1,7 @@
 // Opening the product list as `open produtos` does, on 1,000, 10,000 and 100,000 products with one block
-// history row each: the wall time to the first screen (the form shown, its grid's rows in view described)
-// and the memory it took at its peak, against the engine's own cursor reading the list's first screen in
-// the same run. Goal at 100,000: under 1 s and under 200 MB.
+// history row and a fiscal classification each: the wall time to the first screen (the form shown, its grid's rows in
+// view described) and the memory it took at its peak, against the engine's own cursor reading the list's first screen
+// in the same run. Goal at 100,000: under 1 s and under 200 MB.
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -44,13 +44,18 @@ void Fill(testkit::FreshDatabase& fresh, int products) {
     fresh.Exec("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 0)");
     fresh.Exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (10, 'BOVINOS')");
     fresh.Exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME, ATIVO) VALUES (10, 1, 'CORTES', 1)");
+    // A classification's description is long text the view cuts and puts in capitals for every row.
+    fresh.Exec(
+        "INSERT INTO KORVA_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM, "
+        "DESCRICAO) VALUES (1, '0201.30.00', '02013000', 'Carnes de animais da espécie bovina, frescas ou "
+        "refrigeradas: desossadas, em cortes resfriados para a indústria e o comércio atacadista de carnes')");
     auto& s = fresh.Session();
     s.StartTransaction();
     auto material = s.Prepare("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (:C, :D)");
     auto product = s.Prepare(
         "INSERT INTO KORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
-        "CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_UNIDADE_MEDIDA, PESO_BRUTO, PESO_LIQUIDO, CODIGO_BARRA) "
-        "VALUES (:S, :C, :M, :D, 10, 1, 'KG', 1.2, 1, :B)");
+        "CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_UNIDADE_MEDIDA, PESO_BRUTO, PESO_LIQUIDO, CODIGO_BARRA, "
+        "ID_CLASSIFICACAO_FISCAL) VALUES (:S, :C, :M, :D, 10, 1, 'KG', 1.2, 1, :B, 1)");
     auto history = s.Prepare(
         "INSERT INTO KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO_MATERIAL, CODIGO_MATERIAL, "
         "TIPO, SITUACAO_APROVACAO) VALUES (:S, :M, 'D', 'A')");
