@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "host/schema/schema_loader.h"
+#include "platform/dbengine/sequence_declarations.h"
 
 namespace host {
 
@@ -108,10 +110,20 @@ void LoadDemoLayouts(dbengine::Session& s) {
     }
 }
 
+// A sequence's CREATE SEQUENCE options after START WITH, as it was declared.
+std::string DeclaredOptions(const dbengine::SequenceDeclaration& d) {
+    return " INCREMENT BY " + std::to_string(d.Increment) + " MINVALUE " + std::to_string(d.MinValue) + " MAXVALUE " +
+           std::to_string(d.MaxValue) + (d.Cycle ? " CYCLE" : " NOCYCLE") +
+           (d.Cache > 1 ? " CACHE " + std::to_string(d.Cache) : " NOCACHE");
+}
+
 // Each sequence starts again at its next value or above its table's highest key, whichever is higher, so a
-// sequence already clear of the demo rows keeps its numbering without a gap. The names come from
-// DemoSequences, never from input.
+// sequence already clear of the demo rows keeps its numbering without a gap. It is made again as the schema
+// declared it: the import's per-line sequences keep their cache, without which every number they hand out
+// waits for the disk. The names come from DemoSequences, never from input.
 void StartSequencesAboveDemoRows(dbengine::Session& s) {
+    std::map<std::string, dbengine::SequenceDeclaration> declared;
+    for (auto& d : dbengine::Sequences(s.Db())) declared[d.Name] = d;
     for (const NumberedKey& k : DemoSequences()) {
         const std::string sequence = k.Sequence;
         const int64_t next = s.QueryValue("SELECT " + sequence + ".NEXTVAL FROM DUAL").AsInteger();
@@ -119,7 +131,7 @@ void StartSequencesAboveDemoRows(dbengine::Session& s) {
             s.QueryValue("SELECT NVL(MAX(" + std::string(k.Column) + "), 0) FROM " + k.Table).AsInteger();
         s.Execute("DROP SEQUENCE " + sequence);
         s.Execute("CREATE SEQUENCE " + sequence + " START WITH " + std::to_string(std::max(next, highest + 1)) +
-                  " INCREMENT BY 1 NOCACHE");
+                  DeclaredOptions(declared.at(sequence)));
     }
 }
 
