@@ -254,52 +254,41 @@ std::optional<std::pair<int, int>> TwoNumbers(const std::string& text) {
     return std::pair{a, b};
 }
 
-// What the console takes, one verb a line, as `help` prints it.
-const char* const kHelp[] = {
-    "answer yes|no|ok|cancel|abort|retry|ignore|all|notoall|yestoall",
-    "input TEXT",
-    "input-cancel",
-    "file PATH",
-    "file-cancel",
-    "print ok|cancel",
-    "setup ok|cancel",
-    "click NAME",
-    "dblclick NAME",
-    "mouseenter NAME",
-    "mouseleave NAME",
-    "focus NAME",
-    "type NAME TEXT",
-    "key SHORTCUT (Enter, Esc, Tab, F3, Ctrl+S ...)",
-    "select NAME ITEM",
-    "row NAME N",
-    "rows NAME N,M,...",
-    "title NAME COLUMN",
-    "page NAME PAGE",
-    "scroll NAME VERTICAL HORIZONTAL",
-    "resize NAME WIDTH HEIGHT",
-    "show NAME",
-    "close",
-    "help",
-};
-
-// What a verb answers, for saying that nothing asks for it.
+// What the console takes, one verb a line as `help` prints it, with the question each answers (a form's act
+// for the rest), for saying that nothing asks for it.
 struct VerbOf {
     const char* verb;
+    const char* arguments;
     ConsolePresenter::Asking asks;
 };
 const VerbOf kVerbs[] = {
-    {"answer", ConsolePresenter::Asking::Message},     {"input", ConsolePresenter::Asking::Input},
-    {"input-cancel", ConsolePresenter::Asking::Input}, {"file", ConsolePresenter::Asking::File},
-    {"file-cancel", ConsolePresenter::Asking::File},   {"print", ConsolePresenter::Asking::Print},
-    {"setup", ConsolePresenter::Asking::Setup},        {"click", ConsolePresenter::Asking::Form},
-    {"dblclick", ConsolePresenter::Asking::Form},      {"focus", ConsolePresenter::Asking::Form},
-    {"type", ConsolePresenter::Asking::Form},          {"key", ConsolePresenter::Asking::Form},
-    {"select", ConsolePresenter::Asking::Form},        {"row", ConsolePresenter::Asking::Form},
-    {"rows", ConsolePresenter::Asking::Form},          {"title", ConsolePresenter::Asking::Form},
-    {"page", ConsolePresenter::Asking::Form},          {"scroll", ConsolePresenter::Asking::Form},
-    {"resize", ConsolePresenter::Asking::Form},        {"show", ConsolePresenter::Asking::Form},
-    {"close", ConsolePresenter::Asking::Form},         {"mouseenter", ConsolePresenter::Asking::Form},
-    {"mouseleave", ConsolePresenter::Asking::Form},
+    {"answer", "yes|no|ok|cancel|abort|retry|ignore|all|notoall|yestoall", ConsolePresenter::Asking::Message},
+    {"input", "TEXT", ConsolePresenter::Asking::Input},
+    {"input-cancel", "", ConsolePresenter::Asking::Input},
+    {"file", "PATH", ConsolePresenter::Asking::File},
+    {"file-cancel", "", ConsolePresenter::Asking::File},
+    {"print", "ok|cancel", ConsolePresenter::Asking::Print},
+    {"setup", "ok|cancel", ConsolePresenter::Asking::Setup},
+    {"click", "NAME", ConsolePresenter::Asking::Form},
+    {"dblclick", "NAME", ConsolePresenter::Asking::Form},
+    {"mouseenter", "NAME", ConsolePresenter::Asking::Form},
+    {"mouseleave", "NAME", ConsolePresenter::Asking::Form},
+    {"focus", "NAME", ConsolePresenter::Asking::Form},
+    {"type", "NAME TEXT", ConsolePresenter::Asking::Form},
+    {"key", "SHORTCUT (Enter, Esc, Tab, F3, Ctrl+S ...)", ConsolePresenter::Asking::Form},
+    {"select", "NAME ITEM", ConsolePresenter::Asking::Form},
+    {"row", "NAME N", ConsolePresenter::Asking::Form},
+    {"rows", "NAME N,M,...", ConsolePresenter::Asking::Form},
+    {"title", "NAME COLUMN", ConsolePresenter::Asking::Form},
+    {"page", "NAME PAGE", ConsolePresenter::Asking::Form},
+    {"cell", "GRID ROW COLUMN TEXT", ConsolePresenter::Asking::Form},
+    {"cellclick", "GRID ROW COLUMN", ConsolePresenter::Asking::Form},
+    {"cellbutton", "GRID ROW COLUMN", ConsolePresenter::Asking::Form},
+    {"scroll", "NAME VERTICAL HORIZONTAL", ConsolePresenter::Asking::Form},
+    {"resize", "NAME WIDTH HEIGHT", ConsolePresenter::Asking::Form},
+    {"show", "NAME", ConsolePresenter::Asking::Form},
+    {"close", "", ConsolePresenter::Asking::Form},
+    {"help", "", ConsolePresenter::Asking::Form},
 };
 
 const char* NothingOpen(ConsolePresenter::Asking asks) {
@@ -324,7 +313,7 @@ const char* NothingOpen(ConsolePresenter::Asking asks) {
 
 bool ConsolePresenter::Aside(const std::string& word, Asking asking) {
     if (SameText(word, "help")) {
-        for (const char* line : kHelp) FOut << line << std::endl;
+        for (const auto& v : kVerbs) FOut << v.verb << (*v.arguments ? " " : "") << v.arguments << std::endl;
         return true;
     }
     for (const auto& v : kVerbs)
@@ -371,7 +360,7 @@ std::vector<std::pair<std::string, std::string>> RenderView(const hostapi::FormV
     return out;
 }
 
-ConsolePresenter::ConsolePresenter(std::istream& in, std::ostream& out) : FIn(in), FOut(out) {}
+ConsolePresenter::ConsolePresenter(std::istream& in, std::ostream& out, bool echo) : FIn(in), FOut(out), FEcho(echo) {}
 
 std::pair<std::string, std::string> ConsolePresenter::Next(const std::string& what) {
     std::string line;
@@ -379,6 +368,7 @@ std::pair<std::string, std::string> ConsolePresenter::Next(const std::string& wh
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string t = Trim(line);
         if (t.empty() || t[0] == '#') continue;
+        if (FEcho) FOut << "> " << t << std::endl;
         return SplitWord(t);
     }
     throw ScriptFailure("no more input at " + what);
@@ -547,8 +537,8 @@ void ConsolePresenter::ActRefused(const hostapi::FormView&, const std::string& w
 }
 
 std::optional<std::string> ConsolePresenter::FileDialog(const hostapi::FileDialogRequest& request) {
-    FOut << (request.save ? "save" : "open") << " file: " << request.title << " [" << request.filter << "]"
-         << std::endl;
+    FOut << (request.save ? "save" : "open") << " file: " << request.title << " [" << request.filter
+         << "] (answer: file PATH or file-cancel)" << std::endl;
     for (;;) {
         auto [word, rest] = Next("a file dialog");
         if (Aside(word, Asking::File)) continue;

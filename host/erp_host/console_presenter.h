@@ -18,14 +18,17 @@ namespace host {
 //   click NAME   dblclick NAME   mouseenter NAME   mouseleave NAME   focus NAME   type NAME TEXT   key SHORTCUT (Enter,
 //   Esc, Ctrl+S ...) select NAME ITEM   row NAME N   rows NAME N,M,...   title NAME COLUMN   page NAME PAGE   close
 //   scroll NAME VERTICAL HORIZONTAL (a scrolling control's positions)   resize NAME WIDTH HEIGHT (its client size)
+//   cell GRID ROW COLUMN TEXT   cellclick GRID ROW COLUMN   cellbutton GRID ROW COLUMN
 //   show NAME (a control's state; a grid also by its view's name)   help (each verb with its arguments)
+// With echo each command line read is printed first, after "> ", so the output of a script shows where it
+// stopped.
 // A verb for a question that is not open says so ("no message is open") and the next line is read.
 // The acts are handed back as data and carried out by the library that owns the form. Blank lines and
 // lines starting with '#' are skipped. At the end of the input a question fails with ScriptFailure (the
 // host reports it and stops) instead of waiting.
 class ConsolePresenter : public hostapi::Presenter {
 public:
-    ConsolePresenter(std::istream& in, std::ostream& out);
+    ConsolePresenter(std::istream& in, std::ostream& out, bool echo = false);
 
     int MessageBox(const hostapi::MessageRequest& request) override;
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
@@ -56,6 +59,7 @@ private:
     std::pair<std::string, std::string> Next(const std::string& what);
     std::istream& FIn;
     std::ostream& FOut;
+    bool FEcho;
     std::string FClipboard;
     // The lines last printed for each shown form, by control, so a change prints only what changed.
     std::map<std::uint64_t, std::vector<std::pair<std::string, std::string>>> FPrinted;

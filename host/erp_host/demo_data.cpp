@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "host/schema/schema_loader.h"
+#include "platform/dbengine/sequence_declarations.h"
 
 namespace host {
 
@@ -85,8 +87,20 @@ void LoadDemoLayouts(dbengine::Session& s) {
                                       {"DATA_PRODUCAO", "DDMMYYYY"},
                                       {"PESO", "999999,99"},
                                       {"QTDE_PC_CX", "999"}};
+    const auto campo = [&s](const Value& id, const char* nome, const char* formato, int ordem) {
+        s.Execute(
+            "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
+            "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
+            "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :CAMPO, :FORMATO, :ORDEM)",
+            {{"ID", id},
+             {"CAMPO", Value::Text(nome)},
+             {"FORMATO", Value::Text(formato)},
+             {"ORDEM", Value::Integer(ordem)}});
+    };
+    std::vector<Value> ids;
     for (const auto& l : kLayouts) {
         const Value id = s.QueryValue("SELECT KORVA_VEN.SQ_LAYOUT_ARQUIVO_EXP_REC.NEXTVAL FROM DUAL");
+        ids.push_back(id);
         s.Execute(
             "INSERT INTO KORVA_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, EXPEDICAO, "
             "RECEPCAO, FORMATO, ATIVO, USO_INTERNO) VALUES (:ID, :DESCRICAO, 0, 1, :FORMATO, 1, :USO)",
@@ -96,22 +110,41 @@ void LoadDemoLayouts(dbengine::Session& s) {
              {"USO", Value::Integer(l.uso_interno)}});
         if (l.uso_interno) continue;
         int ordem = 0;
-        for (const auto& c : kCampos)
-            s.Execute(
-                "INSERT INTO KORVA_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, "
-                "ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, FORMATO, ORDEM) VALUES "
-                "(KORVA_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :CAMPO, :FORMATO, :ORDEM)",
-                {{"ID", id},
-                 {"CAMPO", Value::Text(c[0])},
-                 {"FORMATO", Value::Text(c[1])},
-                 {"ORDEM", Value::Integer(++ordem)}});
+        for (const auto& c : kCampos) campo(id, c[0], c[1], ++ordem);
     }
+    // The built-in layouts the demo's suppliers send ("Brolvane ERP" of supplier 200, "TXT - 218 Posições" of
+    // supplier 100) read fixed positions; their rows describe them for the layout's printed description (the
+    // configured layouts' rows, made first, keep their keys).
+    const char* const kErp[][2] = {
+        {"CODIGO_PRODUTO", "Posições 37 a 48"},         {"DATA_PRODUCAO", "Posições 53 a 60 DDMMYYYY"},
+        {"DATA_VALIDADE", "Posições 61 a 68 DDMMYYYY"}, {"PESO", "Posições 85 a 90"},
+        {"PESO_BRUTO", "Posições 150 a 155"},           {"NUMERO_CAIXA", "Posições 182 a 206"}};
+    const char* const k218[][2] = {{"NUMERO_CAIXA", "Posições 5 a 14"},
+                                   {"CODIGO_PRODUTO", "Posições 48 a 52"},
+                                   {"PESO", "Posições 158 a 162"},
+                                   {"PESO_BRUTO", "Posições 168 a 172"},
+                                   {"DATA_PRODUCAO", "Posições 173 a 180 DDMMYYYY"},
+                                   {"DATA_VALIDADE", "Posições 181 a 188 DDMMYYYY"}};
+    int ordem = 0;
+    for (const auto& c : kErp) campo(ids[0], c[0], c[1], ++ordem);
+    ordem = 0;
+    for (const auto& c : k218) campo(ids[2], c[0], c[1], ++ordem);
+}
+
+// A sequence's CREATE SEQUENCE options after START WITH, as it was declared.
+std::string DeclaredOptions(const dbengine::SequenceDeclaration& d) {
+    return " INCREMENT BY " + std::to_string(d.Increment) + " MINVALUE " + std::to_string(d.MinValue) + " MAXVALUE " +
+           std::to_string(d.MaxValue) + (d.Cycle ? " CYCLE" : " NOCYCLE") +
+           (d.Cache > 1 ? " CACHE " + std::to_string(d.Cache) : " NOCACHE");
 }
 
 // Each sequence starts again at its next value or above its table's highest key, whichever is higher, so a
-// sequence already clear of the demo rows keeps its numbering without a gap. The names come from
-// DemoSequences, never from input.
+// sequence already clear of the demo rows keeps its numbering without a gap. It is made again as the schema
+// declared it: the import's per-line sequences keep their cache, without which every number they hand out
+// waits for the disk. The names come from DemoSequences, never from input.
 void StartSequencesAboveDemoRows(dbengine::Session& s) {
+    std::map<std::string, dbengine::SequenceDeclaration> declared;
+    for (auto& d : dbengine::Sequences(s.Db())) declared[d.Name] = d;
     for (const NumberedKey& k : DemoSequences()) {
         const std::string sequence = k.Sequence;
         const int64_t next = s.QueryValue("SELECT " + sequence + ".NEXTVAL FROM DUAL").AsInteger();
@@ -119,7 +152,7 @@ void StartSequencesAboveDemoRows(dbengine::Session& s) {
             s.QueryValue("SELECT NVL(MAX(" + std::string(k.Column) + "), 0) FROM " + k.Table).AsInteger();
         s.Execute("DROP SEQUENCE " + sequence);
         s.Execute("CREATE SEQUENCE " + sequence + " START WITH " + std::to_string(std::max(next, highest + 1)) +
-                  " INCREMENT BY 1 NOCACHE");
+                  DeclaredOptions(declared.at(sequence)));
     }
 }
 

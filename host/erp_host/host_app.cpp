@@ -52,6 +52,7 @@ struct Options {
     std::string user = "DEMO";
     std::string language = "1";
     std::optional<std::string> script;
+    bool echo = false;      // the console prints each command line it reads
     std::string presenter;  // "desktop", "console", or empty: the desktop when a display is there
     double clock_offset_hours = 0;
     PrintTarget print;
@@ -74,6 +75,8 @@ Options Parse(const std::vector<std::string>& args) {
             o.language = value();
         } else if (a == "--script") {
             o.script = value();
+        } else if (a == "--echo") {
+            o.echo = true;
         } else if (a == "--presenter") {
             o.presenter = value();
             if (o.presenter != "desktop" && o.presenter != "console")
@@ -341,7 +344,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
 
     std::istringstream script;
     if (o.script) script.str(ReadInputFile(*o.script));
-    ConsolePresenter console(o.script ? static_cast<std::istream&>(script) : in, out);
+    ConsolePresenter console(o.script ? static_cast<std::istream&>(script) : in, out, o.echo);
     hostapi::Presenter& presenter = shown ? *shown : console;
 
     // The run's default printer: a queue, or with '/' a file each job replaces.
@@ -437,7 +440,7 @@ std::string HostUsage() {
     };
     return "usage: erp-host init --db FOLDER\n"
            "       erp-host check --db FOLDER\n"
-           "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE] [--clock-offset HOURS] "
+           "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE [--echo]] [--clock-offset HOURS] "
            "[--presenter desktop|console] [--printer NAME] COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/sequence_declarations.h"
 
 namespace dbengine {
 
@@ -123,6 +124,15 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     else
         Reserved.erase(name);
     return v;
+}
+
+std::vector<SequenceDeclaration> Sequences(Database& db) {
+    DatabaseImpl& d = db.Impl();
+    std::lock_guard<std::recursive_mutex> g(d.Lock);
+    std::vector<SequenceDeclaration> out;
+    for (const auto& [name, s] : d.Sequences)
+        out.push_back({name, s.Increment, s.MinValue, s.MaxValue, s.Cycle, s.Cache});
+    return out;
 }
 
 std::string DatabaseImpl::ResolveSequence(const std::string& name_in) const {

@@ -174,3 +174,51 @@ TEST(ConsolePresenter, ReadsTheCellActsAndRefusesMalformedOnes) {
     EXPECT_EQ(count("expected: cell GRID ROW COLUMN TEXT\n"), 2u) << text;
     EXPECT_NE(text.find("cannot: Viewer of F_Pagina has no cells to edit"), std::string::npos) << text;
 }
+
+// `help` names every verb the console takes; with echo each command line read is printed before what it does,
+// so a script's output shows the line it stopped at; a file dialog says how it is answered.
+TEST(ConsolePresenter, HelpNamesEveryVerbAndEchoShowsEachLine) {
+    std::istringstream in(
+        "help\n"
+        "# a comment is not a command\n"
+        "file-cancel\n");
+    std::ostringstream out;
+    host::ConsolePresenter console(in, out, true);
+    vcl::PresenterScope scope(console);
+    hostapi::FileDialogRequest request;
+    request.title = "Arquivo";
+    request.filter = "*.txt";
+    EXPECT_EQ(console.FileDialog(request), std::nullopt);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("open file: Arquivo [*.txt] (answer: file PATH or file-cancel)\n> help\n"), 0u) << text;
+    for (const char* verb : {"answer ",
+                             "input ",
+                             "input-cancel\n",
+                             "file ",
+                             "file-cancel\n",
+                             "print ",
+                             "setup ",
+                             "click ",
+                             "dblclick ",
+                             "mouseenter ",
+                             "mouseleave ",
+                             "focus ",
+                             "type ",
+                             "key ",
+                             "select ",
+                             "row ",
+                             "rows ",
+                             "title ",
+                             "page ",
+                             "cell GRID ROW COLUMN TEXT\n",
+                             "cellclick GRID ROW COLUMN\n",
+                             "cellbutton GRID ROW COLUMN\n",
+                             "scroll ",
+                             "resize ",
+                             "show ",
+                             "close\n",
+                             "help\n"})
+        EXPECT_NE(text.find("\n" + std::string(verb)), std::string::npos) << verb << text;
+    EXPECT_NE(text.find("\n> file-cancel\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("> #"), std::string::npos) << text;
+}

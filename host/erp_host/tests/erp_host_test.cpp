@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "host/erp_host/tests/run_command.h"
+#include "host/schema/schema_loader.h"
+#include "platform/dbengine/sequence_declarations.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,20 @@ TEST(ErpHost, InitCreatesADatabaseFolderThatSyncUses) {
 
     Outcome init = ErpHost(secrets + kHost + " init --db " + folder.string());
     EXPECT_EQ(init.status, 0) << init.output;
+    {
+        // Every sequence of the folder as the schema declares it (the import's per-line caches included): the
+        // demo's renumbering moves where a sequence starts and nothing else.
+        const auto declared = dbengine::Sequences(*host::NewProjectDatabase());
+        const auto made =
+            dbengine::Sequences(*dbengine::Database::OpenFolder(folder.string(), host::ProjectDatabaseConfig()));
+        ASSERT_EQ(made.size(), declared.size());
+        for (size_t i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE(declared[i].Name);
+            EXPECT_EQ(made[i].Name, declared[i].Name);
+            EXPECT_EQ(made[i].Cache, declared[i].Cache);
+            EXPECT_TRUE(made[i] == declared[i]) << "increment, bounds or cycle differ";
+        }
+    }
     Outcome sync = ErpHost(secrets + kHost + " --db " + folder.string() + " --language 2 sync");
     EXPECT_EQ(sync.status, 0) << sync.output;
     EXPECT_EQ(sync.output, Received(folder.string(), "2") + "rows left: 0\nhost connection: open\n");
