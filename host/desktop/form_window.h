@@ -113,3 +113,6 @@ private:
 std::uint16_t VirtualKey(int qt_key);
 
 }  // namespace host::desktop
+// Whether the control is aligned to its parent's free area under a later visible control aligned there,
+// which is laid over it, so it does not show.
+bool Covered(const hostapi::FormView& view, const hostapi::ControlView& control);
