@@ -1520,6 +1520,8 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
         resize(size().expandedTo(before));
     }
     FocusFromView();
+    // A view from before the Tab took effect (the typed text's) leaves the keys waiting.
+    if (FView.focused != FTabbedFrom) ReleaseHeldKeys();
 }
 
 void FormWindow::FocusFromView() {
@@ -1535,7 +1537,9 @@ void FormWindow::FocusFromView() {
     }
     if (inside) return;
     ++FApplying;
-    w->setFocus(Qt::OtherFocusReason);
+    // The focus Tab moved shows as the keyboard's: the focus frame drawn, the page tabs' included.
+    if (FAwaitingTab) setAttribute(Qt::WA_KeyboardFocusChange);
+    w->setFocus(FAwaitingTab ? Qt::TabFocusReason : Qt::OtherFocusReason);
     --FApplying;
 }
 
@@ -1635,9 +1639,22 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    // What is typed after Tab, before the form has moved the focus, waits for the control Tab moves to.
+    if (FAwaitingTab && !key->text().isEmpty() && key->text()[0].isPrint() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        FHeldKeys.push_back({key->key(), mods, key->text()});
+        return true;
+    }
     const std::uint16_t vk = VirtualKey(key->key());
     if (!vk) return QWidget::eventFilter(watched, event);
-    const Qt::KeyboardModifiers mods = key->modifiers();
+    // Ctrl with A, C, X, V or Z in a text is the edit's own (select all, copy, cut, paste, undo), unless the
+    // form's menus take that shortcut.
+    const bool text = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+    if (text && mods == Qt::ControlModifier &&
+        std::string_view("ACXVZ").find(static_cast<char>(vk)) != std::string_view::npos &&
+        !MenuTakes("Ctrl+" + std::string(1, static_cast<char>(vk))))
+        return QWidget::eventFilter(watched, event);
     const bool ctrl_alt = mods & (Qt::ControlModifier | Qt::AltModifier);
     const bool dialog_key = vk == 0x0D || vk == 0x09 || vk == 0x1B || (vk >= 0x70 && vk <= 0x7B);
     const bool grid = qobject_cast<QTableWidget*>(watched) != nullptr;
@@ -1651,7 +1668,35 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     a.key = vk;
     a.shift = ShiftOf(*key);
     Act(a);
+    if (vk == 0x09 && !ctrl_alt) {
+        FAwaitingTab = true;
+        FTabbedFrom = FView.focused;
+        // A Tab the form answers with no new view (a single tab stop) lets the keys go where the focus is.
+        QTimer::singleShot(3000, this, [this] { ReleaseHeldKeys(); });
+    }
     return true;
+}
+
+bool FormWindow::MenuTakes(const std::string& shortcut) const {
+    for (const auto& m : FView.menus)
+        for (const auto& item : m.items)
+            if (item.shortcut == shortcut) return true;
+    return false;
+}
+
+void FormWindow::ReleaseHeldKeys() {
+    if (!FAwaitingTab) return;
+    FAwaitingTab = false;
+    const auto keys = std::move(FHeldKeys);
+    FHeldKeys.clear();
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !isAncestorOf(target)) return;
+    for (const auto& held : keys) {
+        QKeyEvent press(QEvent::KeyPress, held.key, held.modifiers, held.text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, held.key, held.modifiers, held.text);
+        QCoreApplication::sendEvent(target, &release);
+    }
 }
 
 namespace {
