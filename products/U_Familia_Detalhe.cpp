@@ -116,7 +116,7 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TComponent* AOwner) : TF_DetailGrid2(AOwn
                            {edtTipoEFD, btnTipoEFD},
                            {edtLinha, b_Linha},
                            {edtGrupoICMS, btnGrupoICMS}})
-        LigaF3(edit, b);
+        kit::SearchKey(edit, b);
 }
 
 TF_Familia_Detalhe::~TF_Familia_Detalhe() {

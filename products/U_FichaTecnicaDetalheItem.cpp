@@ -172,8 +172,8 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TComponent* AOwner) : TF_
     Coluna(grdCorItem, "CODIGO_MATERIAL", "Código", 60);
     Coluna(grdCorItem, "NOME", "Material", 200);
 
-    LigaF3(DBEdit2, b_PesquisaUnidade);
-    LigaF3(DBEdit3, b_PesquisaProcesso);
+    kit::SearchKey(DBEdit2, b_PesquisaUnidade);
+    kit::SearchKey(DBEdit3, b_PesquisaProcesso);
     // F3 in the item's edit searches only for a material or a component.
     DBEdit1->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
         const std::string tipo = Campo("TIPO")->AsString();

@@ -197,7 +197,8 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     }
     const bool taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
     if (!taras || (pd && !pendente)) {
-        for (TDBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->ReadOnly = !taras;
+        for (TDBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraVara, dbTaraBalancim, dbTaraGancheira})
+            e->ReadOnly = !taras;
         dbCkGancheira->ReadOnly = !taras;
         b_embalagem->SetEnabled(taras);
     }

@@ -104,7 +104,16 @@ public:
     TDBEdit* DBEdit7 = nullptr;
     TSpeedButton* b_embalagem = nullptr;
     TDBEdit* DBEdit38 = nullptr;
+    TDBEdit* dbTaraVara = nullptr;
+    TDBEdit* dbTaraBalancim = nullptr;
     TDBEdit* dbTaraGancheira = nullptr;
+    TLabel* lblTaraIndividual = nullptr;
+    TLabel* lblTaraColetiva = nullptr;
+    TLabel* lblEmbalagemSecundaria = nullptr;
+    TLabel* lblTaraCarretilha = nullptr;
+    TLabel* lblTaraVara = nullptr;
+    TLabel* lblTaraBalancim = nullptr;
+    TLabel* lblTaraGancheira = nullptr;
     TDBCheckBox* dbCkGancheira = nullptr;
     TTabSheet* tabEmbalagem = nullptr;
     TTabSheet* tabPeso = nullptr;
@@ -621,6 +630,7 @@ public:
     TDBText* txtCategoriaSIF = nullptr;
     TDBCheckBox* dbCkPrePesagem = nullptr;
     TDBText* txtEmbalagem = nullptr;
+    TLabel* lblPesoEmbalagem = nullptr;
     TDBCheckBox* dbCkRecipienteIndustrial = nullptr;
     TDBCheckBox* cbxPesoPadrao = nullptr;
     TcxDBRadioGroup* cxgTipoPeso = nullptr;

@@ -80,8 +80,8 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(TCompon
         Make<TSpeedButton>(*this, "b_almoxarifado", Panel1,
                            {.Hint = "Pesquisa Almoxarifado", .OnClick = On(this, &S::b_almoxarifadoClick)});
     DBText2 = kit::Field<TDBText>(*this, "DBText2", Panel1, d, "NOME");
-    LigaF3(DBEdit2, b_material);
-    LigaF3(DBEdit1, b_almoxarifado);
+    kit::SearchKey(DBEdit2, b_material);
+    kit::SearchKey(DBEdit1, b_almoxarifado);
 }
 
 TF_ProdutosDetalheComposicaoProduto::~TF_ProdutosDetalheComposicaoProduto() {

@@ -30,7 +30,7 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(TComponen
     DBEdit1 = kit::Field<TDBEdit>(*this, "DBEdit1", Panel1, d, "FATOR_CONVERSAO");
     Label2 = kit::Label(*this, "Label2", Panel1, "Fator Conversão", DBEdit1);
     DBCheckBox1 = kit::Check(*this, "DBCheckBox1", Panel1, d, "UNIDADE_DEFAULT", {.Caption = "Padrão"});
-    LigaF3(DBEdit11, b_unidade);
+    kit::SearchKey(DBEdit11, b_unidade);
 }
 
 TF_ProdutosDetalheConversaoUnidade::~TF_ProdutosDetalheConversaoUnidade() {

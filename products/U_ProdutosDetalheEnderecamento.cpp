@@ -63,7 +63,7 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(TComponent* AOw
                                {DBEdit2, b_enderecamento},
                                {DBEdit11, b_unidade},
                                {DBEdit3, b_identificacao}})
-        LigaF3(edit, botao);
+        kit::SearchKey(edit, botao);
 }
 
 TF_ProdutosDetalheEnderecamento::~TF_ProdutosDetalheEnderecamento() {

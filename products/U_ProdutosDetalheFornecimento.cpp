@@ -42,7 +42,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(TComponent* AOwne
     Label7 = kit::Label(*this, "Label7", Panel1, "Grupo", DBEdit6);
     DBEdit7 = kit::Field<TDBEdit>(*this, "DBEdit7", Panel1, d, "SUBGRUPO");
     Label8 = kit::Label(*this, "Label8", Panel1, "SubGrupo", DBEdit7);
-    LigaF3(DBEdit1, b_fornecedor);
+    kit::SearchKey(DBEdit1, b_fornecedor);
 }
 
 TF_ProdutosDetalheFornecimento::~TF_ProdutosDetalheFornecimento() {

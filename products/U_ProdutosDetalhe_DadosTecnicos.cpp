@@ -49,8 +49,8 @@ void TF_ProdutosDetalhe::CriaDadosTecnicos() {
         Make<TSpeedButton>(*this, "btnEnderecoAlmoxarifado", e,
                            {.Hint = "Pesquisa Endereço", .OnClick = On(this, &S::btnEnderecoAlmoxarifadoClick)});
     txtEnderecoAlmoxarifado = kit::Field<TDBText>(*this, "txtEnderecoAlmoxarifado", e, p, "DESCRICAO_ENDERECO");
-    LigaF3(edtCamara, btnCamara);
-    LigaF3(edtEnderecoAlmoxarifado, btnEnderecoAlmoxarifado);
+    kit::SearchKey(edtCamara, btnCamara);
+    kit::SearchKey(edtEnderecoAlmoxarifado, btnEnderecoAlmoxarifado);
     rgApuracaoExpedicao =
         kit::Field<TcxDBRadioGroup>(*this, "rgApuracaoExpedicao", e, p, "APURACAO_QUANTIDADE_EXPEDIDA",
                                     {.OnClick = On(this, &S::rgApuracaoExpedicaoClick)}, [](TcxDBRadioGroup& g) {
@@ -79,6 +79,7 @@ void TF_ProdutosDetalhe::CriaDadosTecnicos() {
         kit::Check(*this, "dbCkRecipienteIndustrial", tabTaras, p, "UTILIZA_RECIPIENTE_INDUSTRIAL",
                    {.Caption = "Utiliza Recipiente Industrial", .OnClick = On(this, &S::dbCkGancheiraClick)});
     txtEmbalagem = kit::Field<TDBText>(*this, "txtEmbalagem", tabTaras, p, "DESCRICAO_PESO_EMBALAGEM");
+    lblPesoEmbalagem = kit::Label(*this, "lblPesoEmbalagem", tabTaras, "Peso Embalagem", nullptr);
     b_embalagem->OnClick = On(this, &S::b_embalagemClick);
     DBEdit7->OnExit = On(this, &S::DBEdit7Exit);
     // Pieces: the weight range of a piece.
@@ -115,7 +116,7 @@ void TF_ProdutosDetalhe::CriaDadosTecnicos() {
                                {edtCategoriaSIF, btnCategoriaSIF},
                                {DBEdit7, b_embalagem},
                                {DBEdit37, SpeedButton12}})
-        LigaF3(edit, botao);
+        kit::SearchKey(edit, botao);
     // Movement: the entry and exit rules as the user changes them.
     pgMovimentacao->OnChange = On(this, &S::pgMovimentacaoChange);
     cbPaletizacaoObrigatoria->OnClick = On(this, &S::cbPaletizacaoObrigatoriaClick);

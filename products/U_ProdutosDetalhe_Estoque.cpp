@@ -64,8 +64,8 @@ void TF_ProdutosDetalhe::CriaEstoque() {
         Make<TSpeedButton>(*this, "b_GrupoSeparacao", e,
                            {.Hint = "Pesquisa Grupo de Separação", .OnClick = On(this, &S::b_GrupoSeparacaoClick)});
     txtGrupoSeparacao = kit::Field<TDBText>(*this, "txtGrupoSeparacao", e, p, "DESCRICAO_GRUPO_PICKING");
-    LigaF3(edtAlmoxarifado, b_almoxarifado);
-    LigaF3(edtGrupoSeparacao, b_GrupoSeparacao);
+    kit::SearchKey(edtAlmoxarifado, b_almoxarifado);
+    kit::SearchKey(edtGrupoSeparacao, b_GrupoSeparacao);
 
     Q_Enderecamento =
         kit::Query(*this, "Q_Enderecamento",

@@ -106,7 +106,7 @@ void TF_ProdutosDetalhe::CriaEtiquetas() {
                  if (PesquisaCodigo2(edit, CampoProduto(campo), sql, 1, 2, kOperadorIniciado)) (this->*saida)(edit);
              }});
         kit::Field<TDBText>(*this, b.nome_texto, e, p, b.descricao);
-        LigaF3(b.edit, b.botao);
+        kit::SearchKey(b.edit, b.botao);
     }
     cbxFormatoPadraoData =
         kit::Field<TDBComboBox>(*this, "cbxFormatoPadraoData", e, p, "FORMATO_PADRAO_DATA", {}, [](TDBComboBox& c) {

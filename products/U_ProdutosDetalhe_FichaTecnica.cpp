@@ -31,11 +31,20 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
     pgMovimentacao = Make<TPageControl>(*this, "pgMovimentacao", TabGeral, {.Align = alClient});
     tabTaras = kit::Sheet(*this, "tabTaras", pgMovimentacao, "Taras");
     DBEdit12 = kit::Field<TDBEdit>(*this, "DBEdit12", tabTaras, p, "EMBALAGEM_INDIVIDUAL");
+    lblTaraIndividual = kit::Label(*this, "lblTaraIndividual", tabTaras, "Individual", DBEdit12);
     DBEdit13 = kit::Field<TDBEdit>(*this, "DBEdit13", tabTaras, p, "EMBALAGEM_COLETIVA");
+    lblTaraColetiva = kit::Label(*this, "lblTaraColetiva", tabTaras, "Coletiva", DBEdit13);
     DBEdit7 = kit::Field<TDBEdit>(*this, "DBEdit7", tabTaras, p, "ID_EMBALAGEM");
+    lblEmbalagemSecundaria = kit::Label(*this, "lblEmbalagemSecundaria", tabTaras, "Embalagem Secundária", DBEdit7);
     b_embalagem = Make<TSpeedButton>(*this, "b_embalagem", tabTaras);
     DBEdit38 = kit::Field<TDBEdit>(*this, "DBEdit38", tabTaras, p, "TARA_CARRETILHA");
+    lblTaraCarretilha = kit::Label(*this, "lblTaraCarretilha", tabTaras, "Carretilha", DBEdit38);
+    dbTaraVara = kit::Field<TDBEdit>(*this, "dbTaraVara", tabTaras, p, "TARA_VARA");
+    lblTaraVara = kit::Label(*this, "lblTaraVara", tabTaras, "Vara", dbTaraVara);
+    dbTaraBalancim = kit::Field<TDBEdit>(*this, "dbTaraBalancim", tabTaras, p, "TARA_BALANCIM");
+    lblTaraBalancim = kit::Label(*this, "lblTaraBalancim", tabTaras, "Balancim", dbTaraBalancim);
     dbTaraGancheira = kit::Field<TDBEdit>(*this, "dbTaraGancheira", tabTaras, p, "TARA_GANCHEIRA");
+    lblTaraGancheira = kit::Label(*this, "lblTaraGancheira", tabTaras, "Tara Gancheira", dbTaraGancheira);
     dbCkGancheira =
         kit::Check(*this, "dbCkGancheira", tabTaras, p, "UTILIZA_GANCHEIRA", {.Caption = "Utiliza Gancheira"});
     tabEmbalagem = kit::Sheet(*this, "tabEmbalagem", pgMovimentacao, "Peças/Embalagem");

@@ -103,7 +103,7 @@ void TF_ProdutosDetalhe::CriaBuscasFiscais() {
                                                                    {edtEFDTipo, btnEFDTipo},
                                                                    {edtEFDGenero, btnEFDGenero},
                                                                    {edtEFDClassificacao, btnEFDClassificacao}})
-        LigaF3(edit, botao);
+        kit::SearchKey(edit, botao);
 }
 
 void TF_ProdutosDetalhe::B_ClassificacaoClick(TObject*) {

@@ -105,7 +105,7 @@ void TF_ProdutosDetalhe::CriaBuscasInformacoesBasicas() {
                                                                    {edtLinha, b_linha},
                                                                    {edtUnidadeVenda, b_und},
                                                                    {DBEdit3, b_unid_peso}})
-        LigaF3(edit, botao);
+        kit::SearchKey(edit, botao);
 }
 
 void TF_ProdutosDetalhe::b_familiaClick(TObject*) {

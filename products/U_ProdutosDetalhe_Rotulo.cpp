@@ -33,7 +33,7 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(TComponent* AOwner) : TF_De
     DBText1 = kit::Field<TDBText>(*this, "DBText1", Panel1, d, "RAZAO_SOCIAL");
     edtRotulo = kit::Field<TDBEdit>(*this, "edtRotulo", Panel1, d, "REGISTRO_ROTULO");
     Label2 = kit::Label(*this, "Label2", Panel1, "Registro Rótulo", edtRotulo);
-    LigaF3(edtEmpresa, btnEmpresa);
+    kit::SearchKey(edtEmpresa, btnEmpresa);
 }
 
 void TF_ProdutosDetalhe_Rotulo::FormCreate(TObject* Sender) {

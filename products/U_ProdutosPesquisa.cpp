@@ -44,12 +44,6 @@ bool PesquisaCodigo2(TWinControl* edit, TField* campo, const std::string& sql, i
         campo, F_PesquisaGlobal2->Open(sql, result_field, default_field, default_operator, pgWordSearch, parametros));
 }
 
-void LigaF3(TWinControl* edit, TSpeedButton* botao) {
-    edit->OnKeyDown = [botao](TObject*, WORD& Key, TShiftState) {
-        if (Key == VK_F3 && botao->Enabled()) botao->Click();
-    };
-}
-
 Variant BuscaCodigo(std::string_view tabela, std::string_view coluna, std::string_view coluna_chave,
                     const Variant& valor) {
     if (VarIsNull(valor) || valor.AsString().empty()) return Null();

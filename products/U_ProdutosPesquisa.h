@@ -30,9 +30,6 @@ bool PesquisaCodigo2(TWinControl* edit, TField* campo, const char* sql, int defa
 bool PesquisaCodigo2(TWinControl* edit, TField* campo, const std::string& sql, int result_field, int default_field,
                      int default_operator, std::initializer_list<std::pair<const char*, Variant>> parametros = {});
 
-// F3 in the edit presses the button when the button is enabled.
-void LigaF3(TWinControl* edit, TSpeedButton* botao);
-
 // The column of the table's row whose key equals the value (bound as text); Null when there is none or
 // the value is empty.
 Variant BuscaCodigo(std::string_view tabela, std::string_view coluna, std::string_view coluna_chave,

@@ -427,7 +427,6 @@ private:
     bool OrdemAberta() const;
     void Pesquisa(const std::string& sql, int coluna_padrao, int operador, const char* campo, TDBEdit* edit,
                   void (TF_OrdemRecebimentoDetalhe::*saida)(TObject*));
-    void BotaoPorF3(TDBEdit* edit, TSpeedButton* botao);
     void AtualizaLiberacao(bool liberar);
     void CaixasEsperadas();
     // Reopens one of the order's own queries for the current order.

@@ -73,11 +73,6 @@ void TF_OrdemRecebimentoDetalheItemProgramado::CriaControles() {
     using kit::Make, kit::On, kit::Field;
     using Self = TF_OrdemRecebimentoDetalheItemProgramado;
     TDataSource* ds = FFonte;
-    auto f3 = [](TDBEdit* edit, TSpeedButton* botao) {
-        edit->OnKeyDown = [botao](TObject*, WORD& Key, TShiftState) {
-            if (Key == 114 && botao->Enabled()) botao->Click();
-        };
-    };
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alClient});
     rgFormaEntrada = Field<TDBRadioGroup>(*this, "rgFormaEntrada", Panel1, ds, "FORMA_ENTRADA",
                                           {.Caption = "Forma Entrada",
@@ -94,7 +89,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::CriaControles() {
                                              {.Width = 80, .OnExit = On(this, &Self::DBEdt_CodigoProdutoExit)});
         Label2 = kit::Label(*this, "Label2", Panel1, "Produto", DBEdt_CodigoProduto);
         Btn_Produto = Make<TSpeedButton>(*this, "Btn_Produto", Panel1, {.OnClick = On(this, &Self::Btn_ProdutoClick)});
-        f3(DBEdt_CodigoProduto, Btn_Produto);
+        kit::SearchKey(DBEdt_CodigoProduto, Btn_Produto);
         DBText1 = Field<TDBText>(*this, "DBText1", Panel1, ds, "DESCRICAO_PRODUTO");
     }
     DBEdt_Almoxarifado = Field<TDBEdit>(*this, "DBEdt_Almoxarifado", Panel1, ds, "CODIGO_ALMOXARIFADO",
@@ -102,13 +97,13 @@ void TF_OrdemRecebimentoDetalheItemProgramado::CriaControles() {
     Label3 = kit::Label(*this, "Label3", Panel1, "Almoxarifado", DBEdt_Almoxarifado);
     Btn_Almoxarifado =
         Make<TSpeedButton>(*this, "Btn_Almoxarifado", Panel1, {.OnClick = On(this, &Self::Btn_AlmoxarifadoClick)});
-    f3(DBEdt_Almoxarifado, Btn_Almoxarifado);
+    kit::SearchKey(DBEdt_Almoxarifado, Btn_Almoxarifado);
     DBText2 = Field<TDBText>(*this, "DBText2", Panel1, ds, "NOME_ALMOXARIFADO");
     DBEdt_Destino = Field<TDBEdit>(*this, "DBEdt_Destino", Panel1, ds, "CODIGO_DESTINO",
                                    {.Width = 60, .OnExit = On(this, &Self::DBEdt_DestinoExit)});
     Label4 = kit::Label(*this, "Label4", Panel1, "Destino", DBEdt_Destino);
     Btn_Destino = Make<TSpeedButton>(*this, "Btn_Destino", Panel1, {.OnClick = On(this, &Self::Btn_DestinoClick)});
-    f3(DBEdt_Destino, Btn_Destino);
+    kit::SearchKey(DBEdt_Destino, Btn_Destino);
     DBText3 = Field<TDBText>(*this, "DBText3", Panel1, ds, "DESCRICAO_DESTINO");
     Label5 = kit::Label(*this, "Label5", Panel1, "Câmara", nullptr);
     DBText4 = Field<TDBText>(*this, "DBText4", Panel1, ds, "DESCRICAO_CAMARA");
@@ -119,14 +114,14 @@ void TF_OrdemRecebimentoDetalheItemProgramado::CriaControles() {
     Label7 = kit::Label(*this, "Label7", Panel1, "Categoria Pesagem", DBEdt_CategoriaPesagem);
     Btn_CategoriaPesagem = Make<TSpeedButton>(*this, "Btn_CategoriaPesagem", Panel1,
                                               {.OnClick = On(this, &Self::Btn_CategoriaPesagemClick)});
-    f3(DBEdt_CategoriaPesagem, Btn_CategoriaPesagem);
+    kit::SearchKey(DBEdt_CategoriaPesagem, Btn_CategoriaPesagem);
     DBText6 = Field<TDBText>(*this, "DBText6", Panel1, ds, "DESCRICAO_CATEGORIA");
     DBEdt_OrdemProducao = Field<TDBEdit>(*this, "DBEdt_OrdemProducao", Panel1, ds, "ID_TABELA_PCP",
                                          {.Width = 60, .OnExit = On(this, &Self::DBEdt_OrdemProducaoExit)});
     Label8 = kit::Label(*this, "Label8", Panel1, "Ordem Produção", DBEdt_OrdemProducao);
     Btn_OrdemProducao = Make<TSpeedButton>(*this, "Btn_OrdemProducao", Panel1,
                                            {.Enabled = false, .OnClick = On(this, &Self::Btn_OrdemProducaoClick)});
-    f3(DBEdt_OrdemProducao, Btn_OrdemProducao);
+    kit::SearchKey(DBEdt_OrdemProducao, Btn_OrdemProducao);
     DBText7 = Field<TDBText>(*this, "DBText7", Panel1, ds, "DESCRICAO_TABELA_PCP");
     DBCkBQuantidadeProgramada = kit::Check(*this, "DBCkBQuantidadeProgramada", Panel1, ds, "PROGRAMA_QUANTIDADE",
                                            {.Caption = "Quantidade Programada", .Enabled = false});

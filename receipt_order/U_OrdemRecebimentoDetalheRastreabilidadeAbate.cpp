@@ -55,11 +55,10 @@ TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TF_OrdemRecebimentoDetalheRastre
 
     pnlProduto = Make<TPanel>(*this, "pnlProduto", this, {.Align = alTop, .Height = 90});
     DBEdt_CodigoProduto = Field<TDBEdit>(*this, "DBEdt_CodigoProduto", pnlProduto, ds, "CODIGO_PRODUTO",
-                                         {.Width = 80,
-                                          .OnExit = On(this, &Self::DBEdt_CodigoProdutoExit),
-                                          .OnKeyDown = On(this, &Self::DBEdt_CodigoProdutoKeyDown)});
+                                         {.Width = 80, .OnExit = On(this, &Self::DBEdt_CodigoProdutoExit)});
     Label3 = kit::Label(*this, "Label3", pnlProduto, "Produto", DBEdt_CodigoProduto);
     Btn_Produto = Make<TSpeedButton>(*this, "Btn_Produto", pnlProduto, {.OnClick = On(this, &Self::Btn_ProdutoClick)});
+    kit::SearchKey(DBEdt_CodigoProduto, Btn_Produto);
     DBText1 = Field<TDBText>(*this, "DBText1", pnlProduto, ds, "DESCRICAO_PRODUTO");
     DBEdt_OrgaoSanitario = Field<TDBEdit>(*this, "DBEdt_OrgaoSanitario", pnlProduto, ordem, "ORGAO_SANITARIO",
                                           {.Width = 60, .Enabled = false});
@@ -71,26 +70,25 @@ TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TF_OrdemRecebimentoDetalheRastre
         Field<TcxDBDateEdit>(*this, "DBEdt_DataRecepcao", pnlRastreabAbate, ds, "DATA_ABATE", {.Width = 90});
     lblDataAbate = kit::Label(*this, "lblDataAbate", pnlRastreabAbate, "Data Abate", DBEdt_DataRecepcao);
     DBEdt_Especie = Field<TDBEdit>(*this, "DBEdt_Especie", pnlRastreabAbate, ds, "ID_ESPECIE",
-                                   {.Width = 60,
-                                    .OnExit = On(this, &Self::DBEdt_EspecieExit),
-                                    .OnKeyDown = On(this, &Self::DBEdt_EspecieKeyDown)});
+                                   {.Width = 60, .OnExit = On(this, &Self::DBEdt_EspecieExit)});
     Label5 = kit::Label(*this, "Label5", pnlRastreabAbate, "Espécie", DBEdt_Especie);
     Btn_Especie =
         Make<TSpeedButton>(*this, "Btn_Especie", pnlRastreabAbate, {.OnClick = On(this, &Self::Btn_EspecieClick)});
+    kit::SearchKey(DBEdt_Especie, Btn_Especie);
     DBText2 = Field<TDBText>(*this, "DBText2", pnlRastreabAbate, ds, "ESPECIE_GADO_DESCRICAO");
     DBText3 = Field<TDBText>(*this, "DBText3", pnlRastreabAbate, ds, "SEXO_DESCRICAO");
     Label6 = kit::Label(*this, "Label6", pnlRastreabAbate, "Sexo", nullptr);
-    DBEdt_Idade = Field<TDBEdit>(
-        *this, "DBEdt_Idade", pnlRastreabAbate, ds, "CODIGO_IDADE",
-        {.Width = 60, .OnExit = On(this, &Self::DBEdt_IdadeExit), .OnKeyDown = On(this, &Self::DBEdt_IdadeKeyDown)});
+    DBEdt_Idade = Field<TDBEdit>(*this, "DBEdt_Idade", pnlRastreabAbate, ds, "CODIGO_IDADE",
+                                 {.Width = 60, .OnExit = On(this, &Self::DBEdt_IdadeExit)});
     Label7 = kit::Label(*this, "Label7", pnlRastreabAbate, "Idade", DBEdt_Idade);
     Btn_Idade = Make<TSpeedButton>(*this, "Btn_Idade", pnlRastreabAbate, {.OnClick = On(this, &Self::Btn_IdadeClick)});
+    kit::SearchKey(DBEdt_Idade, Btn_Idade);
     DBText4 = Field<TDBText>(*this, "DBText4", pnlRastreabAbate, ds, "IDADE_DESCRICAO");
-    DBEdt_Raca = Field<TDBEdit>(
-        *this, "DBEdt_Raca", pnlRastreabAbate, ds, "CODIGO_RACA",
-        {.Width = 60, .OnExit = On(this, &Self::DBEdt_RacaExit), .OnKeyDown = On(this, &Self::DBEdt_RacaKeyDown)});
+    DBEdt_Raca = Field<TDBEdit>(*this, "DBEdt_Raca", pnlRastreabAbate, ds, "CODIGO_RACA",
+                                {.Width = 60, .OnExit = On(this, &Self::DBEdt_RacaExit)});
     Label8 = kit::Label(*this, "Label8", pnlRastreabAbate, "Raça", DBEdt_Raca);
     Btn_Raca = Make<TSpeedButton>(*this, "Btn_Raca", pnlRastreabAbate, {.OnClick = On(this, &Self::Btn_RacaClick)});
+    kit::SearchKey(DBEdt_Raca, Btn_Raca);
     DBText5 = Field<TDBText>(*this, "DBText5", pnlRastreabAbate, ds, "DESCRICAO_RACA");
     DBEdt_Dia = Field<TDBEdit>(*this, "DBEdt_Dia", pnlRastreabAbate, ds, "DIA", {.Width = 100});
     Label9 = kit::Label(*this, "Label9", pnlRastreabAbate, "DIA", DBEdt_Dia);
@@ -330,28 +328,4 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit(TObject*) {
             return true;
         },
         "Raça Não Localizado ou não Cadastrado!", campos);
-}
-
-namespace {
-
-void BotaoPorF3(WORD Key, TSpeedButton* botao) {
-    if (Key == VK_F3 && botao->Enabled()) botao->Click();
-}
-
-}  // namespace
-
-void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_CodigoProdutoKeyDown(TObject*, WORD& Key, TShiftState) {
-    BotaoPorF3(Key, Btn_Produto);
-}
-
-void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_EspecieKeyDown(TObject*, WORD& Key, TShiftState) {
-    BotaoPorF3(Key, Btn_Especie);
-}
-
-void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_IdadeKeyDown(TObject*, WORD& Key, TShiftState) {
-    BotaoPorF3(Key, Btn_Idade);
-}
-
-void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaKeyDown(TObject*, WORD& Key, TShiftState) {
-    BotaoPorF3(Key, Btn_Raca);
 }

@@ -104,10 +104,6 @@ public:
     virtual void DBEdt_EspecieExit(TObject* Sender);
     virtual void DBEdt_IdadeExit(TObject* Sender);
     virtual void DBEdt_RacaExit(TObject* Sender);
-    virtual void DBEdt_CodigoProdutoKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    virtual void DBEdt_EspecieKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    virtual void DBEdt_IdadeKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    virtual void DBEdt_RacaKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
 private:
     TF_OrdemRecebimentoDetalhe* FDetalhe;

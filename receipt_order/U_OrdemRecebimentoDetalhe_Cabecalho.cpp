@@ -51,7 +51,9 @@ void TF_OrdemRecebimentoDetalhe::CriaCabecalho() {
         Field<TDBText>(*this, "DBText_SituacaoRecebimento", PnSituacaoOrdemRecebimento, ds, "SITUACAO");
 
     pnlFormaEntrada = Make<TPanel>(*this, "pnlFormaEntrada", this, {.Align = alClient});
-    pgFormaRecepcao = Make<TPageControl>(*this, "pgFormaRecepcao", pnlFormaEntrada, {.Align = alClient});
+    // The panel of the order's kind is laid over these pages (AlternaPainelDevolucao), so they take no Tab.
+    pgFormaRecepcao =
+        Make<TPageControl>(*this, "pgFormaRecepcao", pnlFormaEntrada, {.Align = alClient, .TabStop = false});
     tbRecepcao = kit::Sheet(*this, "tbRecepcao", pgFormaRecepcao, "Componentes Recepção");
     pnlRecepcao = Make<TPanel>(*this, "pnlRecepcao", tbRecepcao, {.Align = alClient});
 
@@ -61,15 +63,15 @@ void TF_OrdemRecebimentoDetalhe::CriaCabecalho() {
                                     {.Width = 80, .OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit)});
     Btn_Entidade = Make<TSpeedButton>(*this, "Btn_Entidade", Panel2,
                                       {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick)});
-    BotaoPorF3(DBEdt_Entidade, Btn_Entidade);
+    kit::SearchKey(DBEdt_Entidade, Btn_Entidade);
     DBText1 = Field<TDBText>(*this, "DBText1", Panel2, ds, "NOME_ENTIDADE");
     Label4 = kit::Label(*this, "Label4", Panel2, "Ordem de Compra", nullptr);
     DBEdt_OrdemCompraAno = Field<TDBEdit>(*this, "DBEdt_OrdemCompraAno", Panel2, ds, "ANO_ORDEM_COMPRA", {.Width = 40});
     DBEdt_OrdemCompra = Field<TDBEdit>(*this, "DBEdt_OrdemCompra", Panel2, ds, "NUMERO_ORDEM_COMPRA", {.Width = 70});
     Btn_OrdemCompra = Make<TSpeedButton>(*this, "Btn_OrdemCompra", Panel2,
                                          {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick)});
-    BotaoPorF3(DBEdt_OrdemCompraAno, Btn_OrdemCompra);
-    BotaoPorF3(DBEdt_OrdemCompra, Btn_OrdemCompra);
+    kit::SearchKey(DBEdt_OrdemCompraAno, Btn_OrdemCompra);
+    kit::SearchKey(DBEdt_OrdemCompra, Btn_OrdemCompra);
 }
 
 // The carrier, the vehicle and the notes.
@@ -84,7 +86,7 @@ void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
     Btn_Transportadora =
         Make<TSpeedButton>(*this, "Btn_Transportadora", TbSOutrasInformacoes,
                            {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick)});
-    BotaoPorF3(DBEdt_Transportadora, Btn_Transportadora);
+    kit::SearchKey(DBEdt_Transportadora, Btn_Transportadora);
     DBText3 = Field<TDBText>(*this, "DBText3", TbSOutrasInformacoes, ds, "RAZAO_SOCIAL_TRANSPORTADORA");
     Label11 = kit::Label(*this, "Label11", TbSOutrasInformacoes, "Placa Veículo", nullptr);
     DBEdt_PlacaVeiculo =
@@ -93,12 +95,6 @@ void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
     Label12 = kit::Label(*this, "Label12", TbSOutrasInformacoes, "Observações", nullptr);
     DBEdt_Observacoes = Field<TDBMemo>(*this, "DBEdt_Observacoes", TbSOutrasInformacoes, ds, "OBSERVACAO",
                                        {.Width = 500, .Height = 80});
-}
-
-void TF_OrdemRecebimentoDetalhe::BotaoPorF3(TDBEdit* edit, TSpeedButton* botao) {
-    edit->OnKeyDown = [botao](TObject*, WORD& Key, TShiftState) {
-        if (Key == 114 && botao->Enabled()) botao->Click();
-    };
 }
 
 void TF_OrdemRecebimentoDetalhe::DBLookupComboBox1CloseUp(TObject*) {

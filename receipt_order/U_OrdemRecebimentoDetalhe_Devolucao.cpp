@@ -25,7 +25,7 @@ void TF_OrdemRecebimentoDetalhe::CriaCabecalhoDevolucao() {
     lblDevolucaoBO = kit::Label(*this, "lblDevolucaoBO", pnlDevolucao, "Boletim de Ocorrência", edtDevolucaoBO);
     btnDevolucaoBO =
         Make<TSpeedButton>(*this, "btnDevolucaoBO", pnlDevolucao, {.OnClick = On(this, &Self::btnDevolucaoBOClick)});
-    BotaoPorF3(edtDevolucaoBO, btnDevolucaoBO);
+    kit::SearchKey(edtDevolucaoBO, btnDevolucaoBO);
     DBText17 = Field<TDBText>(*this, "DBText17", pnlDevolucao, lote, "DESC_BOLETIM_OCORRENCIA");
     // The client comes from the report.
     edtDevolucaoCliente =
@@ -55,7 +55,7 @@ void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoesDevolucao() {
         kit::Label(*this, "lblDevolucaoMotorista", aba, "Motorista/Entregador", edtDevolucaoMotorista);
     btnDevolucaoMotorista = Make<TSpeedButton>(*this, "btnDevolucaoMotorista", aba,
                                                {.OnClick = On(this, &Self::btnDevolucaoMotoristaClick)});
-    BotaoPorF3(edtDevolucaoMotorista, btnDevolucaoMotorista);
+    kit::SearchKey(edtDevolucaoMotorista, btnDevolucaoMotorista);
     DBText7 = Field<TDBText>(*this, "DBText7", aba, lote, "NOME_MOTORISTA");
     edtDevolucaoTranspontadora =
         Field<TDBEdit>(*this, "edtDevolucaoTranspontadora", aba, lote, "SEQUENCIAL_TRANSPORTADORA",
@@ -64,14 +64,14 @@ void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoesDevolucao() {
         kit::Label(*this, "lblDevolucaoTransportadora", aba, "Transportadora", edtDevolucaoTranspontadora);
     btnDevolucaoTransportadora = Make<TSpeedButton>(*this, "btnDevolucaoTransportadora", aba,
                                                     {.OnClick = On(this, &Self::btnDevolucaoTransportadoraClick)});
-    BotaoPorF3(edtDevolucaoTranspontadora, btnDevolucaoTransportadora);
+    kit::SearchKey(edtDevolucaoTranspontadora, btnDevolucaoTransportadora);
     DBText8 = Field<TDBText>(*this, "DBText8", aba, lote, "RAZAO_TRANSPORTADORA");
     edtDevolucaoVeiculo = Field<TDBEdit>(*this, "edtDevolucaoVeiculo", aba, lote, "CODIGO_VEICULO",
                                          {.Width = 60, .OnExit = On(this, &Self::edtDevolucaoVeiculoExit)});
     lblDevolucaoVeiculo = kit::Label(*this, "lblDevolucaoVeiculo", aba, "Veículo", edtDevolucaoVeiculo);
     btnDevolucaoVeiculo =
         Make<TSpeedButton>(*this, "btnDevolucaoVeiculo", aba, {.OnClick = On(this, &Self::btnDevolucaoVeiculoClick)});
-    BotaoPorF3(edtDevolucaoVeiculo, btnDevolucaoVeiculo);
+    kit::SearchKey(edtDevolucaoVeiculo, btnDevolucaoVeiculo);
     DBText9 = Field<TDBText>(*this, "DBText9", aba, lote, "DESCRICAO_EQUIPAMENTO");
     edtDevolucaoPlaca = Field<TDBEdit>(*this, "edtDevolucaoPlaca", aba, lote, "PLACA_VEICULO", {.Width = 80});
     edtDevolucaoPlaca->CharCase = ecUpperCase;

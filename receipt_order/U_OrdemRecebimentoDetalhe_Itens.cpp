@@ -103,7 +103,7 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
     Btn_AlmoxarifadoPadrao =
         Make<TSpeedButton>(*this, "Btn_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado,
                            {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick)});
-    BotaoPorF3(DBEdt_AlmoxarifadoPadrao, Btn_AlmoxarifadoPadrao);
+    kit::SearchKey(DBEdt_AlmoxarifadoPadrao, Btn_AlmoxarifadoPadrao);
     DBText2 = Field<TDBText>(*this, "DBText2", Pn_ItensReceberAlmoxarifado, ds, "NOME_ALMOXARIFADO");
     GB_ItensProgramados = Make<TGroupBox>(*this, "GB_ItensProgramados", TbS_ItensReceber,
                                           {.Caption = "Itens Programados", .Align = alTop, .Height = 150});
@@ -180,7 +180,7 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
                        {.Width = 60, .OnExit = On(this, &TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit)});
     SpeedButton1 = Make<TSpeedButton>(*this, "SpeedButton1", tabItensDevolucao,
                                       {.OnClick = On(this, &TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick)});
-    BotaoPorF3(DBEdit1, SpeedButton1);
+    kit::SearchKey(DBEdit1, SpeedButton1);
     DBText11 = Field<TDBText>(*this, "DBText11", tabItensDevolucao, ds, "NOME_ALMOXARIFADO");
     Btn_AdicionaItensProgramadosDev = Make<TSpeedButton>(
         *this, "Btn_AdicionaItensProgramadosDev", tabItensDevolucao,

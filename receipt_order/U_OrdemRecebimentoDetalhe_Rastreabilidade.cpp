@@ -183,7 +183,7 @@ void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
                                        {.Width = 60, .OnExit = On(this, &Self::DBEdt_HabilitacaoExit)});
     Btn_Habilitacao = Make<TSpeedButton>(*this, "Btn_Habilitacao", Pnl_UtilizaRastreabilidade,
                                          {.OnClick = On(this, &Self::Btn_HabilitacaoClick)});
-    BotaoPorF3(DBEdt_Habilitacao, Btn_Habilitacao);
+    kit::SearchKey(DBEdt_Habilitacao, Btn_Habilitacao);
     DBText4 = Field<TDBText>(*this, "DBText4", Pnl_UtilizaRastreabilidade, ds, "PROCEDENCIA");
     DBCkBIdentificaSeqBanda = kit::Check(*this, "DBCkBIdentificaSeqBanda", TbSRastreabilidade, ds,
                                          "UTILIZA_SEQUENCIA_PECA_BANDA", {.Caption = "Identificar peça por Seq/Banda"});

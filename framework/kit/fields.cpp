@@ -1,6 +1,7 @@
 #include "framework/kit/fields.h"
 
 #include "framework/kit/query.h"
+#include "platform/vcl/menus.h"
 
 namespace kit {
 
@@ -61,6 +62,14 @@ std::unique_ptr<TQuery> CallQuery(const std::vector<std::string>& lines, TCompon
     q->SetDatabaseName(std::string(kHostDatabase));
     SetText(q->SQL(), lines);
     return q;
+}
+
+void SearchKey(TWinControl* field, TControl* button) {
+    static const WORD kSearchKey = TextToShortCut("F3");
+    button->SearchField = field;
+    field->OnKeyDown = [target = vcl::Ref<TControl>(button)](TObject*, WORD& Key, TShiftState) {
+        if (Key == kSearchKey && target && target->Enabled()) target->Click();
+    };
 }
 
 }  // namespace kit

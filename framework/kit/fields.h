@@ -73,6 +73,10 @@ TLabel* Label(TComponent& form, std::string_view name, P* parent, std::string_vi
     return l;
 }
 
+// The search button of a field: F3 in the field presses it while it is enabled, and it names the field it
+// searches, so a presenter shows it beside that field.
+void SearchKey(TWinControl* field, TControl* button);
+
 // A tab sheet, the next page of pages.
 inline TTabSheet* Sheet(TComponent& form, std::string_view name, TPageControl* pages, std::string_view caption,
                         Props props = {}) {

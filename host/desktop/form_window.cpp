@@ -58,6 +58,13 @@ bool IsField(ControlKind k) {
            k == ControlKind::RadioButton || k == ControlKind::Other;
 }
 
+// A field a label that names no control may stand beside: a box carries its own caption.
+bool NamedByCaption(ControlKind k) {
+    return k == ControlKind::Edit || k == ControlKind::ComboBox;
+}
+
+constexpr int kAlignBottom = 2, kAlignClient = 5;
+
 // Controls that take the free space of their container.
 bool Stretches(ControlKind k) {
     return k == ControlKind::Memo || k == ControlKind::Grid || k == ControlKind::Tree ||
@@ -222,8 +229,7 @@ std::vector<std::string> WordsOf(const ControlView& c) {
 }
 
 // The icon of a button shown by its glyph alone, from the desktop's icon theme: what its hint or name says
-// it does (a word starting with one of the kind's stems), else a search, as the glyph buttons beside the
-// look-up fields are.
+// it does (a word starting with one of the kind's stems), else none.
 QIcon GlyphIcon(const ControlView& c) {
     struct Kind {
         std::vector<const char*> stems;
@@ -242,6 +248,15 @@ QIcon GlyphIcon(const ControlView& c) {
         {{"sair", "fecha", "exit", "close"}, "application-exit", QStyle::SP_DialogCloseButton},
         {{"sobe", "cima", "up"}, "go-up", QStyle::SP_ArrowUp},
         {{"desce", "baixo", "down"}, "go-down", QStyle::SP_ArrowDown},
+        {{"primeir", "first"}, "go-first", QStyle::SP_MediaSkipBackward},
+        {{"anterior", "prior", "previous"}, "go-previous", QStyle::SP_ArrowBack},
+        {{"próxim", "proxim", "next"}, "go-next", QStyle::SP_ArrowForward},
+        {{"últim", "ultim", "last"}, "go-last", QStyle::SP_MediaSkipForward},
+        {{"inverte", "invert"}, "object-flip-horizontal", QStyle::SP_BrowserReload},
+        {{"desmarca", "nenhum", "none"}, "edit-clear", QStyle::SP_DialogNoButton},
+        {{"seleciona", "marca", "todos", "all"}, "edit-select-all", QStyle::SP_DialogYesButton},
+        {{"importa", "import"}, "document-open", QStyle::SP_DialogOpenButton},
+        {{"layout", "leiaute"}, "document-properties", QStyle::SP_FileDialogInfoView},
     };
     const std::vector<std::string> words = WordsOf(c);
     auto says = [&](const Kind& k) {
@@ -250,12 +265,13 @@ QIcon GlyphIcon(const ControlView& c) {
                 if (std::string_view(stem).size() <= 3 ? w == stem : w.rfind(stem, 0) == 0) return true;
         return false;
     };
-    const Kind* kind = &kKinds[0];
+    const Kind* kind = nullptr;
     for (const Kind& k : kKinds)
         if (says(k)) {
             kind = &k;
             break;
         }
+    if (!kind) return {};
     // Where the desktop names no theme of its own, the one every desktop ships.
     static const bool themed = [] {
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setFallbackThemeName("Adwaita");
@@ -276,62 +292,6 @@ std::pair<std::string, std::string> NavigatorGlyph(const std::string& button) {
     };
     auto it = kGlyphs.find(button);
     return it != kGlyphs.end() ? it->second : std::pair{button, button};
-}
-
-std::string Lower(const std::string& s) {
-    return QString::fromStdString(s).toLower().toStdString();
-}
-
-// What a glyph button's name says it serves: the name without its "b_", "btn", "B" prefix and a "Pesquisa"
-// after it, lower case ("b_PesquisaUnidade" serves the unit).
-std::string ButtonStem(const std::string& name) {
-    std::string stem = Lower(name);
-    for (const char* prefix : {"btn_", "btn", "b_", "sb_", "b"})
-        if (stem.rfind(prefix, 0) == 0) {
-            stem = stem.substr(std::string(prefix).size());
-            break;
-        }
-    const std::string search = "pesquisa";
-    if (stem.rfind(search, 0) == 0 && stem.size() >= search.size() + 3) stem = stem.substr(search.size());
-    return stem;
-}
-
-// The text in lower case without the accents of Portuguese and without "&", so a caption can be compared
-// with a component's name ("Endere&çamento" gives "enderecamento").
-std::string Folded(const std::string& text) {
-    static const std::pair<const char*, char> kLetters[] = {
-        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'}, {"ó", 'o'},
-        {"ô", 'o'}, {"õ", 'o'}, {"ú", 'u'}, {"ç", 'c'}, {"Á", 'a'}, {"À", 'a'}, {"Â", 'a'}, {"Ã", 'a'},
-        {"É", 'e'}, {"Ê", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ô", 'o'}, {"Õ", 'o'}, {"Ú", 'u'}, {"Ç", 'c'}};
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        bool folded = false;
-        for (const auto& [accented, plain] : kLetters) {
-            const std::string_view a(accented);
-            if (text.compare(i, a.size(), a) == 0) {
-                out += plain;
-                i += a.size();
-                folded = true;
-                break;
-            }
-        }
-        if (folded) continue;
-        if (text[i] != '&' && text[i] != ' ')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        ++i;
-    }
-    return out;
-}
-
-// Whether the letters of stem come in that order in text ("und" in "edtunidadevenda").
-bool Follows(const std::string& stem, const std::string& text) {
-    size_t at = 0;
-    for (char c : stem) {
-        at = text.find(c, at);
-        if (at == std::string::npos) return false;
-        ++at;
-    }
-    return true;
 }
 
 // The shift keys of a key press, as the form takes them.
@@ -402,6 +362,20 @@ std::string TextOf(QWidget* w) {
 }
 
 }  // namespace
+
+bool Covered(const hostapi::FormView& view, const ControlView& c) {
+    if (c.align != kAlignClient || c.kind == ControlKind::TabSheet) return false;
+    bool later = false;
+    for (const auto& d : view.controls) {
+        if (&d == &c || d.name == c.name) {
+            later = true;
+            continue;
+        }
+        if (later && d.parent == c.parent && d.align == kAlignClient && d.visible && d.kind != ControlKind::TabSheet)
+            return true;
+    }
+    return false;
+}
 
 std::uint16_t VirtualKey(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (k - Qt::Key_A));
@@ -521,7 +495,8 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
             x.footer.empty() != y.footer.empty())
             return false;
         // A panel gets a frame with a caption; a label pairs with its control.
-        if ((x.kind == ControlKind::Group && x.text.empty() != y.text.empty()) || x.focus_control != y.focus_control)
+        if ((x.kind == ControlKind::Group && x.text.empty() != y.text.empty()) || x.focus_control != y.focus_control ||
+            x.searches != y.searches || x.align != y.align)
             return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
@@ -582,45 +557,28 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             if (f->name == c->focus_control && IsField(f->kind) && !ShowsImage(*f) && !label_of.count(f->name))
                 label_of[f->name] = c;
     }
-    // A button shown by its glyph alone stands beside the field it serves (a look-up's search), found by
-    // its name: "b_familia" beside "edtFamilia", "b_und" beside "edtUnidadeVenda", or by the name or the
-    // caption of the field's label: "btnGrupoSIF" beside "DBEdit25", which "lblGrupoSIF" names,
-    // "b_enderecamento" beside the edit labelled "Endereçamento".
+    // A search button stands beside the field it searches, as the form binds F3 there to it; a glyph button
+    // that names no field stands beside the field declared just before it, its label between them.
     std::map<std::string, const ControlView*> button_of;
     std::set<std::string> beside_field;
-    for (size_t k = 0; k < children.size(); ++k) {
-        const ControlView* b = children[k];
-        if (b->kind != ControlKind::Button || !b->text.empty()) continue;
-        const std::string stem = ButtonStem(b->name);
-        auto serves = [&](int pass, const ControlView& f) {
-            if (pass == 0) return Lower(f.name).find(stem) != std::string::npos;
-            if (pass == 1) {
-                auto label = label_of.find(f.name);
-                return label != label_of.end() && (Lower(label->second->name).find(stem) != std::string::npos ||
-                                                   Folded(label->second->text).find(stem) != std::string::npos);
-            }
-            return Follows(stem, Lower(f.name));
-        };
-        auto free_field = [&](const ControlView& f) {
-            return IsField(f.kind) && f.kind != ControlKind::Other && !button_of.count(f.name);
-        };
-        const ControlView* best = nullptr;
-        for (int pass = 0; pass < 3 && !best && stem.size() >= 3; ++pass)
+    auto free_field = [&](const ControlView& f) {
+        return IsField(f.kind) && f.kind != ControlKind::Other && !button_of.count(f.name);
+    };
+    for (const ControlView* b : children)
+        if (b->kind == ControlKind::Button && !b->searches.empty())
             for (const ControlView* f : children)
-                if (free_field(*f) && serves(pass, *f)) {
-                    best = f;
-                    break;
+                if (f->name == b->searches && free_field(*f)) {
+                    button_of[f->name] = b;
+                    beside_field.insert(b->name);
                 }
-        // Else the field declared just before it, its label between them, as a look-up's search is declared:
-        // "b_material" beside the edit labelled "Produto".
-        if (!best && k > 0) {
-            size_t j = k - 1;
-            if (j > 0 && children[j]->kind == ControlKind::Label && children[j]->focus_control == children[j - 1]->name)
-                --j;
-            if (free_field(*children[j])) best = children[j];
-        }
-        if (best) {
-            button_of[best->name] = b;
+    for (size_t k = 1; k < children.size(); ++k) {
+        const ControlView* b = children[k];
+        if (b->kind != ControlKind::Button || !b->text.empty() || !b->searches.empty()) continue;
+        size_t j = k - 1;
+        if (j > 0 && children[j]->kind == ControlKind::Label && children[j]->focus_control == children[j - 1]->name)
+            --j;
+        if (free_field(*children[j])) {
+            button_of[children[j]->name] = b;
             beside_field.insert(b->name);
         }
     }
@@ -666,6 +624,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             w->setParent(field_row);
             line->addWidget(w, 1);
             line->addWidget(Add(*it->second, field_row));
+            line->itemAt(1)->widget()->setProperty("beside_field", true);
             e.row = field_row;
         }
         if (c.kind == ControlKind::Button || c.kind == ControlKind::Navigator) {
@@ -684,9 +643,8 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             continue;
         }
         if (c.kind == ControlKind::Label && c.focus_control.empty() && i + 1 < children.size() &&
-            IsField(children[i + 1]->kind) && children[i + 1]->kind != ControlKind::Other &&
-            !label_of.count(children[i + 1]->name)) {
-            // A label that names no control names the field after it.
+            NamedByCaption(children[i + 1]->kind) && !label_of.count(children[i + 1]->name)) {
+            // A label that names no control names the field after it; a box carries its own caption.
             const ControlView& f = *children[++i];
             QWidget* fw = Add(f, host);
             FEntries[f.name].label = w;
@@ -698,6 +656,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
                 fw->setParent(row);
                 line->addWidget(fw, 1);
                 line->addWidget(Add(*it->second, row));
+                line->itemAt(1)->widget()->setProperty("beside_field", true);
                 FEntries[f.name].row = row;
                 fw = row;
             }
@@ -790,6 +749,18 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
                 FOrder.push_back(t.name);
             }
         }
+    }
+    // What is aligned to the bottom stands below the rest, the first of it lowest.
+    int placed = 0;
+    for (const ControlView* c : children) {
+        if (c->align != kAlignBottom) continue;
+        auto it = FEntries.find(c->name);
+        const int at = it == FEntries.end() ? -1 : layout->indexOf(it->second.row);
+        if (at < 0) continue;
+        const int stretch = layout->stretch(at);
+        QLayoutItem* item = layout->takeAt(at);
+        delete item;
+        layout->insertWidget(layout->count() - placed++, it->second.row, stretch);
     }
 }
 
@@ -1181,9 +1152,10 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
     w->setEnabled(c.enabled);
     // A page shows while it is in front, as its page control's stack decides.
     if (c.kind != ControlKind::TabSheet) {
-        w->setVisible(c.visible);
-        if (e.row != w) e.row->setVisible(c.visible);
-        if (e.label) e.label->setVisible(c.visible && FEntries[e.label->objectName().toStdString()].view.visible);
+        const bool shown = c.visible && !Covered(FView, c);
+        w->setVisible(shown);
+        if (e.row != w) e.row->setVisible(shown);
+        if (e.label) e.label->setVisible(shown && FEntries[e.label->objectName().toStdString()].view.visible);
     }
     w->setToolTip(Q(c.hint));
     if (c.kind != ControlKind::TabSheet) PaintControl(w, c.kind, c.colors);
@@ -1236,7 +1208,19 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
             auto* b = static_cast<QPushButton*>(w);
             b->setText(Q(c.text));
             // A button shown by its glyph alone shows an icon of what it does.
-            if (c.text.empty()) b->setIcon(GlyphIcon(c));
+            if (c.text.empty()) {
+                // A glyph that says what it does; a search beside a look-up's field; else its hint as a caption.
+                QIcon icon = GlyphIcon(c);
+                if (icon.isNull() && (b->property("beside_field").toBool() || c.hint.empty())) {
+                    ControlView search = c;
+                    search.hint = "pesquisa";
+                    icon = GlyphIcon(search);
+                }
+                if (icon.isNull())
+                    b->setText(Q(WithoutAccelerator(c.hint)));
+                else
+                    b->setIcon(icon);
+            }
             b->setCheckable(c.checked);
             b->setChecked(c.checked);
             break;
@@ -1536,6 +1520,8 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
         resize(size().expandedTo(before));
     }
     FocusFromView();
+    // A view from before the Tab took effect (the typed text's) leaves the keys waiting.
+    if (FView.focused != FTabbedFrom) ReleaseHeldKeys();
 }
 
 void FormWindow::FocusFromView() {
@@ -1551,7 +1537,9 @@ void FormWindow::FocusFromView() {
     }
     if (inside) return;
     ++FApplying;
-    w->setFocus(Qt::OtherFocusReason);
+    // The focus Tab moved shows as the keyboard's: the focus frame drawn, the page tabs' included.
+    if (FAwaitingTab) setAttribute(Qt::WA_KeyboardFocusChange);
+    w->setFocus(FAwaitingTab ? Qt::TabFocusReason : Qt::OtherFocusReason);
     --FApplying;
 }
 
@@ -1651,9 +1639,22 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    // What is typed after Tab, before the form has moved the focus, waits for the control Tab moves to.
+    if (FAwaitingTab && !key->text().isEmpty() && key->text()[0].isPrint() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        FHeldKeys.push_back({key->key(), mods, key->text()});
+        return true;
+    }
     const std::uint16_t vk = VirtualKey(key->key());
     if (!vk) return QWidget::eventFilter(watched, event);
-    const Qt::KeyboardModifiers mods = key->modifiers();
+    // Ctrl with A, C, X, V or Z in a text is the edit's own (select all, copy, cut, paste, undo), unless the
+    // form's menus take that shortcut.
+    const bool text = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+    if (text && mods == Qt::ControlModifier &&
+        std::string_view("ACXVZ").find(static_cast<char>(vk)) != std::string_view::npos &&
+        !MenuTakes("Ctrl+" + std::string(1, static_cast<char>(vk))))
+        return QWidget::eventFilter(watched, event);
     const bool ctrl_alt = mods & (Qt::ControlModifier | Qt::AltModifier);
     const bool dialog_key = vk == 0x0D || vk == 0x09 || vk == 0x1B || (vk >= 0x70 && vk <= 0x7B);
     const bool grid = qobject_cast<QTableWidget*>(watched) != nullptr;
@@ -1667,7 +1668,35 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     a.key = vk;
     a.shift = ShiftOf(*key);
     Act(a);
+    if (vk == 0x09 && !ctrl_alt) {
+        FAwaitingTab = true;
+        FTabbedFrom = FView.focused;
+        // A Tab the form answers with no new view (a single tab stop) lets the keys go where the focus is.
+        QTimer::singleShot(3000, this, [this] { ReleaseHeldKeys(); });
+    }
     return true;
+}
+
+bool FormWindow::MenuTakes(const std::string& shortcut) const {
+    for (const auto& m : FView.menus)
+        for (const auto& item : m.items)
+            if (item.shortcut == shortcut) return true;
+    return false;
+}
+
+void FormWindow::ReleaseHeldKeys() {
+    if (!FAwaitingTab) return;
+    FAwaitingTab = false;
+    const auto keys = std::move(FHeldKeys);
+    FHeldKeys.clear();
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !isAncestorOf(target)) return;
+    for (const auto& held : keys) {
+        QKeyEvent press(QEvent::KeyPress, held.key, held.modifiers, held.text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, held.key, held.modifiers, held.text);
+        QCoreApplication::sendEvent(target, &release);
+    }
 }
 
 namespace {

@@ -86,6 +86,10 @@ private:
     void ShowTree(QTreeWidget& t, const hostapi::ControlView& c, bool new_columns);
     static QTreeWidgetItem* FindTreeItem(QTreeWidget& t, int index);
     void FocusFromView();
+    // Whether one of the form's menus has an item with the shortcut ("Ctrl+C").
+    bool MenuTakes(const std::string& shortcut) const;
+    // The keys typed after Tab, held until the form moved the focus, sent to the control that has it.
+    void ReleaseHeldKeys();
     // The scroll area of a scrolling control's picture, whose bars are the control's positions.
     QScrollArea* MakePictureArea(const std::string& name, QWidget* picture, QWidget* host);
     // Puts the scroll area's bars at the control's positions in the view.
@@ -106,8 +110,21 @@ private:
     QLabel* FStatus = nullptr;       // the status line
     bool FRefit = false;             // a grid's first rows came: the window may need more room
     int FApplying = 0;               // while the view is applied, widget signals are not the user's
-    int FWheel = 0;                  // a grid's wheel turn not yet a whole step (a touchpad's small ones add up)
+    // A Tab went to the form, whose view with the focus it moved is still to come, and the keys typed since.
+    struct HeldKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    bool FAwaitingTab = false;
+    std::string FTabbedFrom;  // the control focused when Tab was pressed
+    std::vector<HeldKey> FHeldKeys;
+    int FWheel = 0;  // a grid's wheel turn not yet a whole step (a touchpad's small ones add up)
 };
+
+// Whether the control is aligned to its parent's free area under a later visible control aligned there,
+// which is laid over it, so it does not show.
+bool Covered(const hostapi::FormView& view, const hostapi::ControlView& control);
 
 // The virtual key of a Qt key ("F3", Enter, Escape ...), 0 for one the form layer does not take.
 std::uint16_t VirtualKey(int qt_key);

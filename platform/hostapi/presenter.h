@@ -170,9 +170,13 @@ struct ControlView {
     bool font_underline = false;
     bool takes_clicks = false;
 
-    std::string popup_menu;          // the name of the menu its context click opens, if any
-    std::string hint;                // the hint shown over it
-    std::string focus_control;       // a label: the control it names and focuses (its FocusControl), if any
+    std::string popup_menu;     // the name of the menu its context click opens, if any
+    std::string hint;           // the hint shown over it
+    std::string focus_control;  // a label: the control it names and focuses (its FocusControl), if any
+    std::string searches;       // a search button: the field it searches (F3 there presses it), if any
+    // How it fills what holds it: the class library's TAlign (0 none, 1 top, 2 bottom, 3 left, 4 right,
+    // 5 the area the others leave).
+    int align = 0;
     Colors colors;                   // its colour and its font's
     std::vector<Colors> row_colors;  // a grid: the colours of each row in view, as drawn
     // A grid whose form draws its cells: the colours of each shown cell of each row in view, as drawn.

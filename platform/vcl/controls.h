@@ -178,6 +178,8 @@ public:
     bool ParentFont = true;
     TCursor Cursor = crDefault;
     vcl::Ref<TPopupMenu> PopupMenu;
+    // A button that runs a field's search: that field, so a presenter shows the button beside it.
+    vcl::Ref<TWinControl> SearchField;
 
     // The text of the control; edits keep their own text, other controls their caption.
     virtual std::string Text() const { return Caption; }

@@ -1,9 +1,11 @@
 #include "platform/vcl/forms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/rtl/strutils.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/form_view.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/presenter.h"
@@ -380,6 +382,62 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
 }
 
+namespace {
+
+// The letter a caption underlines, upper case: the one after a single "&" ("&&" is an ampersand); 0 for none
+// or for a letter outside ASCII.
+char AcceleratorOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(caption[i + 1]);
+        return c < 0x80 ? static_cast<char>(std::toupper(c)) : 0;
+    }
+    return 0;
+}
+
+// The first control showing whose caption underlines the letter: a label that names a control, a button, a
+// speed button, a check box or a radio button.
+TControl* Accelerated(const TWinControl& parent, char letter) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        const auto* label = dynamic_cast<const TLabel*>(c);
+        const bool takes = (label && label->FocusControl) || dynamic_cast<TButton*>(c) ||
+                           dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TCheckBox*>(c) ||
+                           dynamic_cast<TRadioButton*>(c);
+        if (takes && c->Showing() && AcceleratorOf(c->Caption) == letter) return c;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TControl* inner = Accelerated(*w, letter)) return inner;
+    }
+    return nullptr;
+}
+
+// Alt and a caption's underlined letter: a label's control takes the focus, a button is pressed, a box is
+// focused and ticked. False when no caption underlines it.
+bool Accelerate(TCustomForm& form, WORD key) {
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    TControl* c = letter ? Accelerated(form, static_cast<char>(key)) : nullptr;
+    if (!c) return false;
+    if (auto* label = dynamic_cast<TLabel*>(c)) {
+        if (label->FocusControl->CanFocus()) label->FocusControl->SetFocus();
+    } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
+        if (box->CanFocus()) box->SetFocus();
+        box->Toggle();
+    } else if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
+        if (radio->CanFocus()) radio->SetFocus();
+        radio->SetChecked(true);
+    } else {
+        c->Click();
+    }
+    return true;
+}
+
+}  // namespace
+
 void TCustomForm::SendKey(WORD key, TShiftState shift) {
     TWinControl* target = FFocused ? FFocused.get() : this;
     TShortCut sc = ShortCut(key, shift);
@@ -424,6 +482,7 @@ void TCustomForm::SendKey(WORD key, TShiftState shift) {
     vcl::Ref<TWinControl> t(target);
     target->KeyDown(k, shift);
     if (k == 0 || !t) return;
+    if (shift == ssAlt && Accelerate(*this, k)) return;
     t->DefaultKeyDown(k, shift);
     char32_t ch = vcl::CharFromKey(k, shift);
     if (ch && t) SendChar(ch);

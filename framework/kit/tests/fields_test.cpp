@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/kit/query.h"
 #include "platform/db/database.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "testkit/host_fixture.h"
@@ -119,6 +121,32 @@ TEST_F(FieldsTest, QueriesTakeLinesAndTextsWithBreaksAlike) {
     EXPECT_EQ(linhas->SQL().Count(), 2);
     linhas->Open();
     EXPECT_EQ(linhas->FieldByName("N")->AsInteger(), 1);
+}
+
+// F3 in the field presses its search button while the button is enabled, and the button names the field it
+// searches in the form's view.
+TEST_F(FieldsTest, TheSearchKeyPressesTheButtonAndTheViewNamesItsField) {
+    TForm form(nullptr);
+    form.SetName("F_Busca");
+    auto* codigo = kit::Field<TDBEdit>(form, "DBEdit1", &form, &registro, "CODIGO");
+    int pressed = 0;
+    auto* botao = kit::Make<TSpeedButton>(form, "SpeedButton1", &form, {.OnClick = [&](TObject*) { ++pressed; }});
+    kit::SearchKey(codigo, botao);
+    for (const auto& [key, enabled, expected] :
+         {std::tuple{VK_F3, true, 1}, {VK_F2, true, 0}, {VK_RETURN, true, 0}, {VK_F3, false, 0}}) {
+        SCOPED_TRACE(std::to_string(key) + (enabled ? " enabled" : " disabled"));
+        pressed = 0;
+        botao->SetEnabled(enabled);
+        WORD k = key;
+        codigo->OnKeyDown(codigo, k, {});
+        EXPECT_EQ(pressed, expected);
+    }
+    hostapi::ControlView view;
+    botao->Describe(view);
+    EXPECT_EQ(view.searches, "DBEdit1");
+    hostapi::ControlView field;
+    codigo->Describe(field);
+    EXPECT_EQ(field.searches, "");
 }
 
 TEST_F(FieldsTest, APropertyTheControlLacksIsNamedInTheError) {

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -356,6 +357,49 @@ TEST_F(DesktopTest, AGlyphButtonStandsBesideTheFieldDeclaredBeforeIt) {
     EXPECT_EQ(failure, "");
 }
 
+// The keys a clerk expects: Alt and a label's underlined letter focus its control, Ctrl+A selects what an edit
+// holds so typing replaces it, and what is typed right after Tab reaches the field Tab moved to.
+TEST_F(DesktopTest, AltLettersEditKeysAndTypingAfterTabReachTheirControls) {
+    Run([&] {
+        vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
+        f->Label2->Caption = "Ci&dade:";
+        f->Label2->FocusControl = f->Cidade;
+        f->Nome->SetText("0,000");
+        f->ShowModal();
+    });
+    FormWindow* w = WindowOf("F_Cadastro");
+    ASSERT_NE(w, nullptr);
+    auto text_of = [&](const std::string& name) {
+        for (const auto& c : w->View().controls)
+            if (c.name == name) return c.text;
+        return std::string();
+    };
+    auto* nome = Widget<QLineEdit>(w, "Nome");
+    auto* cidade = Widget<QLineEdit>(w, "Cidade");
+    ASSERT_TRUE(WaitFor([&] { return w->View().focused == "Nome" && nome->hasFocus(); }));
+
+    QTest::keyClick(nome, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w->View().focused == "Cidade" && cidade->hasFocus(); }))
+        << "Alt+D focuses the field its label underlines the letter of";
+
+    nome->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return w->View().focused == "Nome"; }));
+    nome->setCursorPosition(5);
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nome, "1,2");
+    EXPECT_EQ(nome->text().toStdString(), "1,2") << "Ctrl+A selected what the edit held";
+
+    QTest::keyClick(nome, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "34");
+    EXPECT_TRUE(WaitFor([&] { return cidade->text() == "34"; })) << "typed after Tab, before the form moved";
+    EXPECT_EQ(text_of("Nome"), "1,2");
+    EXPECT_TRUE(cidade->testAttribute(Qt::WA_KeyboardFocusChange) || w->testAttribute(Qt::WA_KeyboardFocusChange))
+        << "the focus moved by the keyboard shows";
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_EQ(failure, "");
+}
+
 TEST_F(DesktopTest, MenusEscapeAndClosingTheWindowAreTheFormsToHandle) {
     TModalResult result = mrNone;
     std::string nome = "x";
@@ -632,6 +676,95 @@ TEST_F(DesktopTest, GridRowsShowTheFormsColoursAndSeveralRowsAreChosenTogether) 
     ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the form did not close";
     EXPECT_EQ(failure, "");
     EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+}
+
+// A window built from a view alone places by what the view declares: a search button beside the field it
+// searches, a label that names no control never beside a check box, a panel aligned to the free area laid over
+// an earlier one there, what is aligned to the bottom below the rest.
+TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
+    App();
+    hostapi::FormView view;
+    view.handle = 9;
+    view.name = "F_Lugares";
+    auto add = [&](hostapi::ControlKind kind, const std::string& name, const std::string& parent,
+                   const std::string& text = "") -> hostapi::ControlView& {
+        hostapi::ControlView c;
+        c.kind = kind;
+        c.name = name;
+        c.parent = parent;
+        c.text = text;
+        view.controls.push_back(c);
+        return view.controls.back();
+    };
+    using K = hostapi::ControlKind;
+    add(K::Group, "pnlRodape", "").align = 2;
+    add(K::Edit, "edtRodape", "pnlRodape");
+    add(K::Group, "pnlCampos", "").align = 5;
+    add(K::Edit, "edtUnidade", "pnlCampos");
+    add(K::Label, "lblUnidade", "pnlCampos", "Unidade").focus_control = "edtUnidade";
+    add(K::Edit, "edtOutro", "pnlCampos");
+    add(K::Label, "lblOutro", "pnlCampos", "Outro").focus_control = "edtOutro";
+    add(K::Button, "SpeedButton1", "pnlCampos").searches = "edtUnidade";
+    add(K::Label, "lblNCM", "pnlCampos", "Código NCM");
+    add(K::CheckBox, "chkDestaca", "pnlCampos", "Destaca IPI");
+    add(K::Group, "pnlSobre", "").align = 5;
+    add(K::Edit, "edtSobre", "pnlSobre");
+    FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto row_of = [&](QWidget* x) { return x->mapTo(&window, QPoint(0, x->height() / 2)).y(); };
+    EXPECT_FALSE(window.WidgetOf("pnlCampos")->isVisible()) << "under the panel laid over it";
+    EXPECT_TRUE(window.WidgetOf("pnlSobre")->isVisible());
+    EXPECT_GT(row_of(window.WidgetOf("pnlRodape")), row_of(window.WidgetOf("pnlSobre"))) << "at the bottom";
+    view.controls[10].visible = false;
+    window.Apply(view);
+    EXPECT_TRUE(window.WidgetOf("pnlCampos")->isVisible()) << "the area is its own again";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(row_of(window.WidgetOf("pnlRodape")), row_of(window.WidgetOf("pnlCampos")));
+
+    QWidget* unidade = window.WidgetOf("edtUnidade");
+    QWidget* botao = window.WidgetOf("SpeedButton1");
+    EXPECT_NEAR(row_of(botao), row_of(unidade), unidade->height() / 2) << "beside the field it searches";
+    EXPECT_GE(botao->mapTo(&window, QPoint(0, 0)).x(), unidade->mapTo(&window, QPoint(unidade->width(), 0)).x());
+    QWidget* ncm = window.WidgetOf("lblNCM");
+    QWidget* destaca = window.WidgetOf("chkDestaca");
+    EXPECT_GT(std::abs(row_of(ncm) - row_of(destaca)), destaca->height() / 2) << "a box carries its own caption";
+}
+
+// Glyph buttons side by side that do different things show different glyphs: the report viewer's page
+// buttons, the traceability tab's import, layout and selection buttons; one no glyph fits shows its hint.
+TEST(DesktopGlyphs, EachButtonKindHasAGlyphOfItsOwn) {
+    App();
+    hostapi::FormView view;
+    view.handle = 10;
+    view.name = "F_Glifos";
+    const std::vector<std::string> hints = {"Primeira página",  "Página anterior",  "Próxima página",
+                                            "Última página",    "Selecionar Todos", "Desmarcar Todos",
+                                            "Inverter Seleção", "Layout",           "Importação dos Itens Rastreados",
+                                            "Pesquisa Produto", "Confere o lote"};
+    for (size_t i = 0; i < hints.size(); ++i) {
+        hostapi::ControlView b;
+        b.kind = hostapi::ControlKind::Button;
+        b.name = "SpeedButton" + std::to_string(i + 1);
+        b.hint = hints[i];
+        view.controls.push_back(b);
+    }
+    FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
+    std::vector<QImage> glyphs;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        SCOPED_TRACE(hints[i]);
+        auto* b = qobject_cast<QPushButton*>(window.WidgetOf("SpeedButton" + std::to_string(i + 1)));
+        ASSERT_NE(b, nullptr);
+        if (i + 1 == hints.size()) {
+            EXPECT_TRUE(b->icon().isNull());
+            EXPECT_EQ(b->text().toStdString(), "Confere o lote");
+            continue;
+        }
+        ASSERT_FALSE(b->icon().isNull());
+        const QImage glyph = b->icon().pixmap(16, 16).toImage();
+        for (const QImage& other : glyphs) EXPECT_NE(glyph, other);
+        glyphs.push_back(glyph);
+    }
 }
 
 // A scrolling picture's bars follow its view without answering it, and the user's scrolling and the area's

@@ -24,8 +24,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -83,6 +85,13 @@ QWidget* Seen(const FormWindow& window, const ControlView& c) {
     return w && w->isVisible() && !w->size().isEmpty() ? w : nullptr;
 }
 
+// A control laid under another, or inside one that is: the clerk never sees it.
+bool UnderAnother(const hostapi::FormView& view, const ControlView& c) {
+    for (const ControlView* p = &c; p; p = p->parent.empty() ? nullptr : ControlOf(view, p->parent))
+        if (host::desktop::Covered(view, *p)) return true;
+    return false;
+}
+
 bool TakesTab(QWidget* w) {
     return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
@@ -115,6 +124,39 @@ std::vector<std::string> LayoutFaults(FormWindow& window) {
         const QRect label = InWindow(w, &window), field = InWindow(tw, &window);
         if (label.center().y() < field.top() || label.center().y() > field.bottom() || label.right() > field.left())
             faults.push_back(c->name + " is not on the row of " + target->name);
+    }
+    // The label column of a field's row holds a label naming that field, or one naming none beside a field
+    // without a caption of its own.
+    for (QFormLayout* form : window.findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label_item = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field_item = form->itemAt(row, QFormLayout::FieldRole);
+            QWidget* label = label_item ? label_item->widget() : nullptr;
+            QWidget* field = field_item ? field_item->widget() : nullptr;
+            if (!label || !field || !label->isVisible() || !field->isVisible()) continue;
+            const ControlView* l = ControlOf(view, label->objectName().toStdString());
+            const ControlView* f = ControlOf(view, field->objectName().toStdString());
+            for (QWidget* inner : field->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!f) f = ControlOf(view, inner->objectName().toStdString());
+            if (!l || !f) continue;
+            if (!l->focus_control.empty() && l->focus_control != f->name)
+                faults.push_back(l->name + " stands beside " + f->name + ", which it does not name");
+            if (l->focus_control.empty() && (f->kind == ControlKind::CheckBox || f->kind == ControlKind::RadioButton))
+                faults.push_back(l->name + " stands beside the box " + f->name);
+        }
+    }
+    // Glyph buttons on one row show different glyphs (the search glyphs beside look-up fields stand each on
+    // its field's row).
+    std::vector<std::pair<QPushButton*, QImage>> glyphs;
+    for (const auto& [c, w] : seen) {
+        auto* b = qobject_cast<QPushButton*>(w);
+        if (!b || !b->text().isEmpty() || b->icon().isNull() || b->property("beside_field").toBool()) continue;
+        const QImage glyph = b->icon().pixmap(16, 16).toImage();
+        for (const auto& [other, other_glyph] : glyphs)
+            if (other->parentWidget() == b->parentWidget() && other_glyph == glyph &&
+                std::abs(InWindow(other, &window).center().y() - InWindow(b, &window).center().y()) < b->height() / 2)
+                faults.push_back(other->objectName().toStdString() + " and " + c->name + " show the same glyph");
+        glyphs.emplace_back(b, glyph);
     }
     for (const auto& c : view.controls) {
         if (c.kind != ControlKind::TabSheet) continue;
@@ -156,7 +198,7 @@ public:
             FStarted = true;
             FTabs.push_back({});  // the window as it opens
             for (const auto& c : w->View().controls)
-                if (c.kind == ControlKind::PageControl)
+                if (c.kind == ControlKind::PageControl && !UnderAnother(w->View(), c))
                     for (const auto& p : w->View().controls)
                         if (p.kind == ControlKind::TabSheet && p.parent == c.name && p.tab_visible && p.enabled)
                             FTabs.push_back({c.name, p.name});

@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,6 +348,47 @@ TEST_F(FormsTest, ShortcutsFireAlongTheParentChainUnlessDisabled) {
         TShiftState shift = (sc & scCtrl ? ssCtrl : 0) | (sc & scShift ? ssShift : 0) | (sc & scAlt ? ssAlt : 0);
         f->SendKey(static_cast<WORD>(sc & 0xFF), shift);
         EXPECT_EQ(f->Log, c.log);
+    }
+}
+
+// Alt and a caption's underlined letter: a label focuses the control it names, a button is pressed, a box is
+// ticked; a letter no caption underlines, or a caption that does not show, is the focused control's key.
+TEST_F(FormsTest, AltAndTheUnderlinedLetterReachTheCaptionsControl) {
+    struct Case {
+        const char* name;
+        WORD key;
+        std::function<void(TF_Editor&)> prepare;
+        std::string focused;
+        int clicks, ticks;
+    };
+    const Case cases[] = {
+        {"a label focuses its control", 'N', nullptr, "Edit2", 0, 0},
+        {"a speed button is pressed", 'G', nullptr, "Edit1", 1, 0},
+        {"a box is focused and ticked", 'T', nullptr, "Ativo", 0, 1},
+        {"\"&&\" underlines nothing", 'E', nullptr, "Edit1", 0, 0},
+        {"a hidden caption does not take it", 'N', [](TF_Editor& f) { f.Panel2->Hide(); }, "Edit1", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcl::Owned<TF_Editor> f(vcl::CreateForm<TF_Editor>(nullptr));
+        auto* nome = f->Own<TLabel>("Label1", f->Panel2);
+        nome->Caption = "&Nome";
+        nome->FocusControl = f->Edit2;
+        f->Own<TLabel>("Label2", f.get())->Caption = "P&&E";
+        f->B_Grava->Caption = "&Grava";
+        int clicks = 0, ticks = 0;
+        f->B_Grava->OnClick = [&](TObject*) { ++clicks; };
+        auto* ativo = f->Own<TCheckBox>("Ativo", f.get());
+        ativo->Caption = "A&tivo";
+        ativo->OnClick = [&](TObject*) { ++ticks; };
+        if (c.prepare) c.prepare(*f);
+        f->Show();
+        f->Edit1->SetFocus();
+        f->SendKey(c.key, ssAlt);
+        EXPECT_EQ(f->ActiveControl()->Name(), c.focused);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(ativo->Checked(), c.ticks == 1);
     }
 }
 
