@@ -32,7 +32,8 @@ std::string ReadFile(const fs::path& path) {
 // soap-replay started for the test's life: its folders, its address, its process (stopped at the end).
 class Replay {
 public:
-    Replay() {
+    // count: the replay exits after that many requests (0: when stopped).
+    explicit Replay(int count = 0) {
         char pattern[] = "/tmp/erp-soap-call-XXXXXX";
         FDir = mkdtemp(pattern);
         fs::create_directories(Replies());
@@ -50,8 +51,10 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
+            const std::string counted = std::to_string(count);
             execl(SOAP_REPLAY_PATH, SOAP_REPLAY_PATH, "--tls", (FDir / "tls").c_str(), "--replies", Replies().c_str(),
-                  "--record", Record().c_str(), static_cast<char*>(nullptr));
+                  "--record", Record().c_str(), count > 0 ? "--count" : static_cast<char*>(nullptr), counted.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -67,6 +70,17 @@ public:
         while (!FUrl.empty() && (FUrl.back() == '\n' || FUrl.back() == '\r')) FUrl.pop_back();
     }
     ~Replay() { Stop(); }
+    // Whether the replay ended by itself within the seconds given.
+    bool Exited(int seconds) {
+        for (int waited = 0; waited < seconds * 20; ++waited) {
+            if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
+                FPid = -1;
+                return true;
+            }
+            usleep(50000);
+        }
+        return false;
+    }
     const std::string& Url() const { return FUrl; }
     std::string CaFile() const { return (FDir / "tls" / "ca.pem").string(); }
     fs::path Replies() const { return FDir / "replies"; }
@@ -345,6 +359,17 @@ TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
         EXPECT_LT(r.err.size(), 2200u);
         EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err.substr(0, 300);
     }
+}
+
+// A connection whose handshake the client refused is no request: the replay still answers the call after it.
+TEST(SoapCall, TheReplayCountsRequestsNotConnections) {
+    Replay replay(1);
+    const std::string rest = " ICargas FecharCarga protocoloIntegracaoCarga=12";
+    EXPECT_EQ(SoapCall(replay, kHost + " soap-call --url " + replay.Url() + rest).status, 1);
+    const CallOutcome r = SoapCall(replay, Call(replay, rest));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kFecharCarga);
+    EXPECT_TRUE(replay.Exited(10));
 }
 
 TEST(SoapCall, FailuresAreOneErrorLineWithinTheTimeOut) {
