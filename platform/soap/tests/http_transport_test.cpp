@@ -74,6 +74,24 @@ TEST_F(HttpTransportTest, RefusesWhatCannotBeTrustedAndSendsNothing) {
     EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
+TEST_F(HttpTransportTest, TheRefusalOfAPlainAddressShowsNoPasswordWrittenInIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://user:s3cr3t@127.0.0.1:9/Cargas.svc?wsdl", "http://***@127.0.0.1:9/Cargas.svc?wsdl"},
+        {"http://user:s3cr3t@127.0.0.1", "http://***@127.0.0.1"},
+        {"ftp://s3cr3t@host/a@b", "ftp://***@host/a@b"},
+        {"http://127.0.0.1/a@b", "http://127.0.0.1/a@b"},
+    };
+    for (const auto& [url, shown] : cases) {
+        SCOPED_TRACE(url);
+        try {
+            transport.Send(Request(url));
+            ADD_FAILURE() << "no exception";
+        } catch (const ESOAPHTTPException& e) {
+            EXPECT_EQ(e.Message, "the service address must begin with https://: " + shown);
+        }
+    }
+}
+
 TEST_F(HttpTransportTest, AReplyOverTheCapFailsNamingIt) {
     EXPECT_EQ(soap::HttpTransport::kDefaultMaxReplyBytes, 32u * 1024 * 1024);
     testkit::HttpsTestServer server(pki.ServerCertFile(), pki.ServerKeyFile());
