@@ -35,9 +35,9 @@ TransportResponse HttpTransport::Send(const TransportRequest& request) {
     http.Body = request.body;
     try {
         net::HttpResponse reply = client.Send(http);
-        return {reply.StatusCode, {}, std::move(reply.Body)};
+        return {reply.StatusCode, std::move(reply.ContentType), std::move(reply.Body)};
     } catch (const net::EHttpProtocolError& e) {
-        return {e.ErrorCode, {}, e.ErrorMessage};
+        return {e.ErrorCode, e.ContentType, e.ErrorMessage};
     }
 }
 

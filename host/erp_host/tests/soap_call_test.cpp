@@ -276,18 +276,46 @@ TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {
                              Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:SEGREDO_TMS"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err.find("s3cr3t-42"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("protocoloIntegracaoCarga"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("the value of parameter protocoloIntegracaoCarga is not valid for its type"),
+              std::string::npos)
+        << bad.err;
+    // Of a contract only the element is named.
+    const CallOutcome contract =
+        SoapCall(replay, "SEGREDO_TMS='<protocoloIntegracaoCarga>s3cr3t-42</protocoloIntegracaoCarga>' " +
+                             Call(replay, "ICargas BuscarCarga protocolo=env:SEGREDO_TMS"));
+    EXPECT_EQ(contract.status, 2);
+    EXPECT_EQ(contract.err.find("s3cr3t-42"), std::string::npos) << contract.err;
+    EXPECT_NE(contract.err.find("the value of parameter protocolo is not valid (element protocoloIntegracaoCarga)"),
+              std::string::npos)
+        << contract.err;
+    EXPECT_EQ(replay.Recorded(), 2u);
 }
 
 TEST(SoapCall, UsageErrorsSendNothing) {
     Replay replay;
     std::ofstream(replay.Dir() / "truncated.xml") << "<protocoloIntegracaoCarga>1</protocoloInteg";
+    const auto file = [&](const std::string& name, const std::string& content) {
+        std::ofstream(replay.Dir() / name) << content;
+        return "protocolo=@" + (replay.Dir() / name).string();
+    };
     const std::string plain = kHost + " soap-call --url " + replay.Url() + " ";
     const std::pair<std::string, const char*> cases[] = {
         {Call(replay, "INada FecharCarga"), "no SOAP port INada"},
         {Call(replay, "ICargas Fechar"), "ICargas has no operation Fechar"},
         {Call(replay, "ICargas FecharCarga protocolo=1"), "ICargas.FecharCarga has no parameter protocolo"},
-        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=doze"), "protocoloIntegracaoCarga"},
+        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=doze"),
+         "the value of parameter protocoloIntegracaoCarga is not valid: 'doze' is not a valid int value"},
+        // An element the contract does not know is refused, not left out of the call; a refusal names the
+        // element and the value.
+        {Call(replay, "ICargas BuscarCarga " + file("zzz.xml", "<Zzz>1</Zzz>")),
+         "the value of parameter protocolo is not valid: element Zzz is not an element of Protocolos"},
+        {Call(replay, "ICargas BuscarCarga " + file("eixos.xml",
+                                                    "<protocoloIntegracaoCarga>1</protocoloIntegracaoCarga>"
+                                                    "<NumeroEixos>3</NumeroEixos>")),
+         "element NumeroEixos is not an element of Protocolos"},
+        {Call(replay,
+              "ICargas BuscarCarga " + file("doze.xml", "<protocoloIntegracaoCarga>doze</protocoloIntegracaoCarga>")),
+         "element protocoloIntegracaoCarga: 'doze' is not a valid int value"},
         {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga"), "NAME=VALUE"},
         {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:NAO_DEFINIDA_TMS"), "NAO_DEFINIDA_TMS"},
         {Call(replay, "ICargas BuscarCarga protocolo=@/nonexistent/p.xml"), "cannot read"},
@@ -318,7 +346,8 @@ TEST(SoapCall, UsageErrorsSendNothing) {
 
 // What a hostile service replies: a fault that would forge lines and move the terminal, long past a screen; a
 // value cut short by a reference to character 0; a member twice (the last would win); an envelope of another
-// namespace. Each is one bounded error line, and nothing of the reply passes for a result.
+// namespace, another operation's answer, another service's namespace. Each is one bounded error line, and
+// nothing of the reply passes for a result.
 TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
     Replay replay;
     const std::string head = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
@@ -346,6 +375,16 @@ TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
          "<s:Envelope xmlns:s=\"urn:outro\"><s:Body>" + result + tail.substr(0, tail.find("</s:Body>")) +
              "</s:Body></s:Envelope>",
          "the envelope is not in SOAP's namespace (it is in urn:outro)"},
+        {"another operation's answer", ReadFile(fs::path(TMS_REPLIES_DIR) / "BuscarCarga.xml"),
+         "the reply is not an answer of FecharCarga: its Body holds BuscarCargaResponse, not FecharCargaResponse"},
+        {"a SOAP 1.2 envelope",
+         "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>" + result +
+             tail.substr(0, tail.find("</s:Body>")) + "</e:Body></e:Envelope>",
+         "SOAP 1.2 envelope"},
+        {"another service's namespace",
+         head + "<FecharCargaResponse xmlns=\"http://outro.example/\"><FecharCargaResult/>" +
+             tail.substr(tail.find("</FecharCargaResponse>")),
+         "element FecharCargaResponse is in namespace http://outro.example/, not the service's http://tempuri.org/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

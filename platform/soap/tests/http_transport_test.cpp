@@ -26,11 +26,13 @@ TEST_F(HttpTransportTest, PostsTheEnvelopeWithItsActionAndReturnsAnyReply) {
     testkit::HttpsTestServer server(pki.ServerCertFile(), pki.ServerKeyFile());
     for (int status : {200, 500}) {
         SCOPED_TRACE(status);
-        server.SetReply(testkit::TestReply{status, "<reply/>", "text/xml; charset=utf-8"});
+        server.SetReply(testkit::TestReply{status, "<reply/>", "text/xml; charset=ISO-8859-1"});
         const soap::TransportResponse reply = transport.Send(Request(server.Url() + "/Pedidos.svc"));
-        // A fault comes with 500: its body reaches the invoker, which reads the fault's text from it.
+        // A fault comes with 500: its body reaches the invoker, which reads the fault's text from it, in the
+        // encoding its content type may name.
         EXPECT_EQ(reply.status, status);
         EXPECT_EQ(reply.body, "<reply/>");
+        EXPECT_EQ(reply.content_type, "text/xml; charset=ISO-8859-1");
     }
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
