@@ -80,10 +80,10 @@ RECVPATCH_EXPORT int SoapDescribe(const char* module, SoapDescribeLineFn line, v
 
 RECVPATCH_EXPORT int SoapCall(const char* url, const char* ca_file, long timeout_ms, const char* port,
                               const char* operation, int count, const char* const* names, const char* const* values,
-                              const std::size_t* value_lengths, const int* from_file, SoapDescribeLineFn line,
+                              const std::size_t* value_lengths, const int* sources, SoapDescribeLineFn line,
                               void* context) {
     return deliverables::CallSoap(url, ca_file, timeout_ms, port, operation, count, names, values, value_lengths,
-                                  from_file, line, context);
+                                  sources, line, context);
 }
 
 // The certificate and guide prints: each hands the address of the host's form variable to its routine;

@@ -34,6 +34,15 @@ inline bool HandsOverCommands(std::string_view operation) {
     return false;
 }
 
+// Why an argument was refused: what the reader says, which names the element and the value; of a value
+// taken from the environment (a secret, perhaps) only the element, whose name ends before any colon.
+inline std::string RefusedArgument(const char* name, int source, const std::string& reason) {
+    const std::string refused = std::string("the value of parameter ") + name + " is not valid";
+    if (!(source & kSoapArgFromEnvironment)) return refused + ": " + reason;
+    if (reason.rfind("element ", 0) == 0) return refused + " (" + reason.substr(0, reason.find(':')) + ")";
+    return refused + " for its type";
+}
+
 // The name a result is printed under: its registered element name, else "return".
 inline std::string ResultRoot(const soap::PortInfo& port, const soap::MethodDecl& method) {
     const auto entry = InvRegistry()->Find(port);
@@ -44,7 +53,7 @@ inline std::string ResultRoot(const soap::PortInfo& port, const soap::MethodDecl
 
 inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const char* port_name, const char* operation,
                     int count, const char* const* names, const char* const* values, const std::size_t* value_lengths,
-                    const int* from_file, SoapDescribeLineFn line, void* context) noexcept {
+                    const int* sources, SoapDescribeLineFn line, void* context) noexcept {
     const auto usage = [&](const std::string& message) {
         line(context, message.c_str());
         return kSoapCallUsage;
@@ -83,15 +92,13 @@ inline int CallSoap(const char* url, const char* ca_file, long timeout_ms, const
                 return usage(std::string("parameter ") + names[i] + " is out: the service gives its value");
             }
             // A byte array from a file is its raw bytes; on the line it is its wire text, base64.
-            if (from_file[i] && type.kind == soap::Kind::ByteArray) {
+            if ((sources[i] & kSoapArgFromFile) && type.kind == soap::Kind::ByteArray) {
                 text = soap::Base64Encode(TByteDynArray(text.begin(), text.end()));
             }
             try {
                 soap::ReadValueText(text, type, arguments[at].Data(), *RemClassRegistry());
-            } catch (const Exception&) {
-                // The value itself is left out: it may be a secret taken from the environment.
-                return usage(std::string("the value of parameter ") + names[i] + " is not a valid " +
-                             (from_file[i] ? "element content" : "value") + " of its type");
+            } catch (const Exception& e) {
+                return usage(detail::RefusedArgument(names[i], sources[i], e.Message));
             }
         }
 

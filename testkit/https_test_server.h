@@ -215,6 +215,9 @@ public:
     }
     // Connections answered and closed so far.
     int Served() const { return FServed; }
+    // Requests read and answered, their connections closed: a connection that ended before its request (a
+    // handshake the client refused) is not one.
+    int Answered() const { return FAnswered; }
     std::vector<RecordedRequest> Requests() const {
         std::lock_guard lock(FMutex);
         return FRequests;
@@ -232,22 +235,24 @@ private:
             setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
             SSL* ssl = SSL_new(FContext);
             SSL_set_fd(ssl, client);
-            if (SSL_accept(ssl) == 1) Exchange(ssl);
+            const bool answered = SSL_accept(ssl) == 1 && Exchange(ssl);
             SSL_shutdown(ssl);
             SSL_free(ssl);
             ERR_clear_error();
             close(client);
             ++FServed;
+            if (answered) ++FAnswered;
         }
     }
 
-    void Exchange(SSL* ssl) {
+    // Whether a whole request was read and answered.
+    bool Exchange(SSL* ssl) {
         std::string data;
         char buffer[4096];
         size_t header_end;
         while ((header_end = data.find("\r\n\r\n")) == std::string::npos) {
             const int n = SSL_read(ssl, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             data.append(buffer, n);
         }
         RecordedRequest request;
@@ -274,7 +279,7 @@ private:
         request.Body = data.substr(header_end + 4);
         while (request.Body.size() < length) {
             const int n = SSL_read(ssl, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             request.Body.append(buffer, n);
         }
         Handler handler;
@@ -288,7 +293,7 @@ private:
         if (!reply.ContentType.empty()) out += "Content-Type: " + reply.ContentType + "\r\n";
         if (reply.DeclareLength) out += "Content-Length: " + std::to_string(reply.Body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n" + reply.Body;
-        SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+        return SSL_write(ssl, out.data(), static_cast<int>(out.size())) > 0;
     }
 
     static const char* Reason(int status) {
@@ -321,6 +326,7 @@ private:
     int FPort = 0;
     std::atomic<bool> FStop{false};
     std::atomic<int> FServed{0};
+    std::atomic<int> FAnswered{0};
     std::thread FThread;
     mutable std::mutex FMutex;
     Handler FHandler;

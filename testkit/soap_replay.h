@@ -24,8 +24,8 @@ public:
 
     std::string Url() const { return FServer.Url(); }
     int Port() const { return FServer.Port(); }
-    // Requests answered and closed so far.
-    int Served() const { return FServer.Served(); }
+    // Requests answered and closed so far (connections that ended before a request do not count).
+    int Served() const { return FServer.Answered(); }
     std::vector<RecordedRequest> Requests() const { return FServer.Requests(); }
 
 private:

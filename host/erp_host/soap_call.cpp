@@ -17,7 +17,7 @@ namespace {
 
 struct Argument {
     std::string name, value;
-    bool from_file = false;
+    int source = 0;  // kSoapArgFromFile, kSoapArgFromEnvironment or 0
 };
 
 // NAME=VALUE, NAME=@FILE (the file's bytes) or NAME=env:VARIABLE (the variable's value).
@@ -32,12 +32,13 @@ Argument ReadArgument(const std::string& text) {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         a.value = bytes.str();
-        a.from_file = true;
+        a.source = kSoapArgFromFile;
     } else if (a.value.rfind("env:", 0) == 0) {
         const std::string variable = a.value.substr(4);
         const char* value = variable.empty() ? nullptr : std::getenv(variable.c_str());
         if (!value) throw UsageError("environment variable " + variable + " for parameter " + a.name + " is not set");
         a.value = value;
+        a.source = kSoapArgFromEnvironment;
     }
     return a;
 }
@@ -114,12 +115,12 @@ int SoapCall(const std::vector<std::string>& args, std::ostream& out) {
 
     std::vector<const char*> names, values;
     std::vector<std::size_t> lengths;
-    std::vector<int> from_file;
+    std::vector<int> sources;
     for (const Argument& a : arguments) {
         names.push_back(a.name.c_str());
         values.push_back(a.value.data());
         lengths.push_back(a.value.size());
-        from_file.push_back(a.from_file ? 1 : 0);
+        sources.push_back(a.source);
     }
 
     Plugin plugin(PluginPath("lib" + library + ".so"));
@@ -131,7 +132,7 @@ int SoapCall(const std::vector<std::string>& args, std::ostream& out) {
     };
     const int status =
         call(url.c_str(), ca_file.c_str(), timeout_ms, port.c_str(), operation.c_str(), static_cast<int>(names.size()),
-             names.data(), values.data(), lengths.data(), from_file.data(), collect, &lines);
+             names.data(), values.data(), lengths.data(), sources.data(), collect, &lines);
     plugin.Get<LibExitFn>("LibExit")();
     const std::string message = lines.empty() ? std::string("the call failed") : OneLine(lines.front());
     if (status == kSoapCallUsage) throw UsageError(message);

@@ -142,6 +142,10 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         q.MinValue = option("min", q.Increment > 0 ? q.MinValue : INT64_MIN);
         q.MaxValue = option("max", q.Increment > 0 ? q.MaxValue : -1);
         q.Next = option("start", q.Increment > 0 ? q.MinValue : q.MaxValue);
+        // The server refuses limits that leave no number and a start outside them.
+        if (q.MinValue >= q.MaxValue) throw OraError(ora::kMinvalueMustBeLessThanMaxvalue);
+        if (q.Next < q.MinValue) throw OraError(ora::kStartWithBelowMinvalue);
+        if (q.Next > q.MaxValue) throw OraError(ora::kStartWithAboveMaxvalue);
         q.Cycle = t.Options.count("cycle") > 0;
         q.Cache = option("cache", 0);
         std::lock_guard<std::recursive_mutex> g(d.Lock);

@@ -162,6 +162,11 @@ inline constexpr OraErrorRow kFolderHoldsTooManyFiles{
     3001, "unimplemented feature: the database in %s holds more than %s schema and tablespace files"};
 inline constexpr OraErrorRow kNotConnectedToORACLE{3114, "not connected to ORACLE"};
 inline constexpr OraErrorRow kIncrementMustBeNonZero{4002, "INCREMENT must be a non-zero integer"};
+inline constexpr OraErrorRow kSequenceParameterTooLong{
+    4003, "sequence parameter %s exceeds maximum size allowed (%s digits)"};
+inline constexpr OraErrorRow kMinvalueMustBeLessThanMaxvalue{4004, "MINVALUE must be less than MAXVALUE"};
+inline constexpr OraErrorRow kStartWithBelowMinvalue{4006, "START WITH cannot be less than MINVALUE"};
+inline constexpr OraErrorRow kStartWithAboveMaxvalue{4008, "START WITH cannot be more than MAXVALUE"};
 inline constexpr OraErrorRow kCacheMustBeMoreThanOne{4010, "the number of values to CACHE must be greater than 1"};
 inline constexpr OraErrorRow kCannotChangeNewValues{4084, "cannot change NEW values for this trigger type"};
 inline constexpr OraErrorRow kOutOfProcessMemory{4030, "out of process memory"};

@@ -1,4 +1,5 @@
 // CREATE statements: tables with their constraints, sequences, views, indexes, users and roles.
+#include <algorithm>
 #include <charconv>
 
 #include "platform/dbengine/rewrite_parser.h"
@@ -268,14 +269,25 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             ++p.P;
         }
         tr.Target = name;
-        // A sequence counts in 64-bit integers: a whole number beyond them is a numeric overflow.
-        auto number = [&]() {
+        // A sequence counts in 64-bit integers: a whole number beyond them is a numeric overflow. A limit
+        // (limit: "MAXVALUE" or "MINVALUE") beyond them on its own side is no limit, as Oracle's defaults of
+        // 28 nines that its DDL export writes; the server takes 28 digits (27 when negative) and no more.
+        auto number = [&](const char* limit = nullptr) {
             bool neg = p.AcceptOp("-");
             std::string v = (neg ? "-" : "") + p.Peek().Text;
             if (p.Peek().Kind != Tok::Number) p.Fail(ora::kInvalidNumber);
             if (p.Peek().Text.find_first_not_of("0123456789") != std::string::npos) p.Fail(ora::kIntegerValueRequired);
             int64_t value = 0;
-            if (std::from_chars(v.data(), v.data() + v.size(), value).ec != std::errc()) p.Fail(ora::kNumericOverflow);
+            if (std::from_chars(v.data(), v.data() + v.size(), value).ec != std::errc()) {
+                const std::size_t digits = v.size() - std::min(v.find_first_not_of("-0"), v.size());
+                const std::size_t allowed = neg ? 27 : 28;
+                if (limit && digits > allowed) {
+                    p.Fail(ora::kSequenceParameterTooLong, {limit, std::to_string(allowed)});
+                }
+                const bool upward = limit && std::string_view(limit) == "MAXVALUE";
+                if (!limit || neg == upward) p.Fail(ora::kNumericOverflow);
+                value = neg ? INT64_MIN : INT64_MAX;
+            }
             ++p.P;
             return std::to_string(value);
         };
@@ -288,9 +300,9 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 tr.Options["increment"] = number();
                 if (tr.Options["increment"] == "0") p.Fail(ora::kIncrementMustBeNonZero);
             } else if (p.AcceptKw("MINVALUE")) {
-                tr.Options["min"] = number();
+                tr.Options["min"] = number("MINVALUE");
             } else if (p.AcceptKw("MAXVALUE")) {
-                tr.Options["max"] = number();
+                tr.Options["max"] = number("MAXVALUE");
             } else if (p.AcceptKw("CACHE")) {
                 // Oracle caches at least two numbers; CACHE 1 would cache nothing.
                 std::string n = number();

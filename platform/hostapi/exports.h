@@ -34,16 +34,20 @@ using SoapDescribeFn = int (*)(const char* module, SoapDescribeLineFn line, void
 
 // Each library calls one operation of a port it registered: the service's address (https:// only), a CA file
 // (empty: the system's trust store), a time-out in milliseconds, the port and operation by name, and count
-// arguments by parameter name, value_lengths[i] bytes each: a simple value's wire text, or, when from_file[i]
-// is set, the parameter element's content (XML for contracts and arrays, raw bytes for byte arrays).
-// Parameters not given take their defaults. On kSoapCalled the result's dump lines go to line; otherwise one
-// message does (a fault's as "CODE: TEXT"); no argument's value is ever part of it. Nothing is thrown
-// across. Exported by name only.
+// arguments by parameter name, value_lengths[i] bytes each: a simple value's wire text, or, when sources[i]
+// holds kSoapArgFromFile, the parameter element's content (XML for contracts and arrays, raw bytes for byte
+// arrays); kSoapArgFromEnvironment marks a value taken from the environment. Parameters not given take their
+// defaults. On kSoapCalled the result's dump lines go to line; otherwise one message does (a fault's as
+// "CODE: TEXT"); a refused argument's message names the parameter, the element and the value, but never
+// a value taken from the environment. Nothing is thrown across. Exported by name only.
 using SoapCallFn = int (*)(const char* url, const char* ca_file, long timeout_ms, const char* port,
                            const char* operation, int count, const char* const* names, const char* const* values,
-                           const std::size_t* value_lengths, const int* from_file, SoapDescribeLineFn line,
+                           const std::size_t* value_lengths, const int* sources, SoapDescribeLineFn line,
                            void* context);
 }
+
+inline constexpr int kSoapArgFromFile = 1;
+inline constexpr int kSoapArgFromEnvironment = 2;
 
 inline constexpr int kSoapCalled = 0;
 inline constexpr int kSoapCallUsage = 1;  // unknown port, operation or parameter, or a malformed argument: nothing sent

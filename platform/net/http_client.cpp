@@ -239,8 +239,12 @@ HttpResponse HttpClient::Send(const HttpRequest& request) const {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.StatusCode = static_cast<int>(status);
     if (response.StatusLine.empty()) response.StatusLine = "HTTP/1.1 " + std::to_string(status);
+    const char* content_type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK && content_type)
+        response.ContentType = content_type;
     if (status < 200 || status > 299)
-        throw EHttpProtocolError(response.StatusCode, response.StatusLine, std::move(response.Body));
+        throw EHttpProtocolError(response.StatusCode, response.StatusLine, std::move(response.Body),
+                                 response.ContentType);
     return response;
 }
 

@@ -31,14 +31,20 @@ public:
 };
 
 // The server replied, with a status outside 200..299. Message is the reply's status line
-// ("HTTP/1.1 404 Not Found"); ErrorCode the status; ErrorMessage the reply's body.
+// ("HTTP/1.1 404 Not Found"); ErrorCode the status; ErrorMessage the reply's body; ContentType its
+// Content-Type header (empty without one).
 class EHttpProtocolError : public Exception {
     VCL_CLASS(EHttpProtocolError)
 public:
-    EHttpProtocolError(int error_code, std::string status_line, std::string error_message)
-        : Exception(std::move(status_line)), ErrorCode(error_code), ErrorMessage(std::move(error_message)) {}
+    EHttpProtocolError(int error_code, std::string status_line, std::string error_message,
+                       std::string content_type = {})
+        : Exception(std::move(status_line)),
+          ErrorCode(error_code),
+          ErrorMessage(std::move(error_message)),
+          ContentType(std::move(content_type)) {}
     int ErrorCode;
     std::string ErrorMessage;
+    std::string ContentType;
 };
 
 struct HttpHeader {
@@ -61,6 +67,7 @@ struct HttpResponse {
     int StatusCode = 0;
     std::string StatusLine;
     std::string Body;
+    std::string ContentType;  // the Content-Type header, empty without one
 };
 
 class HttpClient {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ namespace soap {
 namespace {
 
 const char* const kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
+const char* const kEnvelope12Ns = "http://www.w3.org/2003/05/soap-envelope";
 const char* const kXsdNs = "http://www.w3.org/2001/XMLSchema";
 const char* const kXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 const char* const kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
@@ -144,23 +146,55 @@ bool HoldsNulReference(std::string_view bytes) {
     return false;
 }
 
-void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment) {
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool NamesLatin1(std::string_view lowered) {
+    return lowered.find("iso-8859-1") != std::string_view::npos || lowered.find("latin1") != std::string_view::npos ||
+           lowered.find("latin-1") != std::string_view::npos;
+}
+
+// The charset parameter of a Content-Type ("text/xml; charset=ISO-8859-1"), lowered, without quotes.
+std::string CharsetOf(std::string_view content_type) {
+    const std::string lowered = Lowered(content_type);
+    for (std::size_t at = lowered.find(';'); at != std::string::npos; at = lowered.find(';', at + 1)) {
+        std::string_view parameter = Trimmed(std::string_view(lowered).substr(at + 1));
+        if (!parameter.starts_with("charset")) continue;
+        parameter = Trimmed(parameter.substr(7));
+        if (!parameter.starts_with('=')) continue;
+        parameter = Trimmed(parameter.substr(1, parameter.find(';') - 1));
+        if (parameter.size() >= 2 && parameter.front() == '"' && parameter.back() == '"') {
+            parameter = parameter.substr(1, parameter.size() - 2);
+        }
+        return std::string(parameter);
+    }
+    return {};
+}
+
+// A document's encoding: the one its XML declaration names; without one, the charset of the reply's
+// content type (a service may declare it in the header alone); else UTF-8. Only UTF-8 and ISO-8859-1 are
+// read; a body in any other is refused by the text checks.
+pugi::xml_encoding EncodingOf(std::string_view bytes, std::string_view content_type) {
+    std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
+    if (head.rfind("<?xml", 0) == 0) {
+        const std::string decl = Lowered(head.substr(0, head.find("?>")));
+        if (decl.find("encoding") != std::string::npos) {
+            return NamesLatin1(decl) ? pugi::encoding_latin1 : pugi::encoding_utf8;
+        }
+    }
+    if (NamesLatin1(CharsetOf(content_type))) return pugi::encoding_latin1;
+    return head.rfind("<?xml", 0) == 0 ? pugi::encoding_utf8 : pugi::encoding_auto;
+}
+
+void ParseSafely(pugi::xml_document& doc, std::string_view bytes, bool fragment, std::string_view content_type = {}) {
     if (bytes.size() > kMaxDocumentBytes) {
         Fail("the XML document is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
     }
     if (HoldsNulReference(bytes)) Fail("the XML document holds a reference to character 0, which is not accepted");
-    pugi::xml_encoding encoding = pugi::encoding_auto;
-    std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 200));
-    if (head.rfind("<?xml", 0) == 0) {
-        std::string decl(head.substr(0, head.find("?>")));
-        for (char& c : decl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (decl.find("iso-8859-1") != std::string::npos || decl.find("latin1") != std::string::npos ||
-            decl.find("latin-1") != std::string::npos) {
-            encoding = pugi::encoding_latin1;
-        } else {
-            encoding = pugi::encoding_utf8;
-        }
-    }
+    const pugi::xml_encoding encoding = EncodingOf(bytes, content_type);
     unsigned options = pugi::parse_default | pugi::parse_doctype | (fragment ? pugi::parse_fragment : 0);
     pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options, encoding);
     if (!result) Fail(std::string("malformed XML document: ") + result.description());
@@ -508,7 +542,14 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const TRemotableTypeRegistry& types) : FTypes(types) {}
+    // strict: an element a contract does not know is refused, not passed over (values typed by a person,
+    // where it is a misspelling that would leave the value out).
+    explicit Reader(const TRemotableTypeRegistry& types, bool strict = false) : FTypes(types), FStrict(strict) {}
+
+    // Reads the root of a value given on its own: errors name the elements inside it, not the root.
+    bool Root(pugi::xml_node node, const ValueType& type, void* value) {
+        return ValueUnguarded(node, type, value, kNillable);
+    }
 
     // Reads the element node into value; false when the node is nil and the value keeps its default.
     bool Value(pugi::xml_node node, const ValueType& type, void* value, unsigned flags) {
@@ -531,7 +572,14 @@ public:
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             const auto found = index.find(LocalName(child.name()));
-            if (found == index.end()) continue;  // an element the contract does not know
+            if (found == index.end()) {
+                if (FStrict) {
+                    std::string ns, xml_name;
+                    if (!FTypes.ClassToURI(info, ns, xml_name)) xml_name = info.class_name;
+                    Fail("element " + std::string(LocalName(child.name())) + " is not an element of " + xml_name);
+                }
+                continue;  // an element the contract does not know
+            }
             {
                 const std::size_t i = found->second;
                 const ElementInfo& e = elements[i];
@@ -705,6 +753,7 @@ private:
     }
 
     const TRemotableTypeRegistry& FTypes;
+    const bool FStrict;
     std::unordered_map<const ClassInfo*, std::unordered_map<std::string_view, std::size_t>> FIndex;
 };
 
@@ -750,8 +799,11 @@ std::string NamespaceOf(pugi::xml_node node) {
 pugi::xml_node BodyOf(pugi::xml_document& doc) {
     pugi::xml_node envelope = doc.document_element();
     if (!envelope || LocalName(envelope.name()) != "Envelope") Fail("the document is not a SOAP envelope");
-    if (const std::string ns = NamespaceOf(envelope); ns != kEnvelopeNs)
+    if (const std::string ns = NamespaceOf(envelope); ns == kEnvelope12Ns) {
+        Fail("the document is a SOAP 1.2 envelope, where SOAP 1.1 is spoken");
+    } else if (ns != kEnvelopeNs) {
         Fail("the envelope is not in SOAP's namespace" + (ns.empty() ? std::string() : " (it is in " + ns + ")"));
+    }
     for (pugi::xml_node child : envelope.children()) {
         if (child.type() == pugi::node_element && LocalName(child.name()) == "Body") return child;
     }
@@ -781,6 +833,18 @@ pugi::xml_node OnlyChildNamed(pugi::xml_node node, std::string_view name) {
         found = child;
     }
     return found;
+}
+
+// An element of a call or its answer is unqualified or in one of the namespaces the port and the
+// registration give; any other namespace is another service's.
+void CheckNamespace(pugi::xml_node node, std::initializer_list<std::string_view> expected) {
+    const std::string ns = NamespaceOf(node);
+    if (ns.empty()) return;
+    for (std::string_view e : expected) {
+        if (ns == e) return;
+    }
+    Fail("element " + std::string(LocalName(node.name())) + " is in namespace " + ns + ", not the service's " +
+         std::string(*expected.begin()));
 }
 
 std::string ChildText(pugi::xml_node node, std::string_view name) {
@@ -813,6 +877,12 @@ std::string WriteRequest(const TInvokableClassRegistry::InterfaceEntry& port, co
         if (p.direction == Direction::Out) continue;
         std::string item_name;
         unsigned flags = ParamFlags(port, method, p.name, &item_name);
+        // A decimal or date-time parameter has no empty form that is a value of its type: without one it
+        // goes nil where its registration makes it nillable, else it is left out.
+        if ((p.type.kind == Kind::Decimal || p.type.kind == Kind::DateTime) && !(flags & kNillable) &&
+            !*static_cast<const void* const*>(args[i])) {
+            continue;
+        }
         w.Value(op, ParamNamespace(port, method, p.name), p.name, p.type, args[i], flags, item_name);
     }
     return w.Save(port.encoding);
@@ -844,10 +914,10 @@ void ThrowFault(pugi::xml_node fault) {
 }
 }  // namespace
 
-void RaiseIfFault(std::string_view document) {
+void RaiseIfFault(std::string_view document, std::string_view content_type) {
     pugi::xml_document doc;
     try {
-        ParseSafely(doc, document, false);
+        ParseSafely(doc, document, false, content_type);
         pugi::xml_node response = FirstElement(BodyOf(doc));
         if (response && LocalName(response.name()) == "Fault") ThrowFault(response);
     } catch (const ESOAPDomConvertError&) {
@@ -864,18 +934,33 @@ bool IsReturnedParam(const MethodDecl& method, std::string_view name) {
 }  // namespace
 
 void ReadResponse(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,
-                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types, void* const* args) {
+                  const MethodDecl& method, void* result, const TRemotableTypeRegistry& types, void* const* args,
+                  std::string_view content_type) {
     pugi::xml_document doc;
-    ParseSafely(doc, document, false);
+    ParseSafely(doc, document, false, content_type);
     pugi::xml_node body = BodyOf(doc);
     pugi::xml_node response = FirstElement(body);
     if (!response) Fail("the SOAP Body is empty");
     if (LocalName(response.name()) == "Fault") ThrowFault(response);
+    // Another operation's answer (a wrong address, another service) is no answer of this one, even when
+    // nothing of it would be read.
+    const std::string expected = OperationName(port, method) + "Response";
+    if (LocalName(response.name()) != expected) {
+        Fail("the reply is not an answer of " + OperationName(port, method) + ": its Body holds " +
+             std::string(LocalName(response.name())) + ", not " + expected);
+    }
+    CheckNamespace(response, {port.ns});
+    const auto check_namespace = [&](pugi::xml_node value, std::string_view name) {
+        CheckNamespace(value, {port.ns, ParamNamespace(port, method, name)});
+    };
     Reader reader(types);
     for (std::size_t i = 0; args && i < method.params.size(); ++i) {
         const ParamDecl& p = method.params[i];
         if (p.direction == Direction::In) continue;
-        if (pugi::xml_node value = OnlyChildNamed(response, p.name)) reader.Value(value, p.type, args[i], 0);
+        if (pugi::xml_node value = OnlyChildNamed(response, p.name)) {
+            check_namespace(value, p.name);
+            reader.Value(value, p.type, args[i], 0);
+        }
     }
     if (!method.has_result) return;
     pugi::xml_node value = OnlyChildNamed(response, ReturnName(port, method));
@@ -889,6 +974,7 @@ void ReadResponse(std::string_view document, const TInvokableClassRegistry::Inte
         }
     }
     if (!value) return;  // no result element: the result stays absent
+    check_namespace(value, ReturnName(port, method));
     reader.Value(value, method.result, result, 0);
 }
 
@@ -905,7 +991,7 @@ void ReadValueText(std::string_view content, const ValueType& type, void* slot, 
         CheckText(content);
         doc.append_child("value").text().set(std::string(content).c_str());
     }
-    Reader(types).Value(doc.document_element(), type, slot, kNillable);
+    Reader(types, true).Root(doc.document_element(), type, slot);
 }
 
 void ReadRequest(std::string_view document, const TInvokableClassRegistry::InterfaceEntry& port,

@@ -61,10 +61,10 @@ void Invoker::Receive(const TransportResponse& response, const TInvokableClassRe
                       const MethodDecl& decl, void* const* returned, void* result) {
     // A fault usually comes with status 500: read the envelope first, so its text is what the caller sees.
     if (response.status < 200 || response.status >= 300) {
-        RaiseIfFault(response.body);
+        RaiseIfFault(response.body, response.content_type);
         throw ESOAPHTTPException("the service answered with HTTP status " + std::to_string(response.status));
     }
-    ReadResponse(response.body, entry, decl, result, FTypes, returned);
+    ReadResponse(response.body, entry, decl, result, FTypes, returned, response.content_type);
 }
 
 }  // namespace soap

@@ -14,7 +14,7 @@ struct TransportRequest {
 
 struct TransportResponse {
     int status = 200;
-    std::string content_type;
+    std::string content_type;  // the reply's; its charset names the body's encoding where the body does not
     std::string body;
 };
 

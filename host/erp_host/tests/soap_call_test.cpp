@@ -32,7 +32,8 @@ std::string ReadFile(const fs::path& path) {
 // soap-replay started for the test's life: its folders, its address, its process (stopped at the end).
 class Replay {
 public:
-    Replay() {
+    // count: the replay exits after that many requests (0: when stopped).
+    explicit Replay(int count = 0) {
         char pattern[] = "/tmp/erp-soap-call-XXXXXX";
         FDir = mkdtemp(pattern);
         fs::create_directories(Replies());
@@ -50,8 +51,10 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
+            const std::string counted = std::to_string(count);
             execl(SOAP_REPLAY_PATH, SOAP_REPLAY_PATH, "--tls", (FDir / "tls").c_str(), "--replies", Replies().c_str(),
-                  "--record", Record().c_str(), static_cast<char*>(nullptr));
+                  "--record", Record().c_str(), count > 0 ? "--count" : static_cast<char*>(nullptr), counted.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -67,6 +70,17 @@ public:
         while (!FUrl.empty() && (FUrl.back() == '\n' || FUrl.back() == '\r')) FUrl.pop_back();
     }
     ~Replay() { Stop(); }
+    // Whether the replay ended by itself within the seconds given.
+    bool Exited(int seconds) {
+        for (int waited = 0; waited < seconds * 20; ++waited) {
+            if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
+                FPid = -1;
+                return true;
+            }
+            usleep(50000);
+        }
+        return false;
+    }
     const std::string& Url() const { return FUrl; }
     std::string CaFile() const { return (FDir / "tls" / "ca.pem").string(); }
     fs::path Replies() const { return FDir / "replies"; }
@@ -262,18 +276,46 @@ TEST(SoapCall, AFaultIsOneLineAndAValueFromTheEnvironmentIsNeverShown) {
                              Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:SEGREDO_TMS"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err.find("s3cr3t-42"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("protocoloIntegracaoCarga"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("the value of parameter protocoloIntegracaoCarga is not valid for its type"),
+              std::string::npos)
+        << bad.err;
+    // Of a contract only the element is named.
+    const CallOutcome contract =
+        SoapCall(replay, "SEGREDO_TMS='<protocoloIntegracaoCarga>s3cr3t-42</protocoloIntegracaoCarga>' " +
+                             Call(replay, "ICargas BuscarCarga protocolo=env:SEGREDO_TMS"));
+    EXPECT_EQ(contract.status, 2);
+    EXPECT_EQ(contract.err.find("s3cr3t-42"), std::string::npos) << contract.err;
+    EXPECT_NE(contract.err.find("the value of parameter protocolo is not valid (element protocoloIntegracaoCarga)"),
+              std::string::npos)
+        << contract.err;
+    EXPECT_EQ(replay.Recorded(), 2u);
 }
 
 TEST(SoapCall, UsageErrorsSendNothing) {
     Replay replay;
     std::ofstream(replay.Dir() / "truncated.xml") << "<protocoloIntegracaoCarga>1</protocoloInteg";
+    const auto file = [&](const std::string& name, const std::string& content) {
+        std::ofstream(replay.Dir() / name) << content;
+        return "protocolo=@" + (replay.Dir() / name).string();
+    };
     const std::string plain = kHost + " soap-call --url " + replay.Url() + " ";
     const std::pair<std::string, const char*> cases[] = {
         {Call(replay, "INada FecharCarga"), "no SOAP port INada"},
         {Call(replay, "ICargas Fechar"), "ICargas has no operation Fechar"},
         {Call(replay, "ICargas FecharCarga protocolo=1"), "ICargas.FecharCarga has no parameter protocolo"},
-        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=doze"), "protocoloIntegracaoCarga"},
+        {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=doze"),
+         "the value of parameter protocoloIntegracaoCarga is not valid: 'doze' is not a valid int value"},
+        // An element the contract does not know is refused, not left out of the call; a refusal names the
+        // element and the value.
+        {Call(replay, "ICargas BuscarCarga " + file("zzz.xml", "<Zzz>1</Zzz>")),
+         "the value of parameter protocolo is not valid: element Zzz is not an element of Protocolos"},
+        {Call(replay, "ICargas BuscarCarga " + file("eixos.xml",
+                                                    "<protocoloIntegracaoCarga>1</protocoloIntegracaoCarga>"
+                                                    "<NumeroEixos>3</NumeroEixos>")),
+         "element NumeroEixos is not an element of Protocolos"},
+        {Call(replay,
+              "ICargas BuscarCarga " + file("doze.xml", "<protocoloIntegracaoCarga>doze</protocoloIntegracaoCarga>")),
+         "element protocoloIntegracaoCarga: 'doze' is not a valid int value"},
         {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga"), "NAME=VALUE"},
         {Call(replay, "ICargas FecharCarga protocoloIntegracaoCarga=env:NAO_DEFINIDA_TMS"), "NAO_DEFINIDA_TMS"},
         {Call(replay, "ICargas BuscarCarga protocolo=@/nonexistent/p.xml"), "cannot read"},
@@ -304,7 +346,8 @@ TEST(SoapCall, UsageErrorsSendNothing) {
 
 // What a hostile service replies: a fault that would forge lines and move the terminal, long past a screen; a
 // value cut short by a reference to character 0; a member twice (the last would win); an envelope of another
-// namespace. Each is one bounded error line, and nothing of the reply passes for a result.
+// namespace, another operation's answer, another service's namespace. Each is one bounded error line, and
+// nothing of the reply passes for a result.
 TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
     Replay replay;
     const std::string head = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
@@ -332,6 +375,16 @@ TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
          "<s:Envelope xmlns:s=\"urn:outro\"><s:Body>" + result + tail.substr(0, tail.find("</s:Body>")) +
              "</s:Body></s:Envelope>",
          "the envelope is not in SOAP's namespace (it is in urn:outro)"},
+        {"another operation's answer", ReadFile(fs::path(TMS_REPLIES_DIR) / "BuscarCarga.xml"),
+         "the reply is not an answer of FecharCarga: its Body holds BuscarCargaResponse, not FecharCargaResponse"},
+        {"a SOAP 1.2 envelope",
+         "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>" + result +
+             tail.substr(0, tail.find("</s:Body>")) + "</e:Body></e:Envelope>",
+         "SOAP 1.2 envelope"},
+        {"another service's namespace",
+         head + "<FecharCargaResponse xmlns=\"http://outro.example/\"><FecharCargaResult/>" +
+             tail.substr(tail.find("</FecharCargaResponse>")),
+         "element FecharCargaResponse is in namespace http://outro.example/, not the service's http://tempuri.org/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +398,17 @@ TEST(SoapCall, HostileRepliesAreOneBoundedErrorLine) {
         EXPECT_LT(r.err.size(), 2200u);
         EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err.substr(0, 300);
     }
+}
+
+// A connection whose handshake the client refused is no request: the replay still answers the call after it.
+TEST(SoapCall, TheReplayCountsRequestsNotConnections) {
+    Replay replay(1);
+    const std::string rest = " ICargas FecharCarga protocoloIntegracaoCarga=12";
+    EXPECT_EQ(SoapCall(replay, kHost + " soap-call --url " + replay.Url() + rest).status, 1);
+    const CallOutcome r = SoapCall(replay, Call(replay, rest));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kFecharCarga);
+    EXPECT_TRUE(replay.Exited(10));
 }
 
 TEST(SoapCall, FailuresAreOneErrorLineWithinTheTimeOut) {

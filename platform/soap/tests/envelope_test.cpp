@@ -13,11 +13,12 @@ class Loopback : public soap::Transport {
 public:
     soap::TransportResponse Send(const soap::TransportRequest& request) override {
         last = request;
-        return {status, "text/xml", handler(request)};
+        return {status, content_type, handler(request)};
     }
     std::function<std::string(const soap::TransportRequest&)> handler;
     soap::TransportRequest last;
     int status = 200;
+    std::string content_type = "text/xml";
 };
 
 class EnvelopeTest : public ::testing::Test {
@@ -217,6 +218,49 @@ TEST_F(EnvelopeTest, Latin1PortWritesLatin1AndReadsItBack) {
     EXPECT_EQ(answer->Objeto()->Cor(), Cor::Poupança);
 }
 
+// A service may name the encoding in the reply's header alone; a declaration in the document names it first.
+TEST_F(EnvelopeTest, TheReplysCharsetGivesTheEncodingTheDocumentDoesNotDeclare) {
+    const std::string latin1 =
+        "<EnviarResponse><EnviarResult><Mensagem>Poupan\xE7"
+        "a</Mensagem></EnviarResult></EnviarResponse>";
+    const std::string envelope = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + latin1 +
+                                 "</s:Body></s:Envelope>";
+    struct Case {
+        const char* name;
+        std::string content_type, body;
+    };
+    const Case cases[] = {
+        {"the header alone", "text/xml; charset=ISO-8859-1", envelope},
+        {"quoted, any case, among other parameters", "text/xml;action=\"x\"; Charset=\"iso-8859-1\"", envelope},
+        {"a declaration without encoding", "text/xml; charset=latin1", "<?xml version=\"1.0\"?>" + envelope},
+        {"the declaration over the header", "text/xml; charset=utf-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + envelope},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport.content_type = c.content_type;
+        transport.handler = [&](const soap::TransportRequest&) { return c.body; };
+        EXPECT_EQ(Enviar(nullptr)->Mensagem(), "Poupança");
+    }
+    transport.content_type = "text/xml; charset=utf-8";
+    transport.handler = [&](const soap::TransportRequest&) { return envelope; };
+    EXPECT_THROW(Enviar(nullptr), ESOAPDomConvertError);
+    // A fault's text too, with the status that usually comes with it.
+    transport.status = 500;
+    transport.content_type = "text/xml; charset=ISO-8859-1";
+    transport.handler = [&](const soap::TransportRequest&) {
+        return Answer(
+            "<s:Fault><faultcode>s:Server</faultcode><faultstring>Averba\xE7\xE3o recusada</faultstring>"
+            "</s:Fault>");
+    };
+    try {
+        Enviar(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const ERemotableException& e) {
+        EXPECT_EQ(e.Message, "Averbação recusada");
+    }
+}
+
 TEST_F(EnvelopeTest, FaultsRaiseTheServicesMessage) {
     const std::string fault =
         Answer("<s:Fault><faultcode>s:Client</faultcode><faultstring>Carga não encontrada</faultstring></s:Fault>");
@@ -246,7 +290,7 @@ std::string Repeat(const std::string& s, int n) {
 struct BadReply {
     const char* name;
     std::string body;
-    const char* message_part;
+    std::string message_part;
 };
 
 TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
@@ -282,6 +326,18 @@ TEST_F(EnvelopeTest, BadRepliesRaiseClearErrorsAndLeakNothing) {
          Answer(ok_head + "<Item xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:f=\"" + kFixtureNs +
                 "\" i:type=\"f:Reserva\"><Nome>n</Nome></Item>" + ok_tail),
          "xsi:type Reserva is not a kind of Item2"},
+        {"another operation's answer", Answer("<PingResponse><PingResult>7</PingResult></PingResponse>"),
+         "the reply is not an answer of Enviar: its Body holds PingResponse, not EnviarResponse"},
+        {"a SOAP 1.2 envelope",
+         "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>" + ok_head + ok_tail +
+             "</e:Body></e:Envelope>",
+         "SOAP 1.2 envelope"},
+        {"an answer of another service's namespace",
+         Answer("<EnviarResponse xmlns=\"urn:outro\"><EnviarResult/></EnviarResponse>"),
+         "element EnviarResponse is in namespace urn:outro, not the service's " + kPortNs},
+        {"a result of another namespace",
+         Answer("<EnviarResponse><o:EnviarResult xmlns:o=\"urn:outro\"/></EnviarResponse>"),
+         "element EnviarResult is in namespace urn:outro"},
         {"an xsi:type of no registered class",
          Answer(ok_head + "<Item xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:type=\"Nada\"/>" + ok_tail),
          "xsi:type Nada is not a kind of Item2"},
@@ -350,6 +406,23 @@ TEST_F(EnvelopeTest, ReaderIgnoresUnknownElementsAndKeepsNilAbsent) {
 
     transport.handler = [&](const soap::TransportRequest&) { return Answer("<EnviarResponse/>"); };
     EXPECT_EQ(Enviar(nullptr), nullptr);
+}
+
+TEST_F(EnvelopeTest, ADecimalOrDateTimeWithoutValueIsNilWhereNillableElseLeftOut) {
+    const auto entry = *inv.Find(IPedidos::Info());
+    const soap::MethodDecl& m = *IPedidos::Info().FindMethod("Reajustar");
+    TXSDecimal* valor = nullptr;
+    TXSDateTime* vigencia = nullptr;
+    TXSDecimal* teto = nullptr;
+    TXSDateTime* desde = nullptr;
+    const void* args[] = {&valor, &vigencia, &teto, &desde};
+    EXPECT_EQ(BodyShape(soap::WriteRequest(entry, m, args, types)), "Reajustar{teto=nil;desde=nil}");
+    TXSDecimal sent_valor("1.5");
+    TXSDateTime sent_vigencia("2026-12-16T10:00:00");
+    valor = &sent_valor;
+    vigencia = &sent_vigencia;
+    EXPECT_EQ(BodyShape(soap::WriteRequest(entry, m, args, types)),
+              "Reajustar{valor=1.5;vigencia=2026-12-16T10:00:00;teto=nil;desde=nil}");
 }
 
 TEST_F(EnvelopeTest, CallsThatDoNotFitTheOperationFailBeforeSending) {

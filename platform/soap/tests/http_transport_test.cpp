@@ -26,11 +26,13 @@ TEST_F(HttpTransportTest, PostsTheEnvelopeWithItsActionAndReturnsAnyReply) {
     testkit::HttpsTestServer server(pki.ServerCertFile(), pki.ServerKeyFile());
     for (int status : {200, 500}) {
         SCOPED_TRACE(status);
-        server.SetReply(testkit::TestReply{status, "<reply/>", "text/xml; charset=utf-8"});
+        server.SetReply(testkit::TestReply{status, "<reply/>", "text/xml; charset=ISO-8859-1"});
         const soap::TransportResponse reply = transport.Send(Request(server.Url() + "/Pedidos.svc"));
-        // A fault comes with 500: its body reaches the invoker, which reads the fault's text from it.
+        // A fault comes with 500: its body reaches the invoker, which reads the fault's text from it, in the
+        // encoding its content type may name.
         EXPECT_EQ(reply.status, status);
         EXPECT_EQ(reply.body, "<reply/>");
+        EXPECT_EQ(reply.content_type, "text/xml; charset=ISO-8859-1");
     }
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -72,6 +74,24 @@ TEST_F(HttpTransportTest, RefusesWhatCannotBeTrustedAndSendsNothing) {
     }
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
+TEST_F(HttpTransportTest, TheRefusalOfAPlainAddressShowsNoPasswordWrittenInIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://user:s3cr3t@127.0.0.1:9/Cargas.svc?wsdl", "http://***@127.0.0.1:9/Cargas.svc?wsdl"},
+        {"http://user:s3cr3t@127.0.0.1", "http://***@127.0.0.1"},
+        {"ftp://s3cr3t@host/a@b", "ftp://***@host/a@b"},
+        {"http://127.0.0.1/a@b", "http://127.0.0.1/a@b"},
+    };
+    for (const auto& [url, shown] : cases) {
+        SCOPED_TRACE(url);
+        try {
+            transport.Send(Request(url));
+            ADD_FAILURE() << "no exception";
+        } catch (const ESOAPHTTPException& e) {
+            EXPECT_EQ(e.Message, "the service address must begin with https://: " + shown);
+        }
+    }
 }
 
 TEST_F(HttpTransportTest, AReplyOverTheCapFailsNamingIt) {

@@ -192,8 +192,8 @@ TEST_F(Ports, RequestsOfTheMDFeAndCTePorts) {
         Request(mdfe, "AtualizarSituacaoMDFeAquaviario", {&chave, &encerrado, &texto, &no_date, &texto, &texto});
     EXPECT_NE(situacao.find("<ns2:statusMDFe>Encerrado</ns2:statusMDFe>"), std::string::npos) << situacao;
     EXPECT_NE(situacao.find("xmlns:ns2=\"" + TmsNs("Dominio.Enumeradores") + "\""), std::string::npos) << situacao;
-    EXPECT_NE(situacao.find("<ns1:protocolo>ok</ns1:protocolo><ns1:dataEvento/><ns1:mensagemRetornoSefaz>"),
-              std::string::npos)
+    // A date-time without value that may not be nil is left out: an empty element is no date-time.
+    EXPECT_NE(situacao.find("<ns1:protocolo>ok</ns1:protocolo><ns1:mensagemRetornoSefaz>"), std::string::npos)
         << situacao;
     EXPECT_EQ(situacao.find("nil"), std::string::npos) << situacao;
     EXPECT_EQ(interfaces.GetActionURIOfInfo(mdfe, "AtualizarSituacaoMDFeAquaviario"),

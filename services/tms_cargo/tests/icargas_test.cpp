@@ -296,7 +296,9 @@ TEST_F(ICargasTest, TheReplayServiceAnswersAFaultWhereNothingIsRecorded) {
 TEST_F(ICargasTest, ParametersTravelInTheNamespaceTheirRegistrationGives) {
     Loopback transport;
     transport.handler = [](const soap::TransportRequest&) {
-        return ReadFile(std::string(TMS_REPLIES_DIR) + "/FecharCarga.xml");
+        return std::string(
+            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+            "<GerarEncaixeRetiraResponse xmlns=\"http://tempuri.org/\"/></s:Body></s:Envelope>");
     };
     soap::Invoker invoker(transport, "https://tms.test/Cargas.svc", interfaces, types);
     ICargasProxy proxy(invoker);
