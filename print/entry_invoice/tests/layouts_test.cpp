@@ -106,7 +106,6 @@ struct LayoutCase {
     std::map<std::pair<int, int>, TFonteEstilo> estilos;  // the cells not in the default 20 cpi
     std::vector<std::string> statements;                  // the first line of each of the layout's statements
     std::string mark;                                     // the printed mark's UPDATE line
-    bool mark_before_close = false;                       // the continuous forms mark before FECHAR
 };
 
 const TFonteEstilo kExpandido = Sexpandido | S20cpi;
@@ -223,8 +222,7 @@ const LayoutCase kLayouts[] = {
      1,
      {{{4, 147}, kExpandido}, {{84, 147}, kExpandido}, {{63, 107}, S12cpi}},
      kContinuo,
-     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
-     true},
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA "},
     {"sardovel",
      &ex_imprime_nota_entrada_brestova_sardovel,
      1,
@@ -235,8 +233,7 @@ const LayoutCase kLayouts[] = {
      1,
      {{{1, 147}, kExpandido}, {{81, 147}, kExpandido}, {{60, 98}, S12cpi}},
      kContinuo,
-     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
-     true},
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA "},
     {"ventrosa",
      &ex_imprime_nota_entrada_brestova_ventrosa,
      1,
@@ -247,8 +244,7 @@ const LayoutCase kLayouts[] = {
      1,
      {{{3, 147}, kExpandido}, {{83, 147}, kExpandido}, {{58, 107}, S12cpi}},
      kContinuo,
-     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
-     true},
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA "},
     {"fendarikelvora",
      &ex_ImpressaoNotaEntradaFendariKelvora,
      1,
@@ -259,8 +255,7 @@ const LayoutCase kLayouts[] = {
      1,
      {{{2, 147}, Snegrito | S12cpi}, {{83, 147}, S12cpi}, {{9, 1}, S17cpi}, {{64, 107}, S12cpi}},
      kContinuo,
-     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA ",
-     true},
+     " UPDATE /*PRG #7955*/ KORVA_MAT.NOTA_ENTRADA "},
 };
 
 TEST_F(Layouts, EachPrintsTheFixtureInvoiceThroughItsExport) {
@@ -295,7 +290,7 @@ TEST_F(Layouts, EachPrintsTheFixtureInvoiceThroughItsExport) {
         });
 
         ASSERT_EQ(spooled.size(), 1u);
-        EXPECT_EQ(mark_at_print, c.mark_before_close ? "I" : "-") << "the mark's place around FECHAR";
+        EXPECT_EQ(mark_at_print, "-") << "every layout marks only after FECHAR delivered the report";
         EXPECT_EQ(UsoInterno(key), "I");
         EXPECT_EQ(user.PrinterSetups.size() - setups, static_cast<size_t>(c.setups));
         EXPECT_TRUE(user.Messages.empty());
