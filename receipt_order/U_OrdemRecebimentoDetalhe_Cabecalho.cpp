@@ -51,9 +51,10 @@ void TF_OrdemRecebimentoDetalhe::CriaCabecalho() {
         Field<TDBText>(*this, "DBText_SituacaoRecebimento", PnSituacaoOrdemRecebimento, ds, "SITUACAO");
 
     pnlFormaEntrada = Make<TPanel>(*this, "pnlFormaEntrada", this, {.Align = alClient});
-    // The panel of the order's kind is laid over these pages (AlternaPainelDevolucao), so they take no Tab.
+    // The panel of the order's kind is laid over these pages (AlternaPainelDevolucao) and the other kind's
+    // panel waits on them, so they never show and what they hold takes no Tab.
     pgFormaRecepcao =
-        Make<TPageControl>(*this, "pgFormaRecepcao", pnlFormaEntrada, {.Align = alClient, .TabStop = false});
+        Make<TPageControl>(*this, "pgFormaRecepcao", pnlFormaEntrada, {.Align = alClient, .Visible = false});
     tbRecepcao = kit::Sheet(*this, "tbRecepcao", pgFormaRecepcao, "Componentes Recepção");
     pnlRecepcao = Make<TPanel>(*this, "pnlRecepcao", tbRecepcao, {.Align = alClient});
 

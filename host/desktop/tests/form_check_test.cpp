@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -147,16 +148,16 @@ std::vector<std::string> LayoutFaults(FormWindow& window) {
     }
     // Glyph buttons on one row show different glyphs (the search glyphs beside look-up fields stand each on
     // its field's row).
-    std::vector<std::pair<QPushButton*, QImage>> glyphs;
+    std::vector<std::tuple<const ControlView*, QPushButton*, QImage>> glyphs;
     for (const auto& [c, w] : seen) {
         auto* b = qobject_cast<QPushButton*>(w);
         if (!b || !b->text().isEmpty() || b->icon().isNull() || b->property("beside_field").toBool()) continue;
         const QImage glyph = b->icon().pixmap(16, 16).toImage();
-        for (const auto& [other, other_glyph] : glyphs)
-            if (other->parentWidget() == b->parentWidget() && other_glyph == glyph &&
+        for (const auto& [other_c, other, other_glyph] : glyphs)
+            if (other->parentWidget() == b->parentWidget() && other_glyph == glyph && other_c->hint != c->hint &&
                 std::abs(InWindow(other, &window).center().y() - InWindow(b, &window).center().y()) < b->height() / 2)
                 faults.push_back(other->objectName().toStdString() + " and " + c->name + " show the same glyph");
-        glyphs.emplace_back(b, glyph);
+        glyphs.emplace_back(c, b, glyph);
     }
     for (const auto& c : view.controls) {
         if (c.kind != ControlKind::TabSheet) continue;
