@@ -85,7 +85,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
                     Exec("COMMIT");
                     InTx = false;
                 }
-                AttachFiles();
+                Backend->AttachFiles();
                 if (reopen) {
                     Exec("BEGIN");
                     InTx = true;

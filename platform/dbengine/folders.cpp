@@ -134,17 +134,12 @@ Database::~Database() {
     for (Session* s : FImpl->Sessions) {
         SessionImpl& si = s->Impl();
         for (StatementImpl* m : si.Live) {
-            if (m->St) sqlite3_finalize(m->St);
-            m->St = nullptr;
+            m->Cur.reset();
             m->S = nullptr;
         }
         si.Live.clear();
-        si.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
-            for (sqlite3_stmt* st : list) sqlite3_finalize(st);
-        });
         si.Idle.Clear();
-        if (si.Conn) sqlite3_close_v2(si.Conn);
-        si.Conn = nullptr;
+        si.Backend.reset();
         si.Db = nullptr;
     }
     for (auto& [sql, st] : FImpl->CatalogStatements) sqlite3_finalize(st);
