@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/sqlite_writer.h"
 
 namespace dbengine {
 
@@ -248,7 +249,8 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
 // knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
 // A copy starts its catalog from the given one's (copied before anything is read).
 static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config, sqlite3* catalog_of = nullptr) {
-    d.Rewriter = std::make_unique<DialectRewriter>(d);
+    d.Writer = std::make_unique<SqliteWriter>();
+    d.Rewriter = std::make_unique<DialectRewriter>(d, *d.Writer);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
     if (!d.Temporary) {
         if (create) CreatePrivateFile(catalog);

@@ -16,6 +16,7 @@
 #include "platform/dbengine/engine.h"
 #include "platform/dbengine/executor.h"
 #include "platform/dbengine/ora_errors.h"
+#include "platform/dbengine/sql_writer.h"
 
 #include <sqlite3.h>
 
@@ -117,7 +118,7 @@ struct Translation {
 
 class DialectRewriter {
 public:
-    explicit DialectRewriter(const Catalog& catalog) : FCatalog(catalog) {}
+    DialectRewriter(const Catalog& catalog, const SqlWriter& writer) : FCatalog(catalog), FWriter(writer) {}
     Translation Translate(const std::string& oracle_sql) const;
     Translation Translate(const std::vector<Token>& tokens) const;  // the text's tokens, End last
     // Translates one SQL statement inside a PL/SQL block; variables come from the resolver, bind
@@ -131,6 +132,7 @@ public:
 
 private:
     const Catalog& FCatalog;
+    const SqlWriter& FWriter;
 };
 
 // A map of at most a given number of entries that drops the least recently used one first, so memory
@@ -290,6 +292,7 @@ struct DatabaseImpl : Catalog {
         }
     } Cache;
     std::unordered_map<std::string, std::shared_ptr<CachedPlan>> Blocks;
+    std::unique_ptr<SqlWriter> Writer;  // how translated text is spelled for the backend
     std::unique_ptr<DialectRewriter> Rewriter;
     std::set<Session*> Sessions;
 

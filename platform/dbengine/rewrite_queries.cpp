@@ -98,12 +98,12 @@ std::string Parser::Query() {
             Finished.reset();
             HierWith.clear();
         }
-        if (!l.empty()) core = "SELECT * FROM (" + core + " LIMIT " + l + ")";
+        if (!l.empty()) core = W.LimitedSubquery(core, l);
         more.emplace_back(op, core);
     }
     TopLevel = top;
     if (compound && first_hier) first = WrapHierarchy(first_with, first);
-    if (compound && !limit.empty()) first = "SELECT * FROM (" + first + " LIMIT " + limit + ")";
+    if (compound && !limit.empty()) first = W.LimitedSubquery(first, limit);
     if (!compound && first_hier) {
         // The block's recursive clauses join the WITH clause of its query.
         s = "WITH RECURSIVE " + (s.empty() ? "" : s.substr(5, s.size() - 6) + ", ") + first_with + " ";
@@ -143,7 +143,7 @@ std::string Parser::Query() {
         else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP"))
             ExpectKw("LOCKED");
     }
-    if (!compound && !limit.empty()) s += " LIMIT " + limit;
+    if (!compound && !limit.empty()) s = W.Limit(s, limit);
     return s;
 }
 
@@ -357,7 +357,7 @@ std::string Parser::SelectCore(std::string& limit) {
     bool counted = false;
     if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
         // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
-        where.push_back("ora_rownum(0, " + limit + ")");
+        where.push_back(W.RowCountWithin(limit));
         joins.push_back(false);
         limit.clear();
         counted = true;
