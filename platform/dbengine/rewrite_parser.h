@@ -293,6 +293,12 @@ public:
 
     size_t LastItems = 0;  // select-list items of the core just read, 0 when it has a star
     std::string SelectCore(std::string& limit);
+    void SelectItems(Hierarchy* hier, bool top, std::vector<std::string>& items,
+                     std::vector<std::pair<std::string, std::string>>& plain_columns);
+    void IntoList();
+    void WhereClause(std::string& limit, Hierarchy* hier, std::vector<FromItem>& from, std::vector<std::string>& where,
+                     std::vector<bool>& joins);
+    std::string GroupBy(const std::vector<std::pair<std::string, std::string>>& plain_columns, bool& grouped);
 
     std::string AssembleFrom(std::vector<FromItem>& from, std::vector<std::string>& where);
 
