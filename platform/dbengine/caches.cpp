@@ -79,37 +79,23 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
     return t;
 }
 
-sqlite3_stmt* SessionImpl::Acquire(const std::string& sql) {
+std::unique_ptr<Cursor> SessionImpl::Acquire(const std::string& sql) {
     auto* idle = Idle.Find(sql);
     if (idle && !idle->empty()) {
-        sqlite3_stmt* st = idle->back();
+        std::unique_ptr<Cursor> c = std::move(idle->back());
         idle->pop_back();
-        return st;
+        return c;
     }
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(Conn, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        ThrowSqlite(*this, rc, sql);
-    }
-    RefuseTail(*this, tail, st);
-    return st;
+    return Backend->Prepare(sql);
 }
 
-void SessionImpl::Release(const std::string& sql, sqlite3_stmt* st) {
-    if (!st) return;
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+void SessionImpl::Release(const std::string& sql, std::unique_ptr<Cursor> c) {
+    if (!c) return;
+    c->Reset();
+    c->ClearBindings();
     auto* list = Idle.Find(sql);
-    if (!list)
-        list = &Idle.Put(sql, {}, Db ? Db->Impl().CacheSize : 1, [](std::vector<sqlite3_stmt*>& dropped) {
-            for (sqlite3_stmt* old : dropped) sqlite3_finalize(old);
-        });
-    if (list->size() < 4)
-        list->push_back(st);
-    else
-        sqlite3_finalize(st);
+    if (!list) list = &Idle.Put(sql, {}, Db ? Db->Impl().CacheSize : 1);
+    if (list->size() < 4) list->push_back(std::move(c));
 }
 
 void ColumnKinds(SessionImpl& s, StatementImpl& m) {
@@ -131,32 +117,19 @@ void ColumnKinds(SessionImpl& s, StatementImpl& m) {
             schema = table.substr(0, table.find('.'));
             table = table.substr(table.find('.') + 1);
         }
-        const char* decl = nullptr;
         std::string db = s.Db->Impl().StorageOf(schema, table);
         if (const SessionObject* o = s.Db->Impl().FindSessionObject(schema + "." + table)) {
             db = "temp";
             table = o->TempName;
         }
-        if (!col.empty() && col[0] == '#') {
-            sqlite3_stmt* info = nullptr;
-            sqlite3_prepare_v2(s.Conn, "SELECT name FROM pragma_table_info(?1, ?2) LIMIT 1 OFFSET ?3", -1, &info,
-                               nullptr);
-            sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(info, 2, db.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(info, 3, std::atoi(col.c_str() + 1));
-            col = sqlite3_step(info) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(info, 0)) : "";
-            sqlite3_finalize(info);
-            if (col.empty()) continue;
-        }
-        if (sqlite3_table_column_metadata(s.Conn, db.c_str(), table.c_str(), col.c_str(), &decl, nullptr, nullptr,
-                                          nullptr, nullptr) == SQLITE_OK &&
-            decl && index < int(conv.size()) && conv[size_t(index)].Kind == ColumnKind::Unknown) {
-            conv[size_t(index)] = ParseDeclaredType(col, decl);
-            if (compared)
-                conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
-            else if (conv[size_t(index)].Kind == ColumnKind::Char)
-                conv[size_t(index)].Scale = 0;
-        }
+        if (index >= int(conv.size()) || conv[size_t(index)].Kind != ColumnKind::Unknown) continue;
+        ColumnInfo declared = s.Backend->DeclaredColumn(db, table, col);
+        if (declared.DeclaredType.empty()) continue;
+        conv[size_t(index)] = declared;
+        if (compared)
+            conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
+        else if (conv[size_t(index)].Kind == ColumnKind::Char)
+            conv[size_t(index)].Scale = 0;
     }
     m.Conv = std::make_shared<const std::vector<ColumnInfo>>(std::move(conv));
     s.ParamColumns.Put(m.Tr->Sql, m.Conv, s.Db->Impl().CacheSize);
@@ -170,25 +143,10 @@ void DescribeColumns(SessionImpl& s, StatementImpl& m) {
         m.ColsKnown = true;
         return;
     }
-    int n = sqlite3_column_count(m.St);
     bool stars = false;
     for (auto& name : m.Tr->ItemNames)
         if (name.empty()) stars = true;
-    for (int i = 0; i < n; ++i) {
-        const char* name = sqlite3_column_name(m.St, i);
-        ColumnInfo c = ParseDeclaredType(name ? name : "", sqlite3_column_decltype(m.St, i));
-        if (c.DeclaredType.empty() && !stars && size_t(i) < m.Tr->ItemKinds.size()) c.Kind = m.Tr->ItemKinds[size_t(i)];
-        const char* db = sqlite3_column_database_name(m.St, i);
-        const char* table = sqlite3_column_table_name(m.St, i);
-        const char* origin = sqlite3_column_origin_name(m.St, i);
-        if (db && table && origin) {
-            int notnull = 0, pk = 0;
-            if (sqlite3_table_column_metadata(s.Conn, db, table, origin, nullptr, nullptr, &notnull, &pk, nullptr) ==
-                SQLITE_OK)
-                c.Nullable = !notnull && !pk;
-        }
-        m.Cols.push_back(c);
-    }
+    m.Cols = m.Cur->Describe(stars ? nullptr : &m.Tr->ItemKinds);
     m.ColsKnown = true;
     s.Columns.Put(m.Tr->Sql, m.Cols, s.Db->Impl().CacheSize);
 }

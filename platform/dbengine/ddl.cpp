@@ -6,6 +6,235 @@
 
 namespace dbengine {
 
+namespace {
+
+std::string Qualify(const DatabaseImpl& d, const std::string& name) {
+    return name.find('.') == std::string::npos ? d.Main + "." + name : name;
+}
+
+void CheckSchema(Database& db, const std::string& qualified) {
+    std::string schema = qualified.substr(0, qualified.find('.'));
+    if (!db.HasSchema(schema)) throw OraError(ora::kUserDoesNotExist, {schema});
+}
+
+bool Exists(DatabaseImpl& d, const std::string& qualified) {
+    std::lock_guard<std::recursive_mutex> g(d.Lock);
+    return d.Objects.count(qualified) || d.Sequences.count(qualified);
+}
+
+// CREATE [GLOBAL TEMPORARY] TABLE: a session object, or a table in its schema's file or its tablespace.
+void RunDdlTable(SessionImpl& s, const Translation& t) {
+    DatabaseImpl& d = s.Db->Impl();
+    std::string name = Qualify(d, t.Target);
+    CheckSchema(*s.Db, name);
+    if (Exists(d, name)) throw OraError(ora::kNameAlreadyUsed);
+    std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
+    if (t.Options.count("temporary")) {
+        SessionObject o;
+        o.Name = name;
+        o.TempName = schema + "$" + table;
+        o.CreateSql = "CREATE TEMP TABLE \"" + o.TempName + "\" (" + t.Sql + ")";
+        o.DeleteOnCommit = !t.Options.count("on_commit") || t.Options.at("on_commit") == "DELETE";
+        {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            d.Objects[name] = o;
+            d.Cache.Clear();
+            d.Blocks.clear();
+        }
+        d.Persist("object", name,
+                  o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
+        s.EnsureObjects({name});
+    } else {
+        std::string storage = d.FileOf(schema);
+        std::string space = t.Options.count("tablespace") ? t.Options.at("tablespace") : "";
+        if (space == schema) space.clear();
+        if (!space.empty()) {
+            // A tablespace is a file of its own: a second session writes it while another session's
+            // transaction holds the schema's file.
+            if (!IsPlainName(space, 30) || s.Db->HasSchema(space) || space == "MAIN" || space == "TEMP" ||
+                space == "SYSTEM")
+                throw OraError(ora::kTablespaceDoesNotExist, {space});
+            storage = space;
+        }
+        if (std::string where = d.StorageOf(schema, table); where != storage) {
+            // Already a table of the schema in another file: the name is taken.
+            if (where == "main" || s.Attached.count(where)) {
+                sqlite3_stmt* q = nullptr;
+                std::string sql = "SELECT 1 FROM \"" + where + "\".sqlite_master WHERE type = 'table' AND name = ?1";
+                sqlite3_prepare_v2(s.Conn, sql.c_str(), -1, &q, nullptr);
+                sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                bool taken = sqlite3_step(q) == SQLITE_ROW;
+                sqlite3_finalize(q);
+                if (taken) throw OraError(ora::kNameAlreadyUsed);
+            }
+        }
+        if (storage != "main" && !s.Attached.count(storage)) {
+            d.UseFile(storage);
+            // The DDL committed above; a block goes on in a fresh transaction after the file is attached.
+            bool reopen = s.InTx;
+            if (reopen) {
+                s.Backend->Commit();
+                s.InTx = false;
+            }
+            s.Backend->AttachFiles();
+            if (reopen) {
+                s.Backend->Begin();
+                s.InTx = true;
+            }
+            if (!s.Attached.count(storage)) throw OraError(ora::kOracleNotAvailableCannotAttach, {storage});
+        }
+        s.Exec("CREATE TABLE \"" + storage + "\".\"" + table + "\" (" + t.Sql + ")");
+        if (!space.empty() || d.SharesFile(schema)) {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            d.Placement[name] = storage;
+            d.Persist("placement", name, storage);
+            d.Cache.Clear();
+            d.Blocks.clear();
+        }
+    }
+    for (auto& [k, v] : t.Options) {
+        if (k.rfind("constraint:", 0) != 0) continue;
+        std::string cname = Split(v, '|', 0);
+        std::string qualified_c = cname.find('.') == std::string::npos ? schema + "." + cname : cname;
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        ConstraintInfo c{qualified_c, name, {}};
+        std::string cols = Split(v, '|', 1);
+        for (size_t i = 0;; ++i) {
+            std::string col = Split(cols, ',', i);
+            if (col.empty()) break;
+            c.Columns.push_back(col);
+        }
+        d.Constraints.push_back(c);
+        d.Persist("constraint", qualified_c, name + "|" + cols);
+    }
+    if (!t.Options.count("constraint:0")) {
+        // The table's schema is still known for error texts.
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        d.Constraints.push_back({"", name, {}});
+    }
+    return;
+}
+
+// CREATE [OR REPLACE] VIEW: a session object each session makes in its own temp schema.
+void RunDdlView(SessionImpl& s, const Translation& t) {
+    DatabaseImpl& d = s.Db->Impl();
+    std::string name = Qualify(d, t.Target);
+    CheckSchema(*s.Db, name);
+    SessionObject o;
+    o.Name = name;
+    o.TempName = name.substr(0, name.find('.')) + "$" + name.substr(name.find('.') + 1);
+    o.IsView = true;
+    o.Needs = t.SessionObjects;
+    o.CreateSql = "CREATE TEMP VIEW \"" + o.TempName + "\" AS " + t.Sql;
+    bool replace = t.Options.count("replace") > 0;
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        if (d.Objects.count(name) && !replace) throw OraError(ora::kNameAlreadyUsed);
+    }
+    // A view is checked where it is defined, so a wrong one fails at CREATE and not at its first use.
+    s.EnsureObjects(o.Needs);
+    if (s.CreatedObjects.count(name)) {
+        s.Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+        s.CreatedObjects.erase(name);
+    }
+    s.Exec(o.CreateSql);
+    s.CreatedObjects.insert(name);
+    std::string needs;
+    for (auto& n : o.Needs) needs += (needs.empty() ? "" : ",") + n;
+    {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        d.Objects[name] = o;
+        d.Cache.Clear();
+        d.Blocks.clear();
+        for (Session* other : d.Sessions)
+            if (&other->Impl() != &s && other->Impl().CreatedObjects.count(name)) {
+                other->Impl().Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+                other->Impl().CreatedObjects.erase(name);
+            }
+    }
+    d.Persist("object", name, o.TempName + "\x1f" + "1" + "\x1f" + "0" + "\x1f" + needs + "\x1f" + o.CreateSql);
+    return;
+}
+
+// DROP SEQUENCE, TABLE, VIEW or INDEX.
+void RunDdlDrop(SessionImpl& s, const Translation& t) {
+    DatabaseImpl& d = s.Db->Impl();
+    std::string what = t.Options.at("what");
+    std::string name = Qualify(d, t.Target);
+    if (what == "SEQUENCE") {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
+        d.Reserved.erase(name);
+        d.Unpersist("sequence", name);
+        return;
+    }
+    if (what == "TABLE" || what == "VIEW") {
+        std::lock_guard<std::recursive_mutex> g(d.Lock);
+        auto it = d.Objects.find(name);
+        if (it != d.Objects.end()) {
+            std::string temp = it->second.TempName;
+            bool view = it->second.IsView;
+            for (Session* other : d.Sessions)
+                if (other->Impl().CreatedObjects.erase(name))
+                    other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" + temp +
+                                       "\"");
+            d.Objects.erase(it);
+            d.Unpersist("object", name);
+            d.Cache.Clear();
+            d.Blocks.clear();
+            return;
+        }
+        if (what == "VIEW") throw OraError(ora::kTableOrViewDoesNotExist);
+        std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
+        std::string storage = d.StorageOf(schema, table);
+        if (storage != "main" && !s.Attached.count(storage)) throw OraError(ora::kTableOrViewDoesNotExist);
+        s.Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
+        if (d.Placement.erase(name)) {
+            d.Unpersist("placement", name);
+            d.Cache.Clear();
+            d.Blocks.clear();
+        }
+        return;
+    }
+    if (what == "INDEX") {
+        // An index lives in its table's file: the schema's own, or a tablespace's. A file holds the
+        // tables of other schemas too, so the index is the schema's only when its table is.
+        std::string schema = name.substr(0, name.find('.')), index = name.substr(name.find('.') + 1);
+        std::vector<std::string> candidates = {d.StorageOf(schema, "")};
+        {
+            std::lock_guard<std::recursive_mutex> g(d.Lock);
+            for (auto& [table, space] : d.Placement)
+                if (table.rfind(schema + ".", 0) == 0 &&
+                    std::find(candidates.begin(), candidates.end(), space) == candidates.end())
+                    candidates.push_back(space);
+        }
+        std::string storage = candidates[0];
+        for (const auto& c : candidates) {
+            if (c != "main" && !s.Attached.count(c)) continue;
+            sqlite3_stmt* q = nullptr;
+            std::string sql = "SELECT tbl_name FROM \"" + c + "\".sqlite_master WHERE type = 'index' AND name = ?1";
+            sqlite3_prepare_v2(s.Conn, sql.c_str(), -1, &q, nullptr);
+            sqlite3_bind_text(q, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+            bool found = false;
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                const unsigned char* of = sqlite3_column_text(q, 0);
+                found = of && d.StorageOf(schema, reinterpret_cast<const char*>(of)) == c;
+            }
+            sqlite3_finalize(q);
+            if (found) {
+                storage = c;
+                break;
+            }
+        }
+        if (storage != "main" && !s.Attached.count(storage)) throw OraError(ora::kSpecifiedIndexDoesNotExist);
+        s.Exec("DROP INDEX \"" + storage + "\".\"" + index + "\"");
+        return;
+    }
+    throw OraError(ora::kUnimplementedDrop, {what});
+}
+
+}  // namespace
+
 void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
     (void)oracle_sql;
     DatabaseImpl& d = Db->Impl();
@@ -20,107 +249,11 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         }
     }
     const std::string op = t.Options.count("op") ? t.Options.at("op") : "";
-    auto qualify = [&](const std::string& name) {
-        return name.find('.') == std::string::npos ? d.Main + "." + name : name;
-    };
-    auto schema_ok = [&](const std::string& qualified) {
-        std::string schema = qualified.substr(0, qualified.find('.'));
-        if (!Db->HasSchema(schema)) throw OraError(ora::kUserDoesNotExist, {schema});
-    };
-    auto exists = [&](const std::string& qualified) {
-        std::lock_guard<std::recursive_mutex> g(d.Lock);
-        return d.Objects.count(qualified) || d.Sequences.count(qualified);
-    };
+    auto qualify = [&](const std::string& name) { return Qualify(d, name); };
+    auto schema_ok = [&](const std::string& qualified) { CheckSchema(*Db, qualified); };
+    auto exists = [&](const std::string& qualified) { return Exists(d, qualified); };
     if (op == "table") {
-        std::string name = qualify(t.Target);
-        schema_ok(name);
-        if (exists(name)) throw OraError(ora::kNameAlreadyUsed);
-        std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
-        if (t.Options.count("temporary")) {
-            SessionObject o;
-            o.Name = name;
-            o.TempName = schema + "$" + table;
-            o.CreateSql = "CREATE TEMP TABLE \"" + o.TempName + "\" (" + t.Sql + ")";
-            o.DeleteOnCommit = !t.Options.count("on_commit") || t.Options.at("on_commit") == "DELETE";
-            {
-                std::lock_guard<std::recursive_mutex> g(d.Lock);
-                d.Objects[name] = o;
-                d.Cache.Clear();
-                d.Blocks.clear();
-            }
-            d.Persist(
-                "object", name,
-                o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
-            EnsureObjects({name});
-        } else {
-            std::string storage = d.FileOf(schema);
-            std::string space = t.Options.count("tablespace") ? t.Options.at("tablespace") : "";
-            if (space == schema) space.clear();
-            if (!space.empty()) {
-                // A tablespace is a file of its own: a second session writes it while another session's
-                // transaction holds the schema's file.
-                if (!IsPlainName(space, 30) || Db->HasSchema(space) || space == "MAIN" || space == "TEMP" ||
-                    space == "SYSTEM")
-                    throw OraError(ora::kTablespaceDoesNotExist, {space});
-                storage = space;
-            }
-            if (std::string where = d.StorageOf(schema, table); where != storage) {
-                // Already a table of the schema in another file: the name is taken.
-                if (where == "main" || Attached.count(where)) {
-                    sqlite3_stmt* q = nullptr;
-                    std::string sql =
-                        "SELECT 1 FROM \"" + where + "\".sqlite_master WHERE type = 'table' AND name = ?1";
-                    sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
-                    sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-                    bool taken = sqlite3_step(q) == SQLITE_ROW;
-                    sqlite3_finalize(q);
-                    if (taken) throw OraError(ora::kNameAlreadyUsed);
-                }
-            }
-            if (storage != "main" && !Attached.count(storage)) {
-                d.UseFile(storage);
-                // The DDL committed above; a block goes on in a fresh transaction after the file is attached.
-                bool reopen = InTx;
-                if (reopen) {
-                    Exec("COMMIT");
-                    InTx = false;
-                }
-                AttachFiles();
-                if (reopen) {
-                    Exec("BEGIN");
-                    InTx = true;
-                }
-                if (!Attached.count(storage)) throw OraError(ora::kOracleNotAvailableCannotAttach, {storage});
-            }
-            Exec("CREATE TABLE \"" + storage + "\".\"" + table + "\" (" + t.Sql + ")");
-            if (!space.empty() || d.SharesFile(schema)) {
-                std::lock_guard<std::recursive_mutex> g(d.Lock);
-                d.Placement[name] = storage;
-                d.Persist("placement", name, storage);
-                d.Cache.Clear();
-                d.Blocks.clear();
-            }
-        }
-        for (auto& [k, v] : t.Options) {
-            if (k.rfind("constraint:", 0) != 0) continue;
-            std::string cname = Split(v, '|', 0);
-            std::string qualified_c = cname.find('.') == std::string::npos ? schema + "." + cname : cname;
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            ConstraintInfo c{qualified_c, name, {}};
-            std::string cols = Split(v, '|', 1);
-            for (size_t i = 0;; ++i) {
-                std::string col = Split(cols, ',', i);
-                if (col.empty()) break;
-                c.Columns.push_back(col);
-            }
-            d.Constraints.push_back(c);
-            d.Persist("constraint", qualified_c, name + "|" + cols);
-        }
-        if (!t.Options.count("constraint:0")) {
-            // The table's schema is still known for error texts.
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            d.Constraints.push_back({"", name, {}});
-        }
+        RunDdlTable(*this, t);
         return;
     }
     if (op == "sequence") {
@@ -155,41 +288,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         return;
     }
     if (op == "view") {
-        std::string name = qualify(t.Target);
-        schema_ok(name);
-        SessionObject o;
-        o.Name = name;
-        o.TempName = name.substr(0, name.find('.')) + "$" + name.substr(name.find('.') + 1);
-        o.IsView = true;
-        o.Needs = t.SessionObjects;
-        o.CreateSql = "CREATE TEMP VIEW \"" + o.TempName + "\" AS " + t.Sql;
-        bool replace = t.Options.count("replace") > 0;
-        {
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            if (d.Objects.count(name) && !replace) throw OraError(ora::kNameAlreadyUsed);
-        }
-        // A view is checked where it is defined, so a wrong one fails at CREATE and not at its first use.
-        EnsureObjects(o.Needs);
-        if (CreatedObjects.count(name)) {
-            Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
-            CreatedObjects.erase(name);
-        }
-        Exec(o.CreateSql);
-        CreatedObjects.insert(name);
-        std::string needs;
-        for (auto& n : o.Needs) needs += (needs.empty() ? "" : ",") + n;
-        {
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            d.Objects[name] = o;
-            d.Cache.Clear();
-            d.Blocks.clear();
-            for (Session* other : d.Sessions)
-                if (&other->Impl() != this && other->Impl().CreatedObjects.count(name)) {
-                    other->Impl().Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
-                    other->Impl().CreatedObjects.erase(name);
-                }
-        }
-        d.Persist("object", name, o.TempName + "\x1f" + "1" + "\x1f" + "0" + "\x1f" + needs + "\x1f" + o.CreateSql);
+        RunDdlView(*this, t);
         return;
     }
     if (op == "index") {
@@ -197,78 +296,8 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         return;
     }
     if (op == "drop") {
-        std::string what = t.Options.at("what");
-        std::string name = qualify(t.Target);
-        if (what == "SEQUENCE") {
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
-            d.Reserved.erase(name);
-            d.Unpersist("sequence", name);
-            return;
-        }
-        if (what == "TABLE" || what == "VIEW") {
-            std::lock_guard<std::recursive_mutex> g(d.Lock);
-            auto it = d.Objects.find(name);
-            if (it != d.Objects.end()) {
-                std::string temp = it->second.TempName;
-                bool view = it->second.IsView;
-                for (Session* other : d.Sessions)
-                    if (other->Impl().CreatedObjects.erase(name))
-                        other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" +
-                                           temp + "\"");
-                d.Objects.erase(it);
-                d.Unpersist("object", name);
-                d.Cache.Clear();
-                d.Blocks.clear();
-                return;
-            }
-            if (what == "VIEW") throw OraError(ora::kTableOrViewDoesNotExist);
-            std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
-            std::string storage = d.StorageOf(schema, table);
-            if (storage != "main" && !Attached.count(storage)) throw OraError(ora::kTableOrViewDoesNotExist);
-            Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
-            if (d.Placement.erase(name)) {
-                d.Unpersist("placement", name);
-                d.Cache.Clear();
-                d.Blocks.clear();
-            }
-            return;
-        }
-        if (what == "INDEX") {
-            // An index lives in its table's file: the schema's own, or a tablespace's. A file holds the
-            // tables of other schemas too, so the index is the schema's only when its table is.
-            std::string schema = name.substr(0, name.find('.')), index = name.substr(name.find('.') + 1);
-            std::vector<std::string> candidates = {d.StorageOf(schema, "")};
-            {
-                std::lock_guard<std::recursive_mutex> g(d.Lock);
-                for (auto& [table, space] : d.Placement)
-                    if (table.rfind(schema + ".", 0) == 0 &&
-                        std::find(candidates.begin(), candidates.end(), space) == candidates.end())
-                        candidates.push_back(space);
-            }
-            std::string storage = candidates[0];
-            for (const auto& c : candidates) {
-                if (c != "main" && !Attached.count(c)) continue;
-                sqlite3_stmt* q = nullptr;
-                std::string sql = "SELECT tbl_name FROM \"" + c + "\".sqlite_master WHERE type = 'index' AND name = ?1";
-                sqlite3_prepare_v2(Conn, sql.c_str(), -1, &q, nullptr);
-                sqlite3_bind_text(q, 1, index.c_str(), -1, SQLITE_TRANSIENT);
-                bool found = false;
-                if (sqlite3_step(q) == SQLITE_ROW) {
-                    const unsigned char* of = sqlite3_column_text(q, 0);
-                    found = of && d.StorageOf(schema, reinterpret_cast<const char*>(of)) == c;
-                }
-                sqlite3_finalize(q);
-                if (found) {
-                    storage = c;
-                    break;
-                }
-            }
-            if (storage != "main" && !Attached.count(storage)) throw OraError(ora::kSpecifiedIndexDoesNotExist);
-            Exec("DROP INDEX \"" + storage + "\".\"" + index + "\"");
-            return;
-        }
-        throw OraError(ora::kUnimplementedDrop, {what});
+        RunDdlDrop(*this, t);
+        return;
     }
     if (op == "user") {
         Db->CreateUser(t.Target, t.Secret);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/sqlite_writer.h"
 
 namespace dbengine {
 
@@ -134,17 +135,12 @@ Database::~Database() {
     for (Session* s : FImpl->Sessions) {
         SessionImpl& si = s->Impl();
         for (StatementImpl* m : si.Live) {
-            if (m->St) sqlite3_finalize(m->St);
-            m->St = nullptr;
+            m->Cur.reset();
             m->S = nullptr;
         }
         si.Live.clear();
-        si.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
-            for (sqlite3_stmt* st : list) sqlite3_finalize(st);
-        });
         si.Idle.Clear();
-        if (si.Conn) sqlite3_close_v2(si.Conn);
-        si.Conn = nullptr;
+        si.Backend.reset();
         si.Db = nullptr;
     }
     for (auto& [sql, st] : FImpl->CatalogStatements) sqlite3_finalize(st);
@@ -253,7 +249,8 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
 // knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
 // A copy starts its catalog from the given one's (copied before anything is read).
 static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config, sqlite3* catalog_of = nullptr) {
-    d.Rewriter = std::make_unique<DialectRewriter>(d);
+    d.Writer = std::make_unique<SqliteWriter>();
+    d.Rewriter = std::make_unique<DialectRewriter>(d, *d.Writer);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
     if (!d.Temporary) {
         if (create) CreatePrivateFile(catalog);

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/executor.h"
 #include "platform/dbengine/ora_errors.h"
+#include "platform/dbengine/sql_writer.h"
 
 #include <sqlite3.h>
 
@@ -116,7 +118,7 @@ struct Translation {
 
 class DialectRewriter {
 public:
-    explicit DialectRewriter(const Catalog& catalog) : FCatalog(catalog) {}
+    DialectRewriter(const Catalog& catalog, const SqlWriter& writer) : FCatalog(catalog), FWriter(writer) {}
     Translation Translate(const std::string& oracle_sql) const;
     Translation Translate(const std::vector<Token>& tokens) const;  // the text's tokens, End last
     // Translates one SQL statement inside a PL/SQL block; variables come from the resolver, bind
@@ -130,6 +132,7 @@ public:
 
 private:
     const Catalog& FCatalog;
+    const SqlWriter& FWriter;
 };
 
 // A map of at most a given number of entries that drops the least recently used one first, so memory
@@ -289,6 +292,7 @@ struct DatabaseImpl : Catalog {
         }
     } Cache;
     std::unordered_map<std::string, std::shared_ptr<CachedPlan>> Blocks;
+    std::unique_ptr<SqlWriter> Writer;  // how translated text is spelled for the backend
     std::unique_ptr<DialectRewriter> Rewriter;
     std::set<Session*> Sessions;
 
@@ -311,6 +315,8 @@ struct DatabaseImpl : Catalog {
 struct SessionImpl {
     Database* Db = nullptr;
     Session* Self = nullptr;
+    std::unique_ptr<Executor> Backend;  // the connection: statements, transactions, locks
+    // The SQLite executor's connection, for the SQLite side's own code (registered functions, row triggers).
     sqlite3* Conn = nullptr;
     Turns::Waiter Wait;  // its busy handler's
     std::string User;
@@ -339,32 +345,29 @@ struct SessionImpl {
     std::set<StatementImpl*> Live;   // statements still open on this session
     std::set<std::string> Attached;  // storage files attached to Conn
     int AttachedGeneration = -1;
-    void AttachFiles();                         // attaches the database's files this connection lacks
-    TriggerCapture Capture;                     // rows written by the DML statements running, for row triggers
-    LruCache<std::vector<sqlite3_stmt*>> Idle;  // prepared statements by SQLite text
-    LruCache<std::vector<ColumnInfo>> Columns;  // described result columns by SQLite text
+    TriggerCapture Capture;  // rows written by the DML statements running, for row triggers
+    LruCache<std::vector<std::unique_ptr<Cursor>>> Idle;                    // prepared statements by translated text
+    LruCache<std::vector<ColumnInfo>> Columns;                              // described result columns by SQLite text
     LruCache<std::shared_ptr<const std::vector<ColumnInfo>>> ParamColumns;  // columns the parameters meet
     std::unordered_map<std::string, int> FitScales;  // a block's "SCHEMA.TABLE.COLUMN" -> its scale, -1 if none
-    sqlite3_stmt* Acquire(const std::string& sql);
-    void Release(const std::string& sql, sqlite3_stmt* st);
+    std::unique_ptr<Cursor> Acquire(const std::string& sql);
+    void Release(const std::string& sql, std::unique_ptr<Cursor> c);
     int BeginStmt(bool savepoint = true);  // savepoint id; 0 outside a transaction, -1 without savepoint
     void EndStmt(int id, bool ok);
     void ClearOnCommit();
     void RunLock(const std::string& sql);  // a translated LOCK TABLE (kNoWaitMark first: without waiting)
 
     void EnsureObjects(const std::set<std::string>& names);
-    void Exec(const std::string& sql);  // SQLite text, throws Error
+    void Exec(const std::string& sql) { Backend->Exec(sql); }  // translated text, throws Error
     // A write refused as busy without waiting, inside a transaction that has written nothing yet (SQLite
     // does not wait while this connection holds a read lock the other writer needs): the transaction is
     // begun again, so the statement's retry waits for the lock. False when it has written.
     bool RestartUnwritten();
-    bool Writing() const;  // holds a write transaction on some file
     // Before a statement that may begin writing: while another program waits for a lock, let it go first,
     // holding no read lock it might need (a transaction that wrote nothing is begun again).
     void GiveWayBeforeWriting();
-    void WaitForLocks(bool on);   // the lock wait, or none (NOWAIT)
-    void CheckTransactionKept();  // after a failure: ORA-02091 when SQLite ended the transaction
-    sqlite3_stmt* PrepareSqlite(const std::string& sql);
+    void WaitForLocks(bool on) { Backend->WaitForLocks(on); }  // the lock wait, or none (NOWAIT)
+    void CheckTransactionKept();  // after a failure: ORA-02091 when the backend ended the transaction
     void CommitNow();
     void RollbackNow();
     void RunDdl(const Translation& t, const std::string& oracle_sql);
@@ -392,7 +395,7 @@ struct StatementImpl {
         Binds.emplace_back(name, Value());
         return Binds.back().second;
     }  // per SQLite parameter: the column kind it is written into
-    sqlite3_stmt* St = nullptr;
+    std::unique_ptr<Cursor> Cur;
     bool IsOpen = false;
     bool Done = false;
     int Savepoint = 0;
@@ -401,8 +404,6 @@ struct StatementImpl {
     int64_t Rows = 0;
 };
 
-// Text after the first statement is refused with ORA-00933 (st is finalized then).
-void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st);
 // The columns a statement's bound values are written into or compared with (cached per text).
 void ColumnKinds(SessionImpl& s, StatementImpl& m);
 void DescribeColumns(SessionImpl& s, StatementImpl& m);  // the result columns (cached per text)

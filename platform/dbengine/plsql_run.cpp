@@ -54,18 +54,21 @@ public:
         throw OraError(ora::kPlsIdentifierMustBeDeclared, {target});
     }
 
-    sqlite3_stmt* Bound(const Piece& p) {
+    // A statement of the session's cache, given back however the scope ends.
+    struct Held {
+        SessionImpl& S;
+        const std::string& Sql;
+        std::unique_ptr<Cursor> C;
+        Held(SessionImpl& s, const std::string& sql) : S(s), Sql(sql), C(s.Acquire(sql)) {}
+        Held(Held&&) = default;
+        ~Held() { S.Release(Sql, std::move(C)); }
+        Cursor* operator->() const { return C.get(); }
+    };
+    Held Bound(const Piece& p) {
         S.EnsureObjects(p.Objects);
-        sqlite3_stmt* st = S.Acquire(p.Sql);
-        for (size_t i = 0; i < p.Names.size(); ++i) {
-            try {
-                BindValue(st, int(i + 1), Get(p.Names[i]));
-            } catch (...) {
-                S.Release(p.Sql, st);
-                throw;
-            }
-        }
-        return st;
+        Held held(S, p.Sql);
+        for (size_t i = 0; i < p.Names.size(); ++i) held->Bind(int(i + 1), Get(p.Names[i]));
+        return held;
     }
     Value Eval(const Piece& p) {
         struct Expression {
@@ -74,50 +77,33 @@ public:
             ~Expression() { On = Was; }
         } expression{S.PlsqlExpression, S.PlsqlExpression};
         S.PlsqlExpression = true;
-        sqlite3_stmt* st = Bound(p);
-        int rc = sqlite3_step(st);
-        Value v;
-        if (rc == SQLITE_ROW)
-            v = ReadValue(st, 0, ColumnKind::Unknown);
-        else if (rc != SQLITE_DONE) {
-            sqlite3_reset(st);
-            S.Release(p.Sql, st);
-            ThrowSqlite(S, rc, p.Sql);
-        }
-        S.Release(p.Sql, st);
-        return v;
+        Held st = Bound(p);
+        return st->Step() ? st->Read(0, ColumnKind::Unknown) : Value();
     }
     bool True(const Piece& p) { return Eval(p).AsInteger() == 1; }
 
     void RunSql(const Piece& p) {
         if (p.Kind == StmtKind::Lock) return S.RunLock(p.Sql);
         if (p.Kind == StmtKind::Query) {
-            sqlite3_stmt* st = Bound(p);
-            int rc = sqlite3_step(st);
-            if (rc != SQLITE_ROW) {
-                sqlite3_reset(st);
-                S.Release(p.Sql, st);
-                if (rc == SQLITE_DONE) throw OraError(ora::kNoDataFound);
-                ThrowSqlite(S, rc, p.Sql);
-            }
             std::vector<Value> row;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(ReadValue(st, i, ColumnKind::Unknown));
-            rc = sqlite3_step(st);
-            sqlite3_reset(st);
-            S.Release(p.Sql, st);
-            if (rc == SQLITE_ROW) throw OraError(ora::kExactFetchReturnsMoreRows);
+            bool more = false;
+            {
+                Held st = Bound(p);
+                if (!st->Step()) throw OraError(ora::kNoDataFound);
+                for (int i = 0; i < st->ColumnCount(); ++i) row.push_back(st->Read(i, ColumnKind::Unknown));
+                // Only a second row matters here; a failure reading on past the first leaves the row taken.
+                try {
+                    more = st->Step();
+                } catch (const Error&) {
+                }
+            }
+            if (more) throw OraError(ora::kExactFetchReturnsMoreRows);
             if (row.size() != p.Into.size()) throw OraError(ora::kPlsWrongNumberOfIntoValues);
             for (size_t i = 0; i < row.size(); ++i) Set(p.Into[i], row[i]);
             return;
         }
-        sqlite3_stmt* st = Bound(p);
-        try {
-            StepDml(S, st, p.Sql, p.Written);
-        } catch (...) {
-            S.Release(p.Sql, st);
-            throw;
-        }
-        S.Release(p.Sql, st);
+        Held st = Bound(p);
+        S.Backend->RunDml(*st.C, p.Sql, p.Written);
     }
 
     void RunBody(const Body& b) {
@@ -220,18 +206,13 @@ public:
                 // The rows are read first, so the loop's own changes do not disturb its cursor.
                 std::vector<std::vector<std::pair<std::string, Value>>> rows;
                 {
-                    sqlite3_stmt* st = Bound(n.Stmt);
-                    int rc;
-                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    Held st = Bound(n.Stmt);
+                    while (st->Step()) {
                         std::vector<std::pair<std::string, Value>> row;
-                        for (int i = 0; i < sqlite3_column_count(st); ++i)
-                            row.emplace_back(UpperAscii(sqlite3_column_name(st, i)),
-                                             ReadValue(st, i, ColumnKind::Unknown));
+                        for (int i = 0; i < st->ColumnCount(); ++i)
+                            row.emplace_back(UpperAscii(st->ColumnName(i)), st->Read(i, ColumnKind::Unknown));
                         rows.push_back(std::move(row));
                     }
-                    sqlite3_reset(st);
-                    S.Release(n.Stmt.Sql, st);
-                    if (rc != SQLITE_DONE) ThrowSqlite(S, rc, n.Stmt.Sql);
                 }
                 for (auto& row : rows) {
                     Frames.emplace_back();
@@ -349,8 +330,7 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
                 db = "temp";
                 name = o->TempName;
             }
-            return sqlite3_table_column_metadata(Conn, db.empty() ? nullptr : db.c_str(), name.c_str(), column.c_str(),
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+            return Backend->HasColumn(db, name, column);
         };
         plan = std::make_shared<CachedPlan>();
         plan->Root = plsql::Compile(text, *d.Rewriter, columns);

@@ -97,10 +97,10 @@ Ex Parser::Call(const std::string& name) {
         }
         ExpectOp(")");
         if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "FLOAT" || type == "DECIMAL")
-            return {"ora_to_number(" + a.S + ")", ColumnKind::Number};
-        if (type == "DATE") return {"ora_cast_date(" + a.S + ")", ColumnKind::Date};
+            return {W.Call("ora_to_number", {a.S}), ColumnKind::Number};
+        if (type == "DATE") return {W.Call("ora_cast_date", {a.S}), ColumnKind::Date};
         if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2")
-            return {"ora_to_char(" + a.S + ")", ColumnKind::Varchar};
+            return {W.Call("ora_to_char", {a.S}), ColumnKind::Varchar};
         Unsupported("CAST to " + type);
     }
     if (name == "EXTRACT") {
@@ -112,7 +112,7 @@ Ex Parser::Call(const std::string& name) {
         ExpectKw("FROM");
         Ex a = Expr();
         ExpectOp(")");
-        return {"ora_extract(" + SqlString(field) + ", " + a.S + ")", ColumnKind::Number};
+        return {W.Call("ora_extract", {SqlString(field), a.S}), ColumnKind::Number};
     }
     if (name == "TRIM") {
         // TRIM([LEADING | TRAILING | BOTH] [char] FROM text) or TRIM(text)
@@ -123,19 +123,19 @@ Ex Parser::Call(const std::string& name) {
         Ex ch{"' '"};
         if (!IsKw("FROM")) {
             Ex first = Expr();
-            if (!has_mode && AcceptOp(")")) return {"ora_trim(" + first.S + ")", ColumnKind::Varchar};
+            if (!has_mode && AcceptOp(")")) return {W.Call("ora_trim", {first.S}), ColumnKind::Varchar};
             ch = first;
         }
         ExpectKw("FROM");
         Ex a = Expr();
         ExpectOp(")");
         std::string fn = mode == "LEADING" ? "ora_ltrim" : mode == "TRAILING" ? "ora_rtrim" : "ora_trim2";
-        return {fn + "(" + a.S + ", " + ch.S + ")", ColumnKind::Varchar};
+        return {W.Call(fn, {a.S, ch.S}), ColumnKind::Varchar};
     }
     if (name == "LISTAGG") return Listagg();
     std::vector<Ex> a = Args();
     if (!f) {
-        if (Cat.IsRoutine(name)) return {"ora_call(" + SqlString(name) + (a.empty() ? "" : ", " + Join(a)) + ")"};
+        if (Cat.IsRoutine(name)) return {RoutineCall(name, a)};
         // Anything else is left to SQLite, which names it when it does not exist.
         return {Quote(name) + "(" + Join(a) + ")"};
     }
@@ -152,15 +152,15 @@ Ex Parser::Call(const std::string& name) {
         size_t i = 1;
         // A text literal searched for is read in the type of the value it is compared with.
         for (; i + 1 < a.size(); i += 2) {
-            std::string search = a[i].Literal && !a[0].Literal ? "ora_as(" + a[0].S + ", " + a[i].S + ")" : a[i].S;
-            s += " WHEN " + a[0].S + " IS " + search + " THEN " + a[i + 1].S;
+            std::string search = a[i].Literal && !a[0].Literal ? W.Call("ora_as", {a[0].S, a[i].S}) : a[i].S;
+            s += " WHEN " + W.SameValue(a[0].S, search) + " THEN " + a[i + 1].S;
         }
         if (i < a.size()) s += " ELSE " + a[i].S;
         return {s + " END)", a[2].K};
     }
     if (name == "GREATEST" || name == "LEAST") {
         if (a.size() < 2) return {a[0].S, a[0].K};
-        return {std::string(f->Sqlite) + "(" + Join(a) + ")", a[0].K};
+        return {W.Call(f->Sqlite, Texts(a)), a[0].K};
     }
     if (name == "TO_CLOB" || name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
     if (f->How == FnTranslation::Rewrite) Unsupported(name + " written this way");
@@ -169,7 +169,7 @@ Ex Parser::Call(const std::string& name) {
     if (k == ColumnKind::Unknown && f->How == FnTranslation::Own)
         k = a[0].K == ColumnKind::Date ? ColumnKind::Date : a[0].K == ColumnKind::Unknown ? k : ColumnKind::Number;
     if (k == ColumnKind::Unknown) k = a[0].K;
-    return {std::string(f->Sqlite) + "(" + Join(a) + ")", k};
+    return {W.Call(f->Sqlite, Texts(a)), k};
 }
 
 }  // namespace dbengine::rewrite

@@ -122,19 +122,19 @@ Ex Parser::Additive() {
         if (AcceptOp("+")) {
             Ex r = Mul();
             ColumnKind k = IsDateKind(l) || IsDateKind(r) ? ColumnKind::Date : ColumnKind::Number;
-            l = {"ora_add(" + l.S + ", " + r.S + ")", k};
+            l = {W.Arithmetic(Arith::Add, l.S, r.S), k};
         } else if (AcceptOp("-")) {
             Ex r = Mul();
             ColumnKind k = IsDateKind(l) && !IsDateKind(r) && r.K != ColumnKind::Unknown ? ColumnKind::Date
                            : IsDateKind(l) && r.K == ColumnKind::Unknown                 ? ColumnKind::Unknown
                                                                                          : ColumnKind::Number;
-            l = {"ora_sub(" + l.S + ", " + r.S + ")", k};
+            l = {W.Arithmetic(Arith::Sub, l.S, r.S), k};
         } else if (AcceptOp("||")) {
-            std::string s = "ora_concat(" + l.S;
+            std::vector<std::string> parts{l.S};
             do {
-                s += ", " + Mul().S;
+                parts.push_back(Mul().S);
             } while (AcceptOp("||"));
-            l = {s + ")", ColumnKind::Varchar};
+            l = {W.Concat(parts), ColumnKind::Varchar};
         } else {
             break;
         }
@@ -147,10 +147,10 @@ Ex Parser::Mul() {
     for (;;) {
         if (AcceptOp("*")) {
             Ex r = Unary();
-            l = {"ora_mul(" + l.S + ", " + r.S + ")", ColumnKind::Number};
+            l = {W.Arithmetic(Arith::Mul, l.S, r.S), ColumnKind::Number};
         } else if (AcceptOp("/")) {
             Ex r = Unary();
-            l = {"ora_div(" + l.S + ", " + r.S + ")", ColumnKind::Number};
+            l = {W.Arithmetic(Arith::Div, l.S, r.S), ColumnKind::Number};
         } else {
             break;
         }
@@ -162,7 +162,7 @@ Ex Parser::Unary() {
     if (AcceptOp("-")) {
         Nested n(*this);
         Ex r = Unary();
-        return {"ora_neg(" + r.S + ")", ColumnKind::Number};
+        return {W.Negate(r.S), ColumnKind::Number};
     }
     if (AcceptOp("+")) {
         Nested n(*this);
@@ -204,7 +204,7 @@ Ex Parser::Primary() {
             ++P;
             Ex e;
             e.Param = ParamIndex(t.Text);
-            e.S = "?" + std::to_string(e.Param);
+            e.S = W.Param(e.Param);
             return e;
         }
         case Tok::Op:
@@ -278,22 +278,22 @@ Ex Parser::Primary() {
         // NEXTVAL advances once per row however often the row names it: later references read the
         // value the first one took (the row's expressions run left to right).
         bool next = last == "NEXTVAL" && Nextvals.insert(seq).second;
-        return {std::string(next ? "ora_nextval(" : "ora_currval(") + SqlString(seq) + ")", ColumnKind::Number};
+        return {W.Sequence(SqlString(seq), next), ColumnKind::Number};
     }
     if (IsOp("(") && !(IsOp("+", 1) && IsOp(")", 2))) {
         if (parts.size() == 1 && parts[0]->Kind == Tok::Ident) return Call(qualified);
         if (Cat.IsRoutine(qualified)) {
             std::vector<Ex> a = Args();
-            return {"ora_call(" + SqlString(qualified) + (a.empty() ? "" : ", " + Join(a)) + ")"};
+            return {RoutineCall(qualified, a)};
         }
         Fail(ora::kInvalidIdentifierName, {qualified});
     }
-    if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {"ora_call(" + SqlString(qualified) + ")"};
+    if (parts.size() >= 2 && Cat.IsRoutine(qualified)) return {RoutineCall(qualified, {})};
     if (Res && !InScope(parts)) {
-        if (int n = Res->Variable(qualified)) return {"?" + std::to_string(n)};
+        if (int n = Res->Variable(qualified)) return {W.Param(n)};
     }
     if (parts.size() == 1 && parts[0]->Kind == Tok::Ident && Cat.IsRoutine(qualified))
-        return {"ora_call(" + SqlString(qualified) + ")"};
+        return {RoutineCall(qualified, {})};
     std::string text;
     if (parts.size() == 3) {
         // SCHEMA.TABLE.COLUMN

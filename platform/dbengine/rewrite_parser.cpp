@@ -37,14 +37,14 @@ std::string Parser::TableRef(std::string* own_name) {
     const Token& owner = parts.size() == 2 ? *parts[0] : schema;
     if (const SessionObject* so = Cat.FindSessionObject(owner.Text + "." + parts.back()->Text)) {
         Tr.SessionObjects.insert(so->Name);
-        return "temp." + Quote(so->TempName);
+        return W.SessionTable(so->TempName);
     }
-    return Storage(owner, *parts.back()) + "." + NamePart(*parts.back());
+    return W.Table(Storage(owner, *parts.back()), NamePart(*parts.back()));
 }
 
 DmlTarget Parser::Written(size_t b, const std::string& table_text) const {
     DmlTarget t;
-    if (table_text.rfind("temp.", 0) == 0) return t;  // a session's temporary table
+    if (W.IsSessionTable(table_text)) return t;  // a session's temporary table
     bool qualified = b + 2 < E && T[b + 1].Kind == Tok::Op && T[b + 1].Text == ".";
     t.Schema = qualified ? T[b].Text : Cat.MainSchema();
     t.Table = T[qualified ? b + 2 : b].Text;

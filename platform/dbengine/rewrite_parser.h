@@ -67,13 +67,14 @@ enum class HierContext { Source, Start, Row, Connect };
 
 class Parser {
 public:
-    Parser(const std::vector<Token>& t, size_t b, size_t e, const Catalog& cat, NameResolver* r,
+    Parser(const std::vector<Token>& t, size_t b, size_t e, const Catalog& cat, const SqlWriter& w, NameResolver* r,
            std::vector<std::string>& names, Translation& tr)
-        : T(t), P(b), E(e), Cat(cat), Res(r), Names(names), Tr(tr) {}
+        : T(t), P(b), E(e), Cat(cat), W(w), Res(r), Names(names), Tr(tr) {}
 
     const std::vector<Token>& T;
     size_t P, E;
     const Catalog& Cat;
+    const SqlWriter& W;  // spells the translated text
     NameResolver* Res;
     std::vector<std::string>& Names;
     Translation& Tr;
@@ -265,6 +266,8 @@ public:
 
     std::vector<Ex> Args();
     static std::string Join(const std::vector<Ex>& a, size_t from = 0);
+    static std::vector<std::string> Texts(const std::vector<Ex>& a);                   // each one's translated text
+    std::string RoutineCall(const std::string& name, const std::vector<Ex>& a) const;  // a stored routine
 
     std::string OverClause();
 
@@ -290,6 +293,12 @@ public:
 
     size_t LastItems = 0;  // select-list items of the core just read, 0 when it has a star
     std::string SelectCore(std::string& limit);
+    void SelectItems(Hierarchy* hier, bool top, std::vector<std::string>& items,
+                     std::vector<std::pair<std::string, std::string>>& plain_columns);
+    void IntoList();
+    void WhereClause(std::string& limit, Hierarchy* hier, std::vector<FromItem>& from, std::vector<std::string>& where,
+                     std::vector<bool>& joins);
+    std::string GroupBy(const std::vector<std::pair<std::string, std::string>>& plain_columns, bool& grouped);
 
     std::string AssembleFrom(std::vector<FromItem>& from, std::vector<std::string>& where);
 

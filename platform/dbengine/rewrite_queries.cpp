@@ -98,12 +98,12 @@ std::string Parser::Query() {
             Finished.reset();
             HierWith.clear();
         }
-        if (!l.empty()) core = "SELECT * FROM (" + core + " LIMIT " + l + ")";
+        if (!l.empty()) core = W.LimitedSubquery(core, l);
         more.emplace_back(op, core);
     }
     TopLevel = top;
     if (compound && first_hier) first = WrapHierarchy(first_with, first);
-    if (compound && !limit.empty()) first = "SELECT * FROM (" + first + " LIMIT " + limit + ")";
+    if (compound && !limit.empty()) first = W.LimitedSubquery(first, limit);
     if (!compound && first_hier) {
         // The block's recursive clauses join the WITH clause of its query.
         s = "WITH RECURSIVE " + (s.empty() ? "" : s.substr(5, s.size() - 6) + ", ") + first_with + " ";
@@ -143,46 +143,14 @@ std::string Parser::Query() {
         else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP"))
             ExpectKw("LOCKED");
     }
-    if (!compound && !limit.empty()) s += " LIMIT " + limit;
+    if (!compound && !limit.empty()) s = W.Limit(s, limit);
     return s;
 }
 
-std::string Parser::SelectCore(std::string& limit) {
-    if (IsOp("(")) {
-        ++P;
-        std::string q = Query();
-        ExpectOp(")");
-        LastItems = 0;
-        RownumCounted = false;
-        return "SELECT * FROM (" + q + ")";
-    }
-    ExpectKw("SELECT");
-    ScopeGuard scope(*this, FromTablesAhead());
-    std::unique_ptr<Hierarchy> hier = HierarchicalAhead() ? BeginHierarchy() : nullptr;
-    std::optional<BlockGuard> block;
-    if (hier)
-        block.emplace(*this, BlockScope{hier->Aliases, hier.get()});
-    else if (!Blocks.empty())
-        block.emplace(*this, BlockScope{[&] {
-            std::vector<std::string> a;
-            for (auto& st : TablesAhead()) a.push_back(st.Alias);
-            return a;
-        }()});
-    WhereGuard select_list(InWhere, false);
-    bool top = TopLevel;
-    TopLevel = false;
-    bool outer_aggregate = Aggregate;
-    Aggregate = false;
-    std::string s = "SELECT ";
-    bool distinct = false;
-    if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) {
-        s += "DISTINCT ";
-        distinct = true;
-    } else
-        AcceptKw("ALL");
-    // select list
-    std::vector<std::string> items;
-    std::vector<std::pair<std::string, std::string>> plain_columns;  // name, translated text
+// The select list: each item's text and name (Oracle's, for an expression its text), and the plain columns among
+// them, which GROUP BY must name.
+void Parser::SelectItems(Hierarchy* hier, bool top, std::vector<std::string>& items,
+                         std::vector<std::pair<std::string, std::string>>& plain_columns) {
     do {
         size_t start = P;
         if (IsOp("*")) {
@@ -253,84 +221,84 @@ std::string Parser::SelectCore(std::string& limit) {
             Tr.ItemKinds.push_back(e.K);
         }
     } while (AcceptOp(","));
-    for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
-    if (AcceptKw("INTO")) {
-        if (!Res) Fail(ora::kIntoOnlyInBlocks);
-        do {
-            const Token& v = Peek();
-            std::string name = v.Kind == Tok::Param ? ":" + v.Text : v.Text;
+}
+
+// SELECT ... INTO inside a block: the variables the row goes into.
+void Parser::IntoList() {
+    if (!AcceptKw("INTO")) return;
+    if (!Res) Fail(ora::kIntoOnlyInBlocks);
+    do {
+        const Token& v = Peek();
+        std::string name = v.Kind == Tok::Param ? ":" + v.Text : v.Text;
+        ++P;
+        while (IsOp(".")) {
             ++P;
-            while (IsOp(".")) {
-                ++P;
-                name += "." + Peek().Text;
-                ++P;
-            }
-            Tr.IntoTargets.push_back(name);
-        } while (AcceptOp(","));
-    }
-    ExpectKw("FROM");
-    size_t compared_from = Comparisons.size();
-    std::vector<FromItem> from = FromList();
-    std::vector<std::string> where;
-    std::vector<bool> joins;
-    if (AcceptKw("WHERE")) {
-        WhereGuard where_clause(InWhere, true);
-        std::vector<std::pair<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> conj;
-        for (;;) {
-            if (RownumLimit(limit)) {
-            } else {
-                std::set<std::string> marks, refs;
-                auto* om = Marks;
-                auto* orf = Refs;
-                Marks = &marks;
-                Refs = &refs;
-                Ex c = Not();
-                if (AcceptKw("OR")) {
-                    // "a AND b OR c": everything so far joins the disjunction.
-                    std::string all;
-                    for (auto& [text, m] : conj) {
-                        if (!m.first.empty()) Fail(ora::kOuterJoinInOrOrIn);
-                        all += text + " AND ";
-                    }
-                    conj.clear();
-                    Ex rest = Or();
-                    if (!marks.empty()) Fail(ora::kOuterJoinInOrOrIn);
-                    c.S = all + c.S + " OR " + rest.S.substr(0);
-                    c.S = "(" + c.S + ")";
+            name += "." + Peek().Text;
+            ++P;
+        }
+        Tr.IntoTargets.push_back(name);
+    } while (AcceptOp(","));
+}
+
+// WHERE: ROWNUM limits taken out, conditions marked (+) moved to the ON clause of their outer-joined item, and
+// for a hierarchy whether each condition joins two of the block's FROM items.
+void Parser::WhereClause(std::string& limit, Hierarchy* hier, std::vector<FromItem>& from,
+                         std::vector<std::string>& where, std::vector<bool>& joins) {
+    if (!AcceptKw("WHERE")) return;
+    WhereGuard where_clause(InWhere, true);
+    std::vector<std::pair<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> conj;
+    for (;;) {
+        if (RownumLimit(limit)) {
+        } else {
+            std::set<std::string> marks, refs;
+            auto* om = Marks;
+            auto* orf = Refs;
+            Marks = &marks;
+            Refs = &refs;
+            Ex c = Not();
+            if (AcceptKw("OR")) {
+                // "a AND b OR c": everything so far joins the disjunction.
+                std::string all;
+                for (auto& [text, m] : conj) {
+                    if (!m.first.empty()) Fail(ora::kOuterJoinInOrOrIn);
+                    all += text + " AND ";
                 }
-                Marks = om;
-                Refs = orf;
-                conj.push_back({c.S, {marks, refs}});
+                conj.clear();
+                Ex rest = Or();
+                if (!marks.empty()) Fail(ora::kOuterJoinInOrOrIn);
+                c.S = all + c.S + " OR " + rest.S.substr(0);
+                c.S = "(" + c.S + ")";
             }
-            if (!AcceptKw("AND")) break;
+            Marks = om;
+            Refs = orf;
+            conj.push_back({c.S, {marks, refs}});
         }
-        for (auto& [text, m] : conj) {
-            const auto& marks = m.first;
-            if (marks.empty()) {
-                where.push_back(text);
-                // A condition naming two of the block's FROM items joins them: it applies before the
-                // hierarchy is built, the others to its rows.
-                size_t named = 0;
-                if (hier)
-                    for (auto& r : m.second)
-                        named += std::count(hier->Aliases.begin(), hier->Aliases.end(), r) > 0 ? 1 : 0;
-                joins.push_back(named >= 2);
-                continue;
-            }
-            if (marks.size() > 1) Fail(ora::kOneOuterJoinedTablePerPredicate);
-            auto it =
-                std::find_if(from.begin(), from.end(), [&](const FromItem& f) { return f.Alias == *marks.begin(); });
-            if (it == from.end()) Fail(ora::kInvalidIdentifierName, {*marks.begin()});
-            it->Outer = true;
-            it->On.push_back(text);
-            for (auto& r : m.second) it->OnRefs.insert(r);
-        }
+        if (!AcceptKw("AND")) break;
     }
-    std::string from_text = AssembleFrom(from, where);
-    joins.resize(where.size(), true);  // the conditions of (+) items that join nothing
+    for (auto& [text, m] : conj) {
+        const auto& marks = m.first;
+        if (marks.empty()) {
+            where.push_back(text);
+            // A condition naming two of the block's FROM items joins them: it applies before the
+            // hierarchy is built, the others to its rows.
+            size_t named = 0;
+            if (hier)
+                for (auto& r : m.second) named += std::count(hier->Aliases.begin(), hier->Aliases.end(), r) > 0 ? 1 : 0;
+            joins.push_back(named >= 2);
+            continue;
+        }
+        if (marks.size() > 1) Fail(ora::kOneOuterJoinedTablePerPredicate);
+        auto it = std::find_if(from.begin(), from.end(), [&](const FromItem& f) { return f.Alias == *marks.begin(); });
+        if (it == from.end()) Fail(ora::kInvalidIdentifierName, {*marks.begin()});
+        it->Outer = true;
+        it->On.push_back(text);
+        for (auto& r : m.second) it->OnRefs.insert(r);
+    }
+}
+
+// GROUP BY and HAVING, as the text after the WHERE clause; a plain column of the select list must be grouped.
+std::string Parser::GroupBy(const std::vector<std::pair<std::string, std::string>>& plain_columns, bool& grouped) {
     std::string tail;
-    bool grouped = false;
-    if (hier) ReadConnect(*hier);
     if (AcceptKw("GROUP")) {
         ExpectKw("BY");
         grouped = true;
@@ -353,11 +321,64 @@ std::string Parser::SelectCore(std::string& limit) {
         WhereGuard having_clause(InWhere, true);
         tail += " HAVING " + Expr().S;
     }
+    return tail;
+}
+
+std::string Parser::SelectCore(std::string& limit) {
+    if (IsOp("(")) {
+        ++P;
+        std::string q = Query();
+        ExpectOp(")");
+        LastItems = 0;
+        RownumCounted = false;
+        return "SELECT * FROM (" + q + ")";
+    }
+    ExpectKw("SELECT");
+    ScopeGuard scope(*this, FromTablesAhead());
+    std::unique_ptr<Hierarchy> hier = HierarchicalAhead() ? BeginHierarchy() : nullptr;
+    std::optional<BlockGuard> block;
+    if (hier)
+        block.emplace(*this, BlockScope{hier->Aliases, hier.get()});
+    else if (!Blocks.empty())
+        block.emplace(*this, BlockScope{[&] {
+            std::vector<std::string> a;
+            for (auto& st : TablesAhead()) a.push_back(st.Alias);
+            return a;
+        }()});
+    WhereGuard select_list(InWhere, false);
+    bool top = TopLevel;
+    TopLevel = false;
+    bool outer_aggregate = Aggregate;
+    Aggregate = false;
+    std::string s = "SELECT ";
+    bool distinct = false;
+    if (AcceptKw("DISTINCT") || AcceptKw("UNIQUE")) {
+        s += "DISTINCT ";
+        distinct = true;
+    } else
+        AcceptKw("ALL");
+    // select list
+    std::vector<std::string> items;
+    std::vector<std::pair<std::string, std::string>> plain_columns;  // name, translated text
+    SelectItems(hier.get(), top, items, plain_columns);
+    for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
+    IntoList();
+    ExpectKw("FROM");
+    size_t compared_from = Comparisons.size();
+    std::vector<FromItem> from = FromList();
+    std::vector<std::string> where;
+    std::vector<bool> joins;
+    WhereClause(limit, hier.get(), from, where, joins);
+    std::string from_text = AssembleFrom(from, where);
+    joins.resize(where.size(), true);  // the conditions of (+) items that join nothing
+    bool grouped = false;
+    if (hier) ReadConnect(*hier);
+    std::string tail = GroupBy(plain_columns, grouped);
     if (!grouped && Aggregate && !plain_columns.empty()) Fail(ora::kNotASingleGroupGroupFunction);
     bool counted = false;
     if (!limit.empty() && (Aggregate || grouped || distinct || IsKw("ORDER"))) {
         // ROWNUM counts rows before they are grouped or sorted: the count runs inside the WHERE clause.
-        where.push_back("ora_rownum(0, " + limit + ")");
+        where.push_back(W.RowCountWithin(limit));
         joins.push_back(false);
         limit.clear();
         counted = true;

@@ -10,7 +10,7 @@ void Parser::Hide(Ex& e) {
     Tr.Literals.push_back(*e.Literal);
     Tr.LiteralTokens.push_back(e.LiteralToken);
     e.Param = ParamIndex(name);
-    e.S = "?" + std::to_string(e.Param);
+    e.S = W.Param(e.Param);
     e.Literal = nullptr;
 }
 
@@ -26,7 +26,7 @@ void Parser::HideNumber(Ex& e, size_t token) {
     Tr.Numbers.push_back(std::move(v));
     Tr.NumberTokens.push_back(token);
     e.Param = ParamIndex(name);
-    e.S = "?" + std::to_string(e.Param);
+    e.S = W.Param(e.Param);
 }
 
 // An expression written into a column: a NUMBER(p,s) column keeps s decimals of it, rounded as the
@@ -36,13 +36,13 @@ std::string Parser::Fit(const Ex& e, const std::string& column) {
     if (Res) {
         // Inside a block the column is named, and its scale looked up when the statement runs.
         if (column.find('#') != std::string::npos) return e.S;
-        return "ora_fit_named(" + e.S + ", " + SqlString(column) + ")";
+        return W.Call("ora_fit_named", {e.S, SqlString(column)});
     }
     std::string name = "\x02" + std::to_string(Names.size());
     int index = ParamIndex(name);
-    std::string p = "?" + std::to_string(index);
+    std::string p = W.Param(index);
     Tr.ParamTargets.emplace_back(index, column);
-    return "ora_fit(" + e.S + ", " + p + ")";
+    return W.Call("ora_fit", {e.S, p});
 }
 
 void Parser::Note(Ex& a, Ex& b) {
@@ -82,6 +82,18 @@ std::string Parser::Join(const std::vector<Ex>& a, size_t from) {
     std::string s;
     for (size_t i = from; i < a.size(); ++i) s += (i > from ? ", " : "") + a[i].S;
     return s;
+}
+
+std::vector<std::string> Parser::Texts(const std::vector<Ex>& a) {
+    std::vector<std::string> texts;
+    for (const Ex& e : a) texts.push_back(e.S);
+    return texts;
+}
+
+std::string Parser::RoutineCall(const std::string& name, const std::vector<Ex>& a) const {
+    std::vector<std::string> args{SqlString(name)};
+    for (const Ex& e : a) args.push_back(e.S);
+    return W.Call("ora_call", args);
 }
 
 }  // namespace dbengine::rewrite

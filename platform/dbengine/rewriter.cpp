@@ -12,7 +12,7 @@ using rewrite::TranslateDdl;
 Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_t begin, size_t end,
                                          NameResolver* resolver, std::vector<std::string>& names) const {
     Translation tr;
-    Parser p(tokens, begin, end, FCatalog, resolver, names, tr);
+    Parser p(tokens, begin, end, FCatalog, FWriter, resolver, names, tr);
     p.EndTok.Kind = Tok::End;
     if (p.IsKw("SELECT") || p.IsKw("WITH") || (p.IsOp("(") && (p.IsKw("SELECT", 1) || p.IsKw("WITH", 1)))) {
         tr.Kind = StmtKind::Query;
@@ -34,7 +34,7 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
         do {
             std::string own;
             std::string t = p.TableRef(&own);
-            tr.Sql += (tr.Sql.empty() ? "" : ";") + std::string("DELETE FROM ") + t + " WHERE 0";
+            tr.Sql += (tr.Sql.empty() ? "" : ";") + p.W.LockTable(t);
         } while (p.AcceptOp(","));
         p.ExpectKw("IN");
         while (!p.AtEnd() && !p.IsKw("MODE")) ++p.P;
@@ -128,7 +128,7 @@ std::string DialectRewriter::TranslateExpr(const std::vector<Token>& tokens, siz
                                            NameResolver* resolver, std::vector<std::string>& names,
                                            std::set<std::string>& objects) const {
     Translation tr;
-    Parser p(tokens, begin, end, FCatalog, resolver, names, tr);
+    Parser p(tokens, begin, end, FCatalog, FWriter, resolver, names, tr);
     p.EndTok.Kind = Tok::End;
     Ex e = p.Expr();
     if (!p.AtEnd()) p.Fail(ora::kSQLCommandNotProperlyEndedNear, {p.Near()});

@@ -1,9 +1,10 @@
-// Sessions and transactions: each session's own SQLite connection, its attached files, statement savepoints, COMMIT and
-// ROLLBACK, its NLS state.
+// Sessions and transactions: each session's connection (its executor), statement savepoints, COMMIT and ROLLBACK,
+// its NLS state.
 #include <chrono>
 #include <ctime>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/sqlite_executor.h"
 
 namespace dbengine {
 
@@ -26,8 +27,7 @@ Session::~Session() {
     SessionImpl& s = *FImpl;
     for (StatementImpl* m : s.Live) {
         // A statement that outlives its session keeps nothing of it.
-        if (m->St) sqlite3_finalize(m->St);
-        m->St = nullptr;
+        m->Cur.reset();
         m->S = nullptr;
     }
     if (!s.Db) return;
@@ -35,10 +35,8 @@ Session::~Session() {
         if (s.InTx) s.RollbackNow();  // an open transaction does not survive its session, as on the server
     } catch (...) {
     }
-    s.Idle.ForEach([](std::vector<sqlite3_stmt*>& list) {
-        for (sqlite3_stmt* st : list) sqlite3_finalize(st);
-    });
-    if (s.Conn) sqlite3_close_v2(s.Conn);
+    s.Idle.Clear();
+    s.Backend.reset();
     std::lock_guard<std::recursive_mutex> g(s.Db->Impl().Lock);
     s.Db->Impl().Sessions.erase(this);
 }
@@ -51,61 +49,12 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     s.Self = session.get();
     s.User = user;
     s.Owner = owner;
-    std::string main = d.FileUri("main");
-    // A session is used by one thread at a time (the host's libraries run on one thread; a test handing a
-    // session to another thread waits for it), so its connection goes without SQLite's per-call mutex.
-    if (sqlite3_open_v2(main.c_str(), &s.Conn,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        throw OraError(ora::kOracleNotAvailable);
-    s.Wait.Of = &d.WriterTurns;
-    s.Wait.Timeout = &d.BusyTimeout;
-    s.WaitForLocks(true);
-    sqlite3_extended_result_codes(s.Conn, 1);
-    if (d.Temporary) ExecRaw(s.Conn, "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF");
-    s.AttachFiles();
-    if (s.AttachedGeneration < 0) throw OraError(ora::kOracleNotAvailableCannotAttachFiles);
-    // LIKE is case-sensitive in Oracle; temporary objects stay in memory.
-    // A writer keeps its changes in memory until it commits (no spill into the file mid-transaction), so
-    // readers never wait for an open transaction, only for the moment of a commit.
-    ExecRaw(s.Conn,
-            "PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY; PRAGMA foreign_keys = OFF; "
-            "PRAGMA cache_spill = OFF");
-    RegisterFunctions(s.Conn, &s);
+    s.Backend = std::make_unique<SqliteExecutor>(s);
     s.State["NLS_DATE_FORMAT"] = Value::Text("DD-MON-RR");
     s.State["NLS_NUMERIC_CHARACTERS"] = Value::Text(".,");
     std::lock_guard<std::recursive_mutex> g(d.Lock);
     d.Sessions.insert(session.get());
     return session;
-}
-
-// Files are attached between transactions only (SQLite refuses it inside one); a file that another
-// session brought in meanwhile is attached before this session's next statement outside a transaction.
-void SessionImpl::AttachFiles() {
-    if (InTx) return;
-    DatabaseImpl& d = Db->Impl();
-    std::vector<std::string> files;
-    int generation;
-    {
-        std::lock_guard<std::recursive_mutex> g(d.Lock);
-        files = d.Files;
-        generation = d.FilesGeneration;
-    }
-    for (const auto& f : files) {
-        if (Attached.count(f)) continue;
-        // The file name is bound, so any folder name is taken as it is.
-        sqlite3_stmt* at = nullptr;
-        std::string sql = "ATTACH DATABASE ?1 AS \"" + f + "\"", uri = d.FileUri(f);
-        sqlite3_prepare_v2(Conn, sql.c_str(), -1, &at, nullptr);
-        sqlite3_bind_text(at, 1, uri.c_str(), int(uri.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(at);
-        sqlite3_finalize(at);
-        if (rc != SQLITE_DONE) return;
-        if (d.Temporary)
-            ExecRaw(Conn, "PRAGMA \"" + f + "\".journal_mode = MEMORY; PRAGMA \"" + f + "\".synchronous = OFF");
-        Attached.insert(f);
-    }
-    AttachedGeneration = generation;
 }
 
 Database& Session::Db() {
@@ -148,12 +97,12 @@ int SessionImpl::DateLanguage() const {
 int SessionImpl::BeginStmt(bool savepoint) {
     if (!InTx) {
         if (AutoCommit && BlockDepth == 0) return 0;
-        Exec("BEGIN");
+        Backend->Begin();
         InTx = true;
     }
     if (!savepoint) return -1;
     int id = ++NextSavepoint;
-    Exec("SAVEPOINT s" + std::to_string(id));
+    Backend->Savepoint(id);
     Savepoints.push_back(id);
     return id;
 }
@@ -168,8 +117,8 @@ void SessionImpl::EndStmt(int id, bool ok) {
     auto it = std::find(Savepoints.begin(), Savepoints.end(), id);
     if (it == Savepoints.end()) return;  // a COMMIT or ROLLBACK inside ended it
     Savepoints.erase(it, Savepoints.end());
-    if (!ok) Exec("ROLLBACK TO s" + std::to_string(id));
-    Exec("RELEASE s" + std::to_string(id));
+    if (!ok) Backend->RollbackTo(id);
+    Backend->ReleaseSavepoint(id);
 }
 
 void SessionImpl::ClearOnCommit() {
@@ -190,7 +139,7 @@ void SessionImpl::CommitNow() {
     }
     if (!InTx) return;
     try {
-        Exec("COMMIT");
+        Backend->Commit();
     } catch (const Error&) {
         MustRollBack = false;
         throw;
@@ -201,7 +150,7 @@ void SessionImpl::CommitNow() {
     CreatedInTx.clear();
     ClearOnCommit();
     if (BlockDepth > 0 && AutoCommit) {
-        Exec("BEGIN");
+        Backend->Begin();
         InTx = true;
     }
 }
@@ -210,7 +159,7 @@ void SessionImpl::RollbackNow() {
     if (Capture.Depth > 0) throw OraError(ora::kCannotROLLBACKInATrigger);
     MustRollBack = false;
     if (!InTx) return;
-    Exec("ROLLBACK");
+    Backend->Rollback();
     Db->Impl().WriterTurns.Unclaim();
     InTx = false;
     Savepoints.clear();
@@ -218,46 +167,25 @@ void SessionImpl::RollbackNow() {
     CreatedInTx.clear();
     ClearOnCommit();
     if (BlockDepth > 0 && AutoCommit) {
-        Exec("BEGIN");
+        Backend->Begin();
         InTx = true;
     }
 }
 
-bool SessionImpl::Writing() const {
-    for (int i = 0;; ++i) {
-        const char* name = sqlite3_db_name(Conn, i);
-        if (!name) return false;
-        if (sqlite3_txn_state(Conn, name) == SQLITE_TXN_WRITE) return true;
-    }
-}
-
-void SessionImpl::WaitForLocks(bool on) {
-    if (on)
-        sqlite3_busy_handler(Conn, Turns::Wait, &Wait);
-    else
-        sqlite3_busy_handler(Conn, nullptr, nullptr);
-}
-
 void SessionImpl::GiveWayBeforeWriting() {
     Turns& turns = Db->Impl().WriterTurns;
-    if (Writing() || !turns.OthersWait()) return;
+    if (Backend->Writing() || !turns.OthersWait()) return;
     RestartUnwritten();
     turns.GiveWay();
 }
 
 bool SessionImpl::RestartUnwritten() {
-    if (!InTx || sqlite3_get_autocommit(Conn) || Writing()) return false;
-    // A cursor still open (a block's loop) would lose its rows.
-    for (sqlite3_stmt* st = sqlite3_next_stmt(Conn, nullptr); st; st = sqlite3_next_stmt(Conn, st))
-        if (sqlite3_stmt_busy(st)) return false;
-    ExecRaw(Conn, "ROLLBACK");
-    ExecRaw(Conn, "BEGIN");
-    for (int id : Savepoints) ExecRaw(Conn, "SAVEPOINT s" + std::to_string(id));
-    return true;
+    if (!InTx || Backend->TransactionLost() || Backend->Writing()) return false;
+    return Backend->RestartUnwritten(Savepoints);
 }
 
 void SessionImpl::CheckTransactionKept() {
-    if (!InTx || !sqlite3_get_autocommit(Conn)) return;
+    if (!InTx || !Backend->TransactionLost()) return;
     InTx = false;
     Savepoints.clear();
     for (auto& n : CreatedInTx) CreatedObjects.erase(n);
@@ -269,7 +197,7 @@ void Session::StartTransaction() {
     SessionImpl& s = *FImpl;
     if (s.MustRollBack) throw OraError(ora::kTransactionRolledBack);
     if (s.InTx) return;
-    s.Exec("BEGIN");
+    s.Backend->Begin();
     s.InTx = true;
 }
 void Session::Commit() {

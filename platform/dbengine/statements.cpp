@@ -3,38 +3,6 @@
 
 namespace dbengine {
 
-// Text after the first statement is refused, never run: whatever part of a caller's text reaches SQLite
-// stays inside the one statement the engine built.
-void RefuseTail(SessionImpl& s, const char* tail, sqlite3_stmt* st) {
-    if (!tail) return;
-    while (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r') ++tail;
-    if (!*tail) return;
-    sqlite3_stmt* next = nullptr;
-    int rc = sqlite3_prepare_v2(s.Conn, tail, -1, &next, nullptr);
-    bool more = next != nullptr || rc != SQLITE_OK;
-    sqlite3_finalize(next);
-    if (more) {
-        sqlite3_finalize(st);
-        throw OraError(ora::kSQLCommandNotProperlyEnded);
-    }
-}
-
-void SessionImpl::Exec(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(Conn, sql.c_str(), int(sql.size()), &st, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        ThrowSqlite(*this, rc, sql);
-    }
-    RefuseTail(*this, tail, st);
-    if (!st) return;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) ThrowSqlite(*this, rc, sql);
-}
-
 void SessionImpl::EnsureObjects(const std::set<std::string>& names) {
     for (const auto& n : names) {
         if (CreatedObjects.count(n)) continue;
@@ -53,22 +21,22 @@ Statement::~Statement() {
     StatementImpl& m = *FImpl;
     if (!m.S) return;
     m.S->Impl().Live.erase(&m);
-    if (m.St) m.S->Impl().Release(m.Tr->Sql, m.St);
+    if (m.Cur) m.S->Impl().Release(m.Tr->Sql, std::move(m.Cur));
 }
 
 std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     SessionImpl& s = *FImpl;
     std::unique_ptr<Statement> st(new Statement());
     StatementImpl& m = st->Impl();
-    if (!s.Db || !s.Conn) throw OraError(ora::kNotConnectedToORACLE);
-    if (s.AttachedGeneration != s.Db->Impl().FilesGeneration) s.AttachFiles();
+    if (!s.Db || !s.Backend) throw OraError(ora::kNotConnectedToORACLE);
+    if (s.AttachedGeneration != s.Db->Impl().FilesGeneration) s.Backend->AttachFiles();
     m.S = this;
     s.Live.insert(&m);
     m.Text = oracle_sql;
     m.Tr = s.Db->Impl().Translate(oracle_sql);
     if (m.Tr->Kind == StmtKind::Query || m.Tr->Kind == StmtKind::Dml) {
         s.EnsureObjects(m.Tr->SessionObjects);
-        m.St = s.Acquire(m.Tr->Sql);
+        m.Cur = s.Acquire(m.Tr->Sql);
         if (!m.Tr->ParamTargets.empty()) ColumnKinds(s, m);
     }
     return st;
@@ -174,10 +142,10 @@ int64_t Statement::Execute() {
             ++s.NowDepth;
             try {
                 BindAll(s, m);
-                m.Rows = StepDml(s, m.St, m.Tr->Sql, m.Tr->Written);
+                m.Rows = s.Backend->RunDml(*m.Cur, m.Tr->Sql, m.Tr->Written);
             } catch (...) {
                 --s.NowDepth;
-                sqlite3_reset(m.St);
+                m.Cur->Reset();
                 throw;
             }
             --s.NowDepth;
@@ -242,29 +210,30 @@ void Statement::Open() {
 bool Statement::Next() {
     StatementImpl& m = *FImpl;
     if (!m.IsOpen || m.Done) return false;
-    SessionImpl& s = m.S->Impl();
-    int rc = sqlite3_step(m.St);
-    if (rc == SQLITE_ROW) {
+    bool row;
+    try {
+        row = m.Cur->Step();
+    } catch (...) {
+        m.Done = true;
+        throw;
+    }
+    if (row) {
         ++m.Rows;
         return true;
     }
     m.Done = true;
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(m.St);
-        ThrowSqlite(s, rc, m.Tr->Sql);
-    }
     return false;
 }
 
 void Statement::Close() {
     StatementImpl& m = *FImpl;
-    if (m.St) sqlite3_reset(m.St);
+    if (m.Cur) m.Cur->Reset();
     m.IsOpen = false;
 }
 
 int Statement::ColumnCount() const {
     StatementImpl& m = *FImpl;
-    if (!m.St) return 0;
+    if (!m.Cur) return 0;
     DescribeColumns(m.S->Impl(), m);
     return int(m.Cols.size());
 }
@@ -277,7 +246,7 @@ const ColumnInfo& Statement::Column(int index) const {
 Value Statement::Get(int index) const {
     StatementImpl& m = *FImpl;
     if (index < 0 || index >= int(m.Cols.size())) throw OraError(ora::kVariableNotInSelectList);
-    return ReadValue(m.St, index, m.Cols[size_t(index)].Kind);
+    return m.Cur->Read(index, m.Cols[size_t(index)].Kind);
 }
 
 int64_t Session::Execute(const std::string& sql, const std::vector<std::pair<std::string, Value>>& binds) {

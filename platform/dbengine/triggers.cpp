@@ -4,6 +4,7 @@
 // its new values, which are written into the row, and its AFTER bodies run. A statement on a table with
 // BEFORE triggers stages its rows instead, so the table's constraints meet the rows as the bodies leave them.
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/sqlite_executor.h"
 
 namespace dbengine {
 
@@ -65,9 +66,11 @@ std::string TableName(const DmlTarget& w) {
 struct Held {
     SessionImpl& S;
     std::string Sql;
+    std::unique_ptr<Cursor> C;
     sqlite3_stmt* St;
-    Held(SessionImpl& s, std::string sql) : S(s), Sql(std::move(sql)), St(s.Acquire(Sql)) {}
-    ~Held() { S.Release(Sql, St); }
+    Held(SessionImpl& s, std::string sql)
+        : S(s), Sql(std::move(sql)), C(s.Acquire(Sql)), St(static_cast<SqliteCursor&>(*C).Handle()) {}
+    ~Held() { S.Release(Sql, std::move(C)); }
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
 };

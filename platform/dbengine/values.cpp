@@ -1,4 +1,4 @@
-// Values between the engine and SQLite: binding, reading, declared column types.
+// Values on their way to the backend: every bound value converted to the column it meets; declared column types.
 #include <cmath>
 #include <cstdlib>
 
@@ -6,42 +6,8 @@
 
 namespace dbengine {
 
-void BindValue(sqlite3_stmt* st, int index, const Value& v) {
-    switch (v.Type()) {
-        case ValueType::Null:
-            sqlite3_bind_null(st, index);
-            break;
-        case ValueType::Integer:
-            sqlite3_bind_int64(st, index, v.AsInteger());
-            break;
-        case ValueType::Number: {
-            // A whole number travels as an integer, so a text column it is written into holds "4001", as
-            // the server writes it, not "4001.0".
-            const double d = v.AsNumber();
-            if (std::trunc(d) == d && std::fabs(d) < 9.0e15)
-                sqlite3_bind_int64(st, index, static_cast<sqlite3_int64>(d));
-            else
-                sqlite3_bind_double(st, index, d);
-            break;
-        }
-        case ValueType::Date: {
-            std::string s = FormatDate(v.AsDate());
-            sqlite3_bind_text(st, index, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueType::Text: {
-            const std::string* s = v.TextPtr();
-            sqlite3_bind_text(st, index, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueType::Blob:
-            sqlite3_bind_blob(st, index, v.AsBlob().data(), int(v.AsBlob().size()), SQLITE_TRANSIENT);
-            break;
-    }
-}
-
 void BindAll(SessionImpl& s, StatementImpl& m) {
-    sqlite3_reset(m.St);
+    m.Cur->Reset();
     const auto& names = m.Tr->ParamNames;
     Value literal;
     static const std::vector<ColumnInfo> kNoColumns;
@@ -56,8 +22,8 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
         } else if (names[i][0] == '\x02') {
             // the scale of the NUMBER(p,s) column an expression is written into
             const ColumnInfo* c = i + 1 < conv.size() ? &conv[i + 1] : nullptr;
-            BindValue(m.St, int(i + 1),
-                      c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
+            m.Cur->Bind(int(i + 1),
+                        c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
             continue;
         } else {
             bound = m.Find(names[i]);
@@ -94,7 +60,7 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
             double v = bound->AsNumber(), scale = std::pow(10.0, conv[i + 1].Scale);
             double scaled = v * scale;
             if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
-                BindValue(m.St, int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
+                m.Cur->Bind(int(i + 1), Value::Number(Round15(std::round(Round15(scaled)) / scale)));
                 continue;
             }
         }
@@ -104,11 +70,11 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
             size_t chars = 0;
             for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
             if (chars < size_t(conv[i + 1].Length)) {
-                BindValue(m.St, int(i + 1), Value::Text(t + std::string(size_t(conv[i + 1].Length) - chars, ' ')));
+                m.Cur->Bind(int(i + 1), Value::Text(t + std::string(size_t(conv[i + 1].Length) - chars, ' ')));
                 continue;
             }
         }
-        BindValue(m.St, int(i + 1), *bound);
+        m.Cur->Bind(int(i + 1), *bound);
     }
 }
 
@@ -147,38 +113,6 @@ ColumnInfo ParseDeclaredType(const std::string& name, const char* decl) {
         c.Kind = ColumnKind::Clob;
     }
     return c;
-}
-
-Value ReadValue(sqlite3_stmt* st, int i, ColumnKind kind) {
-    return ReadValue(sqlite3_column_value(st, i), kind);
-}
-
-Value ReadValue(sqlite3_value* v, ColumnKind kind) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            return Value();
-        case SQLITE_INTEGER:
-            return Value::Integer(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return Value::Number(Round15(sqlite3_value_double(v)));
-        case SQLITE_BLOB: {
-            const uint8_t* b = static_cast<const uint8_t*>(sqlite3_value_blob(v));
-            int n = sqlite3_value_bytes(v);
-            if (kind == ColumnKind::Clob || kind == ColumnKind::Varchar)
-                return Value::Text(std::string(reinterpret_cast<const char*>(b), size_t(n)));
-            return Value::Blob(std::vector<uint8_t>(b, b + n));
-        }
-        default: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            std::string s(t, size_t(sqlite3_value_bytes(v)));
-            if (kind == ColumnKind::Date || kind == ColumnKind::Unknown || kind == ColumnKind::Number) {
-                double d;
-                if (IsoToDate(s, d)) return Value::Date(d);
-            }
-            if (kind == ColumnKind::Blob) return Value::Blob(std::vector<uint8_t>(s.begin(), s.end()));
-            return Value::Text(s);
-        }
-    }
 }
 
 }  // namespace dbengine

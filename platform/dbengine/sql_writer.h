@@ -1,0 +1,43 @@
+#pragma once
+// The seam under the translator: the rewriter reads the Oracle text and decides what each piece means (its
+// kind, its table, its parameter); a writer spells that in the text of the backend underneath.
+// sqlite_writer.h is the one implementation. A text is translated once and cached, so none of this is hot.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace dbengine {
+
+enum class Arith { Add, Sub, Mul, Div };
+
+class SqlWriter {
+public:
+    virtual ~SqlWriter() = default;
+    virtual std::string Param(int index) const = 0;  // the index-th bound value (1-based)
+    // A table of a schema as its storage holds it (both parts already quoted where they need it).
+    virtual std::string Table(const std::string& storage, const std::string& table) const = 0;
+    virtual std::string SessionTable(const std::string& temp_name) const = 0;  // a session's temporary object
+    virtual bool IsSessionTable(const std::string& table_text) const = 0;      // ... as SessionTable wrote it
+    // One of the engine's own functions (ora_to_char, ora_fit, ora_call ...): Oracle's rule, decided from the
+    // values at run time.
+    virtual std::string Call(const std::string& function, const std::vector<std::string>& args) const = 0;
+    std::string Call(const std::string& function, std::initializer_list<std::string> args) const {
+        return Call(function, std::vector<std::string>(args));
+    }
+    // Oracle's arithmetic on numbers and dates, unary minus, and || (NULL is empty text).
+    virtual std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const = 0;
+    virtual std::string Negate(const std::string& operand) const = 0;
+    virtual std::string Concat(const std::vector<std::string>& parts) const = 0;
+    virtual std::string SameValue(const std::string& l, const std::string& r) const = 0;  // equal, or both NULL
+    virtual std::string Sequence(const std::string& quoted_name, bool next) const = 0;    // NEXTVAL, CURRVAL
+    // Row limits: a query cut after a number of rows; the same as a subquery of its own (a member of a set
+    // operation); and the condition that counts rows before they are grouped or sorted (ROWNUM <= n there).
+    virtual std::string Limit(const std::string& query, const std::string& limit) const = 0;
+    virtual std::string LimitedSubquery(const std::string& query, const std::string& limit) const = 0;
+    virtual std::string RowCountWithin(const std::string& limit) const = 0;
+    // LOCK TABLE: a statement taking the table's write lock and changing nothing.
+    virtual std::string LockTable(const std::string& table) const = 0;
+};
+
+}  // namespace dbengine

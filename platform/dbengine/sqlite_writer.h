@@ -1,0 +1,28 @@
+#pragma once
+// Translated text as SQLite reads it: ?N parameters, tables in their attached files, session objects in
+// temp, Oracle's operators and functions as the functions the engine registers on each connection.
+
+#include "platform/dbengine/sql_writer.h"
+
+namespace dbengine {
+
+class SqliteWriter final : public SqlWriter {
+public:
+    std::string Param(int index) const override;
+    std::string Table(const std::string& storage, const std::string& table) const override;
+    std::string SessionTable(const std::string& temp_name) const override;
+    bool IsSessionTable(const std::string& table_text) const override;
+    using SqlWriter::Call;
+    std::string Call(const std::string& function, const std::vector<std::string>& args) const override;
+    std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const override;
+    std::string Negate(const std::string& operand) const override;
+    std::string Concat(const std::vector<std::string>& parts) const override;
+    std::string SameValue(const std::string& l, const std::string& r) const override;
+    std::string Sequence(const std::string& quoted_name, bool next) const override;
+    std::string Limit(const std::string& query, const std::string& limit) const override;
+    std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
+    std::string RowCountWithin(const std::string& limit) const override;
+    std::string LockTable(const std::string& table) const override;
+};
+
+}  // namespace dbengine
