@@ -264,15 +264,6 @@ std::string TStrings::ValueFromIndex(int index) const {
     return at == std::string::npos ? std::string() : s.substr(at + 1);
 }
 
-void TStrings::SetValueFromIndex(int index, std::string_view value) {
-    if (value.empty()) {
-        Delete(index);
-        return;
-    }
-    std::string name = Names(index);
-    Put(index, name + NameValueSeparator + std::string(value));
-}
-
 int TStrings::IndexOfName(std::string_view name) const {
     for (int i = 0; i < Count(); ++i) {
         const std::string& s = FItems[static_cast<size_t>(i)];
@@ -336,10 +327,6 @@ void TStrings::AddStrings(const TStrings& source) {
     EndUpdate();
 }
 
-bool TStrings::Equals(const TStrings& other) const {
-    return FItems == other.FItems;
-}
-
 void TStrings::LoadFromFile(const std::string& file_name) {
     std::ifstream in(file_name, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"");
@@ -363,12 +350,11 @@ void TStrings::SaveToFile(const std::string& file_name) const {
 // ---- TStringList ----
 
 TStringList::TStringList(const TStringList& other)
-    : TStrings(other), Duplicates(other.Duplicates), FSorted(other.FSorted), FCaseSensitive(other.FCaseSensitive) {}
+    : TStrings(other), Duplicates(other.Duplicates), FSorted(other.FSorted) {}
 
 TStringList& TStringList::operator=(const TStringList& other) {
     if (this != &other) {
         Duplicates = other.Duplicates;
-        FCaseSensitive = other.FCaseSensitive;
         FSorted = false;
         TStrings::operator=(other);
         if (other.FSorted) SetSorted(true);
@@ -377,7 +363,6 @@ TStringList& TStringList::operator=(const TStringList& other) {
 }
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
-    if (FCaseSensitive) return a < b ? -1 : (b < a ? 1 : 0);
     return CompareNoCase(a, b);
 }
 
@@ -385,12 +370,6 @@ void TStringList::SetSorted(bool sorted) {
     if (sorted == FSorted) return;
     if (sorted) Sort();
     FSorted = sorted;
-}
-
-void TStringList::SetCaseSensitive(bool value) {
-    if (value == FCaseSensitive) return;
-    FCaseSensitive = value;
-    if (FSorted) Sort();
 }
 
 int TStringList::Add(const std::string& s) {

@@ -42,7 +42,6 @@ public:
     const std::string& Get(int index) const;
     virtual void Put(int index, const std::string& s);
     const std::string& operator[](int index) const { return Get(index); }
-    const std::string& Strings(int index) const { return Get(index); }
 
     // Lines joined with CR LF, each followed by one; setting splits at CR LF, CR or LF, and a final line
     // break adds no empty line.
@@ -65,7 +64,6 @@ public:
     char NameValueSeparator = '=';
     std::string Names(int index) const;  // "" for a line without the separator
     std::string ValueFromIndex(int index) const;
-    void SetValueFromIndex(int index, std::string_view value);
     std::string Values(std::string_view name) const;  // "" when there is no such name
     // Sets the value of name, adding the line when absent; an empty value deletes the line.
     void SetValues(std::string_view name, std::string_view value);
@@ -78,7 +76,6 @@ public:
 
     void Assign(const TStrings& source);
     void AddStrings(const TStrings& source);
-    bool Equals(const TStrings& other) const;
     std::vector<std::string> ToVector() const { return FItems; }
 
     // The file is UTF-8 text; a file that is not valid UTF-8 is read as Windows-1252. Failure to open
@@ -121,9 +118,6 @@ public:
     bool Sorted() const { return FSorted; }
     void SetSorted(bool sorted);
     TDuplicates Duplicates = dupIgnore;
-    // Case-sensitive comparison for sorting and lookups (default off).
-    bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool value);
 
     int Add(const std::string& s) override;
     void Insert(int index, const std::string& s) override;
@@ -144,5 +138,4 @@ protected:
 private:
     int CompareStrings(std::string_view a, std::string_view b) const;
     bool FSorted = false;
-    bool FCaseSensitive = false;
 };

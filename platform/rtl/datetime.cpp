@@ -140,11 +140,6 @@ void DecodeDate(TDateTime dt, Word& year, Word& month, Word& day) {
     DecodeDateTime(dt, year, month, day, h, n, s, z);
 }
 
-void DecodeTime(TDateTime dt, Word& hour, Word& min, Word& sec, Word& msec) {
-    Word y, m, d;
-    DecodeDateTime(dt, y, m, d, hour, min, sec, msec);
-}
-
 namespace {
 struct Parts {
     Word y, m, d, h, n, s, z;
@@ -159,23 +154,11 @@ Parts Decode(TDateTime dt) {
 Word YearOf(TDateTime dt) {
     return Decode(dt).y;
 }
-Word MonthOf(TDateTime dt) {
-    return Decode(dt).m;
-}
 Word DayOf(TDateTime dt) {
     return Decode(dt).d;
 }
 Word HourOf(TDateTime dt) {
     return Decode(dt).h;
-}
-Word MinuteOf(TDateTime dt) {
-    return Decode(dt).n;
-}
-Word SecondOf(TDateTime dt) {
-    return Decode(dt).s;
-}
-Word MilliSecondOf(TDateTime dt) {
-    return Decode(dt).z;
 }
 
 int DayOfWeek(TDateTime dt) {
@@ -212,15 +195,6 @@ TDateTime IncMonth(TDateTime dt, int months) {
     return EncodeDateTime(y, m, d, p.h, p.n, p.s, p.z);
 }
 
-TDateTime IncDay(TDateTime dt, int days) {
-    return dt + days;
-}
-
-TDateTime StartOfTheMonth(TDateTime dt) {
-    const Parts p = Decode(dt);
-    return EncodeDate(p.y, p.m, 1);
-}
-
 TDateTime EndOfTheMonth(TDateTime dt) {
     const Parts p = Decode(dt);
     return EncodeDateTime(p.y, p.m, DaysInAMonth(p.y, p.m), 23, 59, 59, 999);
@@ -252,11 +226,6 @@ TDateTime Time() {
 }
 
 namespace rtl {
-
-void SetClock(ClockFn clock) {
-    std::lock_guard<std::mutex> lock(ClockMutex());
-    ClockSlot() = std::move(clock);
-}
 
 ScopedClock::ScopedClock(TDateTime fixed) : ScopedClock(ClockFn([fixed] { return fixed; })) {}
 

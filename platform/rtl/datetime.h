@@ -52,24 +52,17 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out);
 bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime& out);
 
 void DecodeDate(TDateTime dt, Word& year, Word& month, Word& day);
-void DecodeTime(TDateTime dt, Word& hour, Word& min, Word& sec, Word& msec);
 void DecodeDateTime(TDateTime dt, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec);
 
 Word YearOf(TDateTime dt);
-Word MonthOf(TDateTime dt);
 Word DayOf(TDateTime dt);
 Word HourOf(TDateTime dt);
-Word MinuteOf(TDateTime dt);
-Word SecondOf(TDateTime dt);
-Word MilliSecondOf(TDateTime dt);
 int DayOfWeek(TDateTime dt);     // 1 = Sunday ... 7 = Saturday
 int DayOfTheWeek(TDateTime dt);  // 1 = Monday ... 7 = Sunday
 
 TDateTime DateOf(TDateTime dt);                    // midnight of the same day
 TDateTime TimeOf(TDateTime dt);                    // the time of day alone
 TDateTime IncMonth(TDateTime dt, int months = 1);  // keeps the time; the day is clamped to the month's end
-TDateTime IncDay(TDateTime dt, int days = 1);
-TDateTime StartOfTheMonth(TDateTime dt);
 TDateTime EndOfTheMonth(TDateTime dt);      // last day, 23:59:59.999
 int DaysBetween(TDateTime a, TDateTime b);  // whole days, never negative
 bool IsLeapYear(int year);
@@ -83,8 +76,6 @@ TDateTime Time();
 
 namespace rtl {
 using ClockFn = std::function<TDateTime()>;
-// Replaces the clock (an empty function restores the system clock).
-void SetClock(ClockFn clock);
 // Sets a fixed clock for a scope and restores the previous one at its end.
 class ScopedClock {
 public:

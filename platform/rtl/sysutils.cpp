@@ -545,9 +545,6 @@ std::string CurrToStr(double v) {
 std::string CurrToStr(double v, const TFormatSettings& fs) {
     return GeneralText(SimpleRoundTo(v, -4), 15, 0, fs);
 }
-std::string FormatCurr(std::string_view mask, double v) {
-    return FormatFloat(mask, SimpleRoundTo(v, -4));
-}
 
 // ---- dates to text ----
 
@@ -831,10 +828,6 @@ std::int64_t StrToInt64(std::string_view s) {
     if (!TryStrToInt64(s, v)) ConvertError("'%s' is not a valid integer value", s);
     return v;
 }
-std::int64_t StrToInt64Def(std::string_view s, std::int64_t def) {
-    std::int64_t v;
-    return TryStrToInt64(s, v) ? v : def;
-}
 
 bool TryStrToFloat(std::string_view s, double& out) {
     return TryStrToFloat(s, out, FormatSettings);
@@ -915,10 +908,6 @@ double StrToCurr(std::string_view s) {
     double v;
     if (!TryStrToCurr(s, v)) ConvertError("'%s' is not a valid floating point value", s);
     return v;
-}
-double StrToCurrDef(std::string_view s, double def) {
-    double v;
-    return TryStrToCurr(s, v) ? v : def;
 }
 
 // ---- text to dates ----
@@ -1064,10 +1053,6 @@ TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
     if (!TryStrToDate(s, d, fs)) ConvertError("'%s' is not a valid date", s);
     return d;
 }
-TDateTime StrToDateDef(std::string_view s, TDateTime def) {
-    TDateTime d;
-    return TryStrToDate(s, d) ? d : def;
-}
 
 bool TryStrToTime(std::string_view s, TDateTime& out) {
     size_t p = 0;
@@ -1111,10 +1096,6 @@ TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime d;
     if (!TryStrToDateTime(s, d, fs)) ConvertError("'%s' is not a valid date and time", s);
     return d;
-}
-TDateTime StrToDateTimeDef(std::string_view s, TDateTime def) {
-    TDateTime d;
-    return TryStrToDateTime(s, d) ? d : def;
 }
 
 std::string BoolToStr(bool v, bool use_bool_strs) {

@@ -37,7 +37,6 @@ struct TFormatSettings {
     std::array<std::string, 7> LongDayNames{"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                                             "quinta-feira", "sexta-feira",   "sábado"};
 
-    static TFormatSettings PtBR() { return TFormatSettings{}; }
     // Settings with '.' for decimals, ',' for thousands and "mm/dd/yyyy" dates.
     static TFormatSettings Invariant();
 };
@@ -70,7 +69,6 @@ std::string FormatFloat(std::string_view mask, double v);
 std::string FormatFloat(std::string_view mask, double v, const TFormatSettings& fs);
 std::string CurrToStr(double v);
 std::string CurrToStr(double v, const TFormatSettings& fs);
-std::string FormatCurr(std::string_view mask, double v);
 
 // Dates to text. Format letters: d dd ddd dddd ddddd dddddd, m mm mmm mmmm, yy yyyy, h hh, n nn, s ss,
 // z zzz, am/pm, a/p, ampm, c, t, tt, "/" and ":" (the separators), quoted literals.
@@ -91,7 +89,6 @@ int StrToInt(std::string_view s);
 int StrToIntDef(std::string_view s, int def);
 bool TryStrToInt(std::string_view s, int& out);
 std::int64_t StrToInt64(std::string_view s);
-std::int64_t StrToInt64Def(std::string_view s, std::int64_t def);
 bool TryStrToInt64(std::string_view s, std::int64_t& out);
 double StrToFloat(std::string_view s);
 double StrToFloat(std::string_view s, const TFormatSettings& fs);
@@ -100,7 +97,6 @@ double StrToFloatDef(std::string_view s, double def, const TFormatSettings& fs);
 bool TryStrToFloat(std::string_view s, double& out);
 bool TryStrToFloat(std::string_view s, double& out, const TFormatSettings& fs);
 double StrToCurr(std::string_view s);
-double StrToCurrDef(std::string_view s, double def);
 bool TryStrToCurr(std::string_view s, double& out);
 
 // Text to dates, in the order of the short date format (day, month, year for pt-BR), with the date
@@ -110,14 +106,12 @@ bool TryStrToCurr(std::string_view s, double& out);
 // "'x' is not a valid time", "'x' is not a valid date and time").
 TDateTime StrToDate(std::string_view s);
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs);
-TDateTime StrToDateDef(std::string_view s, TDateTime def);
 bool TryStrToDate(std::string_view s, TDateTime& out);
 bool TryStrToDate(std::string_view s, TDateTime& out, const TFormatSettings& fs);
 TDateTime StrToTime(std::string_view s);
 bool TryStrToTime(std::string_view s, TDateTime& out);
 TDateTime StrToDateTime(std::string_view s);
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs);
-TDateTime StrToDateTimeDef(std::string_view s, TDateTime def);
 bool TryStrToDateTime(std::string_view s, TDateTime& out);
 bool TryStrToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs);
 

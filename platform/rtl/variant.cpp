@@ -344,11 +344,6 @@ bool operator==(const Variant& a, const Variant& b) {
     return VarCompareValue(a, b) == vrEqual;
 }
 
-bool VarIsType(const Variant& v, TVarType type) {
-    if (type == varString || type == varOleStr || type == varUString) return v.IsString() && v.VarType() == type;
-    return v.VarType() == type;
-}
-
 Variant VarAsType(const Variant& v, TVarType type) {
     if (v.VarType() == type) return v;
     switch (type) {

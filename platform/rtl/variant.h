@@ -137,16 +137,12 @@ inline bool VarIsEmpty(const Variant& v) {
 inline bool VarIsClear(const Variant& v) {
     return v.IsEmpty() || v.IsNull();
 }
-inline bool VarIsArray(const Variant& v) {
-    return v.IsArray();
-}
 inline bool VarIsStr(const Variant& v) {
     return v.IsString();
 }
 inline bool VarIsNumeric(const Variant& v) {
     return v.IsNumeric();
 }
-bool VarIsType(const Variant& v, TVarType type);
 // Converts to another tag with the conversion rules above.
 Variant VarAsType(const Variant& v, TVarType type);
 

@@ -1,0 +1,5 @@
+#include "platform/demo/demo.h"
+
+int TestIt() {
+    return CalledByTest();
+}
