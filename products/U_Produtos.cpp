@@ -443,12 +443,13 @@ void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const std::s
     Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(sequencialProduto));
 }
 
+// A reopen reads the rows afresh, so a bookmark taken before it names no row after it: the row is found again
+// by its key. A product the list no longer shows leaves the list on its first row.
 void TF_Produtos::reabreMantendoPosicao() {
-    TBookmark marca = Q_Produto->GetBookmark();
+    const Variant chave = Q_Produto->IsEmpty() ? Variant() : Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->Value();
     Q_Produto->Close();
     Q_Produto->Open();
-    if (Q_Produto->BookmarkValid(marca)) Q_Produto->GotoBookmark(marca);
-    Q_Produto->FreeBookmark(marca);
+    if (!VarIsNull(chave)) Q_Produto->Locate("SEQUENCIAL_PRODUTO", chave);
 }
 
 // ---- the record: opening, defaults, validation

@@ -185,6 +185,26 @@ TEST_F(BloqueioTest, EachStateWritesItsHistoryRowAndTheSectorsSheets) {
     }
 }
 
+// The list rereads its rows after each block; the next block must act on the same product, not on whichever
+// row the reread left current. 4001 sits between two other products, so neither end of the list hides it.
+TEST_F(BloqueioTest, TheRereadListStaysOnTheBlockedProduct) {
+    Product(2, "500", "FRALDINHA BOVINA", "7891000000021");
+    Product(3, "5000", "ACEM BOVINO", "7891000000038");
+    TF_Produtos* f = ShownList();
+    Go(1);
+    ASSERT_NE(Record()->RecNo(), 1) << "the product under test must not be the list's first row";
+    Bloqueia(f, "1");
+    EXPECT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+    EXPECT_EQ(f->b_bloquear->Caption, "&Desbloquear");
+    Bloqueia(f, "2");
+    EXPECT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+    EXPECT_EQ(f->b_bloquear->Caption, "&Bloquear");
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO_MATERIAL || TIPO, ';') WITHIN GROUP (ORDER BY "
+                     "ID_HISTORICO_BLOQUEIO_MATERIAL) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"),
+              "4001B;4001D");
+}
+
 TEST_F(BloqueioTest, TheDialogAcceptsOnlyAnActiveReasonOfItsTypeAndCancelWritesNothing) {
     Application->CreateForm(F_PesquisaGlobal5);
     TF_Produtos* f = ShownList();
