@@ -412,7 +412,7 @@ void TF_ProdutosDetalhe::Q_FornecimentoBeforePost(TDataSet* DataSet) {
         kit::CallQuery({"SELECT /*PRG# 1733*/ 1 FROM KORVA_MAT.MATERIAL_FORNECEDOR",
                         " WHERE codigo_material = :codigo_material", "   AND codigo_fornecedor = :codigo_fornecedor",
                         "   AND codigo_material_fornecedor = :codigo_material_fornecedor",
-                        "   AND NVL(sequencial_material_fornecedor, -1) <> :sequencial_material_fornecedor"});
+                        "   AND sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
     for (const char* c :
          {"codigo_material", "codigo_fornecedor", "codigo_material_fornecedor", "sequencial_material_fornecedor"})
         q->ParamByName(c)->SetValue(DataSet->FieldByName(c)->Value());

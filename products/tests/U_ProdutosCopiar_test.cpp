@@ -295,3 +295,32 @@ TEST_F(CopiarTest, AProductWithoutChildRowsCopiesItsRowOnlyAndConversionsAreNeve
 }
 
 }  // namespace
+
+namespace {
+
+// The supplier rows are keyed by their sequence: two codes of one supplier both come over, each under the new
+// material's code, and the copy succeeds.
+TEST_F(CopiarTest, TwoCodesOfOneSupplierAreBothCopied) {
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL, "
+        "CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR) VALUES (2, 4001, 5, 'F-100')");
+    TF_Produtos* f = AbreCopia();
+    double codigo = 0;
+    user.In("F_ProdutosCopiar")
+        .Key("Tab")
+        .Do("the new code", [&](TCustomForm& d) { codigo = Dialogo(d).vCOD_Material; })
+        .Click("SpeedButton2")
+        .Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text,
+              "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?");
+    const std::string cod = FloatToStr(codigo);
+    EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO_FORNECEDOR || '|' || CODIGO_MATERIAL_FORNECEDOR, ';') WITHIN GROUP (ORDER "
+                     "BY SEQUENCIAL_MATERIAL_FORNECEDOR) FROM KORVA_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = " +
+                     cod),
+              "5|" + cod + ";5|" + cod);
+}
+
+}  // namespace
