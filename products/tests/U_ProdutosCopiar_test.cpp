@@ -324,3 +324,32 @@ TEST_F(CopiarTest, TwoCodesOfOneSupplierAreBothCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving the origin empty asks nothing (the copy asks for it); the copy has no GTIN rows, so it names none as
+// its exit bar code.
+TEST_F(CopiarTest, AnEmptyOriginPassesAndTheCopyNamesNoGtinRow) {
+    fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ID_PRODUTO_EAN = 1 WHERE SEQUENCIAL_PRODUTO = 1");
+    TF_Produtos* f = AbreCopia();
+    double sequencial = 0;
+    user.In("F_ProdutosCopiar")
+        .Type("edt_CodigoOrigem", "0")
+        .Key("Tab")
+        .Type("edt_CodigoOrigem", "4001")
+        .Key("Tab")
+        .Do("the new keys", [&](TCustomForm& d) { sequencial = Dialogo(d).vSQ_Produto; })
+        .Click("SpeedButton2")
+        .Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(user.MessageTexts(),
+              (std::vector<std::string>{
+                  "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?"}));
+    EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_PRODUTO_EAN), '-') FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = " +
+                     FloatToStr(sequencial)),
+              "-");
+    EXPECT_EQ(Scalar("SELECT ID_PRODUTO_EAN FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"), "1");
+}
+
+}  // namespace
