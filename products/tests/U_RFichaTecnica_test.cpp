@@ -303,8 +303,9 @@ TEST_F(FichaTecnicaTest, ButtonsWarnOrShowEachTickedLayoutInOrder) {
 
 namespace {
 
-// The print button of the "Insumos" page: the report of the product, its caption, the revision raised.
-TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportWithItsRevisionRaised) {
+// The print button of the "Insumos" page: the report of the product, its caption. A product only opened is
+// neither saved nor given a new revision, and closes without asking.
+TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportAndAnUnchangedProductStaysUnchanged) {
     TF_Produtos* f = ShownList();
     f->localizaProdutoInsercao(1, "A");
     std::string caption;
@@ -330,14 +331,14 @@ TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportWithItsRevisionRaised) {
                               .ToString();
             })
         .Close();
-    // The raised revision reached the record, which asks to be saved on closing.
-    user.In("F_ProdutosDetalhe").Close().Answer(mrNo);
+    user.In("F_ProdutosDetalhe").Close();
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_TRUE(user.Messages.empty()) << user.Messages.front().text;
     EXPECT_EQ(caption, "Impressão - 4001 - PICANHA BOVINA RESFRIADA");
     EXPECT_EQ(VarToStr(produto), "1");
     EXPECT_FALSE(pesquisa) << "the product is fixed";
-    EXPECT_EQ(revisao, "1");
+    EXPECT_EQ(revisao, "");
     f->Free();
 }
 
