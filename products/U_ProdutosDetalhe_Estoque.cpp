@@ -77,7 +77,7 @@ void TF_ProdutosDetalhe::CriaEstoque() {
                     "       KORVA_MAT.UNIDADE_MEDIDA U, KORVA_MAT.IDENTIFICACAO I",
                     " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO",
                     "   AND E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO(+)",
-                    "   AND E.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA",
+                    "   AND E.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA(+)",
                     "   AND E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO(+)",
                     "   AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL", " ORDER BY E.CODIGO_ALMOXARIFADO"});
     Q_Enderecamento->SetCachedUpdates(true);
