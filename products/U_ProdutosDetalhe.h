@@ -650,6 +650,8 @@ public:
     virtual void DBEdit37Exit(TObject* Sender);
     virtual void dbCkRendCompostoClick(TObject* Sender);
     virtual void dbCkGancheiraClick(TObject* Sender);
+    // The hook tare is editable exactly while the product uses the hook.
+    void controlaTaraGancheira();
     virtual void DBLookupComboBoxmovimentCloseUp(TObject* Sender);
     virtual void grbMovimentacaoProdutoPropertiesEditValueChanged(TObject* Sender);
     virtual void pgMovimentacaoChange(TObject* Sender);
