@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "framework/U_DataModule_Library.h"
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
 #include "framework/kit/cursor.h"
@@ -443,12 +444,13 @@ void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const std::s
     Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(sequencialProduto));
 }
 
+// A reopen reads the rows afresh, so a bookmark taken before it names no row after it: the row is found again
+// by its key. A product the list no longer shows leaves the list on its first row.
 void TF_Produtos::reabreMantendoPosicao() {
-    TBookmark marca = Q_Produto->GetBookmark();
+    const Variant chave = Q_Produto->IsEmpty() ? Variant() : Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->Value();
     Q_Produto->Close();
     Q_Produto->Open();
-    if (Q_Produto->BookmarkValid(marca)) Q_Produto->GotoBookmark(marca);
-    Q_Produto->FreeBookmark(marca);
+    if (!VarIsNull(chave)) Q_Produto->Locate("SEQUENCIAL_PRODUTO", chave);
 }
 
 // ---- the record: opening, defaults, validation
@@ -658,7 +660,8 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
     auto bloco = kit::CallQuery();
     bloco->SQL().Add("BEGIN");
     bloco->SQL().Add("  KORVA_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);");
-    bloco->SQL().Add("  COMMIT;");
+    // Inside a caller's transaction (a block) the caller commits the revision with the rest of its work.
+    if (!DataModule_Library->Database1->InTransaction()) bloco->SQL().Add("  COMMIT;");
     bloco->SQL().Add("END;");
     bloco->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
     bloco->ExecSQL();
@@ -880,7 +883,7 @@ void TF_Produtos::B_PrintClick(TObject* Sender) {
 }
 
 // A block or an unblock: a history row with the reason typed, the sheet's revision raised and the sheet as
-// PDF for each sector that approves it. What was written stays when a later step fails; the list is reread.
+// PDF for each sector that approves it, all in one transaction; the list is reread either way.
 void TF_Produtos::b_bloquearClick(TObject*) {
     if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) {
         MessageDlg(Permissao("Bloquear/Desbloquear Produtos"), mtError, mbOK);
@@ -901,7 +904,15 @@ void TF_Produtos::b_bloquearClick(TObject*) {
                 situacao = "P";
                 setor = setorAlteracao(material);
             }
+            // The history row, the revision and the sheets are one unit: a step that fails undoes the others,
+            // so no block is recorded without its attachments.
+            TDatabase* banco = DataModule_Library->Database1;
+            const bool propria = !banco->InTransaction();
+            auto desfaz = [banco, propria] {
+                if (propria && banco->InTransaction()) banco->Rollback();
+            };
             try {
+                if (propria) banco->StartTransaction();
                 const double sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat();
                 const double id = ProximoSequencial("KORVA_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
                 Q_Bloquear->Close();
@@ -916,9 +927,12 @@ void TF_Produtos::b_bloquearClick(TObject*) {
                 atualizaNumeroRevisaoFichaTecnica(sequencial);
                 if (setor == "A" || setor == "P") anexaFichaTecnicaPDF(sequencial, id, "P");
                 if (setor == "A" || setor == "F") anexaFichaTecnicaPDF(sequencial, id, "F");
+                if (propria) banco->Commit();
             } catch (const EAbort&) {
-                // A check of the revision's post has shown its own message.
+                // A check of the revision's post has shown why the product cannot be blocked.
+                desfaz();
             } catch (const std::exception& e) {
+                desfaz();
                 MessageDlg(e.what(), mtError, mbOK);
             }
             reabreMantendoPosicao();

@@ -24,6 +24,8 @@ const ColunaNova kColunasNovas[] = {
     {"CODIGO_PRODUTO", ":CODIGO_PRODUTO_NOVO"},
     {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"},
     {"CODIGO_BARRA", ":CODIGO_BARRA_NOVO"},
+    // The GTIN rows are not copied, so the exit bar code chosen among them stays unchosen.
+    {"ID_PRODUTO_EAN", "NULL"},
 };
 
 // The child rows, in the order they are written: by product (:ORIGEM and :NOVO are sequentials) and then by
@@ -152,7 +154,8 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit(TObject*) {
     Q_DescricaoMaterial->Close();
     Q_DescricaoMaterial->ParamByName("CODIGO_PRODUTO")->SetAsString(Codigo(edt_CodigoOrigem->Value()));
     Q_DescricaoMaterial->Open();
-    if (Q_DescricaoMaterial->IsEmpty() || edt_CodigoOrigem->Value() <= 0) {
+    // An empty origin (0) is asked for by the copy itself; only a code that finds no product is refused here.
+    if (Q_DescricaoMaterial->IsEmpty() && edt_CodigoOrigem->Value() > 0) {
         Application->MessageBox("Produto não cadastrado.", ".:: Informação ::.", MB_OK | MB_ICONINFORMATION);
         Abort();
     }

@@ -237,6 +237,27 @@ void TF_ProdutosDetalhe::FormShow(TObject* Sender) {
     // The rules start by enabling their controls; the movement page stays locked for a user without the
     // development right and while approval is pending.
     if (!pd || pendente) AlternaEdicaoControles(TabMovimentacao, false);
+    FValoresMostrados.clear();
+    if (r->State() == dsEdit)
+        for (int i = 0; i < r->FieldCount(); ++i) FValoresMostrados.push_back(VarToStr(r->Fields()[i]->Value()));
+}
+
+bool TF_ProdutosDetalhe::ProdutoAlterado() {
+    TQuery* r = Registro();
+    if (!r || !r->Active()) return false;
+    if (r->UpdatesPending()) return true;
+    if (r->State() != dsEdit || FValoresMostrados.size() != static_cast<size_t>(r->FieldCount()))
+        return RegistroAlterado(r);
+    for (int i = 0; i < r->FieldCount(); ++i) {
+        TField* f = r->Fields()[i];
+        if (f->IsBlob()) {
+            if (auto* b = dynamic_cast<TBlobField*>(f); b && b->Modified) return true;
+            continue;
+        }
+        const std::string valor = VarToStr(f->Value());
+        if (valor != VarToStr(f->OldValue()) && valor != FValoresMostrados[static_cast<size_t>(i)]) return true;
+    }
+    return false;
 }
 
 void TF_ProdutosDetalhe::FormClose(TObject*, TCloseAction& Action) {
@@ -251,7 +272,7 @@ void TF_ProdutosDetalhe::FormClose(TObject*, TCloseAction& Action) {
         } catch (const EAbort&) {
         }
     }
-    if (r && !NO_Update && r->CachedUpdates() && (r->UpdatesPending() || RegistroAlterado(r))) {
+    if (r && !NO_Update && r->CachedUpdates() && ProdutoAlterado()) {
         switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel)) {
             case mrYes:
                 Grava();

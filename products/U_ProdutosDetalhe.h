@@ -356,6 +356,9 @@ public:
     std::string vSituacaoAprovacao = "A";
     double v_codigo_produto_old = 0;
     bool V_ALTERANDO_ESTOQUE = false;
+    // Whether the user changed the product: a field differing both from the value read and from the value the
+    // show left (the show's rules fill empty settings in, which is no change of the user's).
+    bool ProdutoAlterado();
     // Whether the integration's resource is configured, as Grava found it.
     bool WebHooksHabilitado = false;
     double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
@@ -657,6 +660,8 @@ public:
     virtual void DBEdit37Exit(TObject* Sender);
     virtual void dbCkRendCompostoClick(TObject* Sender);
     virtual void dbCkGancheiraClick(TObject* Sender);
+    // The hook tare is editable exactly while the product uses the hook.
+    void controlaTaraGancheira();
     virtual void DBLookupComboBoxmovimentCloseUp(TObject* Sender);
     virtual void grbMovimentacaoProdutoPropertiesEditValueChanged(TObject* Sender);
     virtual void pgMovimentacaoChange(TObject* Sender);
@@ -843,6 +848,8 @@ public:
     virtual void lblNomeDocumentoMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
+    // The product's field texts as the show left them (empty when the record was not being edited).
+    std::vector<std::string> FValoresMostrados;
     // The part of the entry and exit rules both routines share once the case is known.
     void RegrasEntradaSaida(bool escreve);
     // The GTIN page's and the languages page's own components, made where the constructor reaches them.

@@ -302,7 +302,12 @@ void TF_ProdutosDetalhe::dbCkGancheiraClick(TObject*) {
     if (!r) return;
     if (IsEditState(r->State()))
         EscreveCampo(CampoProduto("utiliza_gancheira"), Variant(dbCkGancheira->Checked() ? 1 : 0));
-    if (r->Active()) dbTaraGancheira->SetEnabled(CampoProduto("UTILIZA_GANCHEIRA")->AsFloat() == 1);
+    controlaTaraGancheira();
+}
+
+void TF_ProdutosDetalhe::controlaTaraGancheira() {
+    TQuery* r = Registro();
+    if (r && r->Active()) dbTaraGancheira->SetEnabled(CampoProduto("UTILIZA_GANCHEIRA")->AsFloat() == 1);
 }
 
 void TF_ProdutosDetalhe::DBEdit15Exit(TObject*) {

@@ -77,7 +77,7 @@ void TF_ProdutosDetalhe::CriaEstoque() {
                     "       KORVA_MAT.UNIDADE_MEDIDA U, KORVA_MAT.IDENTIFICACAO I",
                     " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO",
                     "   AND E.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO(+)",
-                    "   AND E.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA",
+                    "   AND E.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA(+)",
                     "   AND E.CODIGO_IDENTIFICACAO = I.CODIGO_IDENTIFICACAO(+)",
                     "   AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL", " ORDER BY E.CODIGO_ALMOXARIFADO"});
     Q_Enderecamento->SetCachedUpdates(true);
@@ -412,7 +412,7 @@ void TF_ProdutosDetalhe::Q_FornecimentoBeforePost(TDataSet* DataSet) {
         kit::CallQuery({"SELECT /*PRG# 1733*/ 1 FROM KORVA_MAT.MATERIAL_FORNECEDOR",
                         " WHERE codigo_material = :codigo_material", "   AND codigo_fornecedor = :codigo_fornecedor",
                         "   AND codigo_material_fornecedor = :codigo_material_fornecedor",
-                        "   AND NVL(sequencial_material_fornecedor, -1) <> :sequencial_material_fornecedor"});
+                        "   AND sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
     for (const char* c :
          {"codigo_material", "codigo_fornecedor", "codigo_material_fornecedor", "sequencial_material_fornecedor"})
         q->ParamByName(c)->SetValue(DataSet->FieldByName(c)->Value());

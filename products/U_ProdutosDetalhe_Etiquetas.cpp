@@ -208,19 +208,17 @@ void TF_ProdutosDetalhe::Q_RegistroRotuloAfterInsert(TDataSet*) {
 namespace {
 
 // A registration button: the dialog, made for this one operation and freed however it ends, runs it on the
-// registrations; the sheet's revision is raised only when the dialog stored or deleted a row.
+// registrations; the sheet's revision is raised whatever the user did in it.
 void OperaRotulo(TF_ProdutosDetalhe& f, TSpeedButton* botao, void (TF_DetailGrid2::*operacao)(TQuery*),
                  bool precisa_linha) {
     if (!botao->Enabled()) return;
     TQuery* linhas = f.Q_RegistroRotulo;
     if (precisa_linha && linhas->IsEmpty()) return;
-    bool gravou = false;
     {
         vcl::Owned<TF_ProdutosDetalhe_Rotulo> dialogo(vcl::CreateForm<TF_ProdutosDetalhe_Rotulo>(&f));
         (dialogo.get()->*operacao)(linhas);
-        gravou = dialogo->Gravou;
     }
-    if (gravou) F_Produtos->atualizaNumeroRevisaoFichaTecnica(CampoProduto("SEQUENCIAL_PRODUTO")->AsFloat());
+    F_Produtos->atualizaNumeroRevisaoFichaTecnica(CampoProduto("SEQUENCIAL_PRODUTO")->AsFloat());
 }
 
 }  // namespace

@@ -145,16 +145,18 @@ void TF_ProdutosDetalhe::CriaInsumos() {
     for (const std::string& linha : ficha_tecnica::LinhasItemComponente()) Q_ItemComponente->SQL().Add(linha);
 }
 
-// The report of this product, its revision raised first; a product being edited is saved before.
+// The report of this product. A product the user changed is saved first and its sheet's revision raised; one
+// only opened prints as it is, so reprinting raises nothing.
 void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(TObject*) {
     TQuery* r = Registro();
-    if (r->Active() && IsEditState(r->State())) Grava();
+    const bool grava = r->Active() && IsEditState(r->State()) && (r->State() == dsInsert || ProdutoAlterado());
+    if (grava) Grava();
     vcl::Owned<TF_RFichaTecnica> relatorio(vcl::CreateForm<TF_RFichaTecnica>(this));
     relatorio->Caption = "Impressão - " + Texto("CODIGO_PRODUTO") + " - " + Texto("DESCRICAO_PRODUTO");
     const Variant produto = r->FieldByName("SEQUENCIAL_PRODUTO")->Value();
     relatorio->setSequencialProduto(produto);
     relatorio->habilitaPesquisaProduto(false);
-    F_Produtos->atualizaNumeroRevisaoFichaTecnica(r->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    if (grava) F_Produtos->atualizaNumeroRevisaoFichaTecnica(r->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
     relatorio->ShowModal();
 }
 

@@ -53,19 +53,20 @@ constexpr const char* kColunasProduto =
     "                                                                 FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL D\n"
     "                                                                WHERE D.CODIGO_MATERIAL = P.CODIGO_MATERIAL))\n";
 
-// The packaging materials of a sheet's items and, following component items, of every sheet below it.
-// NOCYCLE: a sheet whose components lead back to it still prints.
+// The packaging materials of a sheet's items and, following component items, of every sheet below it: the
+// items the item dialog marked as packaging of that kind. NOCYCLE: a sheet whose components lead back to it
+// still prints.
 std::string SqlEmbalagem(const char* tipo) {
     return std::string(
                "SELECT DISTINCT M.CODIGO_MATERIAL, M.NOME\n"
                "  FROM KORVA_MAT.MATERIAL M,\n"
-               "       (SELECT I.CODIGO_MATERIAL\n"
+               "       (SELECT I.CODIGO_MATERIAL, I.ESPECIE, I.TIPO_EMBALAGEM\n"
                "          FROM KORVA_PCP.FICHA_TECNICA_ITEM I\n"
                "         START WITH I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
                "       CONNECT BY NOCYCLE PRIOR I.ID_FICHA_TECNICA_COMPONENTE = I.ID_FICHA_TECNICA) X\n"
                " WHERE M.CODIGO_MATERIAL = X.CODIGO_MATERIAL\n"
-               "   AND M.ESPECIE = 'E'\n"
-               "   AND M.TIPO_EMBALAGEM = '") +
+               "   AND X.ESPECIE = 'E'\n"
+               "   AND X.TIPO_EMBALAGEM = '") +
            tipo +
            "'\n"
            " ORDER BY M.CODIGO_MATERIAL";
@@ -160,12 +161,14 @@ TF_RFichaTecnica::TF_RFichaTecnica(TComponent* AOwner) : TF_Print_Form5(AOwner) 
                                      "                                     WHERE C.CHAVE = 1))\n"
                                      " ORDER BY P.CODIGO_PRODUTO"});
     Q_Produto = kit::Query(*this, "Q_Produto", {kColunasProduto, "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
-    Q_DescricaoIdiomas = kit::Query(*this, "Q_DescricaoIdiomas",
-                                    {"SELECT INITCAP('Descrição ' || I.DESCRICAO) NOME_COLUNA, P.DESCRICAO_MINISTERIO\n"
-                                     "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I\n"
-                                     " WHERE I.ID_IDIOMA = P.ID_IDIOMA\n"
-                                     "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-                                     " ORDER BY I.ID_IDIOMA"});
+    Q_DescricaoIdiomas =
+        kit::Query(*this, "Q_DescricaoIdiomas",
+                   {"SELECT INITCAP('Descrição ' || I.DESCRICAO) NOME_COLUNA, P.DESCRICAO_MINISTERIO,\n"
+                    "       I.UNICODE\n"
+                    "  FROM KORVA_VEN.PRODUTO_PCP P, KORVA_PCP.IDIOMA I\n"
+                    " WHERE I.ID_IDIOMA = P.ID_IDIOMA\n"
+                    "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+                    " ORDER BY I.ID_IDIOMA"});
     Q_PadraoQualidade = kit::Query(*this, "Q_PadraoQualidade", {SqlPadrao("Q")});
     Q_PadraoMicrobiologico = kit::Query(*this, "Q_PadraoMicrobiologico", {SqlPadrao("M")});
     // Rows 1..h (h = n / 2, halves upward) on the left pair, the rest on the right, line by line.
@@ -192,16 +195,17 @@ TF_RFichaTecnica::TF_RFichaTecnica(TComponent* AOwner) : TF_Print_Form5(AOwner) 
     Q_EmbalagemPrimaria = kit::Query(*this, "Q_EmbalagemPrimaria", {SqlEmbalagem("P")});
     Q_EmbalagemSecundaria = kit::Query(*this, "Q_EmbalagemSecundaria", {SqlEmbalagem("S")});
     Q_Revisao = kit::Query(*this, "Q_Revisao",
-                           {"SELECT '000' NUMERO_REVISAO, 'INCLUSÃO' DESCRICAO FROM DUAL\n"
+                           {"SELECT '000' NUMERO_REVISAO, 'INCLUSÃO' DESCRICAO, -1 ORDEM FROM DUAL\n"
                             "UNION ALL\n"
-                            "SELECT TO_CHAR(R.NUMERO_REVISAO, 'fm000') NUMERO_REVISAO,\n"
+                            "SELECT TO_CHAR(R.NUMERO_REVISAO, 'fm9999999000') NUMERO_REVISAO,\n"
                             "       REPLACE(REPLACE(LISTAGG(R.DESCRICAO, ',') WITHIN GROUP (ORDER BY "
                             "R.ID_REVISAO_FICHA_TECNICA),\n"
-                            "               ',', ';'), ';;', ';') DESCRICAO\n"
+                            "               ',', ';'), ';;', ';') DESCRICAO,\n"
+                            "       R.NUMERO_REVISAO ORDEM\n"
                             "  FROM KORVA_PCP.REVISAO_FICHA_TECNICA R\n"
                             " WHERE R.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
                             " GROUP BY R.NUMERO_REVISAO\n"
-                            " ORDER BY 1"});
+                            " ORDER BY 3"});
     Q_ProdutoFiscal = kit::Query(
         *this, "Q_ProdutoFiscal",
         {"SELECT P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO PRODUTO,\n"
@@ -242,8 +246,27 @@ TF_RFichaTecnica::TF_RFichaTecnica(TComponent* AOwner) : TF_Print_Form5(AOwner) 
 
 TF_RFichaTecnica::~TF_RFichaTecnica() = default;
 
+namespace {
+
+// A Unicode language keeps its descriptions as the hexadecimal digits of their UTF-16 units (as the language
+// dialog stores them); the report prints the text they encode.
+class PipelineIdiomas : public TppDBPipeline {
+public:
+    report::FieldValue Value(std::string_view field) const override {
+        report::FieldValue v = TppDBPipeline::Value(field);
+        if (v.IsNull || !SameText(field, "DESCRICAO_MINISTERIO")) return v;
+        if (DataSet->FieldByName("UNICODE")->AsFloat() == 1) v.Text = HexParaString(v.Text);
+        return v;
+    }
+};
+
+}  // namespace
+
 TppDBPipeline* TF_RFichaTecnica::Pipeline(TQuery* query) {
-    FPipelines.push_back(std::make_unique<TppDBPipeline>());
+    if (query == Q_DescricaoIdiomas)
+        FPipelines.push_back(std::make_unique<PipelineIdiomas>());
+    else
+        FPipelines.push_back(std::make_unique<TppDBPipeline>());
     FPipelines.back()->DataSet = query;
     return FPipelines.back().get();
 }

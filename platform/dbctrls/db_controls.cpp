@@ -335,13 +335,16 @@ void TDBRadioGroup::SetItemIndex(int index) {
         TRadioGroup::SetItemIndex(index);
         return;
     }
+    if (index < -1 || index >= Items.Count()) index = -1;
     if (index == ItemIndex()) return;
     if (!EditField(ReadOnly)) {
         vcl::CurrentPresenter().Beep();
         return;
     }
-    TRadioGroup::SetItemIndex(index);
+    // The field takes the choice before the click handler runs, so a handler reading the field sees it.
+    FItemIndex = index;
     WriteField();
+    Click();
 }
 
 // ---- TDBComboBox

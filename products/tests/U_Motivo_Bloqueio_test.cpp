@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "framework/U_DataModule_Library.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "products/tests/produtos_fixture.h"
 #include "testkit/pdf_reader.h"
@@ -183,6 +184,46 @@ TEST_F(BloqueioTest, EachStateWritesItsHistoryRowAndTheSectorsSheets) {
         F_Produtos = nullptr;
         F_ProdutosDetalhe = nullptr;
     }
+}
+
+// The list rereads its rows after each block; the next block must act on the same product, not on whichever
+// row the reread left current. 4001 sits between two other products, so neither end of the list hides it.
+TEST_F(BloqueioTest, TheRereadListStaysOnTheBlockedProduct) {
+    Product(2, "500", "FRALDINHA BOVINA", "7891000000021");
+    Product(3, "5000", "ACEM BOVINO", "7891000000038");
+    TF_Produtos* f = ShownList();
+    Go(1);
+    ASSERT_NE(Record()->RecNo(), 1) << "the product under test must not be the list's first row";
+    Bloqueia(f, "1");
+    EXPECT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+    EXPECT_EQ(f->b_bloquear->Caption, "&Desbloquear");
+    Bloqueia(f, "2");
+    EXPECT_EQ(Record()->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 1);
+    EXPECT_EQ(f->b_bloquear->Caption, "&Bloquear");
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO_MATERIAL || TIPO, ';') WITHIN GROUP (ORDER BY "
+                     "ID_HISTORICO_BLOQUEIO_MATERIAL) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"),
+              "4001B;4001D");
+}
+
+// A product the record's checks refuse (no family) cannot take the raised revision, so the block is undone
+// whole: no history row without its sheets. The check's message says why.
+TEST_F(BloqueioTest, ABlockARecordCheckRefusesWritesNothing) {
+    fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET CODIGO_FAMILIA = NULL WHERE SEQUENCIAL_PRODUTO = 1");
+    TF_Produtos* f = ShownList();
+    Go(1);
+    user.In("F_Produtos").Click("b_bloquear");
+    user.In("F_Motivo_Bloqueio").Type("edtMotivo", "1").Key("Enter");
+    user.Answer(mrOk);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_NE(user.Messages[0].text.find("Família"), std::string::npos) << user.Messages[0].text;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL"), "0");
+    EXPECT_EQ(Anexos(), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KORVA_PCP.REVISAO_FICHA_TECNICA"), "0");
+    EXPECT_EQ(f->b_bloquear->Caption, "&Bloquear");
+    EXPECT_FALSE(DataModule_Library->Database1->InTransaction());
 }
 
 TEST_F(BloqueioTest, TheDialogAcceptsOnlyAnActiveReasonOfItsTypeAndCancelWritesNothing) {

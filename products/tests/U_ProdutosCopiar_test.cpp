@@ -295,3 +295,61 @@ TEST_F(CopiarTest, AProductWithoutChildRowsCopiesItsRowOnlyAndConversionsAreNeve
 }
 
 }  // namespace
+
+namespace {
+
+// The supplier rows are keyed by their sequence: two codes of one supplier both come over, each under the new
+// material's code, and the copy succeeds.
+TEST_F(CopiarTest, TwoCodesOfOneSupplierAreBothCopied) {
+    fresh.Exec(
+        "INSERT INTO KORVA_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL, "
+        "CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR) VALUES (2, 4001, 5, 'F-100')");
+    TF_Produtos* f = AbreCopia();
+    double codigo = 0;
+    user.In("F_ProdutosCopiar")
+        .Key("Tab")
+        .Do("the new code", [&](TCustomForm& d) { codigo = Dialogo(d).vCOD_Material; })
+        .Click("SpeedButton2")
+        .Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    ASSERT_EQ(user.Messages.size(), 1u);
+    EXPECT_EQ(user.Messages[0].text,
+              "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?");
+    const std::string cod = FloatToStr(codigo);
+    EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO_FORNECEDOR || '|' || CODIGO_MATERIAL_FORNECEDOR, ';') WITHIN GROUP (ORDER "
+                     "BY SEQUENCIAL_MATERIAL_FORNECEDOR) FROM KORVA_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = " +
+                     cod),
+              "5|" + cod + ";5|" + cod);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the origin empty asks nothing (the copy asks for it); the copy has no GTIN rows, so it names none as
+// its exit bar code.
+TEST_F(CopiarTest, AnEmptyOriginPassesAndTheCopyNamesNoGtinRow) {
+    fresh.Exec("UPDATE KORVA_VEN.PRODUTO SET ID_PRODUTO_EAN = 1 WHERE SEQUENCIAL_PRODUTO = 1");
+    TF_Produtos* f = AbreCopia();
+    double sequencial = 0;
+    user.In("F_ProdutosCopiar")
+        .Type("edt_CodigoOrigem", "0")
+        .Key("Tab")
+        .Type("edt_CodigoOrigem", "4001")
+        .Key("Tab")
+        .Do("the new keys", [&](TCustomForm& d) { sequencial = Dialogo(d).vSQ_Produto; })
+        .Click("SpeedButton2")
+        .Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(user.MessageTexts(),
+              (std::vector<std::string>{
+                  "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?"}));
+    EXPECT_EQ(Scalar("SELECT NVL(TO_CHAR(ID_PRODUTO_EAN), '-') FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = " +
+                     FloatToStr(sequencial)),
+              "-");
+    EXPECT_EQ(Scalar("SELECT ID_PRODUTO_EAN FROM KORVA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 1"), "1");
+}
+
+}  // namespace

@@ -92,6 +92,19 @@ TEST_F(EstoqueTest, StockRowsAreStoredForPermittedWarehousesWithAnActiveAddressO
     EXPECT_EQ(Endereco(1), "1");
 }
 
+// A stock row stored without a unit stays in the grid, where it can be seen and changed.
+TEST_F(EstoqueTest, ARowWithoutAUnitStaysListed) {
+    fresh.Exec("INSERT INTO KORVA_MAT.ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, ATIVO) VALUES (4001, 3, 1)");
+    TF_Produtos* f = Altera();
+    std::vector<std::string> armazens;
+    user.In("F_ProdutosDetalhe").Do("the stock rows", [&](TCustomForm&) {
+        TQuery* q = F_ProdutosDetalhe->Q_Enderecamento;
+        for (q->First(); !q->Eof(); q->Next()) armazens.push_back(q->FieldByName("CODIGO_ALMOXARIFADO")->AsString());
+    });
+    Fecha(f);
+    EXPECT_EQ(armazens, (std::vector<std::string>{"1", "3"}));
+}
+
 TEST_F(EstoqueTest, TheInactiveAddressIsRefusedOnPostAsWell) {
     ShownList();
     TQuery* q = F_ProdutosDetalhe->Q_Enderecamento;

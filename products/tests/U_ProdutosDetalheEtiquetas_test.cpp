@@ -108,8 +108,8 @@ TEST_F(EtiquetasTest, TheLayoutSearchOffersOnlyActiveLayouts) {
 }
 
 // A company holds one registration of the product (its search offers only the others); the sheet's revision
-// is raised after a stored or deleted registration only, not after a cancelled dialog or a declined delete.
-TEST_F(EtiquetasTest, RegistrationsAreOnePerCompanyAndRaiseTheRevisionOnlyWhenWritten) {
+// is raised after every operation of the dialog, also a cancelled one or a declined delete.
+TEST_F(EtiquetasTest, RegistrationsAreOnePerCompanyAndEachOperationRaisesTheRevision) {
     std::vector<std::string> listados, revisoes;
     auto revisao = [&](const char* quando) {
         return [&, quando](TCustomForm&) {
@@ -133,8 +133,8 @@ TEST_F(EtiquetasTest, RegistrationsAreOnePerCompanyAndRaiseTheRevisionOnlyWhenWr
     user.In("F_ProdutosDetalhe").Do("after the delete", revisao("deleted"));
     Fecha(f);
     EXPECT_EQ(listados, (std::vector<std::string>{"2|3"}));
-    EXPECT_EQ(revisoes, (std::vector<std::string>{"saved 1 1:SIF 0001,2:SIF 0002", "cancelled 1 1:SIF 0001,2:SIF 0002",
-                                                  "declined 1 1:SIF 0001,2:SIF 0002", "deleted 2 1:SIF 0001"}));
+    EXPECT_EQ(revisoes, (std::vector<std::string>{"saved 1 1:SIF 0001,2:SIF 0002", "cancelled 2 1:SIF 0001,2:SIF 0002",
+                                                  "declined 3 1:SIF 0001,2:SIF 0002", "deleted 4 1:SIF 0001"}));
     EXPECT_EQ(
         user.MessageTexts(),
         (std::vector<std::string>{

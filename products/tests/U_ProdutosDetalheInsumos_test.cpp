@@ -202,6 +202,30 @@ TEST_F(InsumosTest, AddingWithoutASheetCreatesOneCodedAsTheProductOrChangesNothi
     EXPECT_EQ(user.MessageTexts().size(), 2u);
 }
 
+// Choosing the type lays the dialog out for that type at once: "Grupo" takes a name in the code's place.
+TEST_F(InsumosTest, ChoosingGroupLaysTheDialogOutForAGroupName) {
+    Ficha();
+    TF_Produtos* f = Altera();
+    std::string legenda, campo;
+    user.In("F_ProdutosDetalhe").ChooseRow("TreeList1", 4).Click("btnAddFichaTecnica");
+    user.In("F_FichaTecnicaDetalheItem")
+        .Select("AdrockDBRadioGroup1", "Grupo")
+        .Do("the group layout",
+            [&](TCustomForm&) {
+                legenda = F_FichaTecnicaDetalheItem->lbTipo->Caption;
+                campo = F_FichaTecnicaDetalheItem->DBEdit1->DataField();
+            })
+        .Type("DBEdit1", "TEMPEROS SECOS")
+        .Click("B_Grava");
+    Fecha(f);
+    EXPECT_EQ(legenda, "Descrição");
+    EXPECT_EQ(campo, "DESCRICAO");
+    EXPECT_TRUE(user.Messages.empty()) << user.Messages.front().text;
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM KORVA_PCP.FICHA_TECNICA_ITEM WHERE TIPO = 'G' AND DESCRICAO = 'TEMPEROS SECOS'"),
+        1);
+}
+
 TEST_F(InsumosTest, AnItemGoesUnderTheChosenGroupOfTheSheetElseToTheTop) {
     Ficha();
     struct Caso {

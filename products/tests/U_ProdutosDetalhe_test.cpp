@@ -80,6 +80,30 @@ TEST_F(ProdutosTest, CloseAsksToSaveAChangedProduct) {
     }
 }
 
+// The show's rules fill settings the stored product left empty (the default shipping form, the pallet tick of a
+// product received by pallet label); a product the user did not change still closes without the question.
+TEST_F(ProdutosTest, AnUnchangedProductClosesWithoutAsking) {
+    const char* const casos[] = {
+        "UPDATE KORVA_VEN.PRODUTO SET FORMA_EXPEDICAO_PADRAO = NULL",
+        "UPDATE KORVA_VEN.PRODUTO SET FORMA_EXPEDICAO_PADRAO = 'L', FORMA_MOVIMENTACAO = 'L', "
+        "FORMA_RECEBIMENTO = 'EP', REGRA_SAIDA = 'EP', PALETIZACAO_OBRIGATORIA = 0",
+    };
+    for (const char* sql : casos) {
+        SCOPED_TRACE(sql);
+        fresh.Exec(sql);
+        user.Messages.clear();
+        TF_Produtos* f = ShownList();
+        user.In("F_Produtos").Click("B_Altera");
+        user.In("F_ProdutosDetalhe").Close();
+        user.ActOn(*f);
+        EXPECT_TRUE(user.Finished()) << user.Pending();
+        EXPECT_TRUE(user.Messages.empty()) << user.Messages.front().text;
+        f->Free();
+        F_Produtos = nullptr;
+        F_ProdutosDetalhe = nullptr;
+    }
+}
+
 // Closing right after typing into a field the user has not left: the typed value is asked about.
 TEST_F(ProdutosTest, CloseRightAfterTypingAsksAboutTheTypedValue) {
     struct Case {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "framework/U_KORVA.h"
 #include "products/tests/produtos_fixture.h"
 #include "testkit/pdf_reader.h"
 
@@ -62,45 +63,51 @@ protected:
         for (const char* ficha : {"10", "20", "25", "30", "31"})
             fresh.Exec(std::string("INSERT INTO KORVA_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, DESCRICAO) VALUES (") +
                        ficha + ", 'FICHA " + ficha + "')");
+        // The kind of packaging is the sheet item's, as the item dialog sets it; the materials' own columns
+        // say the opposite, so a report reading them lists the wrong materials.
         struct Material {
             int code;
             const char* name;
             const char* especie;
             const char* tipo;
-        } const materiais[] = {{9001, "FILME VACUO", "E", "P"},
-                               {9002, "CAIXA PAPELAO", "E", "S"},
-                               {9003, "ETIQUETA INTERNA", "E", "P"},
-                               {9004, "SAL", "M", "P"},
-                               {9005, "SACO CICLICO", "E", "P"}};
+        } const materiais[] = {{9001, "FILME VACUO", "M", "S"},
+                               {9002, "CAIXA PAPELAO", "M", "P"},
+                               {9003, "ETIQUETA INTERNA", nullptr, nullptr},
+                               {9004, "SAL", "E", "P"},
+                               {9005, "SACO CICLICO", "M", "S"}};
         for (auto& m : materiais)
             fresh.Exec(
                 "INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ESPECIE, TIPO_EMBALAGEM) VALUES (:C, :N, :E, "
                 ":T)",
                 {{"C", Value::Integer(m.code)},
                  {"N", Value::Text(m.name)},
-                 {"E", Value::Text(m.especie)},
-                 {"T", Value::Text(m.tipo)}});
+                 {"E", m.especie ? Value::Text(m.especie) : Value()},
+                 {"T", m.tipo ? Value::Text(m.tipo) : Value()}});
         // Sheet 10: film and the component 20; 20: the box and the component 25; 25: the label and salt.
         // Sheets 30 and 31 point at each other.
-        Item(1, 10, "M", 9001, 0);
+        Item(1, 10, "M", 9001, 0, "E", "P");
         Item(2, 10, "C", 0, 20);
-        Item(3, 20, "M", 9002, 0);
+        Item(3, 20, "M", 9002, 0, "E", "S");
         Item(4, 20, "C", 0, 25);
-        Item(5, 25, "M", 9003, 0);
-        Item(6, 25, "M", 9004, 0);
+        Item(5, 25, "M", 9003, 0, "E", "P");
+        Item(6, 25, "M", 9004, 0, "M", "P");
         Item(7, 30, "C", 0, 31);
         Item(8, 31, "C", 0, 30);
-        Item(9, 31, "M", 9005, 0);
+        Item(9, 31, "M", 9005, 0, "E", "P");
     }
-    void Item(int id, int ficha, const char* tipo, int material, int componente) {
+    void Item(int id, int ficha, const char* tipo, int material, int componente, const char* especie = "M",
+              const char* embalagem = "P") {
         fresh.Exec(
             "INSERT INTO KORVA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
-            "CODIGO_MATERIAL, ID_FICHA_TECNICA_COMPONENTE) VALUES (:I, :F, :T, :M, :C)",
+            "CODIGO_MATERIAL, ID_FICHA_TECNICA_COMPONENTE, ESPECIE, TIPO_EMBALAGEM) VALUES (:I, :F, :T, :M, :C, :E, "
+            ":P)",
             {{"I", Value::Integer(id)},
              {"F", Value::Integer(ficha)},
              {"T", Value::Text(tipo)},
              {"M", material ? Value::Integer(material) : Value()},
-             {"C", componente ? Value::Integer(componente) : Value()}});
+             {"C", componente ? Value::Integer(componente) : Value()},
+             {"E", Value::Text(especie)},
+             {"P", Value::Text(embalagem)}});
     }
     void Nutricao(int linhas) {
         fresh.Exec("DELETE KORVA_VEN.TABELA_NUTRICIONAL");
@@ -160,15 +167,36 @@ TEST_F(FichaTecnicaTest, NutritionFillsTheLeftColumnPairFirst) {
 
 TEST_F(FichaTecnicaTest, RevisionsStartWithTheInclusion) {
     for (auto [id, numero, descricao] :
-         {std::tuple{1, 1, "Peso, validade"}, std::tuple{2, 1, "Foto"}, std::tuple{3, 2, "Embalagem"}})
+         {std::tuple{1, 1, "Peso, validade"}, std::tuple{2, 1, "Foto"}, std::tuple{3, 2, "Embalagem"},
+          std::tuple{4, 1000, "Rótulo"}, std::tuple{5, 999, "Validade"}})
         fresh.Exec(
             "INSERT INTO KORVA_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
             "NUMERO_REVISAO, DESCRICAO) VALUES (:I, 184, :N, :D)",
             {{"I", Value::Integer(id)}, {"N", Value::Integer(numero)}, {"D", Value::Text(descricao)}});
     auto f = Form();
     EXPECT_EQ(Open(f->Q_Revisao, "SEQUENCIAL_PRODUTO", 184, {"NUMERO_REVISAO", "DESCRICAO"}),
-              (std::vector<std::string>{"000|INCLUSÃO", "001|Peso; validade;Foto", "002|Embalagem"}));
+              (std::vector<std::string>{"000|INCLUSÃO", "001|Peso; validade;Foto", "002|Embalagem", "999|Validade",
+                                        "1000|Rótulo"}))
+        << "by number, not as text, and a number of four digits printed whole";
     EXPECT_EQ(Open(f->Q_Revisao, "SEQUENCIAL_PRODUTO", 1, {"NUMERO_REVISAO"}), (std::vector<std::string>{"000"}));
+}
+
+// A Unicode language's description is stored as the hexadecimal digits of its UTF-16 units; the report prints
+// the text, a plain language's as it stands.
+TEST_F(FichaTecnicaTest, UnicodeDescriptionsPrintAsText) {
+    fresh.Exec("INSERT INTO KORVA_PCP.IDIOMA (ID_IDIOMA, DESCRICAO, UNICODE) VALUES (2, 'CHINÊS', 1)");
+    fresh.Exec(
+        "INSERT INTO KORVA_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, "
+        "DESCRICAO_MINISTERIO) VALUES (185, 2, 184, :H, :H)",
+        {{"H", Value::Text(StringParaHex("牛腩 ção"))}});
+    auto f = Form();
+    f->Q_DescricaoIdiomas->ParamByName("SEQUENCIAL_PRODUTO")->SetAsInteger(184);
+    f->Q_DescricaoIdiomas->Open();
+    report::DataPipeline* p = f->ppSubReportIdiomas->Child().Pipeline;
+    std::vector<std::string> linhas;
+    for (p->First(); !p->Eof(); p->Next())
+        linhas.push_back(p->Value("NOME_COLUNA").Text + "|" + p->Value("DESCRICAO_MINISTERIO").Text);
+    EXPECT_EQ(linhas, (std::vector<std::string>{"Descrição Português|", "Descrição Chinês|牛腩 ção"}));
 }
 
 // Which sections each layout prints, read back from its PDF.
@@ -275,8 +303,9 @@ TEST_F(FichaTecnicaTest, ButtonsWarnOrShowEachTickedLayoutInOrder) {
 
 namespace {
 
-// The print button of the "Insumos" page: the report of the product, its caption, the revision raised.
-TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportWithItsRevisionRaised) {
+// The print button of the "Insumos" page: the report of the product, its caption. A product only opened is
+// neither saved nor given a new revision, and closes without asking.
+TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportAndAnUnchangedProductStaysUnchanged) {
     TF_Produtos* f = ShownList();
     f->localizaProdutoInsercao(1, "A");
     std::string caption;
@@ -302,14 +331,14 @@ TEST_F(ProdutosTest, PrintButtonShowsTheProductsReportWithItsRevisionRaised) {
                               .ToString();
             })
         .Close();
-    // The raised revision reached the record, which asks to be saved on closing.
-    user.In("F_ProdutosDetalhe").Close().Answer(mrNo);
+    user.In("F_ProdutosDetalhe").Close();
     user.ActOn(*f);
     EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_TRUE(user.Messages.empty()) << user.Messages.front().text;
     EXPECT_EQ(caption, "Impressão - 4001 - PICANHA BOVINA RESFRIADA");
     EXPECT_EQ(VarToStr(produto), "1");
     EXPECT_FALSE(pesquisa) << "the product is fixed";
-    EXPECT_EQ(revisao, "1");
+    EXPECT_EQ(revisao, "");
     f->Free();
 }
 

@@ -300,11 +300,15 @@ TEST_F(DbControlsTest, RadioGroupWritesTheValueOfTheChosenItem) {
     rg->Values.SetCommaText("S,N");
     rg->SetDataSource(Form->DS_Prod);
     rg->SetDataField("ATIVO");
+    std::vector<std::string> lido_no_clique;
+    rg->OnClick = [&](TObject*) { lido_no_clique.push_back(Form->Q_Prod->FieldByName("ATIVO")->AsString()); };
     Form->Show();
     EXPECT_EQ(rg->ItemIndex(), 0);
+    lido_no_clique.clear();
     user.Select("rgAtivo", "Inativo");
     user.ActOn(*Form);
     EXPECT_EQ(Field("ATIVO"), "N");
+    EXPECT_EQ(lido_no_clique, (std::vector<std::string>{"N"})) << "the click handler reads the field's new value";
     Form->Q_Prod->Cancel();
     EXPECT_EQ(rg->ItemIndex(), 0);
     rg->Buttons(1)->SetEnabled(false);  // one item switched off by the form's rules
