@@ -422,6 +422,23 @@ TEST(FolderDatabase, KeepsDataAndSequencesAcrossOpenings) {
 // included), routines and triggers as they stand, and goes its own way from there; an uncommitted row stays
 // behind. Its folder goes when it closes.
 TEST(MemoryCopy, StartsWhereTheDatabaseStandsAndGoesItsOwnWay) {
+    // The in-memory databases' folders are counted in a temporary folder of this test's own, where no other
+    // process makes or removes one meanwhile.
+    const auto tmp = std::filesystem::temp_directory_path() / ("dbengine_copy_" + std::to_string(getpid()));
+    std::filesystem::create_directories(tmp);
+    const std::string tmpdir_before = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    struct Restore {
+        std::filesystem::path Folder;
+        std::string Before;
+        ~Restore() {
+            if (Before.empty())
+                unsetenv("TMPDIR");
+            else
+                setenv("TMPDIR", Before.c_str(), 1);
+            std::filesystem::remove_all(Folder);
+        }
+    } restore{tmp, tmpdir_before};
     auto db = Database::OpenMemory(dbengine::testing::Config());
     db->RegisterRoutine({"KORVA.DOBRO", true, {}, [](Session&, std::vector<Value>& a) {
                              return Value::Integer(a[0].AsInteger() * 2);
@@ -466,9 +483,9 @@ TEST(MemoryCopy, StartsWhereTheDatabaseStandsAndGoesItsOwnWay) {
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KORVA_VEN.CLIENTE").AsInteger(), 1);
     EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT COUNT(*) FROM KORVA_MAT.NOVA"); }), 942);
 
-    const auto folders = [] {
+    const auto folders = [&] {
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        for (const auto& e : std::filesystem::directory_iterator(tmp))
             if (e.path().filename().string().rfind("dbengine-", 0) == 0) names.insert(e.path().string());
         return names;
     };
@@ -476,7 +493,8 @@ TEST(MemoryCopy, StartsWhereTheDatabaseStandsAndGoesItsOwnWay) {
     c.reset();
     owner.reset();
     copy.reset();
-    EXPECT_LT(folders().size(), before.size());
+    EXPECT_EQ(before.size(), 2u);  // the database's and the copy's
+    EXPECT_EQ(folders().size(), 1u);
     EXPECT_EQ(s->QueryValue("SELECT NOME FROM KORVA_VEN.CLIENTE").AsText(), "Ana!");
 }
 
