@@ -33,14 +33,12 @@ public:
     ~TClientDataSet() override;
 
     // The provider among the components of the same owner, by name; or set directly.
-    const std::string& ProviderName() const { return FProviderName; }
     void SetProviderName(std::string_view name);
     TDataSetProvider* Provider() const;
     void SetProvider(TDataSetProvider* provider);
 
     int ChangeCount() const { return LogCount(); }
     void CancelUpdates() { CancelLog(); }
-    void MergeChangeLog() { CommitLog(); }
 
 protected:
     void InternalOpen() override;

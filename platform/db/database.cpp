@@ -91,13 +91,6 @@ TDatabase* TSession::OpenDatabase(std::string_view database_name) {
     return database;
 }
 
-void TSession::GetDatabaseNames(TStrings& list) const {
-    list.BeginUpdate();
-    list.Clear();
-    for (TDatabase* database : FDatabases) list.Add(database->DatabaseName());
-    list.EndUpdate();
-}
-
 void TSession::AddDatabase(TDatabase* database) {
     FDatabases.push_back(database);
 }

@@ -38,9 +38,6 @@ public:
     TDatabase* FindDatabase(std::string_view database_name) const;
     // The database of that name, connected; "Unknown database: 'X'" when there is none.
     TDatabase* OpenDatabase(std::string_view database_name);
-    int DatabaseCount() const { return static_cast<int>(FDatabases.size()); }
-    TDatabase* Databases(int index) const { return FDatabases.at(static_cast<std::size_t>(index)); }
-    void GetDatabaseNames(TStrings& list) const;
 
     // Sessions by name; the default one always exists.
     static TSession* Find(std::string_view session_name);
@@ -94,9 +91,6 @@ public:
     void StartTransaction();
     void Commit();
     void Rollback();
-
-    int DataSetCount() const { return static_cast<int>(FDataSets.size()); }
-    TDBDataSet* DataSets(int index) const { return FDataSets.at(static_cast<std::size_t>(index)); }
 
     TNotifyEvent BeforeConnect;
     // Runs only when the database connects by itself, never when it adopts a handle.

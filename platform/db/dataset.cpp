@@ -780,24 +780,6 @@ void TDataSet::CancelLog() {
     DataEvent(deDataSetChange);
 }
 
-void TDataSet::RevertCurrent() {
-    CheckActive();
-    Cancel();
-    db::Record* record = Current();
-    if (!record || record->Status == usUnmodified) return;
-    FLog.erase(std::remove(FLog.begin(), FLog.end(), record), FLog.end());
-    if (record->Status == usInserted) {
-        FRecords.erase(FRecords.begin() + FCurrent);
-        if (FCurrent >= static_cast<int>(FRecords.size())) FCurrent = static_cast<int>(FRecords.size()) - 1;
-        FBof = FEof = FRecords.empty();
-    } else {
-        record->Values = *record->Original;
-        record->Original.reset();
-        record->Status = usUnmodified;
-    }
-    DataEvent(deDataSetChange);
-}
-
 // ---- notifications ----
 
 void TDataSet::SetState(TDataSetState state) {

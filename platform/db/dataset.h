@@ -113,11 +113,8 @@ public:
     bool Locate(std::string_view key_fields, const Variant& key_values, TLocateOptions options = 0);
 
     TBookmark GetBookmark() const;
-    TBookmark Bookmark() const { return GetBookmark(); }
     void GotoBookmark(TBookmark bookmark);  // "Record not found" for a record no longer there
-    void SetBookmark(TBookmark bookmark) { GotoBookmark(bookmark); }
     bool BookmarkValid(TBookmark bookmark) const;
-    void FreeBookmark(TBookmark) {}
 
     // Editing.
     void Append();
@@ -140,7 +137,6 @@ public:
     TField* FieldByName(std::string_view name) const;  // "Field 'X' not found"
     TField* FindField(std::string_view name) const { return FFields.FindField(name); }
     void GetFieldNames(TStrings& list) const { FFields.GetFieldNames(list); }
-    Variant FieldValues(std::string_view name) const { return FieldByName(name)->Value(); }
 
     // Change log.
     TUpdateStatus UpdateStatus() const;
@@ -148,7 +144,6 @@ public:
     // Data-aware controls.
     void DisableControls();
     void EnableControls();
-    bool ControlsDisabled() const { return FDisableCount > 0; }
     // A row read without moving (grids paint every visible row); row is 0-based.
     const Variant& RowValue(int row, int column) const;
     // The rows held, having fetched first up to count of them where the source has more: a grid asks for
@@ -166,14 +161,11 @@ public:
     TDataSetNotifyEvent OnNewRecord;
 
 protected:
-    // Loads the dataset: call SetColumns, then fill rows with AddRow. A source that delivers the rest on
-    // demand calls SetMoreRows(true) and fetches them in InternalFetch.
+    // Loads the dataset: call SetColumns, then fill rows with AddRow. A statement's rows are loaded by
+    // LoadFromStatement, which leaves the rest of a large result to InternalFetch.
     virtual void InternalOpen() = 0;
-    // Adds up to count more rows (every row left for 0) with AddRow; SetMoreRows(false) at the source's end.
+    // Adds up to count more rows (every row left for 0) with AddRow; a source that adds none is at its end.
     virtual void InternalFetch(std::size_t count);
-    void SetMoreRows(bool more) { FMoreRows = more; }
-    // Rows the source delivered since the open (deleted ones included).
-    std::size_t RowsDelivered() const { return FDelivered; }
     virtual void InternalClose() {}
     // Writes one change to where the rows came from; for deletes the new values are the record's last ones.
     virtual void InternalApply(TUpdateKind kind, const std::vector<Variant>& new_values,
@@ -206,8 +198,6 @@ protected:
     void CommitLog();
     // Undoes every logged change: inserted rows go, changed rows get their values back, deleted rows return.
     void CancelLog();
-    // Undoes the log entry of the current record.
-    void RevertCurrent();
 
     void DataEvent(TDataEvent event, TField* field = nullptr);
     void CheckActive() const;

@@ -179,10 +179,6 @@ void TDataSource::Edit() {
     if (AutoEdit && FDataSet && FDataSet->State() == dsBrowse) FDataSet->Edit();
 }
 
-bool TDataSource::IsLinkedTo(const TDataSet* data_set) const {
-    return data_set && FDataSet == data_set;
-}
-
 void TDataSource::AddLink(TDataLink* link) {
     if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) FLinks.push_back(link);
 }

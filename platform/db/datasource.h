@@ -111,10 +111,8 @@ public:
     void SetEnabled(bool value);
     // Edit state when AutoEdit allows it.
     void Edit();
-    bool IsLinkedTo(const TDataSet* data_set) const;
 
     int DataLinkCount() const { return static_cast<int>(FLinks.size()); }
-    TDataLink* DataLinks(int index) const { return FLinks.at(static_cast<std::size_t>(index)); }
 
     TDataChangeEvent OnDataChange;
     TNotifyEvent OnStateChange;

@@ -24,7 +24,4 @@ TFieldType FieldTypeOfColumn(const dbengine::ColumnInfo& column);
 // A value of the engine as a variant of the field type's kind.
 Variant VariantOfValue(const dbengine::Value& value, TFieldType type);
 
-// A variant as the engine receives it, by its own type tag.
-dbengine::Value ValueOfVariant(const Variant& value);
-
 }  // namespace db

@@ -114,9 +114,6 @@ std::int64_t TField::AsLargeInt() const {
     if (IsText(v)) return StrToInt64(Trim(v.AsString()));
     return v.AsInt64();
 }
-void TField::SetAsLargeInt(std::int64_t value) {
-    SetValue(Variant(static_cast<long long>(value)));
-}
 
 double TField::AsFloat() const {
     if (IsNull()) return 0.0;
@@ -129,9 +126,6 @@ void TField::SetAsFloat(double value) {
 }
 double TField::AsCurrency() const {
     return AsFloat();
-}
-void TField::SetAsCurrency(double value) {
-    SetValue(Variant(value));
 }
 
 TDateTime TField::AsDateTime() const {
@@ -147,9 +141,6 @@ void TField::SetAsDateTime(TDateTime value) {
 bool TField::AsBoolean() const {
     if (IsNull()) return false;
     return FDataSet->FieldBuffer(FColumn).AsBoolean();
-}
-void TField::SetAsBoolean(bool value) {
-    SetValue(Variant(value));
 }
 
 Variant TField::OldValue() const {

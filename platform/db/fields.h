@@ -38,10 +38,8 @@ public:
     int Index() const;
     // Characters of a string field (its declared length), bytes of others; 0 when unknown.
     int Size() const { return FSize; }
-    void SetSize(int size) { FSize = size; }
     // The caption controls and grids show; the field name until one is set.
     std::string DisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
-    void SetDisplayLabel(std::string_view label) { FDisplayLabel = label; }
 
     // A required field must have a value when the record is posted ("Field 'X' must have a value").
     bool Required = false;
@@ -58,8 +56,6 @@ public:
     // The value; Null when the field is empty.
     Variant Value() const;
     void SetValue(const Variant& value);
-    Variant AsVariant() const { return Value(); }
-    void SetAsVariant(const Variant& value) { SetValue(value); }
     bool IsNull() const;
     void Clear() { SetValue(Null()); }
 
@@ -68,15 +64,12 @@ public:
     int AsInteger() const;
     void SetAsInteger(int value);
     std::int64_t AsLargeInt() const;
-    void SetAsLargeInt(std::int64_t value);
     double AsFloat() const;
     void SetAsFloat(double value);
     double AsCurrency() const;
-    void SetAsCurrency(double value);
     TDateTime AsDateTime() const;
     void SetAsDateTime(TDateTime value);
     bool AsBoolean() const;
-    void SetAsBoolean(bool value);
 
     // The text an edit control shows and types (EditFormat), and the text a grid or label shows
     // (DisplayFormat).
@@ -89,7 +82,6 @@ public:
     // The value before the record was changed (Null for a new record), and the value being written.
     Variant OldValue() const;
     Variant NewValue() const { return Value(); }
-    void SetNewValue(const Variant& value) { SetValue(value); }
 
     // Asks the data-aware control showing this field to take the focus.
     void FocusControl();

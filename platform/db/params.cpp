@@ -106,14 +106,8 @@ int TParam::AsInteger() const {
 void TParam::SetAsInteger(int value) {
     Set(ftInteger, Variant(value));
 }
-void TParam::SetAsSmallInt(int value) {
-    Set(ftSmallint, Variant(static_cast<short>(value)));
-}
 std::int64_t TParam::AsLargeInt() const {
     return IsNull() ? 0 : FValue.AsInt64();
-}
-void TParam::SetAsLargeInt(std::int64_t value) {
-    Set(ftLargeint, Variant(static_cast<long long>(value)));
 }
 double TParam::AsFloat() const {
     return IsNull() ? 0.0 : FValue.AsDouble();
@@ -124,9 +118,6 @@ void TParam::SetAsFloat(double value) {
 double TParam::AsCurrency() const {
     return IsNull() ? 0.0 : FValue.AsCurrency();
 }
-void TParam::SetAsCurrency(double value) {
-    Set(ftCurrency, Variant::MakeCurrency(value));
-}
 TDateTime TParam::AsDateTime() const {
     return IsNull() ? TDateTime(0.0) : FValue.AsDateTime();
 }
@@ -136,17 +127,8 @@ void TParam::SetAsDateTime(TDateTime value) {
 void TParam::SetAsDate(TDateTime value) {
     Set(ftDate, Variant(value));
 }
-void TParam::SetAsTime(TDateTime value) {
-    Set(ftTime, Variant(value));
-}
 bool TParam::AsBoolean() const {
     return IsNull() ? false : FValue.AsBoolean();
-}
-void TParam::SetAsBoolean(bool value) {
-    Set(ftBoolean, Variant(value));
-}
-void TParam::SetAsBlob(std::string bytes) {
-    Set(ftBlob, Variant(std::move(bytes)));
 }
 
 void TParam::LoadFromFile(const std::string& file_name, TFieldType blob_type) {
@@ -252,16 +234,6 @@ void TParams::AssignValues(const TParams& other) {
             p->Assign(*source);
             p->Name = name;
         }
-}
-
-bool TParams::IsEqual(const TParams& other) const {
-    if (Count() != other.Count()) return false;
-    for (int i = 0; i < Count(); ++i) {
-        const TParam& a = *FItems[static_cast<std::size_t>(i)];
-        const TParam& b = *other.FItems[static_cast<std::size_t>(i)];
-        if (!SameText(a.Name, b.Name) || a.DataType != b.DataType || a.Value() != b.Value()) return false;
-    }
-    return true;
 }
 
 std::vector<std::string> TParams::ParseSQL(std::string_view s) {

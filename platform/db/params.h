@@ -40,21 +40,15 @@ public:
     void SetAsString(std::string_view value);  // ftString
     void SetAsMemo(std::string_view value);    // ftMemo
     int AsInteger() const;
-    void SetAsInteger(int value);   // ftInteger
-    void SetAsSmallInt(int value);  // ftSmallint
+    void SetAsInteger(int value);  // ftInteger
     std::int64_t AsLargeInt() const;
-    void SetAsLargeInt(std::int64_t value);  // ftLargeint
     double AsFloat() const;
     void SetAsFloat(double value);  // ftFloat
     double AsCurrency() const;
-    void SetAsCurrency(double value);  // ftCurrency
     TDateTime AsDateTime() const;
     void SetAsDateTime(TDateTime value);  // ftDateTime
     void SetAsDate(TDateTime value);      // ftDate
-    void SetAsTime(TDateTime value);      // ftTime
     bool AsBoolean() const;
-    void SetAsBoolean(bool value);      // ftBoolean
-    void SetAsBlob(std::string bytes);  // ftBlob
     // The file's bytes as a value of the blob type (ftBlob); a file that cannot be read raises EFOpenError
     // naming it and leaves the value as it was.
     void LoadFromFile(const std::string& file_name, TFieldType blob_type);
@@ -89,7 +83,6 @@ public:
     void Clear();
     // Copies the values of parameters of the same name from the other list.
     void AssignValues(const TParams& other);
-    bool IsEqual(const TParams& other) const;
 
     // The parameters a statement names, under the class library's rules: ":name" and ":1" are parameters,
     // "::" is a literal colon, string literals and quoted names are skipped, and parameters inside comments

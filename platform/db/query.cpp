@@ -93,12 +93,6 @@ Variant VariantOfValue(const dbengine::Value& value, TFieldType type) {
     }
 }
 
-dbengine::Value ValueOfVariant(const Variant& value) {
-    TParam param;
-    param.SetValue(value);
-    return param.EngineValue();
-}
-
 }  // namespace db
 
 bool IsCommentOnlySQL(std::string_view sql) {
@@ -345,11 +339,6 @@ void TDBDataSet::CommitUpdates() {
 void TDBDataSet::CancelUpdates() {
     if (!FCachedUpdates) return;
     CancelLog();
-}
-
-void TDBDataSet::RevertRecord() {
-    if (!FCachedUpdates) DatabaseError(db::msg::kNotCachedUpdates, this);
-    RevertCurrent();
 }
 
 void TDBDataSet::SetUpdateObject(TUpdateSQL* update_object) {

@@ -43,7 +43,6 @@ public:
     void CommitUpdates();
     // Undoes every change of the log.
     void CancelUpdates();
-    void RevertRecord();
 
     TUpdateSQL* UpdateObject() const { return FUpdateObject; }
     void SetUpdateObject(TUpdateSQL* update_object);
@@ -98,7 +97,6 @@ public:
 
     void Prepare();
     void UnPrepare();
-    bool Prepared() const { return FStatement != nullptr; }
     // True when the text is one statement that returns rows (prepares it): Open of anything else runs it.
     bool IsQuery();
     // Runs a statement that returns no rows (or a block).

@@ -263,8 +263,6 @@ public:
     TColumn* operator[](int index) const { return Items(index); }
     TColumn* Add();
     void Clear();
-    // True when the columns were made by the program (else they follow the dataset's fields).
-    bool Customized() const { return !FColumns.empty(); }
 
 private:
     friend class TDBGrid;

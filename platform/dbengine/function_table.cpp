@@ -110,10 +110,6 @@ const std::vector<SqlFunction> kFunctions = {
 
 }  // namespace
 
-const std::vector<SqlFunction>& SqlFunctions() {
-    return kFunctions;
-}
-
 const SqlFunction* FindOracleFunction(const std::string& name) {
     static const std::unordered_map<std::string, const SqlFunction*> by_name = [] {
         std::unordered_map<std::string, const SqlFunction*> m;

@@ -164,10 +164,6 @@ public:
     V& Put(const std::string& key, V value, size_t capacity) {
         return Put(key, std::move(value), capacity, [](V&) {});
     }
-    template <class F>
-    void ForEach(F f) {
-        for (auto& [k, v] : FOrder) f(v);
-    }
     void Clear() {
         FOrder.clear();
         FIndex.clear();

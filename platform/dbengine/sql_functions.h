@@ -46,8 +46,6 @@ struct SqlFunction {
 void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImpl* session, SqlFn body,
                   void (*final)(sqlite3_context*) = nullptr, NullRule nulls = NullRule::Decides);
 
-// Every row: the Oracle functions, then the engine's operators and helpers.
-const std::vector<SqlFunction>& SqlFunctions();
 // The row of an Oracle function by its upper-case name; null when Oracle has no such function here.
 const SqlFunction* FindOracleFunction(const std::string& name);
 

@@ -63,12 +63,6 @@ FieldValue FieldValue::OfBlob(std::string bytes) {
     return v;
 }
 
-bool DataPipeline::HasField(std::string_view field) const {
-    for (int i = 0; i < FieldCount(); ++i)
-        if (SameText(Field(i).Name, field)) return true;
-    return false;
-}
-
 void MemoryPipeline::AddField(std::string name, FieldKind kind, std::string display_label) {
     FFields.push_back(FieldDef{std::move(name), std::move(display_label), kind});
 }

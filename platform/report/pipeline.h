@@ -75,8 +75,6 @@ public:
     virtual FieldDef Field(int index) const = 0;
     // The value of the named field (any case) in the current row; an unknown field raises EReportError.
     virtual FieldValue Value(std::string_view field) const = 0;
-
-    bool HasField(std::string_view field) const;
 };
 
 // Rows held in memory, fields by name.

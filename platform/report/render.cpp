@@ -305,13 +305,6 @@ cairo_status_t WithSurface(const PageBitmap& bitmap, Write write) {
 }
 }  // namespace
 
-void WritePng(const PageBitmap& bitmap, const std::string& path) {
-    const cairo_status_t status = WithSurface(
-        bitmap, [&](cairo_surface_t* surface) { return cairo_surface_write_to_png(surface, path.c_str()); });
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw EReportError("Não foi possível gravar a imagem \"" + path + "\": " + cairo_status_to_string(status));
-}
-
 std::string EncodePng(const PageBitmap& bitmap) {
     std::string png;
     const cairo_write_func_t append = [](void* closure, const unsigned char* data, unsigned int length) {

@@ -30,7 +30,6 @@ struct PageBitmap {
     std::vector<std::uint8_t> Pixels;
 };
 PageBitmap RenderPage(const Document& doc, int page_index, double pixels_per_inch);
-void WritePng(const PageBitmap& bitmap, const std::string& path);
 // The same image as PNG bytes.
 std::string EncodePng(const PageBitmap& bitmap);
 

@@ -357,8 +357,6 @@ public:
     Document Generate();
     // The moment of the last generation, which the print-date variables show.
     TDateTime PrintDateTime() const { return FPrintDateTime; }
-    // The document of the last generation (empty before the first).
-    const Document& LastDocument() const { return FLast; }
 
 protected:
     friend class Band;

@@ -63,8 +63,8 @@ int DayOfTheWeek(TDateTime dt);  // 1 = Monday ... 7 = Sunday
 TDateTime DateOf(TDateTime dt);                    // midnight of the same day
 TDateTime TimeOf(TDateTime dt);                    // the time of day alone
 TDateTime IncMonth(TDateTime dt, int months = 1);  // keeps the time; the day is clamped to the month's end
-TDateTime EndOfTheMonth(TDateTime dt);      // last day, 23:59:59.999
-int DaysBetween(TDateTime a, TDateTime b);  // whole days, never negative
+TDateTime EndOfTheMonth(TDateTime dt);             // last day, 23:59:59.999
+int DaysBetween(TDateTime a, TDateTime b);         // whole days, never negative
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 int DaysInMonth(TDateTime dt);

@@ -262,7 +262,6 @@ public:
     // Raises ESOAPDomConvertError on text that is not an XML Schema decimal.
     void XSToNative(std::string_view text);
     std::string NativeToXS() const { return FText; }
-    const std::string& DecimalString() const { return FText; }
     bool operator==(const TXSDecimal& other) const { return FText == other.FText; }
 
 private:

@@ -246,13 +246,6 @@ void TWinControl::KeyDown(WORD& key, TShiftState shift) {
     }
 }
 
-void TWinControl::KeyUp(WORD& key, TShiftState shift) {
-    if (OnKeyUp) {
-        TKeyEvent h = OnKeyUp;
-        h(this, key, shift);
-    }
-}
-
 void TWinControl::KeyPress(char32_t& key) {
     if (OnKeyPress) {
         TKeyPressEvent h = OnKeyPress;

@@ -262,7 +262,6 @@ public:
     virtual void DoExit();
     // Key events: fire the handler; descendants add their filtering around them.
     virtual void KeyDown(WORD& key, TShiftState shift);
-    virtual void KeyUp(WORD& key, TShiftState shift);
     virtual void KeyPress(char32_t& key);
     // What the control itself does with a key that nobody swallowed (an edit moves its caret, a grid
     // its row) and with a typed character (an edit inserts it).

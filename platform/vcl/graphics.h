@@ -31,7 +31,6 @@ class TPicture : public TObject {
 public:
     // Copies the graphic (the caller keeps its own); nullptr empties the picture.
     void Assign(const TGraphic* graphic);
-    const TGraphic* Graphic() const { return FGraphic.get(); }
     bool Empty() const { return !FGraphic || FGraphic->Empty(); }
     void LoadFromFile(const std::string& file_name);
 

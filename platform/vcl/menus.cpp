@@ -150,7 +150,3 @@ bool TMenu::IsShortCut(TShortCut shortcut) {
     item->Click();
     return true;
 }
-
-void TPopupMenu::Popup(int, int) {
-    vcl::Fire(OnPopup, this);
-}

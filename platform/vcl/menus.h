@@ -38,7 +38,6 @@ public:
     void SetEnabled(bool v) { FEnabled = v; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool v) { FVisible = v; }
-    bool IsLine() const { return Caption == "-"; }
 
     TNotifyEvent OnClick;
     virtual void Click();
@@ -90,6 +89,4 @@ public:
     explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
     TNotifyEvent OnPopup;
     vcl::Ref<TComponent> PopupComponent;
-    // Opens the menu (the user then chooses an item by clicking it).
-    void Popup(int x, int y);
 };

@@ -128,7 +128,6 @@ public:
     // Soft wrap at this many characters (0: none): Lines are then the wrapped lines (whole words, the
     // blank at a wrap in neither line, a longer word cut), Text keeps only the hard breaks, and deleting a
     // line takes its break with it.
-    int WrapColumns() const { return FWrapColumns; }
     void SetWrapColumns(int columns);
 
     bool WantsKey(WORD key, TShiftState shift) const override;
