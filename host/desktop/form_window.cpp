@@ -1640,11 +1640,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
-    // What is typed after Tab, before the form has moved the focus, waits for the control Tab moves to.
+    // What is typed after Tab into the control Tab left, before the form has moved the focus, waits for the
+    // control Tab moves to; a key that reaches another control shows the focus has moved already.
     if (FAwaitingTab && !key->text().isEmpty() && key->text()[0].isPrint() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        FHeldKeys.push_back({key->key(), mods, key->text()});
-        return true;
+        QWidget* left = WidgetOf(FTabbedFrom);
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (left && target && (target == left || left->isAncestorOf(target))) {
+            FHeldKeys.push_back({key->key(), mods, key->text()});
+            return true;
+        }
+        ReleaseHeldKeys();
     }
     const std::uint16_t vk = VirtualKey(key->key());
     if (!vk) return QWidget::eventFilter(watched, event);

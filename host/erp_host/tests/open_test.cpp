@@ -289,7 +289,8 @@ TEST(ErpHostOpen, PhotosAndTheSheetsDocumentAreNamedForTheirProgram) {
     EXPECT_EQ(r.status, 0) << r.output;
     for (const std::string& line :
          {std::string("row 0: PICANHA EMBALADA | picanha.png"), "open with program: " + privada + "picanha.png",
-          std::string("open file:  [SomentePDF|*.pdf]"), "open with program: " + privada + "ficha.pdf"})
+          std::string("open file:  [SomentePDF|*.pdf] (answer: file PATH or file-cancel)"),
+          "open with program: " + privada + "ficha.pdf"})
         EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
     std::ifstream foto(privada + "picanha.png", std::ios::binary);
     std::string assinatura(8, '\0');
