@@ -5,9 +5,10 @@
 namespace report {
 namespace {
 
-// One measuring context per thread, at 72 units per inch so that a point is a unit, with hinting off so
-// that the widths measured here are the widths drawn on any surface and at any zoom.
-thread_local PangoContext* tContext = nullptr;
+// The thread's measuring context. Initial-exec: this code is also linked into the libraries the host
+// loads with dlopen, and a slot in the static TLS block (not a dynamically allocated one) is what the leak
+// checker scans reliably when a loaded process exits.
+__attribute__((tls_model("initial-exec"))) thread_local PangoContext* tContext = nullptr;
 
 // One measuring context per thread, at 72 units per inch so that a point is a unit, with hinting off so
 // that the widths measured here are the widths drawn on any surface and at any zoom.

@@ -190,9 +190,9 @@ TEST(ErpHostOpen, TechnicalSheetPrintsTheTickedLayoutOnTheFilePrinter) {
                                 "print ok\n"
                                 "close\n"
                                 "close\n"
-                                "answer No\n"
                                 "close\n");
     EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("no message is open"), std::string::npos) << r.output;
     EXPECT_TRUE(Has(r.output, "form F_RFichaTecnica: Impressão - 4001 - PICANHA BOVINA RESFRIADA (modal)")) << r.output;
     std::string text;
     for (const auto& page : testkit::ReadPdf(printer)) text += page.Text() + " ";
