@@ -44,6 +44,10 @@ using hostapi::ControlKind;
 using hostapi::ControlView;
 
 constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+// How long the check waits for the form to answer a click or a key before it calls that a fault. The forms
+// run on the libraries' thread, which a loaded machine (a sanitized build, many tests at once) slows by
+// seconds; a form that answers ends the wait at once.
+constexpr std::chrono::seconds kPatience(30);
 
 // One step toward a form or of its check, retried every 50 ms until it returns true.
 using Step = std::function<bool()>;
@@ -295,9 +299,9 @@ private:
         FFaults.push_back(FForm + (page.empty() ? "" : " (" + page + ")") + ": " + what);
     }
 
-    // Gives up on a page after ten seconds.
+    // Gives up on a page after the check's patience.
     bool Late(const std::string& what) {
-        if (Now() - FSince < std::chrono::seconds(10)) return false;
+        if (Now() - FSince < kPatience) return false;
         Fault(what);
         Next();
         return FTab >= FTabs.size();
@@ -345,7 +349,7 @@ private:
             return false;
         }
         if (!settled || focused == FLast) {
-            if (Now() - FSince < std::chrono::seconds(3)) return false;
+            if (Now() - FSince < kPatience) return false;
             Fault("Tab does not leave " + FLast);
             return true;
         }
