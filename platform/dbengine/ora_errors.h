@@ -93,6 +93,7 @@ inline constexpr OraErrorRow kCannotIdentifyDataFile{1157, "%s"};
 inline constexpr OraErrorRow kCannotInsertNULLInto{1400, "cannot insert NULL into %s"};
 inline constexpr OraErrorRow kNoDataFound{1403, "no data found"};
 inline constexpr OraErrorRow kCannotUpdateToNULL{1407, "cannot update %s to NULL"};
+inline constexpr OraErrorRow kTwoTablesCannotBeOuterJoined{1416, "two tables cannot be outer-joined to each other"};
 inline constexpr OraErrorRow kSpecifiedIndexDoesNotExist{1418, "specified index does not exist"};
 inline constexpr OraErrorRow kExactFetchReturnsMoreRows{1422, "exact fetch returns more than requested number of rows"};
 inline constexpr OraErrorRow kNumericOverflow{1426, "numeric overflow"};

@@ -43,6 +43,7 @@ struct FromItem {
     std::string Text;
     std::string Table;  // "S.T" of a table reference, empty for an inline view
     std::string Alias;  // alias, or the table's own name
+    size_t Head = 0;    // the end of its first table in Text, before the ANSI joins that follow it
     std::vector<std::string> On;
     std::set<std::string> OnRefs;
     bool Outer = false;

@@ -404,17 +404,15 @@ std::string Parser::SelectCore(std::string& limit) {
     return s + tail;
 }
 
+// The FROM clause of a block with (+) joins, as one join tree: the inner items first, each joined to those
+// before it (their conditions stay in the WHERE clause), then each outer-joined item, once every item its
+// conditions read is placed, with its marked conditions as the ON. A comma would start a tree of its own,
+// whose ON conditions could not name the items left of the comma.
 std::string Parser::AssembleFrom(std::vector<FromItem>& from, std::vector<std::string>& where) {
+    std::vector<FromItem*> inner, pending;
+    for (auto& f : from) (f.Outer ? pending : inner).push_back(&f);
     std::string s;
-    std::set<std::string> placed;
-    bool any_inner = false;
-    for (auto& f : from)
-        if (!f.Outer) {
-            s += (s.empty() ? "" : ", ") + f.Text;
-            placed.insert(f.Alias);
-            any_inner = true;
-        }
-    if (!any_inner) {
+    if (inner.empty()) {
         // Only outer-marked items: the marks have nothing to join to, so they are plain filters.
         for (auto& f : from) {
             s += (s.empty() ? "" : ", ") + f.Text;
@@ -422,30 +420,30 @@ std::string Parser::AssembleFrom(std::vector<FromItem>& from, std::vector<std::s
         }
         return s;
     }
-    std::vector<FromItem*> pending;
-    for (auto& f : from)
-        if (f.Outer) pending.push_back(&f);
+    std::set<std::string> placed;
+    for (auto* f : inner) {
+        if (s.empty())
+            s = f->Text;
+        else if (pending.empty())
+            s += ", " + f->Text;
+        else
+            s += " JOIN " + f->Text.substr(0, f->Head) + " ON 1 = 1" + f->Text.substr(f->Head);
+        placed.insert(f->Alias);
+    }
     while (!pending.empty()) {
-        size_t pick = 0;
-        for (size_t i = 0; i < pending.size(); ++i) {
-            bool ready = true;
-            for (auto& r : pending[i]->OnRefs)
-                if (r != pending[i]->Alias && !placed.count(r)) {
-                    bool known = false;
-                    for (auto* p : pending)
-                        if (p->Alias == r) known = true;
-                    if (known) ready = false;
-                }
-            if (ready) {
-                pick = i;
-                break;
-            }
-        }
-        FromItem* f = pending[pick];
+        // The first item whose conditions read no outer-joined item still to come.
+        auto ready = std::find_if(pending.begin(), pending.end(), [&](const FromItem* f) {
+            return std::none_of(f->OnRefs.begin(), f->OnRefs.end(), [&](const std::string& r) {
+                return r != f->Alias && !placed.count(r) &&
+                       std::any_of(pending.begin(), pending.end(), [&](const FromItem* p) { return p->Alias == r; });
+            });
+        });
+        if (ready == pending.end()) Fail(ora::kTwoTablesCannotBeOuterJoined);
+        FromItem* f = *ready;
         s += " LEFT JOIN " + f->Text + " ON ";
         for (size_t i = 0; i < f->On.size(); ++i) s += (i ? " AND " : "") + f->On[i];
         placed.insert(f->Alias);
-        pending.erase(pending.begin() + long(pick));
+        pending.erase(ready);
     }
     return s;
 }
@@ -454,6 +452,7 @@ std::vector<FromItem> Parser::FromList() {
     std::vector<FromItem> items;
     do {
         FromItem f = FromPrimary();
+        f.Head = f.Text.size();
         // ANSI joins stay attached to the item they follow.
         for (;;) {
             std::string kind;

@@ -174,7 +174,15 @@ CREATE TABLE KORVA_PCP.PROCESSO (
     CONSTRAINT PK_PROCESSO PRIMARY KEY (ID_PROCESSO)
 );
 
--- Warehouses' cold rooms and addresses, and the stock rows of each material.
+-- Warehouses, their cold rooms and addresses, and the stock rows of each material.
+CREATE TABLE KORVA_MAT.ALMOXARIFADO (
+    CODIGO_EMPRESA       NUMBER(6)     NOT NULL,
+    CODIGO_ALMOXARIFADO  NUMBER(6)     NOT NULL,
+    NOME                 VARCHAR2(100),
+    ATIVO                NUMBER(1),
+    CONSTRAINT PK_ALMOXARIFADO PRIMARY KEY (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO)
+);
+
 CREATE TABLE KORVA_MAT.ENDERECO_ALMOXARIFADO (
     ID_ENDERECO_ALMOXARIFADO  NUMBER(10)    NOT NULL,
     ID_CAMARA                 NUMBER(10),

@@ -473,15 +473,7 @@ SELECT 'DATA_PRODUCAO' FROM DUAL UNION ALL
 SELECT 'DATA_VALIDADE' FROM DUAL;
 
 
--- Warehouses, entry invoices and their parameters, purchase orders, output invoices.
-CREATE TABLE KORVA_MAT.ALMOXARIFADO (
-    CODIGO_EMPRESA       NUMBER(6)     NOT NULL,
-    CODIGO_ALMOXARIFADO  NUMBER(6)     NOT NULL,
-    NOME                 VARCHAR2(100),
-    ATIVO                NUMBER(1),
-    CONSTRAINT PK_ALMOXARIFADO PRIMARY KEY (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO)
-);
-
+-- The active warehouses, entry invoices and their parameters, purchase orders, output invoices.
 CREATE VIEW KORVA_MAT.V_ALMOXARIFADO AS
 SELECT CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, NOME FROM KORVA_MAT.ALMOXARIFADO WHERE NVL(ATIVO, 1) = 1;
 
