@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -160,6 +161,9 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
                 }
                 std::ostringstream out;
                 int status = 1;
+                // The file a print writes is opened only where this run wrote it.
+                std::error_code gone;
+                if (!entries[i].opens.empty()) std::filesystem::remove(entries[i].opens, gone);
                 try {
                     status = host.Run(entries[i].command, *presenter, out, out);
                 } catch (const std::exception& e) {
@@ -169,7 +173,8 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
                 tell(out.str(),
                      open[i] ? Q("Janela aberta: " + entries[i].caption)
                              : QString(status == 0 ? "Concluído." : "Terminou com erro."),
-                     open, status == 0 ? entries[i].opens : std::string());
+                     open,
+                     status == 0 && std::filesystem::exists(entries[i].opens, gone) ? entries[i].opens : std::string());
             }
         }
         host.CloseAll();
