@@ -404,8 +404,8 @@ TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
     RunMainWindowSteps(steps);
     EXPECT_EQ(invoice_status, "Concluído.") << invoice_log;
     // The log tells the clerk where each print went, in Portuguese, and nothing of the command's own report.
-    EXPECT_EQ(invoice_log.rfind("Impresso em ", 0), 0u) << invoice_log;
-    EXPECT_NE(invoice_log.find(".pdf (1 página).\n"), std::string::npos) << invoice_log;
+    EXPECT_EQ(invoice_log.rfind("Brestova › Nota de entrada 1: Impresso em ", 0), 0u) << invoice_log;
+    EXPECT_NE(invoice_log.find(".pdf (1 página)."), std::string::npos) << invoice_log;
     EXPECT_EQ(certificate_status, "Concluído.") << certificate_log;
     EXPECT_NE(certificate_log.find("erp-host-ex_impressao_certificado_sanitario_"), std::string::npos)
         << certificate_log;
@@ -580,8 +580,8 @@ TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
 }
 
 // The numbering prints from the main window: Dorvanel's form numbers and prints invoice 8; Quelmira's asks
-// its set-up (the desktop's dialog) before numbering invoice 1; company 4's invoice 2 has no sequence to
-// number from, and the window shows why and that the command ended in error.
+// its set-up (the desktop's dialog) before numbering invoice 1; invoice 7 with its set-up cancelled prints
+// nothing, and the window says so.
 TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
     QMainWindow* main = nullptr;
     std::string dorvanel_status, dorvanel_log, quelmira_status, quelmira_log, falha_status, falha_log;
@@ -608,7 +608,16 @@ TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
                 }
             return false;
         },
-        [&] { return CommandEnded(*main, quelmira_status, quelmira_log) && entry("Dorvanel", "Nota de entrada 2"); },
+        [&] { return CommandEnded(*main, quelmira_status, quelmira_log) && entry("Quelmira", "Nota de entrada 7"); },
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w);
+                    d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
+                    d->reject();
+                    return true;
+                }
+            return false;
+        },
         [&] {
             if (!CommandEnded(*main, falha_status, falha_log)) return false;
             main->close();
@@ -620,9 +629,7 @@ TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
     EXPECT_NE(dorvanel_log.find(".pdf (2 páginas)."), std::string::npos) << dorvanel_log;
     EXPECT_EQ(quelmira_status, "Concluído.") << quelmira_log;
     EXPECT_TRUE(setup) << "the set-up is the desktop's dialog";
-    EXPECT_EQ(falha_status, "Terminou com erro.") << falha_log;
-    EXPECT_NE(falha_log.find("\nSequência de notas não cadastrada para a empresa 4.\n"), std::string::npos)
-        << falha_log;
+    EXPECT_NE(falha_log.find("\nQuelmira › Nota de entrada 7: Nada foi impresso."), std::string::npos) << falha_log;
 }
 
 // The full-form transit guides in the "Impressões" menu, each in its layout's submenu over the demo documents
