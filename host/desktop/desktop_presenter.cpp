@@ -26,6 +26,9 @@ namespace host::desktop {
 
 namespace {
 
+// The print dialog's entry for a PDF file instead of a printer.
+const QString kPdfFile = "Arquivo PDF";
+
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -261,6 +264,16 @@ bool DesktopPresenter::PrintDialog(hostapi::PrintDialogRequest& request) {
         QDialog dialog;
         dialog.setWindowTitle("Imprimir");
         auto* form = new QFormLayout(&dialog);
+        // The printers by name, then the PDF file; the proposed printer chosen, else the first entry.
+        QComboBox* printers = nullptr;
+        if (!request.printers.empty() || request.pdf_file) {
+            printers = new QComboBox(&dialog);
+            printers->setObjectName("printers");
+            for (const std::string& p : request.printers) printers->addItem(Q(p), Q(p));
+            if (request.pdf_file) printers->addItem(kPdfFile);
+            printers->setCurrentIndex(std::max(0, printers->findData(Q(request.printer))));
+            form->addRow("&Impressora:", printers);
+        }
         auto* copies = new QSpinBox(&dialog);
         copies->setRange(1, 999);
         copies->setValue(std::max(1, request.copies));
@@ -285,6 +298,10 @@ bool DesktopPresenter::PrintDialog(hostapi::PrintDialogRequest& request) {
         form->addRow(OkCancel(dialog));
         if (dialog.exec() != QDialog::Accepted) return false;
         request.copies = copies->value();
+        if (printers) {
+            request.to_pdf_file = request.pdf_file && !printers->currentData().isValid();
+            if (!request.to_pdf_file) request.printer = printers->currentData().toString().toStdString();
+        }
         if (range) {
             request.selected_pages = range->isChecked();
             request.from_page = from->value();

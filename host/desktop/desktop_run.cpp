@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,9 +128,8 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
             &window,
             [&, printed, status, open, opens] {
                 if (!printed.empty()) log->appendPlainText(Q(printed));
-                // What a print wrote opens in the desktop's viewer; the window names the file either way.
-                if (!opens.empty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(opens))))
-                    log->appendPlainText(Q("Arquivo gerado: " + opens));
+                // What a print wrote opens in the desktop's viewer; the log has named the file.
+                if (!opens.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(Q(opens)));
                 window.statusBar()->showMessage(status);
                 for (size_t i = 0; i < actions.size(); ++i) actions[i]->setEnabled(!open[i]);
             },
@@ -160,16 +160,25 @@ int RunMainWindow(const std::vector<MenuEntry>& entries, MainWindowHost& host) {
                 }
                 std::ostringstream out;
                 int status = 1;
+                // The file a print writes is opened only where this run wrote it.
+                std::error_code gone;
+                if (!entries[i].opens.empty()) std::filesystem::remove(entries[i].opens, gone);
                 try {
                     status = host.Run(entries[i].command, *presenter, out, out);
                 } catch (const std::exception& e) {
                     out << "erp-host: " << e.what() << "\n";
                 }
                 still_open();
-                tell(out.str(),
+                // The entry, then what its command told the clerk.
+                std::string told = out.str();
+                while (!told.empty() && told.back() == '\n') told.pop_back();
+                const MenuEntry& e = entries[i];
+                if (!told.empty()) told = (e.submenu.empty() ? e.caption : e.submenu + " › " + e.caption) + ": " + told;
+                tell(told,
                      open[i] ? Q("Janela aberta: " + entries[i].caption)
                              : QString(status == 0 ? "Concluído." : "Terminou com erro."),
-                     open, status == 0 ? entries[i].opens : std::string());
+                     open,
+                     status == 0 && std::filesystem::exists(entries[i].opens, gone) ? entries[i].opens : std::string());
             }
         }
         host.CloseAll();

@@ -453,6 +453,8 @@ FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(Fram
 }
 
 void FormWindow::FitToScreen() {
+    // The nested layouts keep the sizes they worked out last: a text changed since is not in them yet.
+    for (QLayout* l : FBody->findChildren<QLayout*>()) l->invalidate();
     QSize need = FBody->sizeHint().expandedTo(FBody->minimumSizeHint());
     for (const auto& c : FView.controls) {
         if (ShowsImage(c)) need = need.expandedTo(QSize(1000, 700));  // room for a page
@@ -466,7 +468,7 @@ void FormWindow::FitToScreen() {
     }
     need += QSize(2 * FScroll->frameWidth(), 2 * FScroll->frameWidth());
     need.rheight() += FStatus->sizeHint().height() + (FMenuBar ? FMenuBar->sizeHint().height() : 0);
-    need = need.expandedTo(QSize(FView.width, FView.height)).expandedTo(QSize(360, 160));
+    need = need.expandedTo(QSize(FView.width, FView.height));
     const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (shown_on) {
         // The window's frame takes its part of the screen too (a title bar's, where not known yet).
@@ -475,6 +477,12 @@ void FormWindow::FitToScreen() {
         need = need.boundedTo(shown_on->availableGeometry().size() - frame);
     }
     resize(need);
+}
+
+void FormWindow::Grow() {
+    const QSize before = size();
+    FitToScreen();
+    resize(size().expandedTo(before));
 }
 
 void FormWindow::ShowRefusal(const std::string& why) {
@@ -1385,7 +1393,6 @@ void FormWindow::Update(Entry& e, const ControlView& c) {
                             widest = std::max(widest, metrics.horizontalAdvance(Q(row[static_cast<size_t>(k)])) + 16);
                     g->setColumnWidth(k, std::min(widest, 400));
                 }
-                FRefit = true;
             }
             // Moving the current cell would close the open editor and send its half-typed text.
             if (editing.isValid()) break;
@@ -1501,7 +1508,9 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
     const bool rebuild = !SameShape(FView, view);
     FView = view;
     if (rebuild) {
+        // Other controls may need more room than the window has: it grows to show them.
         Build();
+        Grow();
         return;
     }
     ++FApplying;
@@ -1512,13 +1521,9 @@ void FormWindow::Apply(const hostapi::FormView& shown) {
         if (it != FEntries.end()) Update(it->second, c);
     }
     --FApplying;
-    if (FRefit) {
-        // Rows that came after the window opened may need more room than it opened with.
-        FRefit = false;
-        const QSize before = size();
-        FitToScreen();
-        resize(size().expandedTo(before));
-    }
+    // What the form fills in as it opens (a look-up's description, the rows shown first) may need more room
+    // than the window opened with; once the clerk works in the window it keeps its size.
+    if (FOpening) Grow();
     FocusFromView();
     // A view from before the Tab took effect (the typed text's) leaves the keys waiting.
     if (FView.focused != FTabbedFrom) ReleaseHeldKeys();
@@ -1556,6 +1561,7 @@ void FormWindow::FlushTyping() {
 
 void FormWindow::Act(UserAct act) {
     if (FApplying) return;
+    FOpening = false;
     FStatus->clear();
     if (act.kind != ActKind::Type) FlushTyping();
     act.tolerant = true;

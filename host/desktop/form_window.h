@@ -78,6 +78,8 @@ private:
     void LinkLabels();
     // The size the layout needs, or the form's design size where larger, within the screen.
     void FitToScreen();
+    // Grows the window to what the layout needs now, within the screen; it never shrinks.
+    void Grow();
     QWidget* MakeWidget(const hostapi::ControlView& c);
     // The handler choosing the control's item at an index of its items.
     std::function<void(int)> ChooseItemAt(const std::string& name);
@@ -108,7 +110,7 @@ private:
     QWidget* FBody = nullptr;
     QScrollArea* FScroll = nullptr;  // the body, scrolled when the screen is smaller than it
     QLabel* FStatus = nullptr;       // the status line
-    bool FRefit = false;             // a grid's first rows came: the window may need more room
+    bool FOpening = true;            // no act of the clerk's yet: the window grows for what the form fills in
     int FApplying = 0;               // while the view is applied, widget signals are not the user's
     // A Tab went to the form, whose view with the focus it moved is still to come, and the keys typed since.
     struct HeldKey {

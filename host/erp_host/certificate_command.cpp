@@ -102,12 +102,24 @@ std::string PlainText(const textreport::Document& doc) {
     return out;
 }
 
-// Prints the report that holds cells; false when the printer refused it.
+// The pages up to the last one holding a cell.
+size_t PagesHeld(const textreport::Document& doc) {
+    size_t pages = doc.Paginas.size();
+    while (pages > 0 && doc.Paginas[pages - 1].Celulas.empty()) --pages;
+    return pages;
+}
+
+// Prints the report that holds cells; false when the printer refused it. A print to a printer or a file
+// is told as print-invoice tells it: where it went and its pages.
 bool Print(textreport::TextReport& report, const PrintTarget& target, std::ostream& out) {
     const textreport::Document& doc = report.Documento();
+    auto told = [&](const std::string& where) {
+        out << "printed: " << where << ", pages: " << PagesHeld(doc) << std::endl;
+        return true;
+    };
     if (target.printer) {
         report.Configuracao.Impressora = *target.printer;
-        return report.Imprime(doc);
+        return report.Imprime(doc) && told(*target.printer);
     }
     if (!target.file) {
         out << PlainText(doc) << std::flush;
@@ -116,13 +128,13 @@ bool Print(textreport::TextReport& report, const PrintTarget& target, std::ostre
     const std::string format = FileFormat(target);
     if (format == "pdf") {
         textreport::WritePdf(doc, *target.file);
-        return true;
+        return told(*target.file);
     }
     std::ofstream file(*target.file, std::ios::binary);
     if (!file) throw std::runtime_error("cannot write " + *target.file);
     file << (format == "escp" ? report.Fluxo(doc) : PlainText(doc));
     if (!file.flush()) throw std::runtime_error("cannot write " + *target.file);
-    return true;
+    return told(*target.file);
 }
 
 std::string DocumentText(const std::string& name, std::string& source) {

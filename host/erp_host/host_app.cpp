@@ -479,6 +479,41 @@ int Guarded(std::ostream& err, const std::function<int()>& command) {
     }
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// What the main window tells the clerk of a command: where each print went and its pages. The command
+// line's own report (a certificate's variables, the parameters sync handed over) is not the clerk's.
+std::string ClerkAccount(const std::vector<std::string>& command, int status, const std::string& report) {
+    std::string told;
+    for (const std::string& line : Lines(report)) {
+        const bool preview = line.rfind("preview: ", 0) == 0;
+        const size_t pages = line.rfind(", pages: ");
+        if ((!preview && line.rfind("printed: ", 0) != 0) || pages == std::string::npos) continue;
+        const std::string where = line.substr(9, pages - 9), count = line.substr(pages + 9);
+        told += std::string(preview ? "Visualização gravada em " : "Impresso em ") + where + " (" + count +
+                (count == "1" ? " página" : " páginas") + ").\n";
+    }
+    const bool prints = !command.empty() && (command[0] == "print-invoice" || command[0] == "certificate");
+    if (prints && status == 0 && told.empty()) told = "Nada foi impresso.\n";
+    return told;
+}
+
+// Why a command failed, as the libraries and the host said it, without the host's name before each line.
+std::string ClerkReasons(const std::string& errors) {
+    std::string told;
+    for (std::string line : Lines(errors)) {
+        if (line.rfind("erp-host: ", 0) == 0) line.erase(0, 10);
+        told += line + "\n";
+    }
+    return told;
+}
+
 // The host's side of the main window: its commands run with the window's options on its state.
 class MainWindow : public desktop::MainWindowHost {
 public:
@@ -487,15 +522,19 @@ public:
 
     int Run(const std::vector<std::string>& command, hostapi::Presenter& presenter, std::ostream& out,
             std::ostream& err) override {
-        return Guarded(err, [&] {
+        std::ostringstream report, errors;
+        const int status = Guarded(errors, [&] {
             // A menu's command line may carry print options of its own (a certificate's --out), read as
             // the command line reads them.
             const Options asked = Parse(command);
             Options run = FOptions;
             run.command = asked.command;
             if (asked.print.printer || asked.print.file) run.print = asked.print;
-            return host::Run(run, FIn, out, err, &presenter, &FState);
+            return host::Run(run, FIn, report, errors, &presenter, &FState);
         });
+        out << ClerkAccount(command, status, report.str());
+        err << ClerkReasons(errors.str());
+        return status;
     }
     bool Open(const std::vector<std::string>& command) const override {
         return command.size() == 2 && command[0] == "open" && FState.modules.IsOpen(command[1]);

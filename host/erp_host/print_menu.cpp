@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "host/erp_host/certificate_document.h"
@@ -15,7 +16,30 @@ namespace host {
 namespace {
 
 // The demo invoices (host/demo/data/entry_invoice.sql; 8, never numbered, entry_invoice_numbering.sql).
-const char* const kDemoInvoices[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+const std::vector<std::string> kDemoInvoices = {"1", "2", "3", "4", "5", "6", "7", "8"};
+
+// The demo invoices each invoice print prints; the others it refuses (more items than its form holds, a
+// company it does not print for or that has no numbering sequence). A print not listed offers them all.
+const std::map<std::string, std::vector<std::string>> kInvoicesPrinted = [] {
+    const std::vector<std::string> fitting = {"1", "2", "3", "4", "7"};  // the others hold too many items
+    const std::vector<std::string> numbered = {"1", "5", "6", "7", "8"};
+    std::map<std::string, std::vector<std::string>> printed;
+    for (const char* name : {"ex_imprime_nota_entrada_brestova", "ex_imprime_nota_entrada_brestova_tremanta",
+                             "ex_imprime_nota_entrada_brestova_lomvarra", "ex_imprime_nota_entrada_marvessa",
+                             "ex_imprime_nota_entrada_vastrel", "ex_imprime_nota_entrada_calvosta",
+                             "ex_ImprimeNotaEntradaPelmoro", "ex_ImpressaoNotaEntradaRuvestal"})
+        printed[name] = fitting;
+    printed["ex_imprime_nota_entrada_dorvanel"] = numbered;
+    printed["ex_ImprimeNotaEntradaDorvanelNovo"] = numbered;
+    printed["ex_imprime_nota_entrada_quelmira"] = {"1", "6", "7", "8"};
+    printed["ex_imprime_nota_entrada_trundale"] = {"1", "7"};
+    printed["ex_imprime_nota_entrada_zenthari"] = {"1"};
+    return printed;
+}();
+
+// The demo documents of the full layout's family that it refuses, saying there are no products to print:
+// order 1003 has no invoice, and the composition layouts' shipment carries no rows of the document.
+const char* const kDocumentsRefused[] = {"sem-produtos", "composicao"};
 
 // The names of a library's entry points that pass the test, in its table's order. Only the table is read:
 // the library stays mapped for the process, so it is not released here but by the command that uses it.
@@ -139,11 +163,12 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
     const auto invoices = ExportsOf("libprodpatch.so", IsInvoicePrintExport);
     for (const std::string& name : invoices) {
         const std::string submenu = MenuName(LayoutOf(name));
-        // Each demo invoice, as each layout prints the invoices of its own companies.
-        for (const char* key : kDemoInvoices) {
+        // The demo invoices the layout prints.
+        const auto printed = kInvoicesPrinted.find(name);
+        for (const std::string& key : printed != kInvoicesPrinted.end() ? printed->second : kDemoInvoices) {
             std::vector<std::string> command{"print-invoice", name, key};
             std::string opens = to_target(command, "erp-host-" + name + "-" + key);
-            entries.push_back({"&Impressões", "Nota de entrada " + std::string(key), command, submenu, opens});
+            entries.push_back({"&Impressões", "Nota de entrada " + key, command, submenu, opens});
         }
     }
     const auto certificates = ExportsOf("librecvpatch.so", IsCertificateExport);
@@ -159,6 +184,9 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
             for (const DemoDocument& d : DemoCertificateDocuments()) {
                 if ((ParseCertificateDocument(d.Name, d.Text).form == "avulso") != avulso) continue;
                 if (!avulso && !OfFamily(d.Name, layout, layouts)) continue;
+                if (std::find(std::begin(kDocumentsRefused), std::end(kDocumentsRefused), d.Name) !=
+                    std::end(kDocumentsRefused))
+                    continue;
                 std::vector<std::string> command{"certificate", name, d.Name};
                 std::string opens = to_target(command, "erp-host-" + name + "-" + d.Name);
                 entries.push_back(

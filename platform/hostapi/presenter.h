@@ -63,6 +63,12 @@ struct PrintDialogRequest {
     bool page_numbers = false;  // the page range may be chosen
     int from_page = 0, to_page = 0, min_page = 0, max_page = 0;
     bool selected_pages = false;  // out: the user chose a page range
+    // The printers to choose from, by name in the machine's order, and the one proposed, which the
+    // user's choice replaces; none listed: no printer is chosen here.
+    std::vector<std::string> printers;
+    std::string printer;
+    bool pdf_file = false;     // a PDF file ("Arquivo PDF") is offered beside the printers
+    bool to_pdf_file = false;  // out: the user chose the PDF file
 };
 
 // Shift keys, as bits of UserAct::shift.

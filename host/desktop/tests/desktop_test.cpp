@@ -28,6 +28,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -452,6 +453,50 @@ TEST_F(DesktopTest, MessageBoxesAreDialogsAnsweredByTheirButtons) {
     EXPECT_EQ(answer, mrNo);
 }
 
+// The print dialog lists the printers it is given, then the PDF file; the proposed printer is chosen, and
+// the clerk's choice goes back as the printer or as the PDF file.
+TEST_F(DesktopTest, ThePrintDialogListsThePrintersAndAPdfFile) {
+    const std::vector<std::string> chosen_by_clerk = {"Expedicao", "Arquivo PDF"};
+    std::vector<std::vector<std::string>> listed;
+    std::vector<std::string> proposed;
+    size_t answered = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(top);
+            if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Imprimir") continue;
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            if (!printers || answered >= chosen_by_clerk.size()) return;
+            std::vector<std::string> items;
+            for (int i = 0; i < printers->count(); ++i) items.push_back(printers->itemText(i).toStdString());
+            listed.push_back(items);
+            proposed.push_back(printers->currentText().toStdString());
+            if (answered == 0) Screenshot(*dialog, "PrintDialog");
+            printers->setCurrentText(QString::fromStdString(chosen_by_clerk[answered++]));
+            dialog->accept();
+        }
+    });
+    answerer.start(20);
+    std::vector<hostapi::PrintDialogRequest> answers;
+    Run([&] {
+        for (size_t i = 0; i < chosen_by_clerk.size(); ++i) {
+            hostapi::PrintDialogRequest r;
+            r.printers = {"Expedicao", "Escritorio"};
+            r.printer = "Escritorio";
+            r.pdf_file = true;
+            if (presenter->PrintDialog(r)) answers.push_back(r);
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    const std::vector<std::string> offered = {"Expedicao", "Escritorio", "Arquivo PDF"};
+    EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{offered, offered}));
+    EXPECT_EQ(proposed, (std::vector<std::string>{"Escritorio", "Escritorio"}));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].printer, "Expedicao");
+    EXPECT_FALSE(answers[0].to_pdf_file);
+    EXPECT_TRUE(answers[1].to_pdf_file);
+}
+
 TEST_F(DesktopTest, AWaitingFormFailsWhenTheDesktopCloses) {
     Run([&] {
         vcl::Owned<TF_Cadastro> f(vcl::CreateForm<TF_Cadastro>(nullptr));
@@ -729,6 +774,54 @@ TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
     QWidget* ncm = window.WidgetOf("lblNCM");
     QWidget* destaca = window.WidgetOf("chkDestaca");
     EXPECT_GT(std::abs(row_of(ncm) - row_of(destaca)), destaca->height() / 2) << "a box carries its own caption";
+}
+
+// A window opens at the size its fields need, not a fixed one; it grows for what the form fills in as it
+// opens (a look-up's description) and keeps its size once the clerk works in it.
+TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
+    App();
+    hostapi::FormView view;
+    view.handle = 11;
+    view.name = "F_Tamanho";
+    auto add = [&](hostapi::ControlKind kind, const std::string& name, const std::string& text = "") {
+        hostapi::ControlView c;
+        c.kind = kind;
+        c.name = name;
+        c.text = text;
+        c.tab_stop = kind == hostapi::ControlKind::Edit;
+        view.controls.push_back(c);
+    };
+    add(hostapi::ControlKind::Edit, "edtCodigo");
+    add(hostapi::ControlKind::Label, "lblEmpresa", "Código Empresa");
+    view.controls.back().focus_control = "edtCodigo";
+    add(hostapi::ControlKind::Label, "lblDescricao", "");
+    std::vector<hostapi::UserAct> acts;
+    FormWindow window(view, [&](std::uint64_t, const hostapi::UserAct& a) { acts.push_back(a); });
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* body = window.findChild<QScrollArea*>("F_Tamanho_body");
+    ASSERT_NE(body, nullptr);
+    auto no_bars = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return !body->horizontalScrollBar()->isVisible() && !body->verticalScrollBar()->isVisible();
+    };
+    // The form's show fills in the company's name: the window grows to show it whole.
+    view.controls[2].text = "Frigorífico Modelo Unidade Lomvarra Indústria e Comércio de Carnes Ltda";
+    window.Apply(view);
+    EXPECT_TRUE(no_bars());
+    EXPECT_GE(window.width(), window.WidgetOf("lblDescricao")->sizeHint().width());
+    // Once the clerk has typed in the window, a longer description leaves its size as the clerk has it.
+    QLineEdit* codigo = qobject_cast<QLineEdit*>(window.WidgetOf("edtCodigo"));
+    ASSERT_NE(codigo, nullptr);
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "12");
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    ASSERT_FALSE(acts.empty());
+    const QSize working = window.size();
+    view.controls[2].text += " e Derivados de Origem Animal do Estado";
+    window.Apply(view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(window.size(), working);
 }
 
 // Glyph buttons side by side that do different things show different glyphs: the report viewer's page

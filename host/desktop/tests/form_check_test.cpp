@@ -172,6 +172,10 @@ std::vector<std::string> LayoutFaults(FormWindow& window) {
         if (page && Seen(window, *pages) && page->isVisible() != front)
             faults.push_back(c.name + (front ? " is the active page and does not show" : " shows off the front"));
     }
+    // The window opens wide enough for its fields: its body needs no horizontal scroll bar on the screen.
+    if (auto* body = window.findChild<QScrollArea*>(QString::fromStdString(view.name + "_body"));
+        body && body->horizontalScrollBar()->isVisible())
+        faults.push_back("the window shows a horizontal scroll bar");
     if (window.frameGeometry().width() > kScreenWidth || window.frameGeometry().height() > kScreenHeight)
         faults.push_back("the window is " + std::to_string(window.frameGeometry().width()) + "x" +
                          std::to_string(window.frameGeometry().height()));

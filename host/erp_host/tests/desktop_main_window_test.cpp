@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -318,6 +319,21 @@ TEST(DesktopProductList, SearchesAndShowsItsListingInTheViewer) {
     EXPECT_EQ(after_scroll, 180) << "Page Down continues from where the user scrolled";
 }
 
+// The sections of an export's kept prints (tests/prints/FAMILY/EXPORT.txt), by the document or invoice
+// each prints.
+std::vector<std::pair<std::string, std::string>> KeptPrints(const std::string& family, const std::string& name) {
+    std::ifstream in(std::filesystem::path(std::getenv("ERP_SOURCE_DIR")) / "host/erp_host/tests/prints" / family /
+                     (name + ".txt"));
+    std::vector<std::pair<std::string, std::string>> sections;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("== ", 0) == 0)
+            sections.emplace_back(line.substr(3), "");
+        else if (!sections.empty())
+            sections.back().second += "\n" + line;
+    }
+    return sections;
+}
+
 // The "Impressões" menu offers every invoice print of prodpatch (ordinals 5 to 22, whatever the style of
 // its name) over each demo invoice, in a submenu named after its layout.
 TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
@@ -352,8 +368,17 @@ TEST(DesktopMainWindow, ItsPrintMenuListsEveryInvoiceLayout) {
                             {"ex_ImprimeNotaEntradaDorvanelNovo", "Dorvanel Novo"},
                             {"ex_imprime_nota_entrada_quelmira", "Quelmira"},
                         }));
-    for (const auto& [name, demo] : keys)
-        EXPECT_EQ(demo, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"})) << name;
+    // Under each layout the demo invoices its kept prints show printed, and no other (invoice 8, which the
+    // kept prints leave out, as the layout prints it).
+    for (const auto& [name, demo] : keys) {
+        std::vector<std::string> printed;
+        for (const auto& [key, section] : KeptPrints("invoice", name))
+            if (section.find("\nprinted: ") != std::string::npos || section.find("\npreview: ") != std::string::npos)
+                printed.push_back(key);
+        std::vector<std::string> offered = demo;
+        offered.erase(std::remove(offered.begin(), offered.end(), "8"), offered.end());
+        EXPECT_EQ(offered, printed) << name;
+    }
 }
 
 // The main window's prints: an invoice layout over the demo invoices (the printer set-up answered) to a
@@ -378,10 +403,14 @@ TEST(DesktopMainWindow, ItsPrintMenuPrintsTheDemoDocuments) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(invoice_status, "Concluído.") << invoice_log;
-    EXPECT_NE(invoice_log.find("printed: "), std::string::npos) << invoice_log;
-    EXPECT_NE(invoice_log.find(".pdf, pages: "), std::string::npos) << invoice_log;
+    // The log tells the clerk where each print went, in Portuguese, and nothing of the command's own report.
+    EXPECT_EQ(invoice_log.rfind("Brestova › Nota de entrada 1: Impresso em ", 0), 0u) << invoice_log;
+    EXPECT_NE(invoice_log.find(".pdf (1 página)."), std::string::npos) << invoice_log;
     EXPECT_EQ(certificate_status, "Concluído.") << certificate_log;
-    EXPECT_NE(certificate_log.find("relatorio1="), std::string::npos) << certificate_log;
+    EXPECT_NE(certificate_log.find("erp-host-ex_impressao_certificado_sanitario_"), std::string::npos)
+        << certificate_log;
+    for (const char* internal : {"printed", "pages", "relatorio", "colunaInicial", "erp-host:"})
+        EXPECT_EQ(again_log.find(internal), std::string::npos) << internal << "\n" << again_log;
     EXPECT_EQ(again_status, "Concluído.") << again_log;
 }
 
@@ -531,7 +560,7 @@ TEST(DesktopMainWindow, APrintRunsBesideAnOpenModuleOfItsLibrary) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(print_status, "Concluído.") << print_log;
-    EXPECT_NE(print_log.find("printed: "), std::string::npos) << print_log;
+    EXPECT_NE(print_log.find("Impresso em "), std::string::npos) << print_log;
     EXPECT_EQ(rows_after_print, rows_before) << "the list's rows after the print";
     EXPECT_EQ(rows_found, 1);
 }
@@ -551,8 +580,8 @@ TEST(DesktopMainWindow, ClosingItWithAModuleOpenEndsTheHost) {
 }
 
 // The numbering prints from the main window: Dorvanel's form numbers and prints invoice 8; Quelmira's asks
-// its set-up (the desktop's dialog) before numbering invoice 1; company 4's invoice 2 has no sequence to
-// number from, and the window shows why and that the command ended in error.
+// its set-up (the desktop's dialog) before numbering invoice 1; invoice 7 with its set-up cancelled prints
+// nothing, and the window says so.
 TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
     QMainWindow* main = nullptr;
     std::string dorvanel_status, dorvanel_log, quelmira_status, quelmira_log, falha_status, falha_log;
@@ -579,7 +608,16 @@ TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
                 }
             return false;
         },
-        [&] { return CommandEnded(*main, quelmira_status, quelmira_log) && entry("Dorvanel", "Nota de entrada 2"); },
+        [&] { return CommandEnded(*main, quelmira_status, quelmira_log) && entry("Quelmira", "Nota de entrada 7"); },
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w);
+                    d && d->isVisible() && d->windowTitle() == "Configurar impressão") {
+                    d->reject();
+                    return true;
+                }
+            return false;
+        },
         [&] {
             if (!CommandEnded(*main, falha_status, falha_log)) return false;
             main->close();
@@ -588,11 +626,10 @@ TEST(DesktopMainWindow, ItsNumberingPrintsShowTheirOutcome) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(dorvanel_status, "Concluído.") << dorvanel_log;
-    EXPECT_NE(dorvanel_log.find(".pdf, pages: 2"), std::string::npos) << dorvanel_log;
+    EXPECT_NE(dorvanel_log.find(".pdf (2 páginas)."), std::string::npos) << dorvanel_log;
     EXPECT_EQ(quelmira_status, "Concluído.") << quelmira_log;
     EXPECT_TRUE(setup) << "the set-up is the desktop's dialog";
-    EXPECT_EQ(falha_status, "Terminou com erro.") << falha_log;
-    EXPECT_NE(falha_log.find("Sequência de notas não cadastrada para a empresa 4."), std::string::npos) << falha_log;
+    EXPECT_NE(falha_log.find("\nQuelmira › Nota de entrada 7: Nada foi impresso."), std::string::npos) << falha_log;
 }
 
 // The full-form transit guides in the "Impressões" menu, each in its layout's submenu over the demo documents
@@ -620,8 +657,19 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
         documents["ex_ImpressaoGuiaTransitoBrestovaGaldrin"],
         (std::vector<std::string>{"brestova-galdrin-comestivel", "brestova-galdrin-guia", "brestova-galdrin-outros"}));
     const auto& brestova = documents["ex_impressao_guia_transito_brestova"];
-    for (const char* d : {"comestivel", "guia-brestova", "outros", "sem-produtos"})
+    for (const char* d : {"comestivel", "guia-brestova", "outros"})
         EXPECT_NE(std::find(brestova.begin(), brestova.end(), d), brestova.end()) << d;
+    // Each certificate and guide offered prints, as its kept prints show; the order without an invoice is
+    // not offered.
+    for (const auto& e : host::PrintMenu(host::PrintTarget{.printer = "demo", .file = {}, .format = {}})) {
+        if (e.command.at(0) != "certificate") continue;
+        EXPECT_NE(e.command[2], "sem-produtos") << e.command[1];
+        for (const auto& [document, section] : KeptPrints("certificate", e.command[1])) {
+            if (document == e.command[2]) {
+                EXPECT_EQ(section.rfind("\nstatus 0\n", 0), 0u) << e.command[1] << " " << document << section;
+            }
+        }
+    }
 
     std::string log, status;
     QMainWindow* main = nullptr;
@@ -636,7 +684,8 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheFullFormGuides) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(status, "Concluído.") << log;
-    EXPECT_NE(log.find("relatorio1=48x136 Oito S17cpp"), std::string::npos) << log;
+    EXPECT_NE(log.find("erp-host-ex_impressao_guia_transito_fendari-fendari-guia.pdf (1 página)."), std::string::npos)
+        << log;
 }
 
 // The single-routine layouts of Nuvendo, Zenthari, Selvardo and Dorvanel each under its submenu, over the
@@ -678,7 +727,8 @@ TEST(DesktopMainWindow, ItsPrintMenuOffersTheSingleRoutineLayouts) {
     };
     RunMainWindowSteps(steps);
     EXPECT_EQ(status, "Concluído.") << log;
-    EXPECT_NE(log.find("relatorio2=68x134 Oito S17cpp"), std::string::npos) << log;
+    EXPECT_NE(log.find("erp-host-ex_impressao_guia_transito_dorvanel-dorvanel-guia.pdf (1 página)."), std::string::npos)
+        << log;
 }
 
 }  // namespace

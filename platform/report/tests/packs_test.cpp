@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
 #include "platform/report/devices.h"
 #include "platform/report/ppreport.h"
 #include "platform/report/quickrep.h"
@@ -26,6 +30,34 @@ void Fill(TppReport& rep, MemoryPipeline& rows, int count) {
     text->Width = 3;
     text->Height = 0.2;
 }
+
+// A presenter that answers the print dialog and the file dialog as told.
+struct PrintOnly : vcl::Presenter {
+    int MessageBox(const vcl::MessageRequest&) override { return 0; }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void FormShown(const hostapi::FormView&) override {}
+    void FormChanged(const hostapi::FormView&) override {}
+    void FormHidden(const hostapi::FormView&) override {}
+    vcl::UserAct ModalStep(const hostapi::FormView&) override { throw vcl::ScriptFailure("no modal form expected"); }
+    void ActRefused(const hostapi::FormView&, const std::string&) override {}
+    std::optional<std::string> FileDialog(const vcl::FileDialogRequest& r) override {
+        Files.push_back(r);
+        return File;
+    }
+    bool PrintDialog(vcl::PrintDialogRequest& r) override { return Answer(r); }
+    bool PrinterSetup(const std::string&) override { return true; }
+    void OpenWithProgram(const std::string&) override {}
+    void CursorChanged(int) override {}
+    void SetClipboardText(const std::string&) override {}
+    std::string ClipboardText() override { return {}; }
+    void Beep() override {}
+    bool Confirm = true;
+    std::function<bool(vcl::PrintDialogRequest&)> Answer;
+    std::optional<std::string> File;
+    std::vector<vcl::FileDialogRequest> Files;
+};
 
 class PacksTest : public ::testing::Test {
 protected:
@@ -128,35 +160,15 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
     EXPECT_EQ(ReadPdf(chosen).size(), 3u);
 
     // Without a dialog of its own the class library's print dialog asks the presenter.
-    struct PrintOnly : vcl::Presenter {
-        int MessageBox(const vcl::MessageRequest&) override { return 0; }
-        std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-            return std::nullopt;
-        }
-        void FormShown(const hostapi::FormView&) override {}
-        void FormChanged(const hostapi::FormView&) override {}
-        void FormHidden(const hostapi::FormView&) override {}
-        vcl::UserAct ModalStep(const hostapi::FormView&) override {
-            throw vcl::ScriptFailure("no modal form expected");
-        }
-        void ActRefused(const hostapi::FormView&, const std::string&) override {}
-        std::optional<std::string> FileDialog(const vcl::FileDialogRequest&) override { return std::nullopt; }
-        bool PrintDialog(vcl::PrintDialogRequest& r) override {
-            EXPECT_TRUE(r.page_numbers);
-            EXPECT_EQ(r.max_page, 3);
-            r.selected_pages = true;
-            r.from_page = 3;
-            r.to_page = 3;
-            return Confirm;
-        }
-        bool PrinterSetup(const std::string&) override { return true; }
-        void OpenWithProgram(const std::string&) override {}
-        void CursorChanged(int) override {}
-        void SetClipboardText(const std::string&) override {}
-        std::string ClipboardText() override { return {}; }
-        void Beep() override {}
-        bool Confirm = true;
-    } presenter;
+    PrintOnly presenter;
+    presenter.Answer = [&](vcl::PrintDialogRequest& r) {
+        EXPECT_TRUE(r.page_numbers);
+        EXPECT_EQ(r.max_page, 3);
+        r.selected_pages = true;
+        r.from_page = 3;
+        r.to_page = 3;
+        return presenter.Confirm;
+    };
     vcl::PresenterScope scope(presenter);
     SetPrintDialogHandler({});
     rep.AllowPrintToFile = false;
@@ -170,6 +182,129 @@ TEST_F(PacksTest, DevicesWriteTheFileOrThePrinterOrStop) {
 
     rep.DeviceType = "Fax";
     EXPECT_THROW(rep.Print(), EReportError);
+}
+
+// The presenter's print dialog lists the machine's printer queues (the report's own printer first where
+// the machine has no queue of its name) and a PDF file; the job goes where the user chose.
+TEST_F(PacksTest, ThePrintDialogOffersThePrintersAndAPdfFile) {
+    // lpstat names two queues, the second the default; lp records its arguments and its input.
+    const std::string bin = Dir.Path("bin");
+    std::filesystem::create_directory(bin);
+    testkit::WriteFile(bin + "/lpstat",
+                       "#!/bin/sh\n[ -n \"$NO_QUEUES\" ] && exit 1\n"
+                       "[ \"$1\" = -e ] && printf 'Expedicao\\nEscritorio\\n'\n"
+                       "[ \"$1\" = -d ] && echo 'system default destination: Escritorio'\nexit 0\n");
+    testkit::WriteFile(bin + "/lp", "#!/bin/sh\necho \"$@\" > \"$0.args\"\ncat > \"$0.in\"\n");
+    for (const char* program : {"/lpstat", "/lp"})
+        std::filesystem::permissions(bin + program, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+
+    TppReport rep;
+    MemoryPipeline rows;
+    Fill(rep, rows, 45);
+    rep.DeviceType = "Printer";
+    rep.ShowPrintDialog = true;
+    const std::string file_printer = Dir.Path("impressora.pdf");
+    struct Case {
+        const char* name;
+        std::string report_printer;
+        bool queues;
+        std::vector<std::string> offered;
+        std::string proposed;
+        std::function<void(vcl::PrintDialogRequest&)> choose;
+        std::optional<std::string> file;  // the file dialog's answer
+        bool printed;
+        std::string where;  // the file written, or "lp" for the queue
+    };
+    const std::vector<Case> cases = {
+        {"the report's printer is proposed before the queues",
+         file_printer,
+         true,
+         {file_printer, "Expedicao", "Escritorio"},
+         file_printer,
+         [](auto&) {},
+         {},
+         true,
+         file_printer},
+        {"without one the default queue is proposed; another queue chosen",
+         "",
+         true,
+         {"Expedicao", "Escritorio"},
+         "Escritorio",
+         [](auto& r) { r.printer = "Expedicao"; },
+         {},
+         true,
+         "lp"},
+        {"the PDF file, named without its extension",
+         "",
+         true,
+         {"Expedicao", "Escritorio"},
+         "Escritorio",
+         [](auto& r) { r.to_pdf_file = true; },
+         Dir.Path("copia"),
+         true,
+         Dir.Path("copia.pdf")},
+        {"the PDF file, its name cancelled",
+         "",
+         true,
+         {"Expedicao", "Escritorio"},
+         "Escritorio",
+         [](auto& r) { r.to_pdf_file = true; },
+         std::nullopt,
+         false,
+         ""},
+        {"no queue: only the PDF file is offered",
+         "",
+         false,
+         {},
+         "",
+         [](auto& r) { r.to_pdf_file = true; },
+         Dir.Path("sem-fila.pdf"),
+         true,
+         Dir.Path("sem-fila.pdf")},
+    };
+    PrintOnly presenter;
+    vcl::PresenterScope scope(presenter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rep.Page.PrinterName = c.report_printer;
+        if (c.queues)
+            ::unsetenv("NO_QUEUES");
+        else
+            ::setenv("NO_QUEUES", "1", 1);
+        vcl::PrintDialogRequest asked;
+        presenter.Answer = [&](vcl::PrintDialogRequest& r) {
+            asked = r;
+            c.choose(r);
+            return true;
+        };
+        presenter.File = c.file;
+        presenter.Files.clear();
+        std::remove((bin + "/lp.in").c_str());
+        EXPECT_EQ(rep.Print(), c.printed);
+        EXPECT_EQ(asked.printers, c.offered);
+        EXPECT_EQ(asked.printer, c.proposed);
+        EXPECT_TRUE(asked.pdf_file);
+        if (c.file || !c.printed) {
+            ASSERT_EQ(presenter.Files.size(), 1u);
+            EXPECT_TRUE(presenter.Files[0].save);
+            EXPECT_EQ(presenter.Files[0].default_ext, "pdf");
+        }
+        if (c.where == "lp") {
+            EXPECT_EQ(testkit::ReadFile(bin + "/lp.args"), "-d Expedicao -t Pré-Recebimento\n");
+            EXPECT_EQ(testkit::ReadFile(bin + "/lp.in").rfind("%PDF", 0), 0u);
+        } else if (!c.where.empty()) {
+            EXPECT_EQ(ReadPdf(c.where).size(), 3u);
+        }
+    }
+    // A confirmed dialog with no printer to print on says so.
+    rep.Page.PrinterName.clear();
+    ::setenv("NO_QUEUES", "1", 1);
+    presenter.Answer = [](vcl::PrintDialogRequest&) { return true; };
+    EXPECT_THROW(rep.Print(), EReportError);
+    ::unsetenv("NO_QUEUES");
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(PacksTest, ViewerNavigatesZoomsAndScrolls) {
