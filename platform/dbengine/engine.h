@@ -234,6 +234,12 @@ public:
     // integrity check); empty when all is well. The catalog's configuration comes before the one given.
     static std::vector<std::string> CheckFolder(const std::string& folder, const DatabaseConfig& config);
     static std::unique_ptr<Database> OpenMemory(const DatabaseConfig& config);
+    // A database on a PostgreSQL server, by a libpq connection string (postgresql://..., key=value pairs,
+    // service=NAME); a password comes from libpq's password file or environment. The engine's own schema
+    // (its catalog and functions) and a schema per configured schema are made there when missing.
+    // ORA-01034 naming the server (never the password) when it cannot connect.
+    static std::unique_ptr<Database> OpenServer(const std::string& conninfo, const DatabaseConfig& config);
+    bool OnServer() const;  // opened with OpenServer
     // A new in-memory database holding what this one holds now: the committed rows of its files, its
     // catalog, its sequences where they stand, its routines and triggers. Its sessions stay with it.
     std::unique_ptr<Database> CopyToMemory();

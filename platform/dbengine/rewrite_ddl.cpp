@@ -125,6 +125,16 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             p.ExpectOp(")");
             return list;
         };
+        // The columns of a constraint as the table's text names them.
+        auto written = [&](const std::string& list) {
+            std::string out;
+            for (size_t i = 0;; ++i) {
+                std::string c = Split(list, ',', i);
+                if (c.empty()) break;
+                out += (out.empty() ? "" : ",") + p.W.Name(c, false);
+            }
+            return out;
+        };
         auto skip_fk = [&]() {
             // References across schemas cannot be enforced by SQLite: the application keeps them.
             p.ExpectKw("REFERENCES");
@@ -148,12 +158,12 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
                 if (p.AcceptKw("PRIMARY")) {
                     p.ExpectKw("KEY");
                     std::string list = constraint_cols();
-                    cols += ", PRIMARY KEY (" + list + ")";
+                    cols += ", PRIMARY KEY (" + written(list) + ")";
                     tr.Options["constraint:" + std::to_string(nconstraint++)] =
                         (cname.empty() ? "PK_" + table : cname) + "|" + list;
                 } else if (p.AcceptKw("UNIQUE")) {
                     std::string list = constraint_cols();
-                    cols += ", UNIQUE (" + list + ")";
+                    cols += ", UNIQUE (" + written(list) + ")";
                     tr.Options["constraint:" + std::to_string(nconstraint++)] =
                         (cname.empty() ? "UK_" + table : cname) + "|" + list;
                 } else if (p.AcceptKw("CHECK")) {
@@ -179,9 +189,9 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
             int length = 0, scale = 0;
             std::string base;
             std::string type = TypeText(p, length, scale, base);
-            std::string def = "\"" + col + "\" " + type;
+            std::string def = "\"" + col + "\" " + p.W.ColumnType(type, base, length, scale);
             // CHAR values compare without their trailing blanks, as Oracle compares blank-padded text.
-            if (base == "CHAR" || base == "NCHAR") def += " COLLATE RTRIM";
+            if (base == "CHAR" || base == "NCHAR") def += p.W.BlankPaddedCompare();
             for (;;) {
                 std::string ccname;
                 if (p.AcceptKw("CONSTRAINT")) {
@@ -368,9 +378,9 @@ Translation TranslateDdl(Parser& p, const std::string& sql) {
         p.ExpectOp(")");
         while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
         std::string sch = !tschema.empty() ? tschema : schema;
-        if (!sch.empty()) sch = "\"" + p.Cat.StorageOf(sch, table) + "\"";
-        tr.Sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + (sch.empty() ? "" : sch + ".") + "\"" +
-                 name + "\" ON \"" + table + "\" (" + cols + ")";
+        if (!sch.empty()) sch = p.Cat.StorageOf(sch, table);
+        tr.Sql = p.W.CreateIndex(unique, sch, name, table, cols);
+        if (!sch.empty()) sch = "\"" + sch + "\"";
         tr.Target = (sch.empty() ? "" : sch + ".") + table;
         p.ExpectEnd();
         return tr;
