@@ -67,6 +67,7 @@ inline constexpr OraErrorRow kNotEnoughArgumentsForFunction{938, "not enough arg
 inline constexpr OraErrorRow kTableOrViewDoesNotExist{942, "table or view does not exist"};
 inline constexpr OraErrorRow kNotEnoughValues{947, "not enough values"};
 inline constexpr OraErrorRow kNameAlreadyUsed{955, "name is already used by an existing object"};
+inline constexpr OraErrorRow kServerHoldsDatabase{955, "%s already holds %s: a database is made on an empty one"};
 inline constexpr OraErrorRow kTablespaceDoesNotExist{
     959, "tablespace '%s' does not exist (a tablespace is named with letters, digits and _ and not as a schema)"};
 inline constexpr OraErrorRow kNotAGROUPBYExpression{979, "not a GROUP BY expression"};
@@ -86,6 +87,8 @@ inline constexpr OraErrorRow kOracleNotAvailableCannotAttachFiles{
 inline constexpr OraErrorRow kOracleNotAvailableCannotCreate{1034, "ORACLE not available: cannot create %s"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotCreateTemporaryFolder{
     1034, "ORACLE not available: cannot create a temporary folder in %s"};
+inline constexpr OraErrorRow kOracleNotAvailablePasswordGiven{
+    1034, "ORACLE not available: %s: the connection string holds a password; give it in libpq's password file"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotOpen{1034, "ORACLE not available: cannot open %s"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotOpenSchema{1034, "ORACLE not available: cannot open schema %s"};
 inline constexpr OraErrorRow kOracleNotAvailableNoDatabase{

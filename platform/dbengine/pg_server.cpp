@@ -3,6 +3,9 @@
 // its catalog and functions, a schema per configured schema, then the catalog read as a folder's is.
 #include "platform/dbengine/pg_server.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/dbengine/pg_executor.h"
 #include "platform/dbengine/pg_writer.h"
 
@@ -75,7 +78,19 @@ std::string ServerName(const std::string& conninfo) {
     return "database " + (db.empty() ? std::string("(default)") : db) + (host.empty() ? "" : " on " + host);
 }
 
+// A password on a command line is seen by every user of the machine (and lands in shells' histories):
+// libpq's password file or its environment give it instead.
+static bool HoldsPassword(const std::string& conninfo) {
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    bool found = false;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::string(o->keyword) == "password" && o->val && *o->val) found = true;
+    PQconninfoFree(options);
+    return found;
+}
+
 PGconn* ConnectServer(const std::string& conninfo) {
+    if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         std::string why = PQerrorMessage(c);
@@ -83,6 +98,10 @@ PGconn* ConnectServer(const std::string& conninfo) {
         PQfinish(c);
         throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + why});
     }
+    // The server's notices (a dropped schema's objects, a name cut to the server's length) are not the
+    // program's output.
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
     return c;
 }
 
@@ -119,6 +138,52 @@ void ServerDropSequence(DatabaseImpl& d, const std::string& qualified) {
 int64_t ServerNextVal(DatabaseImpl& d, const std::string& qualified) {
     PgResult r = Run(Keeper(d), "SELECT nextval($1::regclass)", {SequenceName(qualified)});
     return std::stoll(PQgetvalue(r.get(), 0, 0));
+}
+
+bool Database::IsServerConnection(const std::string& db) {
+    if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0) return true;
+    size_t eq = db.find('=');
+    return eq != std::string::npos && eq > 0 &&
+           std::all_of(db.begin(), db.begin() + long(eq), [](char c) { return std::islower(c) || c == '_'; });
+}
+
+std::string Database::ServerDisplayName(const std::string& conninfo) {
+    return ServerName(conninfo);
+}
+
+// The engine's schema and the configured ones that the server database holds already.
+static std::vector<std::string> Present(PGconn* c, const DatabaseConfig& config) {
+    std::string list = kPgEngineSchema;
+    list += "," + UpperAscii(config.MainSchema);
+    for (const SchemaFile& sf : config.Schemas) list += "," + UpperAscii(sf.Schema);
+    PgResult r =
+        Run(c, "SELECT nspname FROM pg_namespace WHERE nspname = ANY(string_to_array($1, ',')) ORDER BY 1", {list});
+    std::vector<std::string> found;
+    for (int i = 0; i < PQntuples(r.get()); ++i) found.push_back(PQgetvalue(r.get(), i, 0));
+    return found;
+}
+
+void Database::CreateServer(const std::string& conninfo, const DatabaseConfig& config,
+                            const std::function<void(Database&)>& build) {
+    PgKeeper check;
+    check.Conn = ConnectServer(conninfo);
+    std::vector<std::string> present = Present(check.Conn, config);
+    if (!present.empty()) {
+        std::string names;
+        for (const std::string& n : present) names += (names.empty() ? "schema " : ", ") + n;
+        throw OraError(ora::kServerHoldsDatabase, {"the " + ServerName(conninfo), names});
+    }
+    try {
+        auto db = OpenServer(conninfo, config);
+        build(*db);
+    } catch (...) {
+        // Only what this call made: every schema here was missing when it began.
+        std::string drop =
+            "DROP SCHEMA IF EXISTS " + std::string(kPgEngineSchema) + ", " + PgQuote(UpperAscii(config.MainSchema));
+        for (const SchemaFile& sf : config.Schemas) drop += ", " + PgQuote(UpperAscii(sf.Schema));
+        PgResult(PQexec(check.Conn, (drop + " CASCADE").c_str()));
+        throw;
+    }
 }
 
 bool Database::OnServer() const {
