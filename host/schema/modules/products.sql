@@ -2,6 +2,15 @@
 -- history with its approval state, the technical-sheet revisions and the product view the list reads.
 
 -- Registers the product refers to.
+-- The warehouses (read by V_PRODUTO; a server resolves a view's tables when it is made).
+CREATE TABLE KORVA_MAT.ALMOXARIFADO (
+    CODIGO_EMPRESA       NUMBER(6)     NOT NULL,
+    CODIGO_ALMOXARIFADO  NUMBER(6)     NOT NULL,
+    NOME                 VARCHAR2(100),
+    ATIVO                NUMBER(1),
+    CONSTRAINT PK_ALMOXARIFADO PRIMARY KEY (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO)
+);
+
 CREATE TABLE KORVA_MAT.UNIDADE_MEDIDA (
     CODIGO_UNIDADE_MEDIDA  VARCHAR2(20)  NOT NULL,
     DESCRICAO              VARCHAR2(100),
