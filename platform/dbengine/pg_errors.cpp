@@ -113,6 +113,7 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "42804" || state == "42883") throw OraError(ora::kInconsistentDatatypes, {m});
     if (state.rfind("08", 0) == 0 || (conn && PQstatus(conn) != CONNECTION_OK))
         throw OraError(ora::kNotConnectedToORACLE);
+    if (std::getenv("DBENGINE_PG_DEBUG")) m += " in: " + sql.substr(0, 400);
     throw OraError(ora::kInternalError, {m});
 }
 

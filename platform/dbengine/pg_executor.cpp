@@ -2,9 +2,30 @@
 // wait as lock_timeout, statements run with their values at the first step.
 #include "platform/dbengine/pg_executor.h"
 
+#include <cctype>
+
 #include "platform/dbengine/pg_writer.h"
 
 namespace dbengine {
+
+// The $N the text names (a translation may number a value it then leaves out, such as a fitted scale).
+PgCursor::PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {
+    for (size_t i = FSql.find('$'); i != std::string::npos; i = FSql.find('$', i + 1)) {
+        size_t n = 0, j = i + 1;
+        while (j < FSql.size() && std::isdigit(static_cast<unsigned char>(FSql[j])))
+            n = n * 10 + size_t(FSql[j++] - '0');
+        if (n == 0) continue;
+        if (FUsed.size() < n) FUsed.resize(n);
+        FUsed[n - 1] = true;
+    }
+}
+
+std::vector<PgParam>& PgCursor::Params() {
+    constexpr Oid kText = 25;
+    for (size_t i = 0; i < FParams.size(); ++i)
+        if ((i >= FUsed.size() || !FUsed[i]) && FParams[i].Type == 0) FParams[i].Type = kText;
+    return FParams;
+}
 
 void PgCursor::Bind(int index, const Value& v) {
     if (index < 1) return;
@@ -14,7 +35,7 @@ void PgCursor::Bind(int index, const Value& v) {
 
 bool PgCursor::Step() {
     if (FRow < 0) {
-        FResult = FE.Run(FSql, FParams);
+        FResult = FE.Run(FSql, Params());
         const char* changed = PQcmdTuples(FResult.get());
         FAffected = changed && *changed ? std::stoll(changed) : 0;
         FRow = 0;
@@ -32,7 +53,7 @@ void PgCursor::Reset() {
 
 const PGresult* PgCursor::Shape() {
     if (FResult) return FResult.get();
-    if (!FDescribed) FDescribed.reset(FE.Describe(FSql, FParams));
+    if (!FDescribed) FDescribed.reset(FE.Describe(FSql, Params()));
     return FDescribed.get();
 }
 

@@ -37,7 +37,7 @@ class PgExecutor;
 
 class PgCursor final : public Cursor {
 public:
-    PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {}
+    PgCursor(PgExecutor& e, std::string sql);
     void Bind(int index, const Value& v) override;
     bool Step() override;
     void Reset() override;
@@ -49,7 +49,9 @@ public:
     int64_t Affected() const { return FAffected; }  // the rows the statement changed
 
 private:
-    const PGresult* Shape();  // the result's columns: the rows once run, else the statement described
+    const PGresult* Shape();         // the result's columns: the rows once run, else the statement described
+    std::vector<PgParam>& Params();  // as sent: a value the text does not use goes as text (no type to infer)
+    std::vector<bool> FUsed;         // by parameter number - 1: the text names it
     PgExecutor& FE;
     std::string FSql;
     std::vector<PgParam> FParams;

@@ -30,6 +30,12 @@ CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp) RETURNS text LANGUA
   $$ SELECT dbengine.ora_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp, m text) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT to_char(v, dbengine.ora_date_model(m)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric, m text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN upper(m) ~ '[DG]' AND coalesce(current_setting('dbengine.nls_numeric', true), '.,') = ',.'
+    THEN translate(to_char(v, m), '.,', ',.') ELSE to_char(v, m) END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v text, m text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_char(dbengine.ora_to_number(v), m) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   RETURN trim(v)::numeric;

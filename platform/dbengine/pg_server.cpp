@@ -34,6 +34,7 @@ PgResult Run(PGconn* conn, const std::string& sql, const std::vector<std::string
 void Install(DatabaseImpl& d, const DatabaseConfig& config) {
     PGconn* c = Keeper(d);
     Run(c, "SET client_min_messages = warning");
+    Run(c, "SET check_function_bodies = off");  // functions may call ones defined after them
     Run(c, "CREATE SCHEMA IF NOT EXISTS dbengine");
     Run(c,
         "CREATE TABLE IF NOT EXISTS dbengine.catalog (kind text NOT NULL, name text NOT NULL, payload text, "

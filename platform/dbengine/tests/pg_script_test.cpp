@@ -1,5 +1,7 @@
 // The dialect's SQL scripts on a PostgreSQL server: each in a fresh database that the test creates on the
 // test cluster (its connection string in $ERP_PG_STATE/conninfo) and drops afterwards.
+#include <cstdlib>
+
 #include "platform/dbengine/tests/pg_cluster.h"
 #include "platform/dbengine/tests/script_runner.h"
 #include "platform/dbengine/tests/test_config.h"
@@ -18,7 +20,9 @@ class PgSqlScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PgSqlScript, Runs) {
     auto skip = NotYetOnServer().find(GetParam());
-    if (skip != NotYetOnServer().end()) GTEST_SKIP() << "not on the server yet: " << skip->second;
+    // DBENGINE_PG_ALL=1 runs them all, to see what a change mends.
+    if (skip != NotYetOnServer().end() && !std::getenv("DBENGINE_PG_ALL"))
+        GTEST_SKIP() << "not on the server yet: " << skip->second;
     dbengine::testing::ClusterDatabase on("script_" + GetParam());
     ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
     auto db = dbengine::Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
