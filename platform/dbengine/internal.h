@@ -445,8 +445,13 @@ int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const 
 // The catalog: its configuration applied (and recorded), then its rows read (folders.cpp).
 void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config);
 void LoadCatalog(DatabaseImpl& d);
-std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s);    // pg_executor.cpp
-bool HasTriggers(DatabaseImpl& d, const DmlTarget& target);  // row triggers may fire for the statement
+std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s);  // pg_executor.cpp
+bool HasTriggers(DatabaseImpl& d, const DmlTarget& target);
+std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming timing);  // in firing order
+// Runs the bodies on the row; a body's error gains the trigger's ORA-04088 line.
+void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow& row);
+// Oracle stops recursive SQL at 50 levels; a trigger that changes its own table again stops here.
+constexpr int kMaxTriggerDepth = 50;  // row triggers may fire for the statement
 ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);
 
 }  // namespace dbengine

@@ -8,25 +8,6 @@
 
 namespace dbengine {
 
-// The $N the text names (a translation may number a value it then leaves out, such as a fitted scale).
-PgCursor::PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {
-    for (size_t i = FSql.find('$'); i != std::string::npos; i = FSql.find('$', i + 1)) {
-        size_t n = 0, j = i + 1;
-        while (j < FSql.size() && std::isdigit(static_cast<unsigned char>(FSql[j])))
-            n = n * 10 + size_t(FSql[j++] - '0');
-        if (n == 0) continue;
-        if (FUsed.size() < n) FUsed.resize(n);
-        FUsed[n - 1] = true;
-    }
-}
-
-std::vector<PgParam>& PgCursor::Params() {
-    constexpr Oid kText = 25;
-    for (size_t i = 0; i < FParams.size(); ++i)
-        if ((i >= FUsed.size() || !FUsed[i]) && FParams[i].Type == 0) FParams[i].Type = kText;
-    return FParams;
-}
-
 void PgCursor::Bind(int index, const Value& v) {
     if (index < 1) return;
     if (FParams.size() < size_t(index)) FParams.resize(size_t(index));
@@ -35,7 +16,7 @@ void PgCursor::Bind(int index, const Value& v) {
 
 bool PgCursor::Step() {
     if (FRow < 0) {
-        FResult = FE.Run(FSql, Params());
+        FResult = FE.Run(FSql, FParams);
         const char* changed = PQcmdTuples(FResult.get());
         FAffected = changed && *changed ? std::stoll(changed) : 0;
         FRow = 0;
@@ -43,6 +24,10 @@ bool PgCursor::Step() {
         ++FRow;
     }
     return PQresultStatus(FResult.get()) == PGRES_TUPLES_OK && FRow < PQntuples(FResult.get());
+}
+
+PgResult PgCursor::RunWith(const std::string& sql) {
+    return FE.Run(sql, FParams);
 }
 
 void PgCursor::Reset() {
@@ -53,7 +38,7 @@ void PgCursor::Reset() {
 
 const PGresult* PgCursor::Shape() {
     if (FResult) return FResult.get();
-    if (!FDescribed) FDescribed.reset(FE.Describe(FSql, Params()));
+    if (!FDescribed) FDescribed.reset(FE.Describe(FSql, FParams));
     return FDescribed.get();
 }
 
@@ -118,6 +103,20 @@ PgResult PgExecutor::Send(const std::string& sql, const std::vector<PgParam>& pa
                                  formats.data(), 0));
 }
 
+// A value the text does not name goes as text: the server has no use to infer its type from (a translation
+// may number a value it then leaves out, a statement derived from another keeps all its values).
+static void TypeUnused(const std::string& sql, std::vector<PgParam>& params) {
+    constexpr Oid kText = 25;
+    std::vector<bool> used(params.size());
+    for (size_t i = sql.find('$'); i != std::string::npos; i = sql.find('$', i + 1)) {
+        size_t n = 0, j = i + 1;
+        while (j < sql.size() && std::isdigit(static_cast<unsigned char>(sql[j]))) n = n * 10 + size_t(sql[j++] - '0');
+        if (n >= 1 && n <= used.size()) used[n - 1] = true;
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!used[i] && params[i].Type == 0) params[i].Type = kText;
+}
+
 static bool Failed(const PGresult* r) {
     ExecStatusType st = PQresultStatus(r);
     return st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY;
@@ -144,8 +143,11 @@ void PgExecutor::SyncSettings() {
     FSettings = all;
 }
 
-PgResult PgExecutor::Run(const std::string& sql, const std::vector<PgParam>& params) {
+PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bound) {
     SyncSettings();
+    std::vector<PgParam> params = bound;
+    const std::string sql = InlineRoutineCalls(FS, text, params);
+    TypeUnused(sql, params);
     const bool guarded = FInTx;
     if (guarded) {
         PgResult sp = Send("SAVEPOINT ora_statement", {});
@@ -160,8 +162,11 @@ PgResult PgExecutor::Run(const std::string& sql, const std::vector<PgParam>& par
     return r;
 }
 
-PGresult* PgExecutor::Describe(const std::string& sql, const std::vector<PgParam>& params) {
+PGresult* PgExecutor::Describe(const std::string& text, const std::vector<PgParam>& bound) {
     SyncSettings();
+    std::vector<PgParam> params = bound;
+    const std::string sql = InlineRoutineCalls(FS, text, params);
+    TypeUnused(sql, params);
     std::vector<Oid> types;
     for (const PgParam& p : params) types.push_back(p.Type);
     const bool guarded = FInTx;
@@ -210,8 +215,12 @@ void PgExecutor::Rollback() {
     Exec("ROLLBACK");
 }
 
-int64_t PgExecutor::RunDml(Cursor& c, const std::string&, const DmlTarget& target) {
-    if (HasTriggers(FS.Db->Impl(), target)) throw OraError(ora::kUnimplementedFeature, {"row triggers on the server"});
+int64_t PgExecutor::RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) {
+    if (HasTriggers(FS.Db->Impl(), target)) {
+        const int64_t n = RunPgTriggers(FS, static_cast<PgCursor&>(c), sql, target);
+        NoteWrite();
+        return n;
+    }
     c.Step();
     NoteWrite();
     return static_cast<PgCursor&>(c).Affected();

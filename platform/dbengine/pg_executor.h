@@ -37,7 +37,7 @@ class PgExecutor;
 
 class PgCursor final : public Cursor {
 public:
-    PgCursor(PgExecutor& e, std::string sql);
+    PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {}
     void Bind(int index, const Value& v) override;
     bool Step() override;
     void Reset() override;
@@ -47,11 +47,10 @@ public:
     Value Read(int index, ColumnKind kind) override;
     std::vector<ColumnInfo> Describe(const std::vector<ColumnKind>* guesses) override;
     int64_t Affected() const { return FAffected; }  // the rows the statement changed
+    PgResult RunWith(const std::string& sql);       // another text with this cursor's values (row triggers)
 
 private:
-    const PGresult* Shape();         // the result's columns: the rows once run, else the statement described
-    std::vector<PgParam>& Params();  // as sent: a value the text does not use goes as text (no type to infer)
-    std::vector<bool> FUsed;         // by parameter number - 1: the text names it
+    const PGresult* Shape();  // the result's columns: the rows once run, else the statement described
     PgExecutor& FE;
     std::string FSql;
     std::vector<PgParam> FParams;
@@ -101,6 +100,12 @@ private:
     bool FWrote = false;
     std::string FSettings;  // the settings last sent
 };
+
+// The statement with each host routine call whose arguments are bound values or literals run here and
+// replaced by its result, bound as one more value (pg_routines.cpp).
+std::string InlineRoutineCalls(SessionImpl& s, const std::string& sql, std::vector<PgParam>& params);
+// Runs a bound INSERT or UPDATE of a table with row triggers, its bodies in this process (pg_triggers.cpp).
+int64_t RunPgTriggers(SessionImpl& s, PgCursor& c, const std::string& sql, const DmlTarget& target);
 
 // The database's own connection to the server, for its catalog (pg_server.cpp).
 struct PgKeeper {

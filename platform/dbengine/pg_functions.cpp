@@ -152,6 +152,79 @@ BEGIN
   PERFORM set_config(key, stamp || '|' || count, false);
   RETURN count <= n;
 END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(n::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT ascii(v)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_abs(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT abs(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sign(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT sign(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_floor(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT floor(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_ceil(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT ceil(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_power(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT power(a, b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sqrt(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT sqrt(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_bitand(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (a::bigint & b::bigint)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_round(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
+  IMMUTABLE AS $$ SELECT round(v, d::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
+  IMMUTABLE AS $$ SELECT trunc(v, d::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT date_trunc('day', v)::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_round(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT date_trunc('day', v + interval '12 hours')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql
+  IMMUTABLE AS $$
+  SELECT CASE WHEN v = date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))
+    THEN (date_trunc('month', v + n::int * interval '1 month') + interval '1 month' - interval '1 day'
+          + (v - date_trunc('day', v)))::timestamp(0)
+    ELSE (v + n::int * interval '1 month')::timestamp(0) END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_last_day(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v)))::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_initcap(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT initcap(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT NULLIF(lpad(v, n::int, p), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT dbengine.ora_lpad(dbengine.ora_number_text(v), n, p) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT NULLIF(rpad(v, n::int, p), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT dbengine.ora_rpad(dbengine.ora_number_text(v), n, p) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_replace(v text, f text, t text DEFAULT NULL) RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT CASE WHEN f IS NULL THEN v ELSE NULLIF(replace(v, f, coalesce(t, '')), '') END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_translate(v text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(translate(v, f, t), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_instr(v text, f text, s numeric DEFAULT 1, n numeric DEFAULT 1)
+  RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE pos int := s::int; found int := 0;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  IF pos < 1 THEN RETURN 0; END IF;
+  LOOP
+    pos := position(f IN substr(v, pos)) + pos - 1;
+    IF pos < s::int OR pos = s::int - 1 THEN RETURN 0; END IF;
+    found := found + 1;
+    IF found >= n THEN RETURN pos; END IF;
+    pos := pos + 1;
+  END LOOP;
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_substr(v numeric, s numeric, n numeric DEFAULT NULL) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$ SELECT dbengine.ora_substr(dbengine.ora_number_text(v), s, n) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trim(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_extract(f text, v timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE upper(f) WHEN 'YEAR' THEN extract(year FROM v) WHEN 'MONTH' THEN extract(month FROM v)
+    WHEN 'DAY' THEN extract(day FROM v) WHEN 'HOUR' THEN extract(hour FROM v) WHEN 'MINUTE' THEN extract(minute FROM v)
+    ELSE floor(extract(second FROM v)) END::numeric $$;
 )SQL";
 }
 
