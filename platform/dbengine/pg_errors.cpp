@@ -1,5 +1,6 @@
 // The server's failures as Oracle errors: its SQLSTATE and the fields it names (constraint, table, column)
 // read into the ORA code and text the embedded engine gives for the same failure.
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/dbengine/pg_executor.h"
@@ -86,6 +87,8 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
 void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string& sql) {
     const std::string state = Field(r, PG_DIAG_SQLSTATE);
     std::string m = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (std::getenv("DBENGINE_PG_DEBUG"))
+        std::fprintf(stderr, "dbengine: %s: %s in: %s\n", state.c_str(), m.c_str(), sql.c_str());
     if (m.empty()) m = conn ? PQerrorMessage(conn) : "";
     // The engine's functions on the server raise Oracle's own errors as "ORA-nnnnn: text".
     if (m.rfind("ORA-", 0) == 0 && m.size() > 11 && m[9] == ':') throw Error(std::atoi(m.c_str() + 4), m.substr(11));
@@ -113,7 +116,6 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "42804" || state == "42883") throw OraError(ora::kInconsistentDatatypes, {m});
     if (state.rfind("08", 0) == 0 || (conn && PQstatus(conn) != CONNECTION_OK))
         throw OraError(ora::kNotConnectedToORACLE);
-    if (std::getenv("DBENGINE_PG_DEBUG")) m += " in: " + sql.substr(0, 400);
     throw OraError(ora::kInternalError, {m});
 }
 

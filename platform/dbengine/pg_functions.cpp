@@ -225,6 +225,13 @@ CREATE OR REPLACE FUNCTION dbengine.ora_extract(f text, v timestamp) RETURNS num
   $$ SELECT CASE upper(f) WHEN 'YEAR' THEN extract(year FROM v) WHEN 'MONTH' THEN extract(month FROM v)
     WHEN 'DAY' THEN extract(day FROM v) WHEN 'HOUR' THEN extract(hour FROM v) WHEN 'MINUTE' THEN extract(minute FROM v)
     ELSE floor(extract(second FROM v)) END::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a timestamp, b text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_date(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT b $$;
 )SQL";
 }
 

@@ -112,4 +112,15 @@ std::string PgWriter::CreateIndex(bool unique, const std::string& storage, const
            Table(storage.empty() ? "main" : storage, PgQuote(table)) + " (" + columns + ")";
 }
 
+// The server's string_agg in the keys' order; no value left gives NULL.
+std::string PgWriter::Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                              const std::vector<std::string>& keys) const {
+    std::string s =
+        "NULLIF(string_agg(" + Call("ora_text", {value}) + ", coalesce(" + separator + "::text, '') ORDER BY ";
+    for (size_t i = 0; i < keys.size(); ++i)
+        s += (i ? ", " : "") + keys[i] +
+             (i < directions.size() && directions[i] == 'D' ? " DESC NULLS FIRST" : " NULLS LAST");
+    return s + "), '')";
+}
+
 }  // namespace dbengine

@@ -45,6 +45,9 @@ public:
     virtual std::string RowCountWithin(const std::string& limit) const = 0;
     // LOCK TABLE: a statement taking the table's write lock and changing nothing.
     virtual std::string LockTable(const std::string& table) const = 0;
+    // LISTAGG(value, separator) WITHIN GROUP (ORDER BY keys), directions 'A' or 'D' per key.
+    virtual std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                                const std::vector<std::string>& keys) const = 0;
     // CREATE INDEX on a table of a storage ("" for the main schema's), its columns already written.
     virtual std::string CreateIndex(bool unique, const std::string& storage, const std::string& index,
                                     const std::string& table, const std::string& columns) const = 0;

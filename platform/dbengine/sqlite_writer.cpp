@@ -80,4 +80,12 @@ std::string SqliteWriter::CreateIndex(bool unique, const std::string& storage, c
            "\" (" + columns + ")";
 }
 
+// The engine's own aggregate (listagg.cpp) with the directions and the keys after the value and separator.
+std::string SqliteWriter::Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                                  const std::vector<std::string>& keys) const {
+    std::string s = "ora_listagg(" + value + ", " + separator + ", '" + directions + "'";
+    for (const std::string& k : keys) s += ", " + k;
+    return s + ")";
+}
+
 }  // namespace dbengine
