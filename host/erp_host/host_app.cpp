@@ -199,11 +199,26 @@ std::vector<std::filesystem::path> StagingFolders(const std::filesystem::path& f
 // moved up once it is whole, the catalog last, since a folder without a catalog holds no database. A
 // failure removes what it made; a kill leaves only the private folder, which the next init sweeps and
 // check reports. The target must be new or empty, and ends up readable by its owner only.
+// On a server: an empty database gets the schema and the demo data, all or nothing (the engine refuses one
+// that holds them, changing nothing).
+int InitServer(const Options& o, const std::string& role_password, const std::string& user_password,
+               std::ostream& out) {
+    dbengine::Database::CreateServer(*o.folder, ProjectDatabaseConfig(), [&](dbengine::Database& db) {
+        RegisterProjectPackages(db);
+        LoadProjectSchema(db);
+        LoadDemoData(db, o.user, user_password, role_password);
+    });
+    out << "created the schema and the demo data in the " << dbengine::Database::ServerDisplayName(*o.folder)
+        << "; user " << o.user << std::endl;
+    return 0;
+}
+
 int Init(const Options& o, std::ostream& out) {
     namespace fs = std::filesystem;
     if (!o.folder) throw UsageError("init needs --db FOLDER");
     const std::string role_password = RequiredRolePassword();
     const std::string user_password = RequiredUserPassword(o.user);
+    if (dbengine::Database::IsServerConnection(*o.folder)) return InitServer(o, role_password, user_password, out);
     const fs::path target(*o.folder);
     std::error_code ec;
     if (fs::exists(target / "_catalog.db", ec)) throw std::runtime_error(*o.folder + " already holds a database");
@@ -257,6 +272,8 @@ int Init(const Options& o, std::ostream& out) {
 // whether there was any.
 int Check(const Options& o, std::ostream& out) {
     if (!o.folder) throw UsageError("check needs --db FOLDER");
+    if (dbengine::Database::IsServerConnection(*o.folder))
+        throw UsageError("check reads a folder's files; a database on a server is checked by the server");
     auto problems = dbengine::Database::CheckFolder(*o.folder, ProjectDatabaseConfig());
     for (const auto& stale : StagingFolders(*o.folder))
         problems.insert(problems.begin(), "unfinished: an init did not end (" + stale.filename().string() +
@@ -288,9 +305,10 @@ Connection Connect(const Options& o, DemoOriginal* original = nullptr) {
     if (o.folder) {
         role_password = RequiredRolePassword();
         c.user_password = RequiredUserPassword(o.user);
-        c.db = dbengine::Database::OpenFolder(*o.folder, ProjectDatabaseConfig());
-        RegisterProjectPackages(*c.db);
-        c.server = *o.folder;
+        c.db = OpenProjectDatabase(*o.folder);
+        // The name the libraries are handed: a server's is shown, never its whole connection string.
+        c.server = dbengine::Database::IsServerConnection(*o.folder) ? dbengine::Database::ServerDisplayName(*o.folder)
+                                                                     : *o.folder;
     } else {
         // A fresh demo database for this run; the passwords exist only while it runs. A role password the
         // installation sets is used as it is; otherwise this run's one is set where the libraries read it.
@@ -438,9 +456,10 @@ std::string HostUsage() {
         for (const auto& m : Modules()) names += (names.empty() ? "" : ", ") + std::string(m.Name);
         return names;
     };
-    return "usage: erp-host init --db FOLDER\n"
+    return "usage: erp-host init --db FOLDER|postgresql://...|service=NAME\n"
            "       erp-host check --db FOLDER\n"
-           "       erp-host [--db FOLDER] [--user NAME] [--language N] [--script FILE [--echo]] [--clock-offset HOURS] "
+           "       erp-host [--db FOLDER|postgresql://...|service=NAME] [--user NAME] [--language N] [--script FILE "
+           "[--echo]] [--clock-offset HOURS] "
            "[--presenter desktop|console] [--printer NAME] COMMAND\n"
            "commands:\n"
            "  sync    hands the connection to both libraries and shows the parameters they received\n"
@@ -461,7 +480,8 @@ std::string HostUsage() {
            "Forms show as windows with --presenter desktop, the default when DISPLAY or WAYLAND_DISPLAY is set and\n"
            "no --script answers them; on the desktop erp-host without a command opens the host's main window.\n"
            "Without --db a fresh demo database in memory is used. With --db the user's password is read from\n"
-           "KORVA_PASSWORD and the role password from KORVA_ROLE_PASSWORD or korva.conf beside erp-host.\n";
+           "KORVA_PASSWORD and the role password from KORVA_ROLE_PASSWORD or korva.conf beside erp-host.\n"
+           "A server's password is libpq's: its password file (~/.pgpass, PGPASSFILE) or PGPASSWORD, never --db.\n";
 }
 
 namespace {

@@ -17,7 +17,7 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: erp-sql [--db FOLDER] [--user NAME] [FILE]\n";
+    std::cerr << "usage: erp-sql [--db FOLDER|postgresql://...|service=NAME] [--user NAME] [FILE]\n";
 }
 
 // The longest statement a script may hold (its lines together); the project's longest is about 10 KB.
@@ -197,8 +197,7 @@ int main(int argc, char** argv) {
         if (folder.empty()) {
             db = host::NewProjectDatabase();
         } else {
-            db = dbengine::Database::OpenFolder(folder, host::ProjectDatabaseConfig());
-            host::RegisterProjectPackages(*db);
+            db = host::OpenProjectDatabase(folder);
         }
         if (!folder.empty() && !user.empty())
             session = db->Connect(user, ReadPassword());

@@ -50,6 +50,14 @@ void LoadProjectSchema(dbengine::Database& db) {
     s->Commit();
 }
 
+std::unique_ptr<dbengine::Database> OpenProjectDatabase(const std::string& db) {
+    auto opened = dbengine::Database::IsServerConnection(db)
+                      ? dbengine::Database::OpenServer(db, ProjectDatabaseConfig())
+                      : dbengine::Database::OpenFolder(db, ProjectDatabaseConfig());
+    RegisterProjectPackages(*opened);
+    return opened;
+}
+
 std::unique_ptr<dbengine::Database> NewProjectDatabase() {
     auto db = dbengine::Database::OpenMemory(ProjectDatabaseConfig());
     RegisterProjectPackages(*db);

@@ -19,6 +19,9 @@ void LoadProjectSchema(dbengine::Database& db);
 const dbengine::DatabaseConfig& ProjectDatabaseConfig();
 // Registers the C++ stand-ins of the stored packages.
 void RegisterProjectPackages(dbengine::Database& db);
+// The database a --db argument names, with the packages registered: a folder, or a PostgreSQL server's
+// database by its libpq connection string (postgresql://..., service=NAME).
+std::unique_ptr<dbengine::Database> OpenProjectDatabase(const std::string& db);
 // A fresh in-memory database with the schema and the packages (tests, the shell without --db).
 std::unique_ptr<dbengine::Database> NewProjectDatabase();
 

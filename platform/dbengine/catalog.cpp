@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
 
 namespace dbengine {
 
@@ -82,6 +83,7 @@ sqlite3_stmt* DatabaseImpl::CatalogStatement(const std::string& sql) {
 }
 
 void DatabaseImpl::Persist(const std::string& kind, const std::string& name, const std::string& payload) {
+    if (!Server.empty()) return ServerPersist(*this, kind, name, payload);
     sqlite3_stmt* st = CatalogStatement("INSERT OR REPLACE INTO ORA_CATALOG (KIND, NAME, PAYLOAD) VALUES (?1, ?2, ?3)");
     sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -93,6 +95,7 @@ void DatabaseImpl::Persist(const std::string& kind, const std::string& name, con
 }
 
 void DatabaseImpl::Unpersist(const std::string& kind, const std::string& name) {
+    if (!Server.empty()) return ServerUnpersist(*this, kind, name);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(Keeper, "DELETE FROM ORA_CATALOG WHERE KIND = ?1 AND NAME = ?2", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);

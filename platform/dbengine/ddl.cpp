@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
+#include "platform/dbengine/pg_writer.h"
 
 namespace dbengine {
 
@@ -44,6 +46,9 @@ void RunDdlTable(SessionImpl& s, const Translation& t) {
         d.Persist("object", name,
                   o.TempName + "\x1f" + "0" + "\x1f" + (o.DeleteOnCommit ? "1" : "0") + "\x1f" + "\x1f" + o.CreateSql);
         s.EnsureObjects({name});
+    } else if (!d.Server.empty()) {
+        // A server's schema holds its tables; a tablespace names nothing there.
+        s.Exec("CREATE TABLE " + d.Writer->Table(schema, PgQuote(table)) + " (" + t.Sql + ")");
     } else {
         std::string storage = d.FileOf(schema);
         std::string space = t.Options.count("tablespace") ? t.Options.at("tablespace") : "";
@@ -134,7 +139,7 @@ void RunDdlView(SessionImpl& s, const Translation& t) {
     // A view is checked where it is defined, so a wrong one fails at CREATE and not at its first use.
     s.EnsureObjects(o.Needs);
     if (s.CreatedObjects.count(name)) {
-        s.Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+        s.Exec("DROP VIEW IF EXISTS " + d.Writer->SessionTable(o.TempName));
         s.CreatedObjects.erase(name);
     }
     s.Exec(o.CreateSql);
@@ -148,7 +153,7 @@ void RunDdlView(SessionImpl& s, const Translation& t) {
         d.Blocks.clear();
         for (Session* other : d.Sessions)
             if (&other->Impl() != &s && other->Impl().CreatedObjects.count(name)) {
-                other->Impl().Exec("DROP VIEW IF EXISTS temp.\"" + o.TempName + "\"");
+                other->Impl().Exec("DROP VIEW IF EXISTS " + d.Writer->SessionTable(o.TempName));
                 other->Impl().CreatedObjects.erase(name);
             }
     }
@@ -165,6 +170,7 @@ void RunDdlDrop(SessionImpl& s, const Translation& t) {
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         if (!d.Sequences.erase(name)) throw OraError(ora::kSequenceDoesNotExist);
         d.Reserved.erase(name);
+        if (!d.Server.empty()) ServerDropSequence(d, name);
         d.Unpersist("sequence", name);
         return;
     }
@@ -176,8 +182,8 @@ void RunDdlDrop(SessionImpl& s, const Translation& t) {
             bool view = it->second.IsView;
             for (Session* other : d.Sessions)
                 if (other->Impl().CreatedObjects.erase(name))
-                    other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS temp.\"" + temp +
-                                       "\"");
+                    other->Impl().Exec(std::string("DROP ") + (view ? "VIEW" : "TABLE") + " IF EXISTS " +
+                                       d.Writer->SessionTable(temp));
             d.Objects.erase(it);
             d.Unpersist("object", name);
             d.Cache.Clear();
@@ -186,6 +192,10 @@ void RunDdlDrop(SessionImpl& s, const Translation& t) {
         }
         if (what == "VIEW") throw OraError(ora::kTableOrViewDoesNotExist);
         std::string schema = name.substr(0, name.find('.')), table = name.substr(name.find('.') + 1);
+        if (!d.Server.empty()) {
+            s.Exec("DROP TABLE " + d.Writer->Table(schema, PgQuote(table)));
+            return;
+        }
         std::string storage = d.StorageOf(schema, table);
         if (storage != "main" && !s.Attached.count(storage)) throw OraError(ora::kTableOrViewDoesNotExist);
         s.Exec("DROP TABLE \"" + storage + "\".\"" + table + "\"");
@@ -200,6 +210,10 @@ void RunDdlDrop(SessionImpl& s, const Translation& t) {
         // An index lives in its table's file: the schema's own, or a tablespace's. A file holds the
         // tables of other schemas too, so the index is the schema's only when its table is.
         std::string schema = name.substr(0, name.find('.')), index = name.substr(name.find('.') + 1);
+        if (!d.Server.empty()) {
+            s.Exec("DROP INDEX " + PgQuote(schema) + "." + PgQuote(index));
+            return;
+        }
         std::vector<std::string> candidates = {d.StorageOf(schema, "")};
         {
             std::lock_guard<std::recursive_mutex> g(d.Lock);
@@ -282,6 +296,7 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         q.Cycle = t.Options.count("cycle") > 0;
         q.Cache = option("cache", 0);
         std::lock_guard<std::recursive_mutex> g(d.Lock);
+        if (!d.Server.empty()) ServerCreateSequence(d, name, q.Next, q.Increment, q.MinValue, q.MaxValue, q.Cycle);
         d.Sequences[name] = q;
         d.Reserved.erase(name);
         d.Persist("sequence", name, SequencePayload(q));

@@ -234,6 +234,22 @@ public:
     // integrity check); empty when all is well. The catalog's configuration comes before the one given.
     static std::vector<std::string> CheckFolder(const std::string& folder, const DatabaseConfig& config);
     static std::unique_ptr<Database> OpenMemory(const DatabaseConfig& config);
+    // A database on a PostgreSQL server, by a libpq connection string (postgresql://..., key=value pairs,
+    // service=NAME); a password comes from libpq's password file or environment. The engine's own schema
+    // (its catalog and functions) and a schema per configured schema are made there when missing.
+    // ORA-01034 naming the server (never the password) when it cannot connect.
+    static std::unique_ptr<Database> OpenServer(const std::string& conninfo, const DatabaseConfig& config);
+    // Makes the database on a server database that holds none: the engine's schema and the configured
+    // schemas, then build runs on it (DDL, data). One that already holds the engine's catalog or any of the
+    // schemas is refused with ORA-00955 naming it, and nothing is changed; when build fails, what was made
+    // is removed and the failure goes on.
+    static void CreateServer(const std::string& conninfo, const DatabaseConfig& config,
+                             const std::function<void(Database&)>& build);
+    // Whether a --db argument names a server (postgresql://..., postgres://..., service=NAME, key=value
+    // pairs) rather than a folder; and how to name one in a message (its database and host, or service).
+    static bool IsServerConnection(const std::string& db);
+    static std::string ServerDisplayName(const std::string& conninfo);
+    bool OnServer() const;  // opened with OpenServer
     // A new in-memory database holding what this one holds now: the committed rows of its files, its
     // catalog, its sequences where they stand, its routines and triggers. Its sessions stay with it.
     std::unique_ptr<Database> CopyToMemory();

@@ -17,4 +17,23 @@ Error OraError(const OraErrorRow& row, std::initializer_list<std::string> args) 
     return Error(row.Code, text);
 }
 
+std::string QuoteDotted(const std::string& dotted) {
+    std::string quoted;
+    for (size_t i = 0;; ++i) {
+        std::string part = Split(dotted, '.', i);
+        if (part.empty()) break;
+        quoted += (quoted.empty() ? "\"" : ".\"") + part + "\"";
+    }
+    return quoted;
+}
+
+// The engine names its own checks "ORA01438|COLUMN" and "ORA12899|SCHEMA.TABLE.COLUMN|n" (tables made before
+// kept the column alone); any other check is the table's own.
+void ThrowCheckFailed(const std::string& name, const std::string& shown) {
+    if (name.rfind("ORA01438|", 0) == 0) throw OraError(ora::kValueLargerThanPrecision);
+    if (name.rfind("ORA12899|", 0) == 0)
+        throw OraError(ora::kValueTooLargeForColumn, {QuoteDotted(Split(name, '|', 1)), Split(name, '|', 2)});
+    throw OraError(ora::kCheckConstraintViolated, {shown});
+}
+
 }  // namespace dbengine

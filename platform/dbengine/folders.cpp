@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
 #include "platform/dbengine/sqlite_writer.h"
 
 namespace dbengine {
@@ -153,6 +154,22 @@ Database::~Database() {
     }
 }
 
+std::vector<CatalogRow> ReadCatalog(DatabaseImpl& d) {
+    if (!d.Server.empty()) return ServerCatalogRows(d);
+    std::vector<CatalogRow> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text_of = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        rows.push_back({text_of(0), text_of(1), text_of(2)});
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 static std::string LoginsText(const LoginTables& l) {
     return l.Users + "|" + l.Roles + "|" + l.Grants + "|" + l.UserColumn + "|" + l.RoleColumn + "|" + l.HashColumn +
            "|" + l.SaltColumn + "|" + l.ActiveColumn;
@@ -167,20 +184,12 @@ static LoginTables LoginsOf(const std::string& text) {
 // it was given first (in a folder written before schemas could share a file, the file of its own name),
 // and what the configuration adds is recorded, so a program that opens the folder without one sees the
 // same placement.
-static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
+void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
     std::string main, logins;
     std::map<std::string, std::string> files;
     std::set<std::string> file_rows;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.Keeper,
-                       "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG WHERE KIND IN ('config', 'schema', 'file')", -1,
-                       &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto text_of = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        std::string kind = text_of(0), name = text_of(1), payload = text_of(2);
+    for (const CatalogRow& row : ReadCatalog(d)) {
+        const std::string &kind = row[0], &name = row[1], &payload = row[2];
         if (kind == "config" && name == "main")
             main = payload;
         else if (kind == "config" && name == "logins")
@@ -190,8 +199,9 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
         else if (kind == "file")
             file_rows.insert(name);
     }
-    sqlite3_finalize(st);
-    std::string where = d.Temporary ? std::string("the database") : "the database in " + d.Folder;
+    std::string where = !d.Server.empty() ? "the " + ServerName(d.Server)
+                        : d.Temporary     ? std::string("the database")
+                                          : "the database in " + d.Folder;
     if (!config && main.empty()) throw OraError(ora::kOracleNotAvailableNoConfiguration, {where});
     if (config) {
         std::string wanted = UpperAscii(config->MainSchema);
@@ -204,7 +214,9 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
             std::string name = UpperAscii(sf.Schema), file = sf.File.empty() ? name : UpperAscii(sf.File);
             if (files.count(name) || name == main) continue;
             std::error_code ec;
-            if (file_rows.count(name) || (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec))
+            // On a server every schema is a schema of its own.
+            if (!d.Server.empty() || file_rows.count(name) ||
+                (std::filesystem::file_size(d.Folder + "/" + name + ".db", ec) > 0 && !ec))
                 file = name;
             files[name] = file;
             d.Persist("schema", name, file);
@@ -243,6 +255,47 @@ static void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config) {
     }
     for (const std::string* column : {&l.UserColumn, &l.RoleColumn, &l.HashColumn, &l.SaltColumn, &l.ActiveColumn})
         if (!IsPlainName(*column, 30)) refuse("the login column '" + *column + "' is not a plain name");
+}
+
+// The catalog's sequences, session objects, placements, files and constraints.
+void LoadCatalog(DatabaseImpl& d) {
+    for (const CatalogRow& row : ReadCatalog(d)) {
+        const std::string &kind = row[0], &name = row[1], &payload = row[2];
+        if (kind == "sequence") {
+            try {
+                d.Sequences[name] = ParseSequence(name, payload.c_str());
+            } catch (const Error&) {
+                d.Sequences[name].Damaged = true;
+            }
+        } else if (kind == "object") {
+            SessionObject o;
+            o.Name = name;
+            o.TempName = Split(payload, '\x1f', 0);
+            o.IsView = Split(payload, '\x1f', 1) == "1";
+            o.DeleteOnCommit = Split(payload, '\x1f', 2) == "1";
+            std::string needs = Split(payload, '\x1f', 3);
+            for (size_t i = 0; !needs.empty(); ++i) {
+                std::string n = Split(needs, ',', i);
+                if (n.empty()) break;
+                o.Needs.insert(n);
+            }
+            o.CreateSql = Split(payload, '\x1f', 4);
+            d.Objects[name] = o;
+        } else if (kind == "placement") {
+            d.Placement[name] = payload;
+            if (std::find(d.Files.begin(), d.Files.end(), payload) == d.Files.end()) d.Files.push_back(payload);
+        } else if (kind == "file") {
+            if (std::find(d.Files.begin(), d.Files.end(), name) == d.Files.end()) d.Files.push_back(name);
+        } else if (kind == "constraint") {
+            d.Constraints.push_back({name, Split(payload, '|', 0), {}});
+            std::string cols = Split(payload, '|', 1);
+            for (size_t i = 0;; ++i) {
+                std::string c = Split(cols, ',', i);
+                if (c.empty()) break;
+                d.Constraints.back().Columns.push_back(c);
+            }
+        }
+    }
 }
 
 // Creating writes the catalog and the main schema's file; opening finds them and every file the catalog
@@ -298,52 +351,7 @@ static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* con
             std::find(d.Files.begin(), d.Files.end(), file) == d.Files.end())
             d.Files.push_back(file);
     }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(d.Keeper, "SELECT KIND, NAME, PAYLOAD FROM ORA_CATALOG", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto text_of = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        std::string kind = text_of(0), name = text_of(1);
-        const char* payload_text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        std::string payload = payload_text ? payload_text : "";
-        if (kind == "sequence") {
-            try {
-                d.Sequences[name] = ParseSequence(name, payload_text);
-            } catch (const Error&) {
-                d.Sequences[name].Damaged = true;
-            }
-        } else if (kind == "object") {
-            SessionObject o;
-            o.Name = name;
-            o.TempName = Split(payload, '\x1f', 0);
-            o.IsView = Split(payload, '\x1f', 1) == "1";
-            o.DeleteOnCommit = Split(payload, '\x1f', 2) == "1";
-            std::string needs = Split(payload, '\x1f', 3);
-            for (size_t i = 0; !needs.empty(); ++i) {
-                std::string n = Split(needs, ',', i);
-                if (n.empty()) break;
-                o.Needs.insert(n);
-            }
-            o.CreateSql = Split(payload, '\x1f', 4);
-            d.Objects[name] = o;
-        } else if (kind == "placement") {
-            d.Placement[name] = payload;
-            if (std::find(d.Files.begin(), d.Files.end(), payload) == d.Files.end()) d.Files.push_back(payload);
-        } else if (kind == "file") {
-            if (std::find(d.Files.begin(), d.Files.end(), name) == d.Files.end()) d.Files.push_back(name);
-        } else if (kind == "constraint") {
-            d.Constraints.push_back({name, Split(payload, '|', 0), {}});
-            std::string cols = Split(payload, '|', 1);
-            for (size_t i = 0;; ++i) {
-                std::string c = Split(cols, ',', i);
-                if (c.empty()) break;
-                d.Constraints.back().Columns.push_back(c);
-            }
-        }
-    }
-    sqlite3_finalize(st);
+    LoadCatalog(d);
     for (const auto& f : d.Files) CheckDataFile(d.FilePath(f));
     if (d.Files.size() > kMaxSchemas - 1)
         throw OraError(ora::kFolderHoldsTooManyFiles, {d.Folder, std::to_string(kMaxSchemas)});

@@ -247,8 +247,14 @@ struct Turns {
     static int Wait(void* waiter, int count);
 };
 
+struct PgKeeper;
+
 struct DatabaseImpl : Catalog {
-    std::string Folder;      // one file per schema or tablespace
+    std::string Folder;  // one file per schema or tablespace
+    // A database on a PostgreSQL server: its connection string (never shown: it may hold a password) and
+    // the database's own connection there, for the catalog. Empty for a folder or memory database.
+    std::string Server;
+    std::shared_ptr<PgKeeper> ServerKeeper;
     bool Temporary = false;  // an in-memory database: a private folder, removed at close
     int TemporaryLock = -1;  // its folder's lock, held while it lives (see OpenMemory)
     std::string Main;        // the schema in each connection's main file
@@ -423,6 +429,9 @@ bool IsPlainName(const std::string& name, size_t max_length);  // letters, digit
 void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
 std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database
 
+std::string QuoteDotted(const std::string& dotted);  // A.B.C as "A"."B"."C"
+// A failed check constraint of that name (shown as given when it is not one of the engine's own).
+[[noreturn]] void ThrowCheckFailed(const std::string& name, const std::string& shown);
 // Raises the Oracle error for the connection's last SQLite failure.
 [[noreturn]] void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql);
 void RegisterFunctions(sqlite3* db, SessionImpl* session);
@@ -433,6 +442,16 @@ Value ReadValue(sqlite3_stmt* st, int index, ColumnKind kind);
 Value ReadValue(sqlite3_value* v, ColumnKind kind);
 // Runs one bound DML statement with the row triggers it fires, as one unit; the rows it changed.
 int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const DmlTarget& target);
+// The catalog: its configuration applied (and recorded), then its rows read (folders.cpp).
+void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config);
+void LoadCatalog(DatabaseImpl& d);
+std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s);  // pg_executor.cpp
+bool HasTriggers(DatabaseImpl& d, const DmlTarget& target);
+std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming timing);  // in firing order
+// Runs the bodies on the row; a body's error gains the trigger's ORA-04088 line.
+void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow& row);
+// Oracle stops recursive SQL at 50 levels; a trigger that changes its own table again stops here.
+constexpr int kMaxTriggerDepth = 50;  // row triggers may fire for the statement
 ColumnInfo ParseDeclaredType(const std::string& name, const char* decl);
 
 }  // namespace dbengine

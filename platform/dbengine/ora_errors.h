@@ -24,6 +24,7 @@ inline constexpr OraErrorRow kUniqueConstraintOfTableViolated{1, "unique constra
 inline constexpr OraErrorRow kUniqueConstraintViolatedUnnamed{1, "unique constraint violated"};
 inline constexpr OraErrorRow kMaximumRecursiveSqlLevels{36, "maximum number of recursive SQL levels (50) exceeded"};
 inline constexpr OraErrorRow kResourceBusy{54, "resource busy and acquire with NOWAIT specified or timeout expired"};
+inline constexpr OraErrorRow kDeadlockDetected{60, "deadlock detected while waiting for resource"};
 inline constexpr OraErrorRow kInternalError{600, "internal error: %s"};
 inline constexpr OraErrorRow kCatalogNotWritten{600, "internal error: catalog not written"};
 inline constexpr OraErrorRow kNoRandomSource{600, "internal error: no random source for password salt"};
@@ -51,6 +52,7 @@ inline constexpr OraErrorRow kColumnAmbiguouslyDefined{918, "column ambiguously 
 inline constexpr OraErrorRow kFromKeywordNotFound{923, "FROM keyword not found where expected"};
 inline constexpr OraErrorRow kMissingEqualSign{927, "missing equal sign"};
 inline constexpr OraErrorRow kMissingSELECTKeyword{928, "missing SELECT keyword"};
+inline constexpr OraErrorRow kInconsistentDatatypes{932, "inconsistent datatypes: %s"};
 inline constexpr OraErrorRow kExpectedDateGotNumber{932, "inconsistent datatypes: expected DATE got NUMBER"};
 inline constexpr OraErrorRow kExpectedNumberGotDate{932, "inconsistent datatypes: expected NUMBER got DATE"};
 inline constexpr OraErrorRow kSQLCommandNotProperlyEnded{933, "SQL command not properly ended"};
@@ -65,6 +67,7 @@ inline constexpr OraErrorRow kNotEnoughArgumentsForFunction{938, "not enough arg
 inline constexpr OraErrorRow kTableOrViewDoesNotExist{942, "table or view does not exist"};
 inline constexpr OraErrorRow kNotEnoughValues{947, "not enough values"};
 inline constexpr OraErrorRow kNameAlreadyUsed{955, "name is already used by an existing object"};
+inline constexpr OraErrorRow kServerHoldsDatabase{955, "%s already holds %s: a database is made on an empty one"};
 inline constexpr OraErrorRow kTablespaceDoesNotExist{
     959, "tablespace '%s' does not exist (a tablespace is named with letters, digits and _ and not as a schema)"};
 inline constexpr OraErrorRow kNotAGROUPBYExpression{979, "not a GROUP BY expression"};
@@ -84,6 +87,8 @@ inline constexpr OraErrorRow kOracleNotAvailableCannotAttachFiles{
 inline constexpr OraErrorRow kOracleNotAvailableCannotCreate{1034, "ORACLE not available: cannot create %s"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotCreateTemporaryFolder{
     1034, "ORACLE not available: cannot create a temporary folder in %s"};
+inline constexpr OraErrorRow kOracleNotAvailablePasswordGiven{
+    1034, "ORACLE not available: %s: the connection string holds a password; give it in libpq's password file"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotOpen{1034, "ORACLE not available: cannot open %s"};
 inline constexpr OraErrorRow kOracleNotAvailableCannotOpenSchema{1034, "ORACLE not available: cannot open schema %s"};
 inline constexpr OraErrorRow kOracleNotAvailableNoDatabase{
@@ -96,6 +101,7 @@ inline constexpr OraErrorRow kCannotUpdateToNULL{1407, "cannot update %s to NULL
 inline constexpr OraErrorRow kTwoTablesCannotBeOuterJoined{1416, "two tables cannot be outer-joined to each other"};
 inline constexpr OraErrorRow kSpecifiedIndexDoesNotExist{1418, "specified index does not exist"};
 inline constexpr OraErrorRow kExactFetchReturnsMoreRows{1422, "exact fetch returns more than requested number of rows"};
+inline constexpr OraErrorRow kSingleRowSubqueryReturnsMoreRows{1427, "single-row subquery returns more than one row"};
 inline constexpr OraErrorRow kNumericOverflow{1426, "numeric overflow"};
 inline constexpr OraErrorRow kArgumentIsOutOfRange{1428, "argument '%s' is out of range"};
 inline constexpr OraErrorRow kConnectByLoop{1436, "CONNECT BY loop in user data"};
@@ -146,6 +152,8 @@ inline constexpr OraErrorRow kIntegerValueRequired{2017, "integer value required
 inline constexpr OraErrorRow kTablespaceNameExpected{2216, "tablespace name expected"};
 inline constexpr OraErrorRow kSequenceDoesNotExist{2289, "sequence does not exist"};
 inline constexpr OraErrorRow kCheckConstraintViolated{2290, "check constraint (%s) violated"};
+inline constexpr OraErrorRow kParentKeyNotFound{2291, "integrity constraint (%s) violated - parent key not found"};
+inline constexpr OraErrorRow kChildRecordFound{2292, "integrity constraint (%s) violated - child record found"};
 inline constexpr OraErrorRow kTransactionRolledBack{2091, "transaction rolled back"};
 inline constexpr OraErrorRow kTransactionRolledBackBecause{2091, "transaction rolled back (%s)"};
 inline constexpr OraErrorRow kUnimplementedFeature{3001,

@@ -36,9 +36,10 @@ Ex Parser::Listagg() {
     ExpectOp("(");
     ExpectKw("ORDER");
     ExpectKw("BY");
-    std::string directions, keys;
+    std::vector<std::string> keys;
+    std::string directions;
     do {
-        keys += ", " + Expr().S;
+        keys.push_back(Expr().S);
         const bool desc = AcceptKw("DESC");
         if (!desc) AcceptKw("ASC");
         if (IsKw("NULLS")) Unsupported("NULLS FIRST/LAST in LISTAGG");
@@ -46,9 +47,7 @@ Ex Parser::Listagg() {
     } while (AcceptOp(","));
     ExpectOp(")");
     Aggregate = true;
-    return {"ora_listagg(" + a[0].S + ", " + (a.size() > 1 ? a[1].S : std::string("NULL")) + ", '" + directions + "'" +
-                keys + ")",
-            ColumnKind::Varchar};
+    return {W.Listagg(a[0].S, a.size() > 1 ? a[1].S : std::string("NULL"), directions, keys), ColumnKind::Varchar};
 }
 
 // An aggregate of the function table's: COUNT(*), or its argument with ALL or DISTINCT; with OVER it is

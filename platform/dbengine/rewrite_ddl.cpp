@@ -111,6 +111,17 @@ std::string ConstraintColumns(Parser& p) {
     return list;
 }
 
+// The columns of a key as the table's text names them.
+std::string WrittenColumns(Parser& p, const std::string& list) {
+    std::string out;
+    for (size_t i = 0;; ++i) {
+        std::string c = Split(list, ',', i);
+        if (c.empty()) break;
+        out += (out.empty() ? "" : ",") + p.W.Name(c, false);
+    }
+    return out;
+}
+
 // References across schemas cannot be enforced by SQLite: the application keeps them.
 void SkipForeignKey(Parser& p) {
     p.ExpectKw("REFERENCES");
@@ -136,12 +147,12 @@ void TableConstraint(Parser& p, Translation& tr, NewTable& t, const std::string&
     if (p.AcceptKw("PRIMARY")) {
         p.ExpectKw("KEY");
         std::string list = ConstraintColumns(p);
-        cols += ", PRIMARY KEY (" + list + ")";
+        cols += ", PRIMARY KEY (" + WrittenColumns(p, list) + ")";
         tr.Options["constraint:" + std::to_string(t.Constraints++)] =
             (cname.empty() ? "PK_" + t.Table : cname) + "|" + list;
     } else if (p.AcceptKw("UNIQUE")) {
         std::string list = ConstraintColumns(p);
-        cols += ", UNIQUE (" + list + ")";
+        cols += ", UNIQUE (" + WrittenColumns(p, list) + ")";
         tr.Options["constraint:" + std::to_string(t.Constraints++)] =
             (cname.empty() ? "UK_" + t.Table : cname) + "|" + list;
     } else if (p.AcceptKw("CHECK")) {
@@ -168,9 +179,9 @@ std::string ColumnDefinition(Parser& p, Translation& tr, NewTable& t) {
     int length = 0, scale = 0;
     std::string base;
     std::string type = TypeText(p, length, scale, base);
-    std::string def = "\"" + col + "\" " + type;
+    std::string def = "\"" + col + "\" " + p.W.ColumnType(type, base, length, scale);
     // CHAR values compare without their trailing blanks, as Oracle compares blank-padded text.
-    if (base == "CHAR" || base == "NCHAR") def += " COLLATE RTRIM";
+    if (base == "CHAR" || base == "NCHAR") def += p.W.BlankPaddedCompare();
     for (;;) {
         std::string ccname;
         if (p.AcceptKw("CONSTRAINT")) {
@@ -378,9 +389,9 @@ void CreateIndex(Parser& p, Translation& tr, bool unique) {
     p.ExpectOp(")");
     while (!p.AtEnd() && !p.IsOp(";")) ++p.P;
     std::string sch = !tschema.empty() ? tschema : schema;
-    if (!sch.empty()) sch = "\"" + p.Cat.StorageOf(sch, table) + "\"";
-    tr.Sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + (sch.empty() ? "" : sch + ".") + "\"" +
-             name + "\" ON \"" + table + "\" (" + cols + ")";
+    if (!sch.empty()) sch = p.Cat.StorageOf(sch, table);
+    tr.Sql = p.W.CreateIndex(unique, sch, name, table, cols);
+    if (!sch.empty()) sch = "\"" + sch + "\"";
     tr.Target = (sch.empty() ? "" : sch + ".") + table;
 }
 

@@ -156,7 +156,7 @@ public:
         }
         return int(it->second + 1);
     }
-    std::string Param(const std::string& name) { return "?" + std::to_string(ParamIndex(name)); }
+    std::string Param(const std::string& name) { return W.Param(ParamIndex(name)); }
     std::unordered_map<std::string, size_t> NameIndex;
     size_t Indexed = 0;
 
@@ -167,7 +167,7 @@ public:
         for (char c : text) s += c == '\'' ? std::string("''") : std::string(1, c);
         return s + "'";
     }
-    std::string NamePart(const Token& t) const { return t.Kind == Tok::Quoted ? Quote(t.Text) : t.Text; }
+    std::string NamePart(const Token& t) const { return W.Name(t.Text, t.Kind == Tok::Quoted); }
 
     std::string TableRef(std::string* own_name);
     // The table a DML statement's reference from token b names, its SQLite text being table_text.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
 #include "platform/dbengine/sequence_declarations.h"
 
 namespace dbengine {
@@ -57,6 +58,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     if (it == Sequences.end()) throw OraError(ora::kSequenceDoesNotExist);
     Sequence& s = it->second;
     if (s.Damaged) throw DamagedSequence(name);
+    if (!Server.empty()) return ServerNextVal(*this, name);
     auto reserved = Reserved.find(name);
     if (reserved != Reserved.end() && reserved->second.Left > 0) {
         int64_t v = reserved->second.Next;

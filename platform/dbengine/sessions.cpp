@@ -49,7 +49,10 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     s.Self = session.get();
     s.User = user;
     s.Owner = owner;
-    s.Backend = std::make_unique<SqliteExecutor>(s);
+    if (d.Server.empty())
+        s.Backend = std::make_unique<SqliteExecutor>(s);
+    else
+        s.Backend = OpenPgExecutor(s);
     s.State["NLS_DATE_FORMAT"] = Value::Text("DD-MON-RR");
     s.State["NLS_NUMERIC_CHARACTERS"] = Value::Text(".,");
     std::lock_guard<std::recursive_mutex> g(d.Lock);
@@ -124,7 +127,7 @@ void SessionImpl::EndStmt(int id, bool ok) {
 void SessionImpl::ClearOnCommit() {
     for (const auto& n : CreatedObjects) {
         const SessionObject* o = Db->Impl().FindSessionObject(n);
-        if (o && o->DeleteOnCommit && !o->IsView) Exec("DELETE FROM temp.\"" + o->TempName + "\"");
+        if (o && o->DeleteOnCommit && !o->IsView) Exec("DELETE FROM " + Db->Impl().Writer->SessionTable(o->TempName));
     }
 }
 

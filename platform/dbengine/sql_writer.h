@@ -15,6 +15,13 @@ class SqlWriter {
 public:
     virtual ~SqlWriter() = default;
     virtual std::string Param(int index) const = 0;  // the index-th bound value (1-based)
+    // A name as the Oracle text has it: upper case unless it was quoted (then as quoted).
+    virtual std::string Name(const std::string& name, bool quoted) const = 0;
+    // A column's type in a CREATE TABLE from its Oracle type ("NUMBER(12,2)", base "NUMBER", 12, 2), and
+    // what a CHAR column adds so that it compares without trailing blanks.
+    virtual std::string ColumnType(const std::string& oracle_type, const std::string& base, int length,
+                                   int scale) const = 0;
+    virtual std::string BlankPaddedCompare() const = 0;
     // A table of a schema as its storage holds it (both parts already quoted where they need it).
     virtual std::string Table(const std::string& storage, const std::string& table) const = 0;
     virtual std::string SessionTable(const std::string& temp_name) const = 0;  // a session's temporary object
@@ -38,6 +45,12 @@ public:
     virtual std::string RowCountWithin(const std::string& limit) const = 0;
     // LOCK TABLE: a statement taking the table's write lock and changing nothing.
     virtual std::string LockTable(const std::string& table) const = 0;
+    // LISTAGG(value, separator) WITHIN GROUP (ORDER BY keys), directions 'A' or 'D' per key.
+    virtual std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                                const std::vector<std::string>& keys) const = 0;
+    // CREATE INDEX on a table of a storage ("" for the main schema's), its columns already written.
+    virtual std::string CreateIndex(bool unique, const std::string& storage, const std::string& index,
+                                    const std::string& table, const std::string& columns) const = 0;
 };
 
 }  // namespace dbengine

@@ -66,18 +66,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
         }
         if (m.rfind("CHECK constraint failed: ", 0) == 0) {
             std::string name = AfterColon(m);
-            if (name.rfind("ORA01438|", 0) == 0) throw OraError(ora::kValueLargerThanPrecision);
-            if (name.rfind("ORA12899|", 0) == 0) {
-                // "SCHEMA.TABLE.COLUMN" (tables made before kept the column alone)
-                std::string where, column = Split(name, '|', 1);
-                for (size_t i = 0;; ++i) {
-                    std::string part = Split(column, '.', i);
-                    if (part.empty()) break;
-                    where += (where.empty() ? "\"" : ".\"") + part + "\"";
-                }
-                throw OraError(ora::kValueTooLargeForColumn, {where, Split(name, '|', 2)});
-            }
-            throw OraError(ora::kCheckConstraintViolated, {name});
+            ThrowCheckFailed(name, name);
         }
         throw OraError(ora::kConstraintViolated, {m});
     }
@@ -86,13 +75,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     if (size_t at = m.find(" has no column named "); at != std::string::npos)
         throw OraError(ora::kInvalidIdentifierName, {UpperAscii(m.substr(at + 21))});
     if (m.rfind("no such column: ", 0) == 0) {
-        std::string c = UpperAscii(AfterColon(m)), quoted;
-        for (size_t i = 0;; ++i) {
-            std::string part = Split(c, '.', i);
-            if (part.empty()) break;
-            quoted += (quoted.empty() ? "\"" : ".\"") + part + "\"";
-        }
-        throw OraError(ora::kInvalidIdentifierQuoted, {quoted});
+        throw OraError(ora::kInvalidIdentifierQuoted, {QuoteDotted(UpperAscii(AfterColon(m)))});
     }
     if (m.find("values were supplied") != std::string::npos) {
         // "table T has 3 columns but 2 values were supplied"

@@ -7,6 +7,15 @@ std::string SqliteWriter::Param(int index) const {
     return "?" + std::to_string(index);
 }
 
+std::string SqliteWriter::Name(const std::string& name, bool quoted) const {
+    return quoted ? "\"" + name + "\"" : name;
+}
+
+// SQLite keeps the declared Oracle type, which the engine reads back as the column's kind.
+std::string SqliteWriter::ColumnType(const std::string& oracle_type, const std::string&, int, int) const {
+    return oracle_type;
+}
+
 std::string SqliteWriter::Table(const std::string& storage, const std::string& table) const {
     return storage + "." + table;
 }
@@ -62,6 +71,21 @@ std::string SqliteWriter::RowCountWithin(const std::string& limit) const {
 // A write that matches no row takes the file's write lock, as a table lock takes the table, and changes nothing.
 std::string SqliteWriter::LockTable(const std::string& table) const {
     return "DELETE FROM " + table + " WHERE 0";
+}
+
+std::string SqliteWriter::CreateIndex(bool unique, const std::string& storage, const std::string& index,
+                                      const std::string& table, const std::string& columns) const {
+    std::string sch = storage.empty() ? "" : "\"" + storage + "\".";
+    return std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + sch + "\"" + index + "\" ON \"" + table +
+           "\" (" + columns + ")";
+}
+
+// The engine's own aggregate (listagg.cpp) with the directions and the keys after the value and separator.
+std::string SqliteWriter::Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                                  const std::vector<std::string>& keys) const {
+    std::string s = "ora_listagg(" + value + ", " + separator + ", '" + directions + "'";
+    for (const std::string& k : keys) s += ", " + k;
+    return s + ")";
 }
 
 }  // namespace dbengine

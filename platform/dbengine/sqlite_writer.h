@@ -9,6 +9,10 @@ namespace dbengine {
 class SqliteWriter final : public SqlWriter {
 public:
     std::string Param(int index) const override;
+    std::string Name(const std::string& name, bool quoted) const override;
+    std::string ColumnType(const std::string& oracle_type, const std::string& base, int length,
+                           int scale) const override;
+    std::string BlankPaddedCompare() const override { return " COLLATE RTRIM"; }
     std::string Table(const std::string& storage, const std::string& table) const override;
     std::string SessionTable(const std::string& temp_name) const override;
     bool IsSessionTable(const std::string& table_text) const override;
@@ -23,6 +27,10 @@ public:
     std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
     std::string RowCountWithin(const std::string& limit) const override;
     std::string LockTable(const std::string& table) const override;
+    std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                        const std::vector<std::string>& keys) const override;
+    std::string CreateIndex(bool unique, const std::string& storage, const std::string& index, const std::string& table,
+                            const std::string& columns) const override;
 };
 
 }  // namespace dbengine

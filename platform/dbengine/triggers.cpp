@@ -10,9 +10,6 @@ namespace dbengine {
 
 namespace {
 
-// Oracle stops recursive SQL at 50 levels; a trigger that changes its own table again stops here.
-constexpr int kMaxTriggerDepth = 50;
-
 bool SameName(const std::string& a, const std::string& b) {
     return sqlite3_stricmp(a.c_str(), b.c_str()) == 0;
 }
@@ -25,6 +22,8 @@ bool IsOn(const DatabaseImpl& d, const Trigger& t, const DmlTarget& w) {
 }
 
 // The triggers of one timing that fire for the statement's rows, copied so a body may register more.
+}  // namespace
+
 std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming timing) {
     std::lock_guard<std::recursive_mutex> g(d.Lock);
     std::vector<Trigger> out;
@@ -32,6 +31,8 @@ std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming
         if (t.Timing == timing && (w.Update ? t.OnUpdate : t.OnInsert) && IsOn(d, t, w)) out.push_back(t);
     return out;
 }
+
+namespace {
 
 // Runs inside sqlite3_step: it only takes note, since SQLite forbids changing the database from here.
 void NoteRow(void* context, sqlite3* conn, int op, const char* db, const char* table, sqlite3_int64,
@@ -108,6 +109,8 @@ std::shared_ptr<const TableColumns> ColumnsOf(SessionImpl& s, const DmlTarget& w
     return cached;
 }
 
+}  // namespace
+
 void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow& row) {
     for (const Trigger& t : triggers) {
         try {
@@ -118,6 +121,8 @@ void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow&
         }
     }
 }
+
+namespace {
 
 // Writes the row's values that differ from `from` into the table's row, without firing its update triggers
 // again; false when the row is gone (an earlier row's trigger removed it).
@@ -337,6 +342,11 @@ void Database::RegisterTrigger(Trigger trigger) {
 // One SQLite statement is atomic by itself: a failure backs out only its own changes. A statement that may
 // fire row triggers and whatever its triggers run are one unit: a savepoint inside a transaction, a
 // transaction of their own outside one.
+bool HasTriggers(DatabaseImpl& d, const DmlTarget& target) {
+    if (target.Table.empty()) return false;
+    return !Matching(d, target, TriggerTiming::Before).empty() || !Matching(d, target, TriggerTiming::After).empty();
+}
+
 int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const DmlTarget& target) {
     DatabaseImpl& d = s.Db->Impl();
     Firing firing;

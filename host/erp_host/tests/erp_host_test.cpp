@@ -56,7 +56,7 @@ TEST(ErpHost, SyncShowsWhatEachLibraryReceivedWithThePasswordHidden) {
 TEST(ErpHost, WithoutArgumentsShowsTheUsageAndSyncsTheDemoDatabase) {
     Outcome r = ErpHost(kHost);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.rfind("usage: erp-host init --db FOLDER\n", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.rfind("usage: erp-host init --db FOLDER|postgresql://...|service=NAME\n", 0), 0u) << r.output;
     EXPECT_NE(r.output.find("running: erp-host sync\n" + Received("KORVA_DEMO", "1")), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("rows left: 0\nhost connection: open\n"), std::string::npos);
 }

@@ -1,0 +1,238 @@
+// The engine's own functions on the server, installed in its schema when a database is opened there. They
+// keep the embedded engine's rules where the slice reaches them: NULL is empty text, numbers show as the
+// engine's values do (15 significant digits, ".5"), dates in the session's format (set per statement by
+// the executor as dbengine.* settings), Oracle's errors raised as "ORA-nnnnn: text".
+#include "platform/dbengine/pg_server.h"
+
+namespace dbengine {
+
+const char* PgFunctionsSql() {
+    return R"SQL(
+CREATE OR REPLACE FUNCTION dbengine.ora_number_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN v IS NULL THEN NULL ELSE
+    regexp_replace(regexp_replace(
+      trim_scale(round(v, greatest(0, 14 - floor(log(10, greatest(abs(v), 1e-300)))::int)))::text,
+      '^(-?)0\.', '\1.'), '^-?$', '0') END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_date_model(m text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT replace(replace(replace(upper(m), 'RRRR', 'YYYY'), 'RR', 'YY'), 'HH24', 'HH24')
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_text(v timestamp) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT to_char(v, dbengine.ora_date_model(current_setting('dbengine.nls_date_format', true)))
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp, m text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT to_char(v, dbengine.ora_date_model(m)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric, m text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN upper(m) ~ '[DG]' AND coalesce(current_setting('dbengine.nls_numeric', true), '.,') = ',.'
+    THEN translate(to_char(v, m), '.,', ',.') ELSE to_char(v, m) END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v text, m text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_char(dbengine.ora_to_number(v), m) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RETURN trim(v)::numeric;
+EXCEPTION WHEN invalid_text_representation THEN
+  RAISE EXCEPTION 'ORA-01722: invalid number';
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v text, m text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT to_timestamp(v, dbengine.ora_date_model(m))::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS $$
+  SELECT dbengine.ora_to_date(v, current_setting('dbengine.nls_date_format', true))
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_cast_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_date(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_cast_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT localtimestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_user() RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT current_setting('dbengine.user', true) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a + b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (a + b * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (b + a * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(a) + b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a + dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(a) + dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a - b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (a - b * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round((extract(epoch FROM a - b) / 86400)::numeric, 15) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(a) - b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a - dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sub(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(a) - dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a * b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mul(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(a) * b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT a * dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF b = 0 THEN RAISE EXCEPTION 'ORA-01476: divisor is equal to zero'; END IF;
+  RETURN a / b;
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_div(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_div(dbengine.ora_to_number(a), b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_div(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_div(a, dbengine.ora_to_number(b)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_neg(a numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT -a $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_neg(a text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT -dbengine.ora_to_number(a) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_upper(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lower(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_length(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT length(v)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_length(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT length(dbengine.ora_number_text(v))::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trim(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(btrim(v), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_ltrim(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(ltrim(v), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rtrim(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(rtrim(v), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_substr(v text, s numeric, n numeric DEFAULT NULL) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT NULLIF(CASE
+    WHEN n IS NOT NULL AND n < 1 THEN NULL
+    WHEN s > 0 THEN substr(v, s::int, coalesce(n::int, length(v)))
+    WHEN s = 0 THEN substr(v, 1, coalesce(n::int, length(v)))
+    WHEN -s > length(v) THEN NULL
+    ELSE substr(v, length(v) + s::int + 1, coalesce(n::int, length(v))) END, '')
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_nvl(a anyelement, b anyelement) RETURNS anyelement LANGUAGE sql
+  IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sequence(name text) RETURNS regclass LANGUAGE plpgsql STABLE AS $$
+DECLARE r regclass;
+BEGIN
+  IF position('.' IN name) = 0 THEN name := current_setting('dbengine.main', true) || '.' || name; END IF;
+  r := to_regclass(format('%I.%I', split_part(name, '.', 1), split_part(name, '.', 2)));
+  IF r IS NULL THEN RAISE EXCEPTION 'ORA-02289: sequence does not exist'; END IF;
+  RETURN r;
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_nextval(name text) RETURNS numeric LANGUAGE sql VOLATILE AS
+  $$ SELECT nextval(dbengine.ora_sequence(name))::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_currval(name text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RETURN currval(dbengine.ora_sequence(name))::numeric;
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RAISE EXCEPTION 'ORA-08002: sequence %.CURRVAL is not yet defined in this session', upper(name);
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rownum(id bigint, n numeric) RETURNS boolean LANGUAGE plpgsql VOLATILE
+  COST 100000 AS $$
+DECLARE
+  key text := 'dbengine.rownum_' || id;
+  stamp text := statement_timestamp()::text || '/' || pg_backend_pid();
+  kept text := current_setting(key, true);
+  count bigint := 1;
+BEGIN
+  IF kept IS NOT NULL AND split_part(kept, '|', 1) = stamp THEN count := split_part(kept, '|', 2)::bigint + 1; END IF;
+  PERFORM set_config(key, stamp || '|' || count, false);
+  RETURN count <= n;
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(n::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT ascii(v)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_abs(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT abs(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sign(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT sign(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_floor(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT floor(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_ceil(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT ceil(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_power(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT power(a, b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_sqrt(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT sqrt(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_bitand(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (a::bigint & b::bigint)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_round(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
+  IMMUTABLE AS $$ SELECT round(v, d::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
+  IMMUTABLE AS $$ SELECT trunc(v, d::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT date_trunc('day', v)::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_round(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT date_trunc('day', v + interval '12 hours')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql
+  IMMUTABLE AS $$
+  SELECT CASE WHEN v = date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))
+    THEN (date_trunc('month', v + n::int * interval '1 month') + interval '1 month' - interval '1 day'
+          + (v - date_trunc('day', v)))::timestamp(0)
+    ELSE (v + n::int * interval '1 month')::timestamp(0) END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_last_day(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+  $$ SELECT (date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v)))::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_initcap(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT initcap(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT NULLIF(lpad(v, n::int, p), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT dbengine.ora_lpad(dbengine.ora_number_text(v), n, p) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT NULLIF(rpad(v, n::int, p), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT dbengine.ora_rpad(dbengine.ora_number_text(v), n, p) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_replace(v text, f text, t text DEFAULT NULL) RETURNS text LANGUAGE sql
+  IMMUTABLE AS $$ SELECT CASE WHEN f IS NULL THEN v ELSE NULLIF(replace(v, f, coalesce(t, '')), '') END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_translate(v text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(translate(v, f, t), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_instr(v text, f text, s numeric DEFAULT 1, n numeric DEFAULT 1)
+  RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE pos int := s::int; found int := 0;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  IF pos < 1 THEN RETURN 0; END IF;
+  LOOP
+    pos := position(f IN substr(v, pos)) + pos - 1;
+    IF pos < s::int OR pos = s::int - 1 THEN RETURN 0; END IF;
+    found := found + 1;
+    IF found >= n THEN RETURN pos; END IF;
+    pos := pos + 1;
+  END LOOP;
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_substr(v numeric, s numeric, n numeric DEFAULT NULL) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$ SELECT dbengine.ora_substr(dbengine.ora_number_text(v), s, n) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trim(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_number_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_extract(f text, v timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE upper(f) WHEN 'YEAR' THEN extract(year FROM v) WHEN 'MONTH' THEN extract(month FROM v)
+    WHEN 'DAY' THEN extract(day FROM v) WHEN 'HOUR' THEN extract(hour FROM v) WHEN 'MINUTE' THEN extract(minute FROM v)
+    ELSE floor(extract(second FROM v)) END::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT b $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT dbengine.ora_to_number(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a timestamp, b text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_date(b) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_as(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT b $$;
+)SQL";
+}
+
+}  // namespace dbengine

@@ -1,0 +1,208 @@
+// Opening a database on a PostgreSQL server: the connection string as libpq takes it (a URI, key=value
+// pairs or service=NAME; a password from libpq's password file or environment), the engine's schema with
+// its catalog and functions, a schema per configured schema, then the catalog read as a folder's is.
+#include "platform/dbengine/pg_server.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/dbengine/pg_executor.h"
+#include "platform/dbengine/pg_writer.h"
+
+namespace dbengine {
+
+namespace {
+
+PGconn* Keeper(DatabaseImpl& d) {
+    return d.ServerKeeper->Conn;
+}
+
+PgResult Run(PGconn* conn, const std::string& sql, const std::vector<std::string>& params = {}) {
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    PgResult r(PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    ExecStatusType st = PQresultStatus(r.get());
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const char* m = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+        throw OraError(ora::kInternalError, {std::string("server catalog: ") + (m ? m : PQerrorMessage(conn))});
+    }
+    return r;
+}
+
+// What a database on the server needs, made once: the engine's schema, its catalog and functions, and a
+// schema per configured schema (the owner's of the database).
+void Install(DatabaseImpl& d, const DatabaseConfig& config) {
+    PGconn* c = Keeper(d);
+    Run(c, "SET client_min_messages = warning");
+    Run(c, "SET check_function_bodies = off");  // functions may call ones defined after them
+    Run(c, "CREATE SCHEMA IF NOT EXISTS dbengine");
+    Run(c,
+        "CREATE TABLE IF NOT EXISTS dbengine.catalog (kind text NOT NULL, name text NOT NULL, payload text, "
+        "PRIMARY KEY (kind, name))");
+    PgResult r(PQexec(c, PgFunctionsSql()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
+    std::vector<std::string> schemas = {config.MainSchema};
+    for (const SchemaFile& sf : config.Schemas) schemas.push_back(sf.Schema);
+    for (const std::string& s : schemas) {
+        if (!IsPlainName(UpperAscii(s), 30))
+            throw OraError(ora::kOracleNotAvailableBadConfiguration,
+                           {"the server database", "the schema name '" + s + "' is not a plain name"});
+        Run(c, "CREATE SCHEMA IF NOT EXISTS " + PgQuote(UpperAscii(s)));
+    }
+    Run(c, "CREATE TABLE IF NOT EXISTS " + PgQuote(UpperAscii(config.MainSchema)) + ".\"DUAL\" (\"DUMMY\" varchar(1))");
+    Run(c, "INSERT INTO " + PgQuote(UpperAscii(config.MainSchema)) +
+               ".\"DUAL\" SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM " + PgQuote(UpperAscii(config.MainSchema)) +
+               ".\"DUAL\")");
+}
+
+std::string SequenceName(const std::string& qualified) {
+    size_t dot = qualified.find('.');
+    return PgQuote(qualified.substr(0, dot)) + "." + PgQuote(qualified.substr(dot + 1));
+}
+
+}  // namespace
+
+std::string ServerName(const std::string& conninfo) {
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    if (!options) return "the server";
+    std::string db, host, service;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        std::string k = o->keyword;
+        if (k == "dbname") db = o->val;
+        if (k == "host") host = o->val;
+        if (k == "service") service = o->val;
+    }
+    PQconninfoFree(options);
+    if (!service.empty()) return "service " + service;
+    return "database " + (db.empty() ? std::string("(default)") : db) + (host.empty() ? "" : " on " + host);
+}
+
+// A password on a command line is seen by every user of the machine (and lands in shells' histories):
+// libpq's password file or its environment give it instead.
+static bool HoldsPassword(const std::string& conninfo) {
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+    bool found = false;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::string(o->keyword) == "password" && o->val && *o->val) found = true;
+    PQconninfoFree(options);
+    return found;
+}
+
+PGconn* ConnectServer(const std::string& conninfo) {
+    if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string why = PQerrorMessage(c);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        PQfinish(c);
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + why});
+    }
+    // The server's notices (a dropped schema's objects, a name cut to the server's length) are not the
+    // program's output.
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+std::vector<CatalogRow> ServerCatalogRows(DatabaseImpl& d) {
+    PgResult r = Run(Keeper(d), "SELECT kind, name, coalesce(payload, '') FROM dbengine.catalog ORDER BY kind, name");
+    std::vector<CatalogRow> rows;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2)});
+    return rows;
+}
+
+void ServerPersist(DatabaseImpl& d, const std::string& kind, const std::string& name, const std::string& payload) {
+    Run(Keeper(d),
+        "INSERT INTO dbengine.catalog (kind, name, payload) VALUES ($1, $2, $3) ON CONFLICT (kind, name) DO UPDATE "
+        "SET payload = EXCLUDED.payload",
+        {kind, name, payload});
+}
+
+void ServerUnpersist(DatabaseImpl& d, const std::string& kind, const std::string& name) {
+    Run(Keeper(d), "DELETE FROM dbengine.catalog WHERE kind = $1 AND name = $2", {kind, name});
+}
+
+void ServerCreateSequence(DatabaseImpl& d, const std::string& qualified, int64_t start, int64_t increment, int64_t min,
+                          int64_t max, bool cycle) {
+    Run(Keeper(d), "CREATE SEQUENCE " + SequenceName(qualified) + " INCREMENT BY " + std::to_string(increment) +
+                       " MINVALUE " + std::to_string(min) + " MAXVALUE " + std::to_string(max) + " START WITH " +
+                       std::to_string(start) + (cycle ? " CYCLE" : " NO CYCLE"));
+}
+
+void ServerDropSequence(DatabaseImpl& d, const std::string& qualified) {
+    Run(Keeper(d), "DROP SEQUENCE IF EXISTS " + SequenceName(qualified));
+}
+
+int64_t ServerNextVal(DatabaseImpl& d, const std::string& qualified) {
+    PgResult r = Run(Keeper(d), "SELECT nextval($1::regclass)", {SequenceName(qualified)});
+    return std::stoll(PQgetvalue(r.get(), 0, 0));
+}
+
+bool Database::IsServerConnection(const std::string& db) {
+    if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0) return true;
+    size_t eq = db.find('=');
+    return eq != std::string::npos && eq > 0 &&
+           std::all_of(db.begin(), db.begin() + long(eq), [](char c) { return std::islower(c) || c == '_'; });
+}
+
+std::string Database::ServerDisplayName(const std::string& conninfo) {
+    return ServerName(conninfo);
+}
+
+// The engine's schema and the configured ones that the server database holds already.
+static std::vector<std::string> Present(PGconn* c, const DatabaseConfig& config) {
+    std::string list = kPgEngineSchema;
+    list += "," + UpperAscii(config.MainSchema);
+    for (const SchemaFile& sf : config.Schemas) list += "," + UpperAscii(sf.Schema);
+    PgResult r =
+        Run(c, "SELECT nspname FROM pg_namespace WHERE nspname = ANY(string_to_array($1, ',')) ORDER BY 1", {list});
+    std::vector<std::string> found;
+    for (int i = 0; i < PQntuples(r.get()); ++i) found.push_back(PQgetvalue(r.get(), i, 0));
+    return found;
+}
+
+void Database::CreateServer(const std::string& conninfo, const DatabaseConfig& config,
+                            const std::function<void(Database&)>& build) {
+    PgKeeper check;
+    check.Conn = ConnectServer(conninfo);
+    std::vector<std::string> present = Present(check.Conn, config);
+    if (!present.empty()) {
+        std::string names;
+        for (const std::string& n : present) names += (names.empty() ? "schema " : ", ") + n;
+        throw OraError(ora::kServerHoldsDatabase, {"the " + ServerName(conninfo), names});
+    }
+    try {
+        auto db = OpenServer(conninfo, config);
+        build(*db);
+    } catch (...) {
+        // Only what this call made: every schema here was missing when it began.
+        std::string drop =
+            "DROP SCHEMA IF EXISTS " + std::string(kPgEngineSchema) + ", " + PgQuote(UpperAscii(config.MainSchema));
+        for (const SchemaFile& sf : config.Schemas) drop += ", " + PgQuote(UpperAscii(sf.Schema));
+        PgResult(PQexec(check.Conn, (drop + " CASCADE").c_str()));
+        throw;
+    }
+}
+
+bool Database::OnServer() const {
+    return !FImpl->Server.empty();
+}
+
+std::unique_ptr<Database> Database::OpenServer(const std::string& conninfo, const DatabaseConfig& config) {
+    std::unique_ptr<Database> db(new Database());
+    DatabaseImpl& d = db->Impl();
+    d.Server = conninfo;
+    d.ServerKeeper = std::make_shared<PgKeeper>();
+    d.ServerKeeper->Conn = ConnectServer(conninfo);
+    Install(d, config);
+    d.Writer = std::make_unique<PgWriter>(UpperAscii(config.MainSchema));
+    d.Rewriter = std::make_unique<DialectRewriter>(d, *d.Writer);
+    ApplyConfig(d, &config);
+    LoadCatalog(d);
+    return db;
+}
+
+}  // namespace dbengine

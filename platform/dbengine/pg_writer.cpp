@@ -1,0 +1,126 @@
+// Translated text as PostgreSQL reads it.
+#include "platform/dbengine/pg_writer.h"
+
+#include "platform/dbengine/internal.h"
+
+namespace dbengine {
+
+std::string PgQuote(const std::string& name) {
+    std::string s = "\"";
+    for (char c : name) s += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return s + "\"";
+}
+
+std::string PgWriter::Param(int index) const {
+    return "$" + std::to_string(index);
+}
+
+// PostgreSQL folds an unquoted name to lower case; the engine's names are upper case, so every name is
+// quoted as the Oracle text spells it and tables, columns and schemas keep one spelling everywhere.
+std::string PgWriter::Name(const std::string& name, bool) const {
+    return PgQuote(name);
+}
+
+// VARCHAR2 keeps its length in the type (the engine reads it back as the column's size); a DATE is a
+// timestamp to the second, as Oracle's DATE holds the time of day.
+std::string PgWriter::ColumnType(const std::string& oracle_type, const std::string& base, int length, int scale) const {
+    const bool sized = oracle_type.find('(') != std::string::npos;
+    if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2")
+        return sized ? "varchar(" + std::to_string(length) + ")" : "varchar";
+    if (base == "CHAR" || base == "NCHAR") return "char(" + std::to_string(sized ? length : 1) + ")";
+    if (base == "NUMBER" || base == "DECIMAL" || base == "NUMERIC") {
+        if (!sized) return "numeric";
+        return "numeric(" + std::to_string(length) + "," + std::to_string(scale) + ")";
+    }
+    if (base == "INTEGER" || base == "INT" || base == "SMALLINT") return "numeric(38,0)";
+    if (base == "FLOAT" || base == "REAL" || base == "DOUBLE" || base == "BINARY_DOUBLE") return "double precision";
+    if (base == "DATE" || base == "TIMESTAMP") return "timestamp(0)";
+    if (base == "CLOB" || base == "NCLOB" || base == "LONG") return "text";
+    if (base == "BLOB" || base == "RAW") return "bytea";
+    return oracle_type;
+}
+
+std::string PgWriter::Table(const std::string& storage, const std::string& table) const {
+    if (storage == "main" || storage == "\"main\"") return PgQuote(FMain) + "." + table;
+    if (!storage.empty() && storage[0] != '"') return PgQuote(storage) + "." + table;
+    return storage + "." + table;
+}
+
+std::string PgWriter::SessionTable(const std::string& temp_name) const {
+    return "pg_temp." + PgQuote(temp_name);
+}
+
+bool PgWriter::IsSessionTable(const std::string& table_text) const {
+    return table_text.rfind("pg_temp.", 0) == 0;
+}
+
+// The engine's own functions live in its schema (which every connection also searches, for the few the
+// translation spells directly); the server's built-in ones keep their names. A value fitted to a NUMBER(p,s)
+// column needs nothing: the column's numeric type rounds it as Oracle does.
+std::string PgWriter::Call(const std::string& function, const std::vector<std::string>& args) const {
+    if ((function == "ora_fit" || function == "ora_fit_named") && !args.empty()) return args[0];
+    std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
+    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
+    return s + ")";
+}
+
+std::string PgWriter::Arithmetic(Arith op, const std::string& l, const std::string& r) const {
+    static const char* const kNames[] = {"ora_add", "ora_sub", "ora_mul", "ora_div"};
+    return Call(kNames[int(op)], {l, r});
+}
+
+std::string PgWriter::Negate(const std::string& operand) const {
+    return Call("ora_neg", {operand});
+}
+
+// Oracle's || takes NULL as empty text and an empty result is NULL.
+std::string PgWriter::Concat(const std::vector<std::string>& parts) const {
+    std::string s = "NULLIF(concat(";
+    for (size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + Call("ora_text", {parts[i]});
+    return s + "), '')";
+}
+
+std::string PgWriter::SameValue(const std::string& l, const std::string& r) const {
+    return l + " IS NOT DISTINCT FROM " + r;
+}
+
+std::string PgWriter::Sequence(const std::string& quoted_name, bool next) const {
+    return Call(next ? "ora_nextval" : "ora_currval", {quoted_name});
+}
+
+std::string PgWriter::Limit(const std::string& query, const std::string& limit) const {
+    return query + " LIMIT " + limit;
+}
+
+std::string PgWriter::LimitedSubquery(const std::string& query, const std::string& limit) const {
+    return "SELECT * FROM (" + Limit(query, limit) + ") ora_limited";
+}
+
+// Each place that counts rows has a counter of its own on the server, started again by every statement;
+// its cost puts it after the query block's other conditions, which filter the rows it counts.
+std::string PgWriter::RowCountWithin(const std::string& limit) const {
+    return Call("ora_rownum", {std::to_string(++FCounters), limit});
+}
+
+std::string PgWriter::LockTable(const std::string& table) const {
+    return "LOCK TABLE " + table + " IN EXCLUSIVE MODE";
+}
+
+std::string PgWriter::CreateIndex(bool unique, const std::string& storage, const std::string& index,
+                                  const std::string& table, const std::string& columns) const {
+    return std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + PgQuote(index) + " ON " +
+           Table(storage.empty() ? "main" : storage, PgQuote(table)) + " (" + columns + ")";
+}
+
+// The server's string_agg in the keys' order; no value left gives NULL.
+std::string PgWriter::Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                              const std::vector<std::string>& keys) const {
+    std::string s =
+        "NULLIF(string_agg(" + Call("ora_text", {value}) + ", coalesce(" + separator + "::text, '') ORDER BY ";
+    for (size_t i = 0; i < keys.size(); ++i)
+        s += (i ? ", " : "") + keys[i] +
+             (i < directions.size() && directions[i] == 'D' ? " DESC NULLS FIRST" : " NULLS LAST");
+    return s + "), '')";
+}
+
+}  // namespace dbengine

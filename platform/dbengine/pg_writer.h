@@ -1,0 +1,50 @@
+#pragma once
+// Translated text as PostgreSQL reads it: $N parameters, every name quoted as the Oracle text spells it
+// (upper case unless quoted), a schema per Oracle schema, session objects in the session's pg_temp, Oracle's
+// operators and functions as the functions the engine installs in its own schema (pg_functions.cpp).
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/dbengine/sql_writer.h"
+
+namespace dbengine {
+
+inline constexpr const char* kPgEngineSchema = "dbengine";  // the engine's own functions and catalog
+
+class PgWriter final : public SqlWriter {
+public:
+    explicit PgWriter(std::string main_schema) : FMain(std::move(main_schema)) {}
+    std::string Param(int index) const override;
+    std::string Name(const std::string& name, bool quoted) const override;
+    std::string ColumnType(const std::string& oracle_type, const std::string& base, int length,
+                           int scale) const override;
+    std::string BlankPaddedCompare() const override { return ""; }
+    std::string Table(const std::string& storage, const std::string& table) const override;
+    std::string SessionTable(const std::string& temp_name) const override;
+    bool IsSessionTable(const std::string& table_text) const override;
+    using SqlWriter::Call;
+    std::string Call(const std::string& function, const std::vector<std::string>& args) const override;
+    std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const override;
+    std::string Negate(const std::string& operand) const override;
+    std::string Concat(const std::vector<std::string>& parts) const override;
+    std::string SameValue(const std::string& l, const std::string& r) const override;
+    std::string Sequence(const std::string& quoted_name, bool next) const override;
+    std::string Limit(const std::string& query, const std::string& limit) const override;
+    std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
+    std::string RowCountWithin(const std::string& limit) const override;
+    std::string LockTable(const std::string& table) const override;
+    std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
+                        const std::vector<std::string>& keys) const override;
+    std::string CreateIndex(bool unique, const std::string& storage, const std::string& index, const std::string& table,
+                            const std::string& columns) const override;
+
+private:
+    std::string FMain;
+    mutable std::atomic<int64_t> FCounters{0};  // the row counters handed out
+};
+
+// A name quoted for PostgreSQL, inner quotes doubled.
+std::string PgQuote(const std::string& name);
+
+}  // namespace dbengine

@@ -1,0 +1,102 @@
+// Opening and making a database on a PostgreSQL server: what is refused, and that a refused or failed
+// making leaves the server database as it was.
+#include "platform/dbengine/tests/pg_cluster.h"
+#include "platform/dbengine/tests/test_config.h"
+
+namespace {
+
+using dbengine::Database;
+
+int64_t Count(dbengine::Session& s, const std::string& sql) {
+    return s.QueryValue(sql).AsInteger();
+}
+
+TEST(PgServer, TellsAServerFromAFolder) {
+    for (const char* server : {"postgresql://db.plant/erp", "postgres://db/erp", "service=plant", "host=/tmp dbname=x"})
+        EXPECT_TRUE(Database::IsServerConnection(server)) << server;
+    for (const char* folder : {"/srv/erp", "erp", "./a=b", "C:plant"})
+        EXPECT_FALSE(Database::IsServerConnection(folder)) << folder;
+}
+
+TEST(PgServer, RefusesAPasswordInTheConnectionStringAndNeverShowsIt) {
+    try {
+        Database::OpenServer("postgresql://erp:s3cret@localhost/plant", dbengine::testing::Config());
+        FAIL() << "opened";
+    } catch (const dbengine::Error& e) {
+        EXPECT_EQ(e.Code(), 1034);
+        EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("password file"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PgServer, MakesADatabaseOnceAndKeepsWhatItHolds) {
+    dbengine::testing::ClusterDatabase on("made_once");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    Database::CreateServer(on.Conninfo(), dbengine::testing::Config(), [](Database& db) {
+        auto s = db.ConnectOwner();
+        s->Execute("CREATE TABLE KORVA_MAT.PESO (ID NUMBER(6) PRIMARY KEY, KG NUMBER(8,3))");
+        s->Execute("INSERT INTO KORVA_MAT.PESO VALUES (1, 2.5)");
+        s->Commit();
+    });
+    try {
+        Database::CreateServer(on.Conninfo(), dbengine::testing::Config(), [](Database&) { FAIL() << "built again"; });
+        FAIL() << "made twice";
+    } catch (const dbengine::Error& e) {
+        EXPECT_EQ(e.Code(), 955);
+        EXPECT_NE(std::string(e.what()).find("already holds"), std::string::npos) << e.what();
+    }
+    auto db = Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    EXPECT_EQ(Count(*s, "SELECT COUNT(*) FROM KORVA_MAT.PESO WHERE KG = 2.5"), 1);
+}
+
+TEST(PgServer, AFailedMakingRemovesWhatItMade) {
+    dbengine::testing::ClusterDatabase on("made_failed");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    EXPECT_THROW(Database::CreateServer(on.Conninfo(), dbengine::testing::Config(),
+                                        [](Database& db) {
+                                            auto s = db.ConnectOwner();
+                                            s->Execute("CREATE TABLE KORVA_MAT.PESO (ID NUMBER(6))");
+                                            s->Execute("SELECT * FROM KORVA_MAT.NADA");
+                                        }),
+                 dbengine::Error);
+    // Made again from nothing: the first attempt left no schema behind.
+    Database::CreateServer(on.Conninfo(), dbengine::testing::Config(), [](Database& db) {
+        auto s = db.ConnectOwner();
+        s->Execute("CREATE TABLE KORVA_MAT.PESO (ID NUMBER(6))");
+    });
+}
+
+// The same failures as the embedded engine's, with the same codes and texts.
+TEST(PgServer, ConstraintFailuresAreTheEngineErrors) {
+    dbengine::testing::ClusterDatabase on("errors");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    auto db = Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->Execute("CREATE TABLE KORVA_MAT.P (ID NUMBER(6) NOT NULL, NOME VARCHAR2(5), CONSTRAINT PK_P PRIMARY KEY (ID))");
+    s->Execute("INSERT INTO KORVA_MAT.P VALUES (1, 'a')");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"INSERT INTO KORVA_MAT.P VALUES (1, 'b')", "ORA-00001: unique constraint (KORVA_MAT.PK_P) violated"},
+        {"INSERT INTO KORVA_MAT.P (NOME) VALUES ('b')",
+         "ORA-01400: cannot insert NULL into (\"KORVA_MAT\".\"P\".\"ID\")"},
+        {"UPDATE KORVA_MAT.P SET ID = NULL", "ORA-01407: cannot update (\"KORVA_MAT\".\"P\".\"ID\") to NULL"},
+        {"SELECT * FROM KORVA_MAT.NADA", "ORA-00942: table or view does not exist"},
+        {"SELECT 1 / 0 FROM DUAL", "ORA-01476: divisor is equal to zero"},
+    };
+    for (const auto& [sql, text] : cases) {
+        try {
+            s->Execute(sql);
+            ADD_FAILURE() << sql << ": ran";
+        } catch (const dbengine::Error& e) {
+            EXPECT_EQ(std::string(e.what()), text) << sql;
+        }
+    }
+    // The failed statements undid themselves alone: the transaction and its row go on.
+    s->SetAutoCommit(false);
+    s->Execute("INSERT INTO KORVA_MAT.P VALUES (2, 'c')");
+    EXPECT_THROW(s->Execute("INSERT INTO KORVA_MAT.P VALUES (2, 'd')"), dbengine::Error);
+    s->Commit();
+    EXPECT_EQ(Count(*s, "SELECT COUNT(*) FROM KORVA_MAT.P"), 2);
+}
+
+}  // namespace
