@@ -42,6 +42,7 @@ public:
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // Savepoints are named by their depth (1 the outermost), so the same few names come back.
     virtual void Savepoint(int id) = 0;
     virtual void RollbackTo(int id) = 0;
     virtual void ReleaseSavepoint(int id) = 0;
@@ -51,7 +52,7 @@ public:
     virtual bool Writing() = 0;              // holds a write lock or has written in the open transaction
     virtual bool TransactionLost() = 0;      // the backend ended the open transaction on its own
     // A write refused as busy in a transaction that has written nothing: begins it again with its savepoints
-    // (ids in order), so a retry waits for the lock. False when that cannot be done.
+    // (depths in order), so a retry waits for the lock. False when that cannot be done.
     virtual bool RestartUnwritten(const std::vector<int>& savepoints) = 0;
     // The declared type of a table's column in a storage ("main", a schema's file, "temp"); a column named
     // "#n" is the table's n-th. Kind Unknown when there is no such column.

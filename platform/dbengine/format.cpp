@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +44,11 @@ Value NumberLiteral(const std::string& text) {
     return Value::Number(v);
 }
 
+namespace {
+
 // Printed with 15 significant digits and read back, both correctly rounded (as "%.15g" and strtod). A value
 // that rounds past the largest double reads back as infinity, as strtod reads it.
-double Round15(double v) {
+double Round15Printed(double v) {
     if (!std::isfinite(v) || v == 0) return v;
     char buf[32];
     auto printed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
@@ -53,6 +56,44 @@ double Round15(double v) {
     auto [end, ec] = std::from_chars(buf, printed.ptr, r, std::chars_format::scientific);
     if (ec == std::errc::result_out_of_range) return std::copysign(HUGE_VAL, v);
     return r;
+}
+
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+// The same double as Round15Printed, computed without printing for nearly every value a program meets (it
+// runs for every number the engine computes).
+double Round15(double v) {
+    const double a = std::fabs(v);
+    // Whole numbers of up to 15 digits are their own rounding.
+    if (a < 1e15 && a == std::floor(a)) return v;
+    // |v| * 10^k scaled into [1e14, 1e15), with 10^k exact, is rounded to a whole m with the product's exact
+    // rounding error taken into account; m / 10^k (both exact) is then the correctly rounded quotient, the
+    // same double that reading the 15 digits back gives. A tie, or a value out of that range, goes the long way.
+    if (a >= 1e-8 && a < 1e15) {
+        uint64_t bits;
+        std::memcpy(&bits, &a, sizeof bits);
+        // floor(log10(2^e)) from the binary exponent; the decimal one is that or the next.
+        const int e10 = ((int((bits >> 52) & 0x7ff) - 1023) * 1233) >> 12;
+        int k = 14 - e10;
+        if (k >= 0 && k <= 22 && a * kExactPowers[k] >= 1e15) --k;
+        if (k >= 0 && k <= 22) {
+            const double scale = kExactPowers[k];
+            const double p = a * scale;
+            if (p >= 1e14 && p < 1e15) {
+                const double err = std::fma(a, scale, -p);
+                const double low = std::floor(p);
+                const double s = (p - (low + 0.5)) + err;
+                if (s != 0) {
+                    const double m = s > 0 ? low + 1 : low;
+                    return std::copysign(m / scale, v);
+                }
+            }
+        }
+    }
+    return Round15Printed(v);
 }
 
 std::string FormatNumber(double v) {

@@ -233,18 +233,26 @@ struct TriggerCapture {
 struct Turns {
     int Fd = -1;  // the folder's turn file; none for a database in memory
     bool Claimed = false;
-    struct Waiter {  // what a connection's busy handler knows
+    void* Page = nullptr;  // the shared page sleepers wait on: the turn file's, or the process's in memory
+    struct Waiter {        // what a connection's busy handler knows
         Turns* Of = nullptr;
         const int* Timeout = nullptr;  // milliseconds
         std::chrono::steady_clock::time_point Since;
+        bool Sleeping = false;  // counted among the page's sleepers
+        uint32_t Seen = 0;      // the generation it last saw
     };
+    Turns();
     void Open(const std::string& folder);
     ~Turns();
+    Turns(const Turns&) = delete;
+    Turns& operator=(const Turns&) = delete;
     void Claim();             // this program waits for a lock
-    void Unclaim();           // ... no longer
+    void Unclaim();           // ... no longer; also wakes the sleepers, since a lock may be free
+    void Wake();              // a lock may be free: the sleepers retry
     bool OthersWait() const;  // another program waits for a lock
     void GiveWay();           // before beginning to write: wait while another program waits
     static int Wait(void* waiter, int count);
+    void StopSleeping(Waiter& w);  // its wait ended: no longer counted
 };
 
 struct PgKeeper;

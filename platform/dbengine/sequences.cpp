@@ -72,6 +72,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
         WriterTurns.GiveWay();
         int rc = sqlite3_exec(Keeper, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         WriterTurns.Unclaim();
+        WriterTurns.StopSleeping(KeeperWait);
         if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
     }
     struct Undo {
@@ -118,6 +119,7 @@ int64_t DatabaseImpl::NextVal(const std::string& name) {
     if (shared) {
         int rc = sqlite3_exec(Keeper, "COMMIT", nullptr, nullptr, nullptr);
         WriterTurns.Unclaim();
+        WriterTurns.StopSleeping(KeeperWait);
         if (rc != SQLITE_OK) throw OraError(ora::kResourceBusy);
         undo.On = false;
     }

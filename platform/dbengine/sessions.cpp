@@ -104,14 +104,16 @@ int SessionImpl::BeginStmt(bool savepoint) {
         InTx = true;
     }
     if (!savepoint) return -1;
+    // The id tells statements apart; the backend's name is the depth, so the same few names come back.
     int id = ++NextSavepoint;
-    Backend->Savepoint(id);
+    Backend->Savepoint(int(Savepoints.size()) + 1);
     Savepoints.push_back(id);
     return id;
 }
 
 void SessionImpl::EndStmt(int id, bool ok) {
     Db->Impl().WriterTurns.Unclaim();
+    Db->Impl().WriterTurns.StopSleeping(Wait);
     if (id == 0) {
         if (ok) ClearOnCommit();
         return;
@@ -119,9 +121,10 @@ void SessionImpl::EndStmt(int id, bool ok) {
     if (id < 0) return;
     auto it = std::find(Savepoints.begin(), Savepoints.end(), id);
     if (it == Savepoints.end()) return;  // a COMMIT or ROLLBACK inside ended it
+    const int depth = int(it - Savepoints.begin()) + 1;
     Savepoints.erase(it, Savepoints.end());
-    if (!ok) Backend->RollbackTo(id);
-    Backend->ReleaseSavepoint(id);
+    if (!ok) Backend->RollbackTo(depth);
+    Backend->ReleaseSavepoint(depth);
 }
 
 void SessionImpl::ClearOnCommit() {
@@ -148,6 +151,7 @@ void SessionImpl::CommitNow() {
         throw;
     }
     Db->Impl().WriterTurns.Unclaim();
+    Db->Impl().WriterTurns.StopSleeping(Wait);
     InTx = false;
     Savepoints.clear();
     CreatedInTx.clear();
@@ -164,6 +168,7 @@ void SessionImpl::RollbackNow() {
     if (!InTx) return;
     Backend->Rollback();
     Db->Impl().WriterTurns.Unclaim();
+    Db->Impl().WriterTurns.StopSleeping(Wait);
     InTx = false;
     Savepoints.clear();
     for (auto& n : CreatedInTx) CreatedObjects.erase(n);
@@ -184,7 +189,9 @@ void SessionImpl::GiveWayBeforeWriting() {
 
 bool SessionImpl::RestartUnwritten() {
     if (!InTx || Backend->TransactionLost() || Backend->Writing()) return false;
-    return Backend->RestartUnwritten(Savepoints);
+    std::vector<int> depths(Savepoints.size());
+    for (size_t i = 0; i < depths.size(); ++i) depths[i] = int(i) + 1;
+    return Backend->RestartUnwritten(depths);
 }
 
 void SessionImpl::CheckTransactionKept() {

@@ -21,6 +21,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     std::string m = sqlite3_errmsg(s.Conn);
     int base = rc & 0xff;
     s.Db->Impl().WriterTurns.Unclaim();
+    s.Db->Impl().WriterTurns.StopSleeping(s.Wait);
     // SQLite rolled the whole transaction back (a full disk, an I/O error): say so, and refuse the
     // transaction's later statements until the caller rolls back.
     if (s.InTx && sqlite3_get_autocommit(s.Conn)) {

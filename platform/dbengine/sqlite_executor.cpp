@@ -28,10 +28,17 @@ void RefuseTail(sqlite3* conn, const char* tail, sqlite3_stmt* st) {
 
 bool SqliteCursor::Step() {
     int rc = sqlite3_step(FSt);
+    FS.Wait.Of->StopSleeping(FS.Wait);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(FSt);
     ThrowSqlite(FS, rc, FSql);
+}
+
+void SqliteCursor::Reset() {
+    sqlite3_reset(FSt);
+    // Outside a transaction a finished read gives its file back: a writer waiting for it may commit.
+    if (FS.Conn && sqlite3_get_autocommit(FS.Conn)) FS.Wait.Of->Wake();
 }
 
 std::string SqliteCursor::ColumnName(int index) {
@@ -104,6 +111,8 @@ SqliteExecutor::~SqliteExecutor() {
 }
 
 void SqliteExecutor::Close() {
+    for (auto& [sql, st] : FControl) sqlite3_finalize(st);
+    FControl.clear();
     if (FConn) sqlite3_close_v2(FConn);
     FConn = nullptr;
     FS.Conn = nullptr;
@@ -167,6 +176,25 @@ void SqliteExecutor::Exec(const std::string& sql) {
     if (rc != SQLITE_DONE) ThrowSqlite(FS, rc, sql);
 }
 
+void SqliteExecutor::Control(const std::string& sql) {
+    sqlite3_stmt*& st = FControl[sql];
+    if (!st) {
+        int rc = sqlite3_prepare_v3(FConn, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+            FControl.erase(sql);
+            ThrowSqlite(FS, rc, sql);
+        }
+    }
+    struct Reset {
+        sqlite3_stmt* St;
+        ~Reset() { sqlite3_reset(St); }
+    } reset{st};
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) ThrowSqlite(FS, rc, sql);
+}
+
 int64_t SqliteExecutor::RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) {
     return StepDml(FS, static_cast<SqliteCursor&>(c).Handle(), sql, target);
 }
@@ -192,7 +220,7 @@ bool SqliteExecutor::RestartUnwritten(const std::vector<int>& savepoints) {
         if (sqlite3_stmt_busy(st)) return false;
     ExecRaw(FConn, "ROLLBACK");
     ExecRaw(FConn, "BEGIN");
-    for (int id : savepoints) ExecRaw(FConn, "SAVEPOINT s" + std::to_string(id));
+    for (int depth : savepoints) ExecRaw(FConn, "SAVEPOINT s" + std::to_string(depth));
     return true;
 }
 

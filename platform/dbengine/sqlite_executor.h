@@ -2,6 +2,9 @@
 // The SQLite executor: a session's own SQLite connection with its attached files, and its prepared
 // statements as cursors.
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/dbengine/executor.h"
 #include "platform/dbengine/internal.h"
 
@@ -17,7 +20,7 @@ public:
     SqliteCursor& operator=(const SqliteCursor&) = delete;
     void Bind(int index, const Value& v) override { BindValue(FSt, index, v); }
     bool Step() override;
-    void Reset() override { sqlite3_reset(FSt); }
+    void Reset() override;
     void ClearBindings() override { sqlite3_clear_bindings(FSt); }
     int ColumnCount() override { return sqlite3_column_count(FSt); }
     std::string ColumnName(int index) override;
@@ -41,12 +44,12 @@ public:
     SqliteExecutor& operator=(const SqliteExecutor&) = delete;
     std::unique_ptr<Cursor> Prepare(const std::string& sql) override;
     void Exec(const std::string& sql) override;
-    void Begin() override { Exec("BEGIN"); }
-    void Commit() override { Exec("COMMIT"); }
-    void Rollback() override { Exec("ROLLBACK"); }
-    void Savepoint(int id) override { Exec("SAVEPOINT s" + std::to_string(id)); }
-    void RollbackTo(int id) override { Exec("ROLLBACK TO s" + std::to_string(id)); }
-    void ReleaseSavepoint(int id) override { Exec("RELEASE s" + std::to_string(id)); }
+    void Begin() override { Control("BEGIN"); }
+    void Commit() override { Control("COMMIT"); }
+    void Rollback() override { Control("ROLLBACK"); }
+    void Savepoint(int id) override { Control("SAVEPOINT s" + std::to_string(id)); }
+    void RollbackTo(int id) override { Control("ROLLBACK TO s" + std::to_string(id)); }
+    void ReleaseSavepoint(int id) override { Control("RELEASE s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
     void WaitForLocks(bool on) override;
     bool Writing() override;
@@ -60,8 +63,12 @@ public:
 
 private:
     void Configure();  // pragmas, attached files, functions
+    // Runs a transaction or savepoint statement, each text prepared once: savepoints are named by their
+    // depth, so a session needs only a handful of them.
+    void Control(const std::string& sql);
     SessionImpl& FS;
     sqlite3* FConn = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> FControl;
 };
 
 }  // namespace dbengine

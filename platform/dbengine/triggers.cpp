@@ -76,6 +76,13 @@ struct Held {
     Held& operator=(const Held&) = delete;
 };
 
+// Runs a statement of the engine's own without parameters, prepared once per session.
+void RunHeld(SessionImpl& s, const std::string& sql) {
+    Held held(s, sql);
+    int rc = sqlite3_step(held.St);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) ThrowSqlite(s, rc, sql);
+}
+
 // Runs a write of the engine's own on the table, which its triggers do not see.
 int StepUnseen(SessionImpl& s, sqlite3_stmt* st) {
     s.Capture.Suppressed = true;
@@ -235,7 +242,8 @@ std::vector<std::vector<Value>> StagedRows(SessionImpl& s, const std::string& st
 int64_t RunStaged(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const DmlTarget& w, const Firing& f) {
     const TableColumns& columns = *f.Columns;
     std::string staging = StagingTable(s, w, columns);
-    s.Exec("DELETE FROM " + staging);
+    // The staging table is empty here: it is emptied once read, and a statement that fails on the way is
+    // undone with its unit, staged rows included.
     // Read out before any body runs: a body may write the same table, which stages its own rows.
     std::vector<std::vector<Value>> old_rows, rows;
     if (w.Update) {
@@ -253,7 +261,7 @@ int64_t RunStaged(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, cons
         StepStaging(s, st, "INSERT INTO " + staging + sql.substr(w.End), sql);
     }
     rows = StagedRows(s, staging, w, columns);
-    s.Exec("DELETE FROM " + staging);
+    RunHeld(s, "DELETE FROM " + staging);
 
     std::string insert = "INSERT INTO " + TableName(w) + " (";
     for (size_t i = 0; i < columns.Names.size(); ++i) insert += (i ? ", " : "") + Quoted(columns.Names[i]);

@@ -478,6 +478,96 @@ void BM_DmlNextToTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_DmlNextToTriggers)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// Inserts and updates of a table with a BEFORE row trigger that derives one column from another, against
+// native SQLite doing the same with its own trigger (an AFTER trigger writing the derived column into the row,
+// since SQLite's triggers cannot change NEW). Goal: at most 2 times.
+void BM_DmlWithBeforeTrigger(benchmark::State& state) {
+    constexpr int kRowsWritten = 5000;
+    auto db = dbengine::Database::OpenMemory(dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->Execute(
+        "CREATE TABLE KORVA_VEN.PESAGEM (ID NUMBER(10) PRIMARY KEY, LOTE NUMBER(10) NOT NULL, PESO NUMBER(12,3), "
+        "PESO_LIQUIDO NUMBER(12,3) NOT NULL)");
+    db->RegisterTrigger({"KORVA_VEN.TG_PESAGEM_BIU", "KORVA_VEN.PESAGEM", dbengine::TriggerTiming::Before, true, true,
+                         [](dbengine::Session&, dbengine::TriggerRow& row) {
+                             row.SetNew("PESO_LIQUIDO", Value::Number(row.New("PESO").AsNumber() - 0.5));
+                         }});
+    sqlite3* native = NativeWithRows(0);
+    sqlite3_exec(native,
+                 "CREATE TABLE PESAGEM (ID INTEGER PRIMARY KEY, LOTE INTEGER NOT NULL, PESO REAL, PESO_LIQUIDO REAL);"
+                 "CREATE TRIGGER TG_PESAGEM_AI AFTER INSERT ON PESAGEM BEGIN "
+                 "UPDATE PESAGEM SET PESO_LIQUIDO = NEW.PESO - 0.5 WHERE rowid = NEW.rowid; END;"
+                 "CREATE TRIGGER TG_PESAGEM_AU AFTER UPDATE OF PESO ON PESAGEM BEGIN "
+                 "UPDATE PESAGEM SET PESO_LIQUIDO = NEW.PESO - 0.5 WHERE rowid = NEW.rowid; END;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_stmt* upd = nullptr;
+    sqlite3_prepare_v2(native, "INSERT INTO PESAGEM (ID, LOTE, PESO, PESO_LIQUIDO) VALUES (?1, ?2, ?3, 0)", -1, &ins,
+                       nullptr);
+    sqlite3_prepare_v2(native, "UPDATE PESAGEM SET PESO = PESO + ?1 WHERE ID = ?2", -1, &upd, nullptr);
+    auto native_work = [&] {
+        sqlite3_exec(native, "BEGIN", nullptr, nullptr, nullptr);
+        bool ok = true;
+        for (int i = 1; i <= kRowsWritten; ++i) {
+            sqlite3_bind_int64(ins, 1, i);
+            sqlite3_bind_int64(ins, 2, i % 100);
+            sqlite3_bind_double(ins, 3, i * 0.001);
+            ok = sqlite3_step(ins) == SQLITE_DONE && ok;
+            sqlite3_reset(ins);
+            sqlite3_bind_double(upd, 1, 1.5);
+            sqlite3_bind_int64(upd, 2, i);
+            ok = sqlite3_step(upd) == SQLITE_DONE && sqlite3_changes(native) == 1 && ok;
+            sqlite3_reset(upd);
+        }
+        sqlite3_exec(native, "COMMIT", nullptr, nullptr, nullptr);
+        return ok;
+    };
+    auto engine_work = [&] {
+        s->StartTransaction();
+        auto e_ins =
+            s->Prepare("INSERT INTO KORVA_VEN.PESAGEM (ID, LOTE, PESO, PESO_LIQUIDO) VALUES (:ID, :LOTE, :PESO, 0)");
+        auto e_upd = s->Prepare("UPDATE KORVA_VEN.PESAGEM SET PESO = PESO + :P WHERE ID = :ID");
+        bool ok = true;
+        for (int i = 1; i <= kRowsWritten; ++i) {
+            e_ins->Bind("ID", Value::Integer(i));
+            e_ins->Bind("LOTE", Value::Integer(i % 100));
+            e_ins->Bind("PESO", Value::Number(i * 0.001));
+            e_ins->Execute();
+            e_upd->Bind("P", Value::Number(1.5));
+            e_upd->Bind("ID", Value::Integer(i));
+            ok = e_upd->Execute() == 1 && ok;
+        }
+        s->Commit();
+        return ok;
+    };
+    auto sums = [&](double& native_sum, double& engine_sum) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(native, "SELECT SUM(PESO_LIQUIDO) FROM PESAGEM", -1, &q, nullptr);
+        sqlite3_step(q);
+        native_sum = sqlite3_column_double(q, 0);
+        sqlite3_finalize(q);
+        engine_sum = s->QueryValue("SELECT SUM(PESO_LIQUIDO) FROM KORVA_VEN.PESAGEM").AsNumber();
+        sqlite3_exec(native, "DELETE FROM PESAGEM", nullptr, nullptr, nullptr);
+        s->Execute("DELETE FROM KORVA_VEN.PESAGEM");
+    };
+    WorkMeter meter;
+    Work native_w, engine_w;
+    bool ok = true;
+    for (auto _ : state) {
+        meter.Add(native_w, [&] { ok = native_work() && ok; });
+        meter.Add(engine_w, [&] { ok = engine_work() && ok; });
+        double native_sum = 0, engine_sum = 0;
+        sums(native_sum, engine_sum);
+        if (std::fabs(native_sum - engine_sum) > 1e-6 || engine_sum == 0) ok = false;
+    }
+    if (!ok) state.SkipWithError("the derived column differs or a row was missed");
+    sqlite3_finalize(ins);
+    sqlite3_finalize(upd);
+    sqlite3_close(native);
+    Ratios(state, engine_w, native_w);
+}
+BENCHMARK(BM_DmlWithBeforeTrigger)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // 100,000 inserts with bound parameters in one transaction.
 void BM_Insert100k(benchmark::State& state) {
     double native_s = 0, engine_s = 0;
