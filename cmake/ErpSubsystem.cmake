@@ -1,9 +1,13 @@
-# erp_subsystem(NAME DEPS a b c): a folder of the system's own code whose units are every .cpp in it and
-# whose tests are every *_test.cpp in its tests/ folder. A dependency the build does not have is an error
+# erp_subsystem(NAME DEPS a b c [EXCLUDE file.cpp ...]): a folder of the system's own code whose units are
+# every .cpp in it but the excluded ones (a library of their own) and whose tests are every *_test.cpp in its
+# tests/ folder. A dependency the build does not have is an error
 # (a target defined later in the folder order counts as missing: the order is bottom up).
 function(erp_subsystem name)
-    cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(file IN LISTS S_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
     if(NOT sources)
         return()
     endif()

@@ -50,13 +50,8 @@ void TF_DetailGrid2::ConsultaRegistro(TQuery* MTable) {
         Grava1->SetEnabled(true);
         Novo1->SetEnabled(true);
     };
-    try {
-        ShowModal();
-    } catch (...) {
-        enable();
-        throw;
-    }
-    enable();
+    vcl::ScopeExit restaura([&] { enable(); });
+    ShowModal();
 }
 
 void TF_DetailGrid2::Novo() {

@@ -55,13 +55,8 @@ void TF_DetailGrid5::ConsultaRegistro(TQuery* MTable) {
         B_Novo->SetEnabled(novo);
         Novo1->SetEnabled(novo);
     };
-    try {
-        ShowModal();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    vcl::ScopeExit restaura([&] { restore(); });
+    ShowModal();
 }
 
 void TF_DetailGrid5::Novo() {

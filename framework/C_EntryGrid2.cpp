@@ -160,18 +160,13 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
     std::string modify = update->ModifySQL().Text();
     // The refreshed values only replace the cached row; nothing is written back.
     update->ModifySQL().SetText("UPDATE DUAL SET DUMMY = DUMMY");
-    try {
-        MainTable->Edit();
-        for (int i = 0; i < MainTable->FieldCount() && i < q->FieldCount(); ++i)
-            MainTable->Fields()[i]->SetValue(q->Fields()[i]->Value());
-        MainTable->Post();
-        MainTable->ApplyUpdates();
-        MainTable->CommitUpdates();
-    } catch (...) {
-        update->ModifySQL().SetText(modify);
-        throw;
-    }
-    update->ModifySQL().SetText(modify);
+    vcl::ScopeExit restaura([&] { update->ModifySQL().SetText(modify); });
+    MainTable->Edit();
+    for (int i = 0; i < MainTable->FieldCount() && i < q->FieldCount(); ++i)
+        MainTable->Fields()[i]->SetValue(q->Fields()[i]->Value());
+    MainTable->Post();
+    MainTable->ApplyUpdates();
+    MainTable->CommitUpdates();
 }
 
 void TF_EntryGrid2::B_PrintClick(TObject*) {

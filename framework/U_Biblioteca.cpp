@@ -29,16 +29,11 @@ void ExibeFormulario(TForm* Form, bool Modal) {
         Form->Show();
         return;
     }
-    try {
-        if (servidor - 0.125 > local || servidor + 0.125 < local)
-            MessageDlg("Data/hora do servidor é muito diferente do computador local.", mtWarning, mbOK);
-        else
-            Form->ShowModal();
-    } catch (...) {
-        Form->Free();
-        throw;
-    }
-    Form->Free();
+    vcl::ScopeExit restaura([&] { Form->Free(); });
+    if (servidor - 0.125 > local || servidor + 0.125 < local)
+        MessageDlg("Data/hora do servidor é muito diferente do computador local.", mtWarning, mbOK);
+    else
+        Form->ShowModal();
 }
 
 void InicializaBiblioteca() {

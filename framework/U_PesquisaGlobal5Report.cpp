@@ -186,18 +186,13 @@ void TF_PesquisaGlobal5Report::MarcaTodos(int valor) {
     if (!Query->Active() || Query->IsEmpty()) return;
     const TBookmark atual = Query->GetBookmark();
     Query->DisableControls();
-    try {
-        Query->First();
-        while (!Query->Eof()) {
-            MarcaLinha(valor);
-            Query->Next();
-        }
-        Query->GotoBookmark(atual);
-    } catch (...) {
-        Query->EnableControls();
-        throw;
+    vcl::ScopeExit restaura([&] { Query->EnableControls(); });
+    Query->First();
+    while (!Query->Eof()) {
+        MarcaLinha(valor);
+        Query->Next();
     }
-    Query->EnableControls();
+    Query->GotoBookmark(atual);
 }
 
 void TF_PesquisaGlobal5Report::B_SelecionarTodosClick(TObject*) {

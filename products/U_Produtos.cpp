@@ -367,74 +367,69 @@ void TF_Produtos::carregaProdutos(bool manterFiltros) {
         Screen->SetCursor(crDefault);
         FCarregando = false;
     };
-    try {
-        Application->ProcessMessages();
-        habilitaFiltrosDinamicos(false);
-        modo.GridMode = true;
-        pnlAguarde->SetVisible(true);
-        Screen->SetCursor(crSQLWait);
+    vcl::ScopeExit restaura([&] { termina(); });
+    Application->ProcessMessages();
+    habilitaFiltrosDinamicos(false);
+    modo.GridMode = true;
+    pnlAguarde->SetVisible(true);
+    Screen->SetCursor(crSQLWait);
 
-        Q_Produto->Close();
-        Q_Produto->SQL().SetText(SQLProduto);
-        ProgressBar1->Min = 0;
-        ProgressBar1->Max = 100;
-        ProgressBar1->Position = 0;
-        lblAguarde->Caption = "Aguarde, carregando os dados ...";
-        Application->ProcessMessages();
+    Q_Produto->Close();
+    Q_Produto->SQL().SetText(SQLProduto);
+    ProgressBar1->Min = 0;
+    ProgressBar1->Max = 100;
+    ProgressBar1->Position = 0;
+    lblAguarde->Caption = "Aguarde, carregando os dados ...";
+    Application->ProcessMessages();
 
-        const std::string conteudo = AnsiUpperCase(Word_Search->Text());
-        if (!conteudo.empty()) {
-            SubstituiTextoLinhas(*Q_Produto, "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)", "");
-            const std::string operador = ComboBox2->Text();
-            const std::string coluna = NomeCampo(ComboBox1->Text());
-            Q_Produto->SQL().Add(" AND " + (OperadorLike(operador) ? ColunaComoTexto(coluna) : coluna) + " " +
-                                 Predicado(operador, conteudo));
-            Q_Produto->SQL().Add(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) ");
-            TParam* p = Q_Produto->ParamByName("CONTEUDO");
-            p->DataType = ftString;
-            p->SetAsString(ValorPredicado(operador, conteudo));
-        }
-
-        TcxGridDBColumn* solicitacao = ColunaSolicitacao(grdMaterialDBTableView1);
-        std::string situacao = "A";
-        switch (TabControl->TabIndex()) {
-            case 1:
-                situacao = "P";
-                break;
-            case 2:
-                situacao = "R";
-                break;
-            default:
-                break;
-        }
-        solicitacao->Visible = TabControl->TabIndex() == 1;
-        Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString(situacao);
-        Q_Produto->ParamByName("UTILIZA_WORKFLOW")->SetAsInteger(vUtilizaAprovacaoWorkflow ? 1 : 0);
-
-        ProgressBar1->Position = 15;
-        Q_Produto->Open();
-        ProgressBar1->Position = 33;
-        Application->ProcessMessages();
-
-        if (manterFiltros) {
-            ProgressBar1->Position = 66;
-            if (filtrosDinamicosAtivos) modo.GridMode = false;
-            habilitaFiltrosDinamicos(filtrosDinamicosAtivos);
-        } else if (ckbFiltrosDinamicos->Checked()) {
-            lblAguarde->Caption = "Aguarde, preparando os filtros dinâmicos ...";
-            Q_Produto->Last();
-            Q_Produto->First();
-            ProgressBar1->Position = 66;
-            modo.GridMode = false;
-            filtrosDinamicosAtivos = habilitaFiltrosDinamicos(true);
-        } else {
-            filtrosDinamicosAtivos = habilitaFiltrosDinamicos(false);
-        }
-    } catch (...) {
-        termina();
-        throw;
+    const std::string conteudo = AnsiUpperCase(Word_Search->Text());
+    if (!conteudo.empty()) {
+        SubstituiTextoLinhas(*Q_Produto, "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)", "");
+        const std::string operador = ComboBox2->Text();
+        const std::string coluna = NomeCampo(ComboBox1->Text());
+        Q_Produto->SQL().Add(" AND " + (OperadorLike(operador) ? ColunaComoTexto(coluna) : coluna) + " " +
+                             Predicado(operador, conteudo));
+        Q_Produto->SQL().Add(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) ");
+        TParam* p = Q_Produto->ParamByName("CONTEUDO");
+        p->DataType = ftString;
+        p->SetAsString(ValorPredicado(operador, conteudo));
     }
-    termina();
+
+    TcxGridDBColumn* solicitacao = ColunaSolicitacao(grdMaterialDBTableView1);
+    std::string situacao = "A";
+    switch (TabControl->TabIndex()) {
+        case 1:
+            situacao = "P";
+            break;
+        case 2:
+            situacao = "R";
+            break;
+        default:
+            break;
+    }
+    solicitacao->Visible = TabControl->TabIndex() == 1;
+    Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString(situacao);
+    Q_Produto->ParamByName("UTILIZA_WORKFLOW")->SetAsInteger(vUtilizaAprovacaoWorkflow ? 1 : 0);
+
+    ProgressBar1->Position = 15;
+    Q_Produto->Open();
+    ProgressBar1->Position = 33;
+    Application->ProcessMessages();
+
+    if (manterFiltros) {
+        ProgressBar1->Position = 66;
+        if (filtrosDinamicosAtivos) modo.GridMode = false;
+        habilitaFiltrosDinamicos(filtrosDinamicosAtivos);
+    } else if (ckbFiltrosDinamicos->Checked()) {
+        lblAguarde->Caption = "Aguarde, preparando os filtros dinâmicos ...";
+        Q_Produto->Last();
+        Q_Produto->First();
+        ProgressBar1->Position = 66;
+        modo.GridMode = false;
+        filtrosDinamicosAtivos = habilitaFiltrosDinamicos(true);
+    } else {
+        filtrosDinamicosAtivos = habilitaFiltrosDinamicos(false);
+    }
 }
 
 void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const std::string& situacaoAprovacao) {

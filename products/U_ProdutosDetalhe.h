@@ -330,7 +330,7 @@ public:
     TQuery* Q_Tipolinha = nullptr;
 
     // The GTIN page's buttons and menu, the GTIN rows' update object and the exit bar-code chooser's list
-    // (U_ProdutosCodigoBarras.cpp).
+    // (U_ProdutosDetalhe_Comercial.cpp).
     TSpeedButton* btnAddGtin = nullptr;
     TSpeedButton* btnAlteraGtin = nullptr;
     TSpeedButton* btnExcluiGtin = nullptr;
@@ -341,7 +341,7 @@ public:
     TUpdateSQL* Upd_EAN13 = nullptr;
     TQuery* Q_PadraoCodBar = nullptr;
     TDataSource* DSQ_PadraoCodBar = nullptr;
-    // The languages page's buttons and menu and the descriptions' update object (U_ProdutosIdiomas.cpp).
+    // The languages page's buttons and menu and the descriptions' update object (U_ProdutosDetalhe_Descricoes.cpp).
     TSpeedButton* B_AdicionaDescricao = nullptr;
     TSpeedButton* B_ModificaDescricao = nullptr;
     TSpeedButton* B_ExcluiDescricao = nullptr;
@@ -385,7 +385,7 @@ public:
     virtual void DBCheckBox4Click(TObject* Sender);
     virtual void FormDestroy(TObject* Sender);
 
-    // Bar codes and GTIN rows (U_ProdutosCodigoBarras.cpp).
+    // Bar codes and GTIN rows (U_ProdutosDetalhe_Comercial.cpp).
     std::string RetornaDigitoCodigoBarras(int tipo, const std::string& codigo);
     virtual void Q_EAN13AfterInsert(TDataSet* DataSet);
     virtual void Q_EAN13BeforePost(TDataSet* DataSet);
@@ -396,7 +396,7 @@ public:
     virtual void Modifica5Click(TObject* Sender);
     virtual void Exclui6Click(TObject* Sender);
     virtual void comboCodigoBarrasPropertiesInitPopup(TObject* Sender);
-    // Descriptions per language (U_ProdutosIdiomas.cpp).
+    // Descriptions per language (U_ProdutosDetalhe_Descricoes.cpp).
     virtual void Q_DescricaoAfterInsert(TDataSet* DataSet);
     virtual void Q_DescricaoBeforePost(TDataSet* DataSet);
     virtual void B_AdicionaDescricao_Click(TObject* Sender);
@@ -415,8 +415,9 @@ public:
     static double Arredonda(unsigned casas, double valor);
     static bool somenteNumeros(const std::string& texto);
 
-    // Identity, classification and fiscal fields (U_ProdutosDetalheCadastro.cpp): the search buttons, the
-    // further fiscal and EFD controls, the part-type look-up, the certificate composition and the handlers.
+    // Identity, classification and fiscal fields: the search buttons and handlers
+    // (U_ProdutosDetalhe_InformacoesBasicas.cpp), the fiscal and EFD controls and the certificate composition
+    // (U_ProdutosDetalhe_Fiscal.cpp), the part-type look-up (U_ProdutosDetalhe_FichaTecnica.cpp).
     TSpeedButton* b_familia = nullptr;
     TSpeedButton* b_grupo = nullptr;
     TSpeedButton* b_identificacao = nullptr;
@@ -466,8 +467,7 @@ public:
     TcxGrid* cxGridCertificado = nullptr;
     TcxGridDBTableView* cxGridCertificadoDBTableView = nullptr;
 
-    // Makes the components above where the constructor reaches it.
-    // The form's areas, built by the constructor in the resource's order (one file each).
+    // The form's areas, built by the constructor in the resource's order.
     void CriaInformacoesBasicas();
     void CriaFichaTecnica();
     void CriaComercial();

@@ -11,8 +11,8 @@
 #include "platform/vcl/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheRotulo.h"
 #include "products/U_ProdutosDetalhe_Comum.h"
-#include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "products/U_ProdutosPesquisa.h"
 
 using produtos_detalhe::Botao;

@@ -1004,24 +1004,19 @@ void TF_OrdemRecebimento::AbreDetalhe(Operacao operacao) {
         }
         if (!chave.IsNull() && !chave.IsEmpty()) MainTable->Locate("ID_RECEPCAO_PRODUTO", chave);
     };
-    try {
-        switch (operacao) {
-            case Operacao::Novo:
-                detalhe->NovoRegistro(MainTable);
-                break;
-            case Operacao::Altera:
-                chave = MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
-                detalhe->AlteraRegistro(MainTable);
-                break;
-            case Operacao::Exclui:
-                detalhe->ExcluiRegistro(MainTable, true, 0);
-                break;
-        }
-    } catch (...) {
-        depois();
-        throw;
+    vcl::ScopeExit restaura([&] { depois(); });
+    switch (operacao) {
+        case Operacao::Novo:
+            detalhe->NovoRegistro(MainTable);
+            break;
+        case Operacao::Altera:
+            chave = MainTable->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
+            detalhe->AlteraRegistro(MainTable);
+            break;
+        case Operacao::Exclui:
+            detalhe->ExcluiRegistro(MainTable, true, 0);
+            break;
     }
-    depois();
 }
 
 void TF_OrdemRecebimento::B_NovoClick(TObject*) {

@@ -239,18 +239,13 @@ void TF_OrdemRecebimentoDetalhePallet::MarcaProdutosPallet(int Valor) {
     if (!q->Active()) return;
     TBookmark marca = q->GetBookmark();
     q->DisableControls();
-    try {
-        for (q->First(); !q->Eof(); q->Next()) {
-            q->Edit();
-            q->FieldByName("GERAR")->SetAsInteger(Valor);
-            q->Post();
-        }
-        q->GotoBookmark(marca);
-    } catch (...) {
-        q->EnableControls();
-        throw;
+    vcl::ScopeExit restaura([&] { q->EnableControls(); });
+    for (q->First(); !q->Eof(); q->Next()) {
+        q->Edit();
+        q->FieldByName("GERAR")->SetAsInteger(Valor);
+        q->Post();
     }
-    q->EnableControls();
+    q->GotoBookmark(marca);
 }
 
 void TF_OrdemRecebimentoDetalhePallet::b_SelecionarTodosClick(TObject*) {

@@ -84,15 +84,11 @@ void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(TObject*) {
         AtualizaBotoesItensProgramados();
     };
     vcl::Ref<TF_OrdemRecebimentoDetalheGerarItens> dialogo;
-    try {
-        dialogo = new TF_OrdemRecebimentoDetalheGerarItens(this);
-        dialogo->AfterConstruction();
-        dialogo->ShowModal();
-    } catch (...) {
+    vcl::ScopeExit restaura([&] {
         if (dialogo) dialogo->Free();
         depois();
-        throw;
-    }
-    if (dialogo) dialogo->Free();
-    depois();
+    });
+    dialogo = new TF_OrdemRecebimentoDetalheGerarItens(this);
+    dialogo->AfterConstruction();
+    dialogo->ShowModal();
 }

@@ -396,25 +396,20 @@ void TF_OrdemRecebimentoDetalhe::Btn_ImportaExcelClick(TObject*) {
         Q_RastreabilidadeAbate->Open();
         HabilitaRastreabilidade(ChkUtilizaRastreabilidade->Checked());
     };
-    try {
-        if (MessageDlg("Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", mtConfirmation,
-                       mbYes | mbNo) != mrYes) {
-            reabre();
-            return;
-        }
-        if (!Dlg_ImportaExcel->Execute()) {
-            reabre();
-            return;
-        }
-        const std::string arquivo = Dlg_ImportaExcel->FileName;
-        const Variant ordem = Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
-        std::string software;
-        VerificaSoftwarePlanilha(software);
-        ImportaRastreadosExcel(arquivo, ordem);
-        GravaArquivoRastreados(arquivo, ordem);
-    } catch (...) {
+    vcl::ScopeExit restaura([&] { reabre(); });
+    if (MessageDlg("Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", mtConfirmation, mbYes | mbNo) !=
+        mrYes) {
         reabre();
-        throw;
+        return;
     }
-    reabre();
+    if (!Dlg_ImportaExcel->Execute()) {
+        reabre();
+        return;
+    }
+    const std::string arquivo = Dlg_ImportaExcel->FileName;
+    const Variant ordem = Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value();
+    std::string software;
+    VerificaSoftwarePlanilha(software);
+    ImportaRastreadosExcel(arquivo, ordem);
+    GravaArquivoRastreados(arquivo, ordem);
 }

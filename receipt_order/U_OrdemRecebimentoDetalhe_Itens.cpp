@@ -404,17 +404,13 @@ template <class Dialogo>
 void TF_OrdemRecebimentoDetalhe::UsaDialogoItem(const std::function<void(Dialogo&)>& uso,
                                                 const std::function<void()>& depois) {
     vcl::Ref<Dialogo> dialogo;
-    try {
-        dialogo = new Dialogo(this);
-        dialogo->AfterConstruction();
-        uso(*dialogo);
-    } catch (...) {
+    vcl::ScopeExit restaura([&] {
         if (dialogo) dialogo->Free();
         depois();
-        throw;
-    }
-    if (dialogo) dialogo->Free();
-    depois();
+    });
+    dialogo = new Dialogo(this);
+    dialogo->AfterConstruction();
+    uso(*dialogo);
 }
 
 // A released or closed order shows its item view-only.

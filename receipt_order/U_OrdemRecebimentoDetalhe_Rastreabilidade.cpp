@@ -437,18 +437,13 @@ void TF_OrdemRecebimentoDetalhe::AbreRastreabilidade(bool novo) {
         }
         HabilitaRastreabilidade(ChkUtilizaRastreabilidade->Checked());
     };
-    try {
-        dialogo = new TF_OrdemRecebimentoDetalheRastreabilidadeAbate(this);
-        dialogo->AfterConstruction();
-        if (novo)
-            dialogo->NovoRegistro(Q_RastreabilidadeAbate);
-        else
-            dialogo->AlteraRegistro(Q_RastreabilidadeAbate);
-    } catch (...) {
-        depois();
-        throw;
-    }
-    depois();
+    vcl::ScopeExit restaura([&] { depois(); });
+    dialogo = new TF_OrdemRecebimentoDetalheRastreabilidadeAbate(this);
+    dialogo->AfterConstruction();
+    if (novo)
+        dialogo->NovoRegistro(Q_RastreabilidadeAbate);
+    else
+        dialogo->AlteraRegistro(Q_RastreabilidadeAbate);
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_AdicionaRastreabilidadeClick(TObject*) {
@@ -505,21 +500,16 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirRastreabilidadeClick(TObject*) {
         LimpaClausulaIn(kChaveExclusao);
         HabilitaRastreabilidade(ChkUtilizaRastreabilidade->Checked());
     };
-    try {
-        if (MessageDlg("Deseja remover o(s) registro(s) selecionado(s) ?", mtConfirmation, mbYes | mbNo) == mrYes) {
-            // The order is named too, so only its own records can go.
-            auto apaga = kit::CallQuery(
-                {"DELETE FROM KORVA_PCP.RECEPCAO_ITEM_RASTREADO\n"
-                 " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
-                 "   AND ID_RECEPCAO_ITEM_RASTREADO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 99)"});
-            apaga->ParamByName("id_recepcao_produto")->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
-            apaga->ExecSQL();
-        }
-    } catch (...) {
-        fim();
-        throw;
+    vcl::ScopeExit restaura([&] { fim(); });
+    if (MessageDlg("Deseja remover o(s) registro(s) selecionado(s) ?", mtConfirmation, mbYes | mbNo) == mrYes) {
+        // The order is named too, so only its own records can go.
+        auto apaga = kit::CallQuery(
+            {"DELETE FROM KORVA_PCP.RECEPCAO_ITEM_RASTREADO\n"
+             " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+             "   AND ID_RECEPCAO_ITEM_RASTREADO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 99)"});
+        apaga->ParamByName("id_recepcao_produto")->SetValue(Ordem()->FieldByName("ID_RECEPCAO_PRODUTO")->Value());
+        apaga->ExecSQL();
     }
-    fim();
 }
 
 void TF_OrdemRecebimentoDetalhe::MarcaRastreabilidade(int Modo, TDataSet* DataSet) {

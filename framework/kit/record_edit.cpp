@@ -19,13 +19,8 @@ void ShowAndSettle(TCustomForm& form, TQuery* table) {
     auto settle = [table] {
         if (table->Active() && IsEditState(table->State())) table->Cancel();
     };
-    try {
-        form.ShowModal();
-    } catch (...) {
-        settle();
-        throw;
-    }
-    settle();
+    vcl::ScopeExit restore([&] { settle(); });
+    form.ShowModal();
 }
 
 void SaveRecord(TQuery& table, const CommitEvent& on_commit) {

@@ -6,19 +6,14 @@ namespace kit {
 
 void WrapStatement(TStrings& sql, const std::string& SQL, const std::string& OrderField) {
     sql.BeginUpdate();
-    try {
-        sql.Clear();
-        sql.Add("SELECT * FROM (");
-        sql.Add(SQL);
-        sql.Add(")");
-        sql.Add(kWhereMarker);
-        sql.Add(kOrderByMarker);
-        if (!Trim(OrderField).empty()) sql.Add("ORDER BY " + QuoteName(Trim(OrderField)));
-    } catch (...) {
-        sql.EndUpdate();
-        throw;
-    }
-    sql.EndUpdate();
+    vcl::ScopeExit restore([&] { sql.EndUpdate(); });
+    sql.Clear();
+    sql.Add("SELECT * FROM (");
+    sql.Add(SQL);
+    sql.Add(")");
+    sql.Add(kWhereMarker);
+    sql.Add(kOrderByMarker);
+    if (!Trim(OrderField).empty()) sql.Add("ORDER BY " + QuoteName(Trim(OrderField)));
 }
 
 std::string Predicate(const std::string& op, const std::string& value, std::string& bound_value) {
@@ -64,30 +59,20 @@ void ReplaceCondition(TStrings& sql, const std::string& condition) {
     const int order_by = LastLineContaining(sql, kOrderByMarker);
     if (where < 0 || order_by < where) throw Exception("A consulta da pesquisa não tem as marcas de condição");
     sql.BeginUpdate();
-    try {
-        for (int i = where; i < order_by; ++i) sql.Delete(where);
-        sql.Insert(where, kWhereMarker);
-        if (!condition.empty()) sql.Insert(where + 1, condition);
-    } catch (...) {
-        sql.EndUpdate();
-        throw;
-    }
-    sql.EndUpdate();
+    vcl::ScopeExit restore([&] { sql.EndUpdate(); });
+    for (int i = where; i < order_by; ++i) sql.Delete(where);
+    sql.Insert(where, kWhereMarker);
+    if (!condition.empty()) sql.Insert(where + 1, condition);
 }
 
 void ReplaceOrder(TStrings& sql, std::string_view column) {
     const int order_by = LastLineContaining(sql, kOrderByMarker);
     if (order_by < 0) throw Exception("A consulta da pesquisa não tem a marca de ordem");
     sql.BeginUpdate();
-    try {
-        while (sql.Count() > order_by) sql.Delete(sql.Count() - 1);
-        sql.Add(kOrderByMarker);
-        sql.Add("ORDER BY " + QuoteName(column));
-    } catch (...) {
-        sql.EndUpdate();
-        throw;
-    }
-    sql.EndUpdate();
+    vcl::ScopeExit restore([&] { sql.EndUpdate(); });
+    while (sql.Count() > order_by) sql.Delete(sql.Count() - 1);
+    sql.Add(kOrderByMarker);
+    sql.Add("ORDER BY " + QuoteName(column));
 }
 
 void HideRowId(TDBGrid& grid) {

@@ -54,34 +54,31 @@ void TClientDataSet::InternalOpen() {
     if (!source) DatabaseError(db::msg::kNoProvider, this);
     bool was_active = source->Active();
     if (!was_active) source->Open();
-    try {
-        source->CheckBrowseMode();
-        std::vector<db::ColumnDef> columns;
-        std::vector<int> from;
-        for (TField* f : source->Fields()) {
-            db::ColumnDef def;
-            def.Name = f->FieldName();
-            def.DataType = f->DataType();
-            def.Size = f->Size();
-            def.Required = f->Required;
-            columns.push_back(std::move(def));
-            from.push_back(f->FieldNo() - 1);
-        }
-        const std::vector<TField*>& fields = SetColumns(std::move(columns));
-        int rows = source->RecordCount();
-        ReserveRows(static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            Variant* row = AddRow();
-            for (std::size_t c = 0; c < from.size(); ++c) {
-                const Variant& v = source->RowValue(r, from[c]);
-                row[c] = fields[c] && fields[c]->DataType() != source->Fields()[static_cast<int>(c)]->DataType()
-                             ? fields[c]->Coerce(v)
-                             : v;
-            }
-        }
-    } catch (...) {
+    vcl::ScopeExit restore([&] {
         if (!was_active) source->Close();
-        throw;
+    });
+    source->CheckBrowseMode();
+    std::vector<db::ColumnDef> columns;
+    std::vector<int> from;
+    for (TField* f : source->Fields()) {
+        db::ColumnDef def;
+        def.Name = f->FieldName();
+        def.DataType = f->DataType();
+        def.Size = f->Size();
+        def.Required = f->Required;
+        columns.push_back(std::move(def));
+        from.push_back(f->FieldNo() - 1);
     }
-    if (!was_active) source->Close();
+    const std::vector<TField*>& fields = SetColumns(std::move(columns));
+    int rows = source->RecordCount();
+    ReserveRows(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        Variant* row = AddRow();
+        for (std::size_t c = 0; c < from.size(); ++c) {
+            const Variant& v = source->RowValue(r, from[c]);
+            row[c] = fields[c] && fields[c]->DataType() != source->Fields()[static_cast<int>(c)]->DataType()
+                         ? fields[c]->Coerce(v)
+                         : v;
+        }
+    }
 }

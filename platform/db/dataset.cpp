@@ -653,12 +653,8 @@ void TDataSet::SetFieldBuffer(TField* field, const Variant& value) {
     Variant previous = FBuffer[c];
     FBuffer[c] = value;
     if (field->OnValidate) {
-        try {
-            vcl::Fire(field->OnValidate, field);
-        } catch (...) {
-            FBuffer[c] = std::move(previous);
-            throw;
-        }
+        vcl::ScopeFail undo([&] { FBuffer[c] = std::move(previous); });
+        vcl::Fire(field->OnValidate, field);
     }
     if (!FInNewRecord) FModified = true;
     field->ValueWritten();

@@ -29,13 +29,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
     FUpdating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        FUpdating = false;
-        throw;
-    }
-    FUpdating = false;
+    vcl::ScopeExit restore([&] { FUpdating = false; });
+    UpdateData();
 }
 
 void TDataLink::UpdateState() {

@@ -228,42 +228,38 @@ void TDataSet::ResumeStatement(dbengine::Statement& statement, std::size_t count
     std::size_t added = 0;
     bool placed = false;
     db::EngineCall([&] {
-        try {
-            statement.Open();
-            std::size_t position = 0;
-            for (; position < window_start; ++position)
-                if (!statement.Next()) break;
-            // The window before the last row: rows read, and the latest that matched it.
-            std::vector<std::vector<Variant>> window;
-            int matched = -1;
-            while (!placed && statement.Next()) {
-                std::vector<Variant> row = read_row();
-                const bool match = same(row, FLastRow);
-                if (position < last) {
-                    if (match) matched = static_cast<int>(window.size());
-                    window.push_back(std::move(row));
-                } else if (position == last && match) {
-                    placed = true;
-                } else if (matched >= 0) {
-                    for (std::size_t i = static_cast<std::size_t>(matched) + 1; i < window.size(); ++i) add(window[i]);
-                    add(row);
-                    added += window.size() - static_cast<std::size_t>(matched);
-                    placed = true;
-                } else if (match) {
-                    placed = true;
-                }
-                ++position;
+        vcl::ScopeFail undo([&] { statement.Close(); });
+        statement.Open();
+        std::size_t position = 0;
+        for (; position < window_start; ++position)
+            if (!statement.Next()) break;
+        // The window before the last row: rows read, and the latest that matched it.
+        std::vector<std::vector<Variant>> window;
+        int matched = -1;
+        while (!placed && statement.Next()) {
+            std::vector<Variant> row = read_row();
+            const bool match = same(row, FLastRow);
+            if (position < last) {
+                if (match) matched = static_cast<int>(window.size());
+                window.push_back(std::move(row));
+            } else if (position == last && match) {
+                placed = true;
+            } else if (matched >= 0) {
+                for (std::size_t i = static_cast<std::size_t>(matched) + 1; i < window.size(); ++i) add(window[i]);
+                add(row);
+                added += window.size() - static_cast<std::size_t>(matched);
+                placed = true;
+            } else if (match) {
+                placed = true;
             }
-            if (!placed) {
-                // Not found: go on after as many rows as were delivered.
-                statement.Close();
-                statement.Open();
-                for (std::size_t i = 0; i < delivered; ++i)
-                    if (!statement.Next()) break;
-            }
-        } catch (...) {
+            ++position;
+        }
+        if (!placed) {
+            // Not found: go on after as many rows as were delivered.
             statement.Close();
-            throw;
+            statement.Open();
+            for (std::size_t i = 0; i < delivered; ++i)
+                if (!statement.Next()) break;
         }
     });
     if (count != 0 && added >= count) {

@@ -20,12 +20,10 @@ bool FieldControl::EditField(bool read_only) {
 
 void FieldControl::UpdateOnExit(TCustomEdit* edit) {
     // The field takes the text; an error keeps the control's text as typed and reaches the caller.
-    try {
-        FLink.UpdateRecord();
-    } catch (...) {
+    vcl::ScopeFail undo([&] {
         if (edit) edit->SelectAll();
-        throw;
-    }
+    });
+    FLink.UpdateRecord();
 }
 
 bool IsGridKey(WORD key) {
@@ -662,10 +660,7 @@ void TDBGrid::UserClickCell(int row, std::string_view column) {
 
 void TDBGrid::UserClickTitle(std::string_view column) {
     TColumn* c = Columns.Items(UserColumn(column));
-    if (OnTitleClick) {
-        TDBGridClickEvent h = OnTitleClick;
-        h(c);
-    }
+    vcl::Fire(OnTitleClick, c);
 }
 
 // ---- TDBNavigator
@@ -679,10 +674,7 @@ const char* const kNavigatorButtons[] = {"First",  "Prior", "Next", "Last",   "I
 TDBNavigator::TDBNavigator(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {
-    if (BeforeAction) {
-        TNavClickEvent h = BeforeAction;
-        h(this, button);
-    }
+    vcl::Fire(BeforeAction, this, button);
     TDataSet* ds = FLink.DataSet();
     if (ds && ds->Active()) {
         switch (button) {
@@ -718,10 +710,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
                 break;
         }
     }
-    if (OnNavClick) {
-        TNavClickEvent h = OnNavClick;
-        h(this, button);
-    }
+    vcl::Fire(OnNavClick, this, button);
 }
 
 void TDBNavigator::UserPress(std::string_view button) {

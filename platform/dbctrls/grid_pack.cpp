@@ -227,10 +227,7 @@ std::unique_ptr<TCanvas> TcxGridDBTableView::DrawCell(int row, int column_index)
     canvas->Brush.Color = info.Selected ? clGridSelection : clWindow;
     canvas->Font.Color = info.Selected ? clWhite : clWindowText;
     bool done = false;
-    if (OnCustomDrawCell) {
-        TcxGridTableDataCellCustomDrawEvent h = OnCustomDrawCell;
-        h(this, canvas.get(), &info, done);
-    }
+    vcl::Fire(OnCustomDrawCell, this, canvas.get(), &info, done);
     return canvas;
 }
 
@@ -240,10 +237,7 @@ void TcxGridDBTableView::UserClickHeader(TcxGridDBColumn* column) {
         for (TcxGridDBColumn* c : FColumns) c->SortOrder = soNone;
         column->SortOrder = next;
     }
-    if (OnColumnHeaderClick) {
-        TcxGridColumnEvent h = OnColumnHeaderClick;
-        h(this, column);
-    }
+    vcl::Fire(OnColumnHeaderClick, this, column);
 }
 
 bool TcxGridDBBandedTableView::ColumnShown(const TcxGridDBColumn* column) const {
@@ -423,10 +417,7 @@ void TcxGrid::UserEditCell(int row, std::string_view column, std::string_view te
     Variant value{std::string(text)};
     std::string error_text;
     bool error = false;
-    if (c->Properties.OnValidate) {
-        auto validate = c->Properties.OnValidate;
-        validate(c, value, error_text, error);
-    }
+    vcl::Fire(c->Properties.OnValidate, c, value, error_text, error);
     if (error) return;
     TDataSet* ds = view->DataController.DataSet();
     if (!IsEditState(ds->State())) ds->Edit();

@@ -113,10 +113,7 @@ public:
 
     bool FireBeforePrint() override {
         bool print = true;
-        if (BeforePrint) {
-            TQRBandBeforePrintEvent handler = BeforePrint;
-            handler(this, print);
-        }
+        vcl::Fire(BeforePrint, this, print);
         return print;
     }
 
@@ -140,10 +137,7 @@ public:
 
     bool FireBeforePrint() override {
         bool print = true;
-        if (BeforePrint) {
-            TQRReportBeforePrintEvent handler = BeforePrint;
-            handler(this, print);
-        }
+        vcl::Fire(BeforePrint, this, print);
         return print;
     }
 

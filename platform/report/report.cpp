@@ -28,10 +28,7 @@ double FromPoints(double points, Units units) {
 }
 
 bool Element::FireBeforePrint() {
-    if (BeforePrint) {
-        TNotifyEvent handler = BeforePrint;
-        handler(this);
-    }
+    vcl::Fire(BeforePrint, this);
     return true;
 }
 

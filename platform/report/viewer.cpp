@@ -16,10 +16,7 @@ void TppViewer::SetReport(report::Report* report) {
 
 void TppViewer::SetStatus(std::string status) {
     FStatus = std::move(status);
-    if (OnStatusChange) {
-        TNotifyEvent handler = OnStatusChange;
-        handler(this);
-    }
+    vcl::Fire(OnStatusChange, this);
 }
 
 void TppViewer::PrintToDevices() {
@@ -42,10 +39,7 @@ void TppViewer::GotoPage(int page) {
     if (page == FPage) return;
     FPage = page;
     FVert = FHorz = 0;
-    if (OnPageChange) {
-        TNotifyEvent handler = OnPageChange;
-        handler(this);
-    }
+    vcl::Fire(OnPageChange, this);
     SetStatus("Página " + std::to_string(FPage) + " de " + std::to_string(PageCount()));
 }
 

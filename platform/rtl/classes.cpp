@@ -139,22 +139,17 @@ std::string TStrings::Text() const {
 
 void TStrings::SetText(std::string_view text) {
     BeginUpdate();
-    try {
-        Clear();
-        size_t start = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' || text[i] == '\n') {
-                Add(std::string(text.substr(start, i - start)));
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                start = i + 1;
-            }
+    vcl::ScopeExit restore([&] { EndUpdate(); });
+    Clear();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            Add(std::string(text.substr(start, i - start)));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
         }
-        if (start < text.size()) Add(std::string(text.substr(start)));
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
+    if (start < text.size()) Add(std::string(text.substr(start)));
 }
 
 std::string TStrings::DelimitedText() const {
@@ -188,47 +183,42 @@ std::string TStrings::DelimitedText() const {
 void TStrings::SetDelimitedText(std::string_view text) {
     auto is_space = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
     BeginUpdate();
-    try {
-        Clear();
-        size_t p = 0;
-        const size_t n = text.size();
-        while (p < n && is_space(text[p])) ++p;
-        while (p < n) {
-            std::string item;
-            if (text[p] == QuoteChar) {
-                ++p;
-                while (p < n) {
-                    if (text[p] == QuoteChar) {
-                        if (p + 1 < n && text[p + 1] == QuoteChar) {
-                            item += QuoteChar;
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
+    vcl::ScopeExit restore([&] { EndUpdate(); });
+    Clear();
+    size_t p = 0;
+    const size_t n = text.size();
+    while (p < n && is_space(text[p])) ++p;
+    while (p < n) {
+        std::string item;
+        if (text[p] == QuoteChar) {
+            ++p;
+            while (p < n) {
+                if (text[p] == QuoteChar) {
+                    if (p + 1 < n && text[p + 1] == QuoteChar) {
+                        item += QuoteChar;
+                        p += 2;
+                        continue;
                     }
-                    item += text[p++];
+                    ++p;
+                    break;
                 }
-            } else {
-                const size_t start = p;
-                while (p < n && text[p] != Delimiter && (StrictDelimiter || !is_space(text[p]))) ++p;
-                item = std::string(text.substr(start, p - start));
+                item += text[p++];
             }
-            Add(item);
+        } else {
+            const size_t start = p;
+            while (p < n && text[p] != Delimiter && (StrictDelimiter || !is_space(text[p]))) ++p;
+            item = std::string(text.substr(start, p - start));
+        }
+        Add(item);
+        if (!StrictDelimiter)
+            while (p < n && is_space(text[p])) ++p;
+        if (p < n && text[p] == Delimiter) {
+            if (p + 1 == n) Add("");
+            ++p;
             if (!StrictDelimiter)
                 while (p < n && is_space(text[p])) ++p;
-            if (p < n && text[p] == Delimiter) {
-                if (p + 1 == n) Add("");
-                ++p;
-                if (!StrictDelimiter)
-                    while (p < n && is_space(text[p])) ++p;
-            }
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 std::string TStrings::CommaText() const {
@@ -243,13 +233,8 @@ void TStrings::SetCommaText(std::string_view text) {
     Delimiter = ',';
     QuoteChar = '"';
     StrictDelimiter = false;
-    try {
-        SetDelimitedText(text);
-    } catch (...) {
-        Delimiter = d, QuoteChar = q, StrictDelimiter = strict;
-        throw;
-    }
-    Delimiter = d, QuoteChar = q, StrictDelimiter = strict;
+    vcl::ScopeExit restore([&] { Delimiter = d, QuoteChar = q, StrictDelimiter = strict; });
+    SetDelimitedText(text);
 }
 
 std::string TStrings::Names(int index) const {
@@ -305,26 +290,16 @@ void TStrings::Assign(const TStrings& source) {
     if (&source == this) return;
     const std::vector<std::string> items = source.FItems;
     BeginUpdate();
-    try {
-        Clear();
-        for (const auto& s : items) Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    vcl::ScopeExit restore([&] { EndUpdate(); });
+    Clear();
+    for (const auto& s : items) Add(s);
 }
 
 void TStrings::AddStrings(const TStrings& source) {
     const std::vector<std::string> items = source.FItems;
     BeginUpdate();
-    try {
-        for (const auto& s : items) Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    vcl::ScopeExit restore([&] { EndUpdate(); });
+    for (const auto& s : items) Add(s);
 }
 
 void TStrings::LoadFromFile(const std::string& file_name) {

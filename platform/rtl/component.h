@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,17 +158,54 @@ void Fire(const F& handler, A&&... args) {
 }
 
 // Runs an action when the scope ends, however it ends (a flag set for the length of a call is cleared
-// on an exception as well).
+// on an exception as well), unless dismissed first. An exception of the action while another one is
+// leaving the scope is dropped: the first failure is the one reported.
 template <class F>
 class ScopeExit {
 public:
-    explicit ScopeExit(F action) : FAction(std::move(action)) {}
-    ~ScopeExit() { FAction(); }
+    explicit ScopeExit(F action) : FAction(std::move(action)), FUnwinding(std::uncaught_exceptions()) {}
+    ~ScopeExit() noexcept(false) {
+        if (!FArmed) return;
+        if (std::uncaught_exceptions() <= FUnwinding) {
+            FAction();
+            return;
+        }
+        try {
+            FAction();
+        } catch (...) {
+        }
+    }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
 
+    // The action is not run: the work it would undo went through.
+    void Dismiss() { FArmed = false; }
+
 private:
     F FAction;
+    int FUnwinding;
+    bool FArmed = true;
+};
+
+// Runs an action only when the scope is left by an exception, which then goes on: the undo of a change
+// made halfway (a transaction rolled back, an object made for the scope freed).
+template <class F>
+class ScopeFail {
+public:
+    explicit ScopeFail(F action) : FAction(std::move(action)), FUnwinding(std::uncaught_exceptions()) {}
+    ~ScopeFail() {
+        if (std::uncaught_exceptions() <= FUnwinding) return;
+        try {
+            FAction();
+        } catch (...) {
+        }
+    }
+    ScopeFail(const ScopeFail&) = delete;
+    ScopeFail& operator=(const ScopeFail&) = delete;
+
+private:
+    F FAction;
+    int FUnwinding;
 };
 
 // Frees through TComponent::Free, for std::unique_ptr.

@@ -71,12 +71,10 @@ void TextReport::SetFonteTamanhoPadrao(TFonteTamanho value) {
 
 void TextReport::Erro(int numero, const std::string& mensagem, bool caixa_sem_evento) {
     if (OnErro) {
-        auto handler = OnErro;
-        handler(numero, mensagem);
+        vcl::Fire(OnErro, numero, mensagem);
     } else if (caixa_sem_evento) {
         if (ErrorBoxHook) {
-            auto box = ErrorBoxHook;
-            box(mensagem);
+            vcl::Fire(ErrorBoxHook, mensagem);
         } else {
             vcl::Ask().MessageBox({mtError, mensagem, "", mbOK});
         }
@@ -159,10 +157,7 @@ int TextReport::NovaPagina() {
     }
     NewPage();
     int number = PaginaAtual();
-    if (OnNovaPagina) {
-        auto handler = OnNovaPagina;
-        handler(number);
-    }
+    vcl::Fire(OnNovaPagina, number);
     return number;
 }
 
@@ -198,8 +193,7 @@ bool TextReport::FECHAR() {
     if (FPreview) {
         try {
             if (PreviewHook) {
-                auto hook = PreviewHook;
-                hook(FDocumento);
+                vcl::Fire(PreviewHook, FDocumento);
             } else {
                 DefaultPreview(FDocumento);
             }
@@ -230,8 +224,7 @@ bool TextReport::Imprime(const Document& doc) {
         std::string printer = Configuracao.Impressora.empty() ? os::DefaultPrinter() : Configuracao.Impressora;
         std::string bytes = Fluxo(doc);
         if (SpoolHook) {
-            auto hook = SpoolHook;
-            hook(printer, bytes);
+            vcl::Fire(SpoolHook, printer, bytes);
         } else {
             os::SendToPrinter(printer, bytes, os::PrintData::Raw, "Relatório");
         }

@@ -78,10 +78,7 @@ void TPageControl::SetActivePageIndex(int index) {
 void TPageControl::UserSelectPage(TTabSheet* page) {
     if (!page || page == FActive) return;
     bool allow = true;
-    if (OnChanging) {
-        TTabChangingEvent h = OnChanging;
-        h(this, allow);
-    }
+    vcl::Fire(OnChanging, this, allow);
     if (!allow) return;
     SetActivePage(page);
     vcl::Fire(OnChange, this);
@@ -92,10 +89,7 @@ void TTabControl::UserSelectTab(int index) {
         throw EInvalidOperation("Tab " + std::to_string(index) + " does not exist in " + Name());
     if (index == FTabIndex) return;
     bool allow = true;
-    if (OnChanging) {
-        TTabChangingEvent h = OnChanging;
-        h(this, allow);
-    }
+    vcl::Fire(OnChanging, this, allow);
     if (!allow) return;
     FTabIndex = index;
     vcl::Fire(OnChange, this);

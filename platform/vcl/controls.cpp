@@ -240,17 +240,11 @@ void TWinControl::DoExit() {
 }
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
-    if (OnKeyDown) {
-        TKeyEvent h = OnKeyDown;
-        h(this, key, shift);
-    }
+    vcl::Fire(OnKeyDown, this, key, shift);
 }
 
 void TWinControl::KeyPress(char32_t& key) {
-    if (OnKeyPress) {
-        TKeyPressEvent h = OnKeyPress;
-        h(this, key);
-    }
+    vcl::Fire(OnKeyPress, this, key);
 }
 
 void TWinControl::DefaultKeyDown(WORD, TShiftState) {}

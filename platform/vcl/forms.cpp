@@ -251,18 +251,12 @@ void TCustomForm::CloseModal() {
 
 bool TCustomForm::CloseQuery() {
     bool can_close = true;
-    if (OnCloseQuery) {
-        TCloseQueryEvent h = OnCloseQuery;
-        h(this, can_close);
-    }
+    vcl::Fire(OnCloseQuery, this, can_close);
     return can_close;
 }
 
 void TCustomForm::DoClose(TCloseAction& action) {
-    if (OnClose) {
-        TCloseEvent h = OnClose;
-        h(this, action);
-    }
+    vcl::Fire(OnClose, this, action);
 }
 
 void TCustomForm::Close() {
@@ -543,16 +537,14 @@ void TApplication::HandleException(TObject* Sender) {
         // The silent abort: the operation was cancelled after its own message.
     } catch (const Exception& e) {
         if (OnException) {
-            TExceptionEvent h = OnException;
-            h(Sender, e);
+            vcl::Fire(OnException, Sender, e);
         } else {
             ShowException(e);
         }
     } catch (const std::exception& e) {
         Exception wrapped(e.what());
         if (OnException) {
-            TExceptionEvent h = OnException;
-            h(Sender, wrapped);
+            vcl::Fire(OnException, Sender, wrapped);
         } else {
             ShowException(wrapped);
         }

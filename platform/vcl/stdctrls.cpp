@@ -108,13 +108,8 @@ void TCustomEdit::SetAlignment(TAlignment value) {
 void TCustomEdit::Change() {
     if (FInChange) return;
     FInChange = true;
-    try {
-        vcl::Fire(OnChange, this);
-    } catch (...) {
-        FInChange = false;
-        throw;
-    }
-    FInChange = false;
+    vcl::ScopeExit restore([&] { FInChange = false; });
+    vcl::Fire(OnChange, this);
 }
 
 void TCustomEdit::Beep() {

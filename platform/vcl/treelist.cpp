@@ -44,10 +44,7 @@ TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text
 void TTreeNodes::NotifyDeletion(TTreeNode* node) {
     for (auto& child : node->FChildren) NotifyDeletion(child.get());
     if (FTree.FSelected == node) FTree.FSelected = nullptr;
-    if (FTree.OnDeletion) {
-        auto handler = FTree.OnDeletion;
-        handler(&FTree, node);
-    }
+    vcl::Fire(FTree.OnDeletion, &FTree, node);
     node->Data = nullptr;
 }
 

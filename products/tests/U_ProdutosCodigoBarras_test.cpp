@@ -108,9 +108,10 @@ TEST_F(CodigosTest, ExistingProductGetsABarCodeOnlyWhenItHasNone) {
         TF_Produtos* f = ShownList();
         std::string seen;
         user.In("F_Produtos").Click("B_Altera");
-        // The code of an existing product cannot be typed; its edit's exit runs as the save runs it.
-        user.In("F_ProdutosDetalhe").Do("leave the code", [&](TCustomForm&) {
-            Detail().DBEdit1Exit(Detail().DBEdit1);
+        // A change keeps the code edit disabled, so no exit of it runs: the rule is the form's own method.
+        user.In("F_ProdutosDetalhe").Do("generate the bar code", [&](TCustomForm&) {
+            EXPECT_FALSE(Detail().DBEdit1->Enabled());
+            Detail().GeraCodigoBarras();
             seen = BarCode();
         });
         user.In("F_ProdutosDetalhe").Close();

@@ -261,38 +261,55 @@ TEST_F(EstoqueTest, ASupplierCodeOccursOncePerSupplierAndNewRowsProposeTheMateri
               "ABC DEF XYZ");
 }
 
-TEST_F(EstoqueTest, StorageClearsOnlyWhileEditingAndKeepsToTheStockingWarehouses) {
+// Unticked on a product not being edited, automatic addressing locks its edits and keeps their values.
+TEST_F(EstoqueTest, StorageUntickedOutsideAnEditKeepsItsValues) {
+    fresh.Exec(
+        "UPDATE KORVA_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 1, ID_ENDERECO_ALMOXARIFADO = 1");
+    ShownList();
+    F_ProdutosDetalhe->Show();
+    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+    d->chkEnderecar->SetChecked(false);
+    d->chkEnderecarClick(nullptr);
+    EXPECT_FALSE(d->edtCamara->Enabled());
+    EXPECT_EQ(F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->AsString(), "1");
+    EXPECT_EQ(F_Produtos->Q_Produto->FieldByName("CODIGO_ENDERECO")->AsString(), "A0101");
+}
+
+TEST_F(EstoqueTest, StorageClearsWhileEditingAndKeepsToTheStockingWarehouses) {
     fresh.Exec(
         "INSERT INTO KORVA_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO) VALUES "
         "(1, 7, 1)");
     fresh.Exec(
         "UPDATE KORVA_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 1, ID_ENDERECO_ALMOXARIFADO = 1");
-    ShownList();
+    TF_Produtos* f = Altera();
     std::vector<std::string> vistos;
-    auto campos = [&] {
-        return F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->AsString() + "/" +
-               F_Produtos->Q_Produto->FieldByName("CODIGO_ENDERECO")->AsString();
+    auto olha = [&](TCustomForm&) {
+        vistos.push_back(F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->AsString() + "/" +
+                         F_Produtos->Q_Produto->FieldByName("CODIGO_ENDERECO")->AsString() +
+                         (F_ProdutosDetalhe->edtCamara->Enabled() ? " enabled" : " disabled"));
     };
-    F_ProdutosDetalhe->Show();
-    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
-    vistos.push_back(campos());
-    d->chkEnderecar->SetChecked(false);
-    d->chkEnderecarClick(nullptr);
-    vistos.push_back(campos() + (d->edtCamara->Enabled() ? " enabled" : " disabled"));
-    F_Produtos->Q_Produto->Edit();
-    F_Produtos->Q_Produto->FieldByName("ENDERECAR_AUTOMATICAMENTE")->SetAsInteger(0);
-    d->chkEnderecarClick(nullptr);
-    vistos.push_back(campos());
     // Chamber 2 has addresses only in warehouse 2, which does not stock the material.
-    F_Produtos->Q_Produto->FieldByName("CODIGO_CAMARA")->SetAsInteger(2);
-    user.Answer(mrOk);
-    EXPECT_THROW(d->edtCamaraExit(nullptr), EAbort);
-    vistos.push_back(campos());
+    user.In("F_ProdutosDetalhe")
+        .ChoosePage("PageControl2", "Ficha Técnica")
+        .ChoosePage("pgFichaTecnica", "Geral")
+        .ChoosePage("pgMovimentacao", "Estocagem")
+        .Do("as opened", olha)
+        .Type("edtCamara", "2")
+        .Key("Tab")
+        .Answer(mrOk);
+    user.In("F_ProdutosDetalhe").Do("chamber 2 refused", olha).Click("chkEnderecar").Do("unticked", olha);
     // Counting by label is refused for a product inside a composition.
-    EXPECT_THROW(d->rgApuracaoExpedicao->SetItemIndex(0), Exception);
-    F_Produtos->Q_Produto->Cancel();
-    EXPECT_EQ(vistos, (std::vector<std::string>{"1/A0101", "1/A0101 disabled", "/", "/"}));
-    EXPECT_EQ(user.MessageTexts(), (std::vector<std::string>{"Câmara não localizada para o almoxarifado padrão!"}));
+    user.In("F_ProdutosDetalhe").Select("rgApuracaoExpedicao", "Por Etiqueta").Answer(mrOk);
+    user.In("F_ProdutosDetalhe").Close().Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
+    EXPECT_EQ(vistos, (std::vector<std::string>{"1/A0101 enabled", "/A0101 enabled", "/ disabled"}));
+    EXPECT_EQ(user.MessageTexts(),
+              (std::vector<std::string>{
+                  "Câmara não localizada para o almoxarifado padrão!",
+                  "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" "
+                  "lidas o produto não deve fazer parte de nenhuma composição.",
+                  "Dados alterados. Deseja gravar o registro?"}));
 }
 
 // The detail opens with the storage controls as the product's settings leave them.
@@ -318,59 +335,81 @@ TEST_F(EstoqueTest, TechnicalDataChecks) {
         "VALUES (1, 1)");
     fresh.Exec(
         "UPDATE KORVA_VEN.PRODUTO SET RENDIMENTO_COMPOSTO = 1, TIPO_CLASSIFICACAO = 'CSO', "
-        "MOVIMENTACAO_PRODUCAO = 'M', FORMA_MOVIMENTACAO = 'C', FORMA_RECEBIMENTO = 'EI', REGRA_SAIDA = 'CI'");
-    ShownList();
-    F_ProdutosDetalhe->Show();
-    TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
-    TQuery* r = F_Produtos->Q_Produto;
-    auto campo = [r](const char* c) { return r->FieldByName(c); };
-    r->Edit();
+        "MOVIMENTACAO_PRODUCAO = 'A', FORMA_MOVIMENTACAO = 'C', FORMA_RECEBIMENTO = 'EI', REGRA_SAIDA = 'CI'");
+    TF_Produtos* f = Altera();
+    auto campo = [](const char* c) { return F_Produtos->Q_Produto->FieldByName(c); };
     std::vector<std::string> vistos;
-
+    auto olha = [&](std::initializer_list<const char*> campos) {
+        return [&vistos, &campo, campos = std::vector<const char*>(campos)](TCustomForm&) {
+            std::string v;
+            for (size_t i = 0; i < campos.size(); ++i) v += (i ? ":" : "") + campo(campos[i])->AsString();
+            vistos.push_back(v);
+        };
+    };
+    user.In("F_ProdutosDetalhe")
+        .ChoosePage("PageControl2", "Ficha Técnica")
+        .ChoosePage("pgFichaTecnica", "Geral")
+        .ChoosePage("pgMovimentacao", "Peças/Embalagem");
     // Piece weights: a minimum above an empty maximum passes the minimum and stops at the maximum.
-    campo("PESO_PECA_MINIMO")->SetAsFloat(5);
-    campo("PESO_PECA_MAXIMO")->Clear();
-    d->DBEdit15Exit(nullptr);
-    user.Answer(mrOk);
-    EXPECT_THROW(d->DBEdit17Exit(nullptr), EAbort);
-    campo("PESO_PECA_MAXIMO")->SetAsFloat(5);
-    d->DBEdit17Exit(nullptr);
+    user.In("F_ProdutosDetalhe")
+        .Type("DBEdit17", "")
+        .Key(VK_BACK)
+        .Type("DBEdit15", "5")
+        .Focus("DBEdit17")
+        .Focus("DBEdit15")
+        .Answer(mrOk);
+    user.In("F_ProdutosDetalhe")
+        .Do("the maximum refused", olha({"PESO_PECA_MINIMO", "PESO_PECA_MAXIMO"}))
+        .Type("DBEdit17", "5")
+        .Focus("DBEdit15")
+        .Do("the maximum taken", olha({"PESO_PECA_MINIMO", "PESO_PECA_MAXIMO"}));
 
     // Yield groups: unknown and inactive are both refused and cleared; an active one gives its key.
+    user.In("F_ProdutosDetalhe").ChoosePage("pgMovimentacao", "Rendimento");
     for (const char* grupo : {"99", "20", "10"}) {
-        campo("CODIGO_GRUPO_RENDIMENTO")->SetAsString(grupo);
-        if (std::string(grupo) != "10") {
-            user.Answer(mrOk);
-            EXPECT_THROW(d->DBEdit37Exit(nullptr), EAbort);
-        } else {
-            d->DBEdit37Exit(nullptr);
-        }
-        vistos.push_back(campo("CODIGO_GRUPO_RENDIMENTO")->AsString() + ":" + campo("ID_GRUPO")->AsString());
+        user.In("F_ProdutosDetalhe").Type("DBEdit37", grupo).Key("Tab");
+        if (std::string(grupo) != "10") user.Answer(mrOk);
+        user.In("F_ProdutosDetalhe").Do(std::string("group ") + grupo, olha({"CODIGO_GRUPO_RENDIMENTO", "ID_GRUPO"}));
     }
 
     // The composed yield is checked again each time it is unticked.
-    for (int vez = 0; vez < 2; ++vez) {
-        EXPECT_THROW(d->dbCkRendComposto->SetChecked(false), Exception);
-        vistos.push_back(campo("RENDIMENTO_COMPOSTO")->AsString());
-    }
+    for (int vez = 0; vez < 2; ++vez)
+        user.In("F_ProdutosDetalhe")
+            .Click("dbCkRendComposto")
+            .Answer(mrOk)
+            .In("F_ProdutosDetalhe")
+            .Do("composed yield", olha({"RENDIMENTO_COMPOSTO"}));
 
     // Manual production movement with labels in stock names the warehouse.
-    fresh.Exec(
-        "INSERT INTO KORVA.POSICAO_ETIQUETA (ID_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, TIPO, "
-        "CANCELADO, EXPEDIDO) VALUES (1, 1, 3, 'E', 0, 0)");
-    campo("MOVIMENTACAO_PRODUCAO")->SetAsString("M");
-    user.Answer(mrOk);
-    EXPECT_THROW(d->DBLookupComboBoxmovimentCloseUp(nullptr), EAbort);
-    vistos.push_back(campo("MOVIMENTACAO_PRODUCAO")->AsString());
-    r->Cancel();
+    user.In("F_ProdutosDetalhe")
+        .Do("labels in stock",
+            [&](TCustomForm&) {
+                fresh.Exec(
+                    "INSERT INTO KORVA.POSICAO_ETIQUETA (ID_ETIQUETA, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, TIPO, "
+                    "CANCELADO, EXPEDIDO) VALUES (1, 1, 3, 'E', 0, 0)");
+            })
+        .ChoosePage("pgMovimentacao", "Movimentação")
+        .Select("DBLookupComboBoxmoviment", "Manual")
+        .Answer(mrOk);
+    user.In("F_ProdutosDetalhe").Do("movement", olha({"MOVIMENTACAO_PRODUCAO"})).Close().Answer(mrNo);
+    user.ActOn(*f);
+    EXPECT_TRUE(user.Finished()) << user.Pending();
 
-    EXPECT_EQ(vistos, (std::vector<std::string>{":", ":", "10:1", "1", "1", "A"}));
+    EXPECT_EQ(vistos, (std::vector<std::string>{"5:", "5:5", ":", ":", "10:1", "1", "1", "A"}));
     const std::string inativa = "Atenção! Família Rendimento Inativa no sistema!";
+    const std::string composto =
+        "Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de Rendimentos.\r"
+        "Exclua a composição de rendimento para poder desmarcá-lo!";
     const std::vector<std::string> esperadas = {
-        "O Peso máximo deverá ser maior que o Peso mínino!", inativa, inativa,
+        "O Peso máximo deverá ser maior que o Peso mínino!",
+        inativa,
+        inativa,
+        composto,
+        composto,
         "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas ativas no "
         "estoque(Almoxarifado 3). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
-        "alteração!"};
+        "alteração!",
+        "Dados alterados. Deseja gravar o registro?"};
     EXPECT_EQ(user.MessageTexts(), esperadas);
 }
 
@@ -452,8 +491,8 @@ TEST_F(EstoqueTest, F3SearchesTheStockingWarehousesChambersAndTheChambersActiveA
         for (const char* c :
              {"CODIGO_CAMARA", "DESCRICAO_CAMARA", "CODIGO_ENDERECO", "DESCRICAO_ENDERECO", "ID_ENDERECO_ALMOXARIFADO"})
             escolhido += r->FieldByName(c)->AsString() + "|";
-        F_ProdutosDetalhe->chkEnderecar->SetChecked(false);
-        F_ProdutosDetalhe->chkEnderecarClick(nullptr);
+    });
+    user.In("F_ProdutosDetalhe").Click("chkEnderecar").Do("unticked", [&](TCustomForm&) {
         EXPECT_FALSE(F_ProdutosDetalhe->edtCamara->CanFocus());
         EXPECT_FALSE(F_ProdutosDetalhe->btnCamara->Enabled());
     });

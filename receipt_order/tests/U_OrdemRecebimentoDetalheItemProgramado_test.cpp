@@ -696,11 +696,11 @@ protected:
             std::to_string(material) + ", 10, 'KG')");
     }
     void LinhaBoletim(int produto, const char* unidade) {
-        static int n = 0;
+        const int n = ++linhas_boletim;
         fresh.Exec(
             "INSERT INTO KORVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
             "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, UNIDADE_MEDIDA, QUANTIDADE) VALUES (" +
-            std::to_string(++n) + ", 5, " + std::to_string(produto) + ", " + std::to_string(produto) + ", '" + unidade +
+            std::to_string(n) + ", 5, " + std::to_string(produto) + ", " + std::to_string(produto) + ", '" + unidade +
             "', 2)");
     }
     // A return order whose batch names report 5.
@@ -720,6 +720,7 @@ protected:
             std::to_string(ordem));
     }
     std::string chave;
+    int linhas_boletim = 0;  // the report lines this test inserted, for their ids
 };
 
 TEST_F(GeracaoTest, EachDocumentLineBecomesAProgrammedItemWithTheTemplatesSettings) {

@@ -124,21 +124,24 @@ TEST_F(DevolucaoTest, TheOccurrenceReportFillsTheBatchOrIsRefused) {
         const int id = Devolucao();
         if (c.nota_antes) Lote(id, ", SEQUENCIAL_NOTA_ENTRADA", ", 51");
         user.Messages.clear();
-        NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            Campo(f, "ID_BOLETIM_OCORRENCIA_DEV")->SetAsInteger(c.boletim);
-            if (*c.mensagem) {
-                user.Answer(mrOk);
-                EXPECT_THROW(d.edtDevolucaoBOExit(d.edtDevolucaoBO), EAbort);
-            } else {
-                d.edtDevolucaoBOExit(d.edtDevolucaoBO);
-                EXPECT_EQ(Campo(f, "CODIGO_CLIENTE")->AsString(), "100");
-                EXPECT_EQ(Campo(f, "NOME_FANTASIA_CLIENTE")->AsString(), "Cem");
-                EXPECT_EQ(Campo(f, "SEQUENCIAL_PEDIDO")->AsString(), "40");
-                EXPECT_EQ(Campo(f, "REFATURAMENTO")->AsString(), "1");
-            }
-            EXPECT_EQ(Campo(f, "DESC_BOLETIM_OCORRENCIA")->AsString(), c.descricao);
-            EXPECT_EQ(Campo(f, "NOTA_ENTRADA")->AsString(), c.nota);
-        });
+        NoDetalhe(
+            id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").Type("edtDevolucaoBO", std::to_string(c.boletim)).Key("Tab");
+                if (*c.mensagem) u.Answer(mrOk);
+            },
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+                // A refused report keeps the clerk in its edit.
+                EXPECT_EQ(d.FocusedControl() == d.edtDevolucaoBO, *c.mensagem != 0);
+                if (!*c.mensagem) {
+                    EXPECT_EQ(Campo(f, "CODIGO_CLIENTE")->AsString(), "100");
+                    EXPECT_EQ(Campo(f, "NOME_FANTASIA_CLIENTE")->AsString(), "Cem");
+                    EXPECT_EQ(Campo(f, "SEQUENCIAL_PEDIDO")->AsString(), "40");
+                    EXPECT_EQ(Campo(f, "REFATURAMENTO")->AsString(), "1");
+                }
+                EXPECT_EQ(Campo(f, "DESC_BOLETIM_OCORRENCIA")->AsString(), c.descricao);
+                EXPECT_EQ(Campo(f, "NOTA_ENTRADA")->AsString(), c.nota);
+            });
         EXPECT_EQ(user.MessageTexts(), *c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     }
 }
@@ -146,10 +149,12 @@ TEST_F(DevolucaoTest, TheOccurrenceReportFillsTheBatchOrIsRefused) {
 TEST_F(DevolucaoTest, AReportOnItsOwnBatchIsAcceptedAgain) {
     const int id = Devolucao();
     Lote(id, ", ID_BOLETIM_OCORRENCIA_DEV", ", 5");
-    NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-        d.edtDevolucaoBOExit(d.edtDevolucaoBO);
-        EXPECT_EQ(Campo(f, "DESC_BOLETIM_OCORRENCIA")->AsString(), "Pedido: 40 - Integral");
-    });
+    NoDetalhe(
+        id, [](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) { Campo(f, "DESC_BOLETIM_OCORRENCIA")->Clear(); },
+        [](testkit::ScriptedUser& u) { u.In("F_OrdemRecebimentoDetalhe").Focus("edtDevolucaoBO").Key("Tab"); },
+        [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) {
+            EXPECT_EQ(Campo(f, "DESC_BOLETIM_OCORRENCIA")->AsString(), "Pedido: 40 - Integral");
+        });
     EXPECT_TRUE(user.Messages.empty());
 }
 
@@ -158,53 +163,47 @@ TEST_F(DevolucaoTest, VehicleDriverAndCarrierExits) {
         const char* nome;
         const char* campo;
         const char* valor;  // "" clears
-        void (TF_OrdemRecebimentoDetalhe::*saida)(TObject*);
+        const char* edit;   // left with Tab once typed into
         const char* mensagem;
         std::vector<std::pair<const char*, const char*>> depois;
     };
-    using D = TF_OrdemRecebimentoDetalhe;
     const Caso kCasos[] = {
         {"an active vehicle",
          "CODIGO_VEICULO",
          "1",
-         &D::edtDevolucaoVeiculoExit,
+         "edtDevolucaoVeiculo",
          "",
          {{"DESCRICAO_EQUIPAMENTO", "CAMINHAO BAU REFRIGERADO DE TR"}, {"PLACA_VEICULO", "ABC1D23"}}},
         {"an inactive vehicle",
          "CODIGO_VEICULO",
          "2",
-         &D::edtDevolucaoVeiculoExit,
+         "edtDevolucaoVeiculo",
          "Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
          {{"DESCRICAO_EQUIPAMENTO", "antes"}, {"PLACA_VEICULO", "antes"}}},
         {"an unknown vehicle",
          "CODIGO_VEICULO",
          "9",
-         &D::edtDevolucaoVeiculoExit,
+         "edtDevolucaoVeiculo",
          "Atenção! Veículo não localizado. Verifique!",
          {{"DESCRICAO_EQUIPAMENTO", "antes"}}},
         {"no vehicle clears description and plate",
          "CODIGO_VEICULO",
          "",
-         &D::edtDevolucaoVeiculoExit,
+         "edtDevolucaoVeiculo",
          "",
          {{"DESCRICAO_EQUIPAMENTO", ""}, {"PLACA_VEICULO", ""}}},
-        {"a driver",
-         "CODIGO_MOTORISTA",
-         "1",
-         &D::edtDevolucaoMotoristaExit,
-         "",
-         {{"NOME_MOTORISTA", "João Motorista"}}},
-        {"no driver", "CODIGO_MOTORISTA", "", &D::edtDevolucaoMotoristaExit, "", {{"NOME_MOTORISTA", ""}}},
+        {"a driver", "CODIGO_MOTORISTA", "1", "edtDevolucaoMotorista", "", {{"NOME_MOTORISTA", "João Motorista"}}},
+        {"no driver", "CODIGO_MOTORISTA", "", "edtDevolucaoMotorista", "", {{"NOME_MOTORISTA", ""}}},
         {"a carrier",
          "SEQUENCIAL_TRANSPORTADORA",
          "1",
-         &D::edtDevolucaoTranspontadoraExit,
+         "edtDevolucaoTranspontadora",
          "",
          {{"RAZAO_TRANSPORTADORA", "Transportes Rodovia"}}},
         {"no carrier",
          "SEQUENCIAL_TRANSPORTADORA",
          "",
-         &D::edtDevolucaoTranspontadoraExit,
+         "edtDevolucaoTranspontadora",
          "",
          {{"RAZAO_TRANSPORTADORA", ""}}},
     };
@@ -212,17 +211,22 @@ TEST_F(DevolucaoTest, VehicleDriverAndCarrierExits) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.nome);
         user.Messages.clear();
-        NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            for (const auto& [campo, valor] : c.depois) Campo(f, campo)->SetAsString("antes");
-            Campo(f, c.campo)->SetAsString(c.valor);
-            if (*c.mensagem) {
-                user.Answer(mrOk);
-                EXPECT_THROW((d.*c.saida)(nullptr), EAbort);
-            } else {
-                (d.*c.saida)(nullptr);
-            }
-            for (const auto& [campo, valor] : c.depois) EXPECT_EQ(Campo(f, campo)->AsString(), valor) << campo;
-        });
+        NoDetalhe(
+            id,
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) {
+                for (const auto& [campo, valor] : c.depois) Campo(f, campo)->SetAsString("antes");
+            },
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").ChoosePage("pgDevolucao", "Outras Informações").Type(c.edit, c.valor);
+                if (!*c.valor) u.Key(VK_BACK);
+                u.Key("Tab");
+                if (*c.mensagem) u.Answer(mrOk);
+            },
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+                EXPECT_EQ(Campo(f, c.campo)->AsString(), c.valor);
+                EXPECT_EQ(d.FocusedControl() && d.FocusedControl()->Name() == c.edit, *c.mensagem != 0);
+                for (const auto& [campo, valor] : c.depois) EXPECT_EQ(Campo(f, campo)->AsString(), valor) << campo;
+            });
         EXPECT_EQ(user.MessageTexts(), *c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     }
 }
@@ -230,63 +234,70 @@ TEST_F(DevolucaoTest, VehicleDriverAndCarrierExits) {
 TEST_F(DevolucaoTest, TheSearchesWriteTheChosenCodeAndF3OpensThem) {
     struct Caso {
         const char* nome;
-        TSpeedButton* TF_OrdemRecebimentoDetalhe::*botao;
-        TDBEdit* TF_OrdemRecebimentoDetalhe::*edit;
-        const char *coluna, *escolhido;
+        const char *edit, *coluna, *escolhido;
         std::string listados;
         const char *campo, *nome_campo, *nome_depois;
     };
-    using D = TF_OrdemRecebimentoDetalhe;
     const Caso kCasos[] = {
-        {"reports of the company for physical reception and without batch", &D::btnDevolucaoBO, &D::edtDevolucaoBO,
-         "Número", "5", "5", "ID_BOLETIM_OCORRENCIA_DEV", "DESC_BOLETIM_OCORRENCIA", "Pedido: 40 - Integral"},
-        {"employees", &D::btnDevolucaoMotorista, &D::edtDevolucaoMotorista, "Código", "1", "1", "CODIGO_MOTORISTA",
-         "NOME_MOTORISTA", "João Motorista"},
-        {"carriers", &D::btnDevolucaoTransportadora, &D::edtDevolucaoTranspontadora, "Código", "1", "1",
-         "SEQUENCIAL_TRANSPORTADORA", "RAZAO_TRANSPORTADORA", "Transportes Rodovia"},
-        {"active vehicles", &D::btnDevolucaoVeiculo, &D::edtDevolucaoVeiculo, "Código", "1", "1", "CODIGO_VEICULO",
-         "PLACA_VEICULO", "ABC1D23"},
+        {"reports of the company for physical reception and without batch", "edtDevolucaoBO", "Número", "5", "5",
+         "ID_BOLETIM_OCORRENCIA_DEV", "DESC_BOLETIM_OCORRENCIA", "Pedido: 40 - Integral"},
+        {"employees", "edtDevolucaoMotorista", "Código", "1", "1", "CODIGO_MOTORISTA", "NOME_MOTORISTA",
+         "João Motorista"},
+        {"carriers", "edtDevolucaoTranspontadora", "Código", "1", "1", "SEQUENCIAL_TRANSPORTADORA",
+         "RAZAO_TRANSPORTADORA", "Transportes Rodovia"},
+        {"active vehicles", "edtDevolucaoVeiculo", "Código", "1", "1", "CODIGO_VEICULO", "PLACA_VEICULO", "ABC1D23"},
     };
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.nome);
         std::string listados;
-        NoDetalhe(Devolucao(), [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            user.In("F_PesquisaGlobal5")
-                .Do("reads the list",
-                    [&](TCustomForm&) {
-                        TQuery* q = F_PesquisaGlobal5->Query;
-                        TBookmark alvo = 0;
-                        for (q->First(); !q->Eof(); q->Next()) {
-                            listados += (listados.empty() ? "" : "|") + q->FieldByName(c.coluna)->AsString();
-                            if (q->FieldByName(c.coluna)->AsString() == c.escolhido) alvo = q->GetBookmark();
-                        }
-                        if (alvo) q->GotoBookmark(alvo);
-                    })
-                .DblClick("DBGrid1");
-            WORD f3 = 114;
-            TDBEdit* edit = d.*c.edit;
-            ASSERT_TRUE((d.*c.botao)->Enabled());
-            edit->OnKeyDown(edit, f3, 0);
-            EXPECT_EQ(Campo(f, c.campo)->AsString(), c.escolhido);
-            EXPECT_EQ(Campo(f, c.nome_campo)->AsString(), c.nome_depois);
-        });
+        NoDetalhe(
+            Devolucao(), [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe")
+                    .ChoosePage("pgDevolucao", "Outras Informações")
+                    .Focus(c.edit)
+                    .Key("F3");
+                u.In("F_PesquisaGlobal5")
+                    .Do("reads the list",
+                        [&](TCustomForm&) {
+                            TQuery* q = F_PesquisaGlobal5->Query;
+                            TBookmark alvo = 0;
+                            for (q->First(); !q->Eof(); q->Next()) {
+                                listados += (listados.empty() ? "" : "|") + q->FieldByName(c.coluna)->AsString();
+                                if (q->FieldByName(c.coluna)->AsString() == c.escolhido) alvo = q->GetBookmark();
+                            }
+                            if (alvo) q->GotoBookmark(alvo);
+                        })
+                    .DblClick("DBGrid1");
+            },
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) {
+                EXPECT_EQ(Campo(f, c.campo)->AsString(), c.escolhido);
+                EXPECT_EQ(Campo(f, c.nome_campo)->AsString(), c.nome_depois);
+            });
         EXPECT_EQ(listados, c.listados);
     }
 }
 
 TEST_F(DevolucaoTest, TheBatchIsSavedWithItsOrderAndGoesWhenTheTypeChangesUnlessClosed) {
     const int id = Devolucao();
-    NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-        Campo(f, "ID_BOLETIM_OCORRENCIA_DEV")->SetAsInteger(5);
-        d.edtDevolucaoBOExit(d.edtDevolucaoBO);
-        Campo(f, "SEQUENCIAL_TRANSPORTADORA")->SetAsInteger(1);
-        Campo(f, "CODIGO_VEICULO")->SetAsInteger(1);
-        d.edtDevolucaoVeiculoExit(d.edtDevolucaoVeiculo);
-        d.Grava();
-        // The order takes carrier and plate from its batch, which goes back into edit.
-        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
-        EXPECT_EQ(f.Q_DevolucaoFisica->State(), dsEdit);
-    });
+    NoDetalhe(
+        id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+        [](testkit::ScriptedUser& u) {
+            u.In("F_OrdemRecebimentoDetalhe")
+                .Type("edtDevolucaoBO", "5")
+                .Key("Tab")
+                .ChoosePage("pgDevolucao", "Outras Informações")
+                .Type("edtDevolucaoTranspontadora", "1")
+                .Key("Tab")
+                .Type("edtDevolucaoVeiculo", "1")
+                .Key("Tab");
+        },
+        [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
+            d.Grava();
+            // The order takes carrier and plate from its batch, which goes back into edit.
+            EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
+            EXPECT_EQ(f.Q_DevolucaoFisica->State(), dsEdit);
+        });
     const std::string lote =
         "SELECT ID_BOLETIM_OCORRENCIA_DEV || '/' || CODIGO_CLIENTE || '/' || "
         "SEQUENCIAL_NOTA_ENTRADA || '/' || PLACA_VEICULO FROM KORVA_VEN.LOTE_DEVOLUCAO "

@@ -64,17 +64,19 @@ TEST_F(DetalheTest, TheAccessKeyFillsDocumentSeriesAndEntity) {
         if (c.prepara) c.prepara(fresh);
         int id = Ordem({{"TIPO_RECEPCAO", std::string("'") + c.tipo + "'"}});
         user.Messages.clear();
-        NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            f.MainTable->FieldByName("CHAVE_ACESSO_NFE")->SetAsString(c.chave);
-            if (*c.mensagem) user.Answer(mrOk);
-            try {
-                d.DBEdt_ChaveAcessoNFeExit(d.DBEdt_ChaveAcessoNFe);
-            } catch (const EAbort&) {
-            }
-            EXPECT_EQ(f.MainTable->FieldByName("NUMERO_NOTA_ENTRADA")->AsString(), c.numero);
-            EXPECT_EQ(f.MainTable->FieldByName("SERIE")->AsString(), c.serie);
-            EXPECT_EQ(f.MainTable->FieldByName("CODIGO_ENTIDADE")->AsString(), c.entidade);
-        });
+        NoDetalhe(
+            id, [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").Focus("DBEdt_ChaveAcessoNFe").Type("DBEdt_ChaveAcessoNFe", c.chave);
+                if (c.chave.empty()) u.Key(VK_BACK);
+                u.Key("Tab");
+                if (*c.mensagem) u.Answer(mrOk);
+            },
+            [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) {
+                EXPECT_EQ(f.MainTable->FieldByName("NUMERO_NOTA_ENTRADA")->AsString(), c.numero);
+                EXPECT_EQ(f.MainTable->FieldByName("SERIE")->AsString(), c.serie);
+                EXPECT_EQ(f.MainTable->FieldByName("CODIGO_ENTIDADE")->AsString(), c.entidade);
+            });
         std::vector<std::string> esperadas;
         if (*c.mensagem) esperadas.push_back(c.mensagem);
         EXPECT_EQ(user.MessageTexts(), esperadas);
@@ -93,19 +95,24 @@ TEST_F(DetalheTest, TheSuppliersReceptionFormLocksTheEntryFormAndChoosesTheButto
         {"closed from the supplier's file", 4, false, true, false},
         {"none", -1, true, false, true},
     };
+    // The order starts with supplier 100, of no reception form; the clerk types the supplier's entity and leaves it.
+    Parametro("PERMIT_LIBERAR_OR_SEM_CHAVE_NF", 1);
     int n = 10;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         ++n;
         Fornecedor(n, 200 + n, c.forma);
-        int id = Ordem({{"ID_ENTIDADE", std::to_string(n)}});
-        NoDetalhe(id, [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
-            d.DBEdt_EntidadeExit(d.DBEdt_Entidade);
-            EXPECT_EQ(d.rgFormaEntrada->Enabled(), c.livre);
-            EXPECT_EQ(d.B_EncerrarRecepcao->Visible(), c.encerrar_visivel);
-            EXPECT_EQ(d.B_LiberarRecepcao->Enabled(), c.liberar);
-            EXPECT_EQ(d.formaRecepcaoFornecedor(), c.forma);
-        });
+        NoDetalhe(
+            Ordem(), [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe&) {},
+            [&](testkit::ScriptedUser& u) {
+                u.In("F_OrdemRecebimentoDetalhe").Type("DBEdt_Entidade", std::to_string(200 + n)).Key("Tab");
+            },
+            [&](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+                EXPECT_EQ(d.rgFormaEntrada->Enabled(), c.livre);
+                EXPECT_EQ(d.B_EncerrarRecepcao->Visible(), c.encerrar_visivel);
+                EXPECT_EQ(d.B_LiberarRecepcao->Enabled(), c.liberar);
+                EXPECT_EQ(d.formaRecepcaoFornecedor(), c.forma);
+            });
     }
 }
 
@@ -248,7 +255,6 @@ TEST_F(DetalheTest, AReleaseRefusedAfterItsQuestionReleasesNothing) {
         Parametro("SOLICITA_PLACA_RECEPCAO", antes_de_gravar ? 1 : 0);
         user.Messages.clear();
         NoDetalhe(id, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-            d.DBEdt_EntidadeExit(d.DBEdt_Entidade);
             // The order is not being edited, so the release's own post is the first to meet the check.
             if (antes_de_gravar) f.MainTable->Cancel();
             user.Answer(mrYes).Answer(mrOk);
@@ -617,16 +623,30 @@ TEST_F(PesquisaTest, EachSearchButtonListsItsRowsAndWritesTheChosenCodeThroughTh
 }
 
 TEST_F(PesquisaTest, F3InACodeEditPressesItsSearchButtonOnlyWhenItIsEnabled) {
-    NoDetalhe(ordem, [&](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe& d) {
-        user.In("F_PesquisaGlobal5")
-            .Do("picks carrier 1", [](TCustomForm&) { Listados("Código", "1"); })
-            .DblClick("DBGrid1");
-        WORD f3 = 114;
-        d.DBEdt_Transportadora->OnKeyDown(d.DBEdt_Transportadora, f3, 0);
-        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
-        d.Btn_Transportadora->SetEnabled(false);
-        d.DBEdt_Transportadora->OnKeyDown(d.DBEdt_Transportadora, f3, 0);  // no dialog is waiting for it
-    });
+    std::string escolhida;
+    NoDetalhe(
+        ordem,
+        [](TF_OrdemRecebimento&, TF_OrdemRecebimentoDetalhe& d) {
+            d.PageControl1->SetActivePage(d.TbSOutrasInformacoes);
+        },
+        [&](testkit::ScriptedUser& u) {
+            u.In("F_OrdemRecebimentoDetalhe").Focus("DBEdt_Transportadora").Key("F3");
+            u.In("F_PesquisaGlobal5")
+                .Do("picks carrier 1", [](TCustomForm&) { Listados("Código", "1"); })
+                .DblClick("DBGrid1");
+            u.In("F_OrdemRecebimentoDetalhe")
+                .Do("the search button disabled",
+                    [&](TCustomForm& form) {
+                        auto& d = static_cast<TF_OrdemRecebimentoDetalhe&>(form);
+                        escolhida = d.DBEdt_Transportadora->Text();
+                        d.Btn_Transportadora->SetEnabled(false);
+                    })
+                .Key("F3");  // no dialog is waiting for it
+        },
+        [](TF_OrdemRecebimento& f, TF_OrdemRecebimentoDetalhe&) {
+            EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA")->AsString(), "1");
+        });
+    EXPECT_EQ(escolhida, "1");
 }
 
 TEST_F(PesquisaTest, ExitChecksOfWarehouseCarrierAndAuthorisation) {

@@ -188,13 +188,15 @@ protected:
             std::to_string(id) + ", '" + codigo + "', 'Produto " + codigo + "', 'Produto " + codigo + "')");
     }
     void ItemProgramado(int ordem, int produto, const char* forma, int destino = 0) {
-        static int n = 0;
+        const int n = ++itens_programados;
         fresh.Exec(
             "INSERT INTO KORVA_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
             "SEQUENCIAL_PRODUTO, FORMA_ENTRADA, ID_DESTINO_RECEPCAO_PRODUTO) VALUES (" +
-            std::to_string(++n) + ", " + std::to_string(ordem) + ", " + std::to_string(produto) + ", '" + forma +
-            "', " + (destino ? std::to_string(destino) : std::string("NULL")) + ")");
+            std::to_string(n) + ", " + std::to_string(ordem) + ", " + std::to_string(produto) + ", '" + forma + "', " +
+            (destino ? std::to_string(destino) : std::string("NULL")) + ")");
     }
+
+    int itens_programados = 0;  // the programmed items this test inserted, for their ids
 };
 
 }  // namespace ordem_test

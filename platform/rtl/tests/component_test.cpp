@@ -86,3 +86,46 @@ TEST(Component, InsertComponentMovesOwnership) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guards: what runs, on which way out, and which failure the caller sees.
+TEST(ScopeGuards, RunOnTheirWayOutAndKeepTheFirstFailure) {
+    struct Case {
+        const char* name;
+        bool fail, dismiss, action_throws;
+        int exit_runs, fail_runs;
+        const char* seen;  // the exception the caller gets, "" for none
+    };
+    const Case kCases[] = {
+        {"a normal end runs the exit guard only", false, false, false, 1, 0, ""},
+        {"a failure runs both", true, false, false, 1, 1, "body"},
+        {"a dismissed exit guard runs on no way out", true, true, false, 0, 1, "body"},
+        {"an action's failure while the body's leaves is dropped", true, false, true, 1, 1, "body"},
+        {"an action's failure on a normal end reaches the caller", false, false, true, 1, 0, "action"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int exit_runs = 0, fail_runs = 0;
+        std::string seen;
+        try {
+            vcl::ScopeExit on_exit([&] {
+                ++exit_runs;
+                if (c.action_throws) throw Exception("action");
+            });
+            vcl::ScopeFail on_fail([&] {
+                ++fail_runs;
+                if (c.action_throws) throw Exception("action");
+            });
+            if (c.dismiss) on_exit.Dismiss();
+            if (c.fail) throw Exception("body");
+        } catch (const Exception& e) {
+            seen = e.what();
+        }
+        EXPECT_EQ(exit_runs, c.exit_runs);
+        EXPECT_EQ(fail_runs, c.fail_runs);
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+}  // namespace

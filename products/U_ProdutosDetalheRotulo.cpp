@@ -1,4 +1,4 @@
-#include "products/U_ProdutosDetalhe_Rotulo.h"
+#include "products/U_ProdutosDetalheRotulo.h"
 
 #include "framework/U_KORVA.h"
 #include "framework/kit/builder.h"
