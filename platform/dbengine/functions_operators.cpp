@@ -54,11 +54,22 @@ ORA_FN(OraNeg) {
         return sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, -Num(ctx, argv[0]));
 }
-// "||" ignores NULL; the result of nothing but NULLs is NULL.
-ORA_FN(OraConcat) {
+// "||" ignores NULL; the result of nothing but NULLs is NULL. Text longer than Oracle's largest is
+// ORA-01489, checked as it grows, so a statement never builds more than that; a CLOB operand makes the
+// result a CLOB, which has no such bound.
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv, size_t limit) {
     std::string s;
-    for (int i = 0; i < argc; ++i) s += ValueText(ctx, argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        s += ValueText(ctx, argv[i]);
+        if (s.size() > limit) throw OraError(ora::kStringConcatenationTooLong);
+    }
     ResultText(ctx, s);
+}
+ORA_FN(OraConcat) {
+    Concat(ctx, argc, argv, TextLimit(ctx));
+}
+ORA_FN(OraConcatLob) {
+    Concat(ctx, argc, argv, SIZE_MAX);
 }
 ORA_FN(OraSysdate) {
     (void)argc;

@@ -116,6 +116,9 @@ void ResultDate(sqlite3_context* ctx, double d) {
     std::string s = FormatDate(d);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
+size_t TextLimit(sqlite3_context* ctx) {
+    return Sess(ctx)->PlsqlExpression ? 32767 : 4000;
+}
 void ResultText(sqlite3_context* ctx, const std::string& s) {
     if (s.empty())
         sqlite3_result_null(ctx);  // empty text is NULL

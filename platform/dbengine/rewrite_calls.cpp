@@ -162,7 +162,11 @@ Ex Parser::Call(const std::string& name) {
         if (a.size() < 2) return {a[0].S, a[0].K};
         return {W.Call(f->Sqlite, Texts(a)), a[0].K};
     }
-    if (name == "TO_CLOB" || name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    if (name == "TO_CLOB") return {a[0].S, ColumnKind::Clob};
+    if (name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    const auto lob = [](const Ex& e) { return e.K == ColumnKind::Clob; };
+    if ((name == "REPLACE" && lob(a[0])) || (name == "CONCAT" && (lob(a[0]) || lob(a[1]))))
+        return {W.Call(name == "REPLACE" ? "ora_replace_lob" : "ora_concat_lob", Texts(a)), ColumnKind::Clob};
     if (f->How == FnTranslation::Rewrite) Unsupported(name + " written this way");
     ColumnKind k = f->Result;
     // TRUNC and ROUND give a date for a date and a number for a number.

@@ -187,6 +187,14 @@ public:
         ~ScopeGuard() { P.Scopes.pop_back(); }
     };
     bool InScope(const std::vector<const Token*>& parts) const;
+    // Which columns are CLOBs matters only where a text is bounded, a concatenation or REPLACE: then a
+    // column the tables in scope declare CLOB gets that kind (looked up in a block by the resolver, else
+    // by Kinds).
+    const ColumnKindLookup* Kinds = nullptr;
+    bool LobsMatter = false;
+    static bool Concatenates(const std::vector<Token>& tokens, size_t begin, size_t end);
+    bool KindsLooked() const { return LobsMatter && (Res || Kinds); }
+    bool IsLobColumn(const Ex& e) const;
     std::vector<ScopeTable> FromTablesAhead() const;
     std::vector<ScopeTable> TablesAhead() const;
 
