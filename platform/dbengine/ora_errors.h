@@ -89,6 +89,7 @@ inline constexpr OraErrorRow kOracleNotAvailableCannotOpenSchema{1034, "ORACLE n
 inline constexpr OraErrorRow kOracleNotAvailableNoDatabase{
     1034, "ORACLE not available: no database in %s (its _catalog.db is missing)"};
 inline constexpr OraErrorRow kIllegalVariableNameNumber{1036, "illegal variable name/number"};
+inline constexpr OraErrorRow kFileNeedsMediaRecovery{1113, "%s"};
 inline constexpr OraErrorRow kCannotIdentifyDataFile{1157, "%s"};
 inline constexpr OraErrorRow kCannotInsertNULLInto{1400, "cannot insert NULL into %s"};
 inline constexpr OraErrorRow kNoDataFound{1403, "no data found"};
