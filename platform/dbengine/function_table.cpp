@@ -107,6 +107,7 @@ const std::vector<SqlFunction> kFunctions = {
     {"", 2, 2, Own, "ora_trim2", kText, AnyArgument, fn::OraTrim2, false},
     {"", 2, 2, Own, "ora_extract", kNumber, Decides, fn::OraExtract, false},
     {"", 2, 2, Own, "ora_rownum", kNumber, Decides, fn::OraRownum, false},
+    {"", 1, 1, Own, "ora_row", kNumber, Decides, fn::OraRow, false},
     {"", 3, 3, Own, "ora_connect", kNumber, Decides, fn::OraConnect, false},
 };
 

@@ -171,6 +171,18 @@ ORA_FN(OraRownum) {
     sqlite3_result_int(ctx, *count <= sqlite3_value_int64(argv[1]) ? 1 : 0);
 }
 
+// ROWNUM where a window function may not stand: the rows counted as the call site sees them, from 1.
+ORA_FN(OraRow) {
+    (void)argv;
+    auto* count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+    if (!count) {
+        sqlite3_set_auxdata(ctx, 0, new int64_t(0), [](void* p) { delete static_cast<int64_t*>(p); });
+        count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+        if (!count) return sqlite3_result_int(ctx, 1);
+    }
+    sqlite3_result_int64(ctx, ++*count);
+}
+
 // A hierarchy's step to a child: (looped, the parent's level, NOCYCLE). A child on its parent's path is a
 // loop, refused or (NOCYCLE) left out; a hierarchy past the depth bound ends instead of growing on.
 ORA_FN(OraConnect) {

@@ -117,6 +117,8 @@ inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
 inline constexpr OraErrorRow kQuotedStringNotTerminated{1756, "quoted string not properly terminated"};
+inline constexpr OraErrorRow kOrderByItemMustBeTheNumber{
+    1785, "ORDER BY item must be the number of a SELECT-list expression"};
 inline constexpr OraErrorRow kConnectByRequired{1788, "CONNECT BY clause required in this query block"};
 inline constexpr OraErrorRow kIncorrectNumberOfResultColumns{1789,
                                                              "query block has incorrect number of result columns"};

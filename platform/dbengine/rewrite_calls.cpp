@@ -29,7 +29,10 @@ std::string Parser::OverClause() {
 // LISTAGG(expr [, sep]) WITHIN GROUP (ORDER BY key [ASC | DESC], ...): the engine's own aggregate
 // (listagg.cpp) with the directions and the keys after the value and the separator.
 Ex Parser::Listagg() {
-    std::vector<Ex> a = Args();
+    std::vector<Ex> a = [&] {
+        WhereGuard counted(RowsCounted, true);
+        return Args();
+    }();
     if (a.empty() || a.size() > 2) Fail(ora::kInvalidNumberOfArguments);
     ExpectKw("WITHIN");
     ExpectKw("GROUP");
@@ -64,6 +67,7 @@ Ex Parser::AggregateCall(const SqlFunction& f) {
             inner = "DISTINCT ";
         else
             AcceptKw("ALL");
+        WhereGuard counted(RowsCounted, true);
         Ex a = Expr();
         inner += a.S;
         if (k == ColumnKind::Unknown) k = a.K;

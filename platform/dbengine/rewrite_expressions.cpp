@@ -255,6 +255,7 @@ Ex Parser::Primary() {
             // In a condition ROWNUM is understood only as the query block's row limit (rewrite_rownum.cpp).
             if (InWhere) Unsupported("ROWNUM in this condition");
             ++P;
+            if (RowsCounted) return {W.Call("ora_row", {"0"}), ColumnKind::Number};
             return {"row_number() OVER ()", ColumnKind::Number};
         }
         if (t.Text == "LEVEL") return HierLevel();

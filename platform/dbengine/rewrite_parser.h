@@ -84,6 +84,9 @@ public:
     Token EndTok;
     std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
     bool InWhere = false;           // reading a condition (WHERE, ON, HAVING) of the current query block or DML
+    // Reading where a window function may not stand (an aggregate's argument, GROUP BY, INSERT's VALUES,
+    // UPDATE's SET): ROWNUM is a count of the rows as they are read there.
+    bool RowsCounted = false;
     struct WhereGuard {
         bool& Flag;
         bool Saved;

@@ -88,6 +88,7 @@ ORA_FN(OraMul);
 ORA_FN(OraDiv);
 ORA_FN(OraNeg);
 ORA_FN(OraConcat);
+ORA_FN(OraRow);
 ORA_FN(OraConcatLob);
 ORA_FN(OraSysdate);
 ORA_FN(OraUser);
