@@ -97,6 +97,7 @@ void ResultNumber(sqlite3_context* ctx, double v) {
         return;
     }
     v = Round15(v);
+    if (!(std::fabs(v) < kNumberBound)) return Fail(ctx, OraError(ora::kNumericOverflow));
     if (v == std::trunc(v) && std::fabs(v) < 9e15)
         sqlite3_result_int64(ctx, int64_t(v));
     else

@@ -28,6 +28,8 @@ double Round15(double v);  // 15 significant decimal digits
 bool IsoToDate(const std::string& text, double& day_count);
 std::string UpperAscii(std::string s);
 Value NumberLiteral(const std::string& text);  // a number as SQL writes it: whole when it fits
+// Oracle's numbers stay below 1e126 in magnitude; a value beyond is ORA-01426.
+constexpr double kNumberBound = 1e126;
 // Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
 std::string DateToChar(double day_count, const std::string& model, int language = 0);  // 1: Portuguese
 double CharToDate(const std::string& text, const std::string& model);                  // throws Error
