@@ -46,7 +46,7 @@ static bool Refill(Translation& t, const std::vector<Token>& tokens) {
     return true;
 }
 
-std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sql) {
+std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sql, const ColumnKindLookup* kinds) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock);
         if (auto* found = Cache.Texts.Find(sql)) return *found;
@@ -65,7 +65,7 @@ std::shared_ptr<const Translation> DatabaseImpl::Translate(const std::string& sq
         if (!Refill(tr, tokens)) shaped.reset();
     }
     if (!shaped) {
-        tr = Rewriter->Translate(tokens);
+        tr = Rewriter->Translate(tokens, kinds);
         serves = ServesItsShape(tr, tokens);
     }
     tr.Occurrences = ScanParams(sql);

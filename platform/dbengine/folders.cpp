@@ -93,6 +93,120 @@ static void WriteOnce(sqlite3* h, const char* present, const char* make) {
     }
 }
 
+// The super-journal a file's journal names (the last record of a commit of several files: the name, its
+// length, the sum of its bytes and the journal's magic number), empty when it names none.
+static std::string SuperJournalOf(const std::filesystem::path& journal) {
+    static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(journal, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    unsigned char tail[16] = {};
+    if (size < 20 || !in.seekg(size - 16) || !in.read(reinterpret_cast<char*>(tail), 16) ||
+        std::memcmp(tail + 8, kMagic, 8) != 0)
+        return "";
+    auto word = [&](int at) {
+        return uint32_t(tail[at]) << 24 | uint32_t(tail[at + 1]) << 16 | uint32_t(tail[at + 2]) << 8 | tail[at + 3];
+    };
+    const uint32_t length = word(0), sum = word(4);
+    if (length == 0 || length > 65536 || std::streamoff(length) + 20 > size) return "";
+    std::string name(length, '\0');
+    if (!in.seekg(size - 16 - length) || !in.read(name.data(), length)) return "";
+    uint32_t total = 0;
+    for (unsigned char c : name) total += c;
+    if (total != sum) return "";
+    return name.substr(0, name.find('\0'));
+}
+
+// Whether a program holds the file's reserved lock (SQLite's byte after its pending byte), so the file's
+// journal belongs to a commit under way and is not a crash's leftover.
+static bool Reserved(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000001;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// Writes a file whole through a temporary beside it, so a crash leaves the old text or the new one.
+static bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
+    const std::string temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return written && ::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// Points a journal at another super-journal: its last record is rewritten with the new name.
+static bool RenameSuperJournal(const std::filesystem::path& journal, const std::string& old_name,
+                               const std::string& new_name) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(journal, ec);
+    if (ec || size < old_name.size() + 16) return false;
+    std::string record = new_name;
+    uint32_t sum = 0;
+    for (unsigned char c : new_name) sum += c;
+    for (uint32_t word : {uint32_t(new_name.size()), sum})
+        for (int shift = 24; shift >= 0; shift -= 8) record += char((word >> shift) & 0xff);
+    record += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const off_t at = off_t(size - old_name.size() - 16);
+    const bool written = ::pwrite(fd, record.data(), record.size(), at) == ssize_t(record.size()) &&
+                         ::ftruncate(fd, at + off_t(record.size())) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return written;
+}
+
+// A commit of several files is undone, after a crash, through its super-journal (it lists the files'
+// journals, and each journal names it), which SQLite names by the folder's path at the time. Opened
+// anywhere else SQLite would find no super-journal, take every journal for a finished commit and delete it,
+// keeping the files the commit had written and the rest without it. So before a moved, renamed or restored
+// folder is opened, a super-journal it holds is pointed at where the folder is now, its list first, then
+// each journal (a crash in between is mended the same way at the next open), and SQLite undoes the commit
+// as where it was written. A journal whose file is reserved belongs to a commit under way and is left
+// alone; one naming a super-journal the folder does not hold finished its commit, as SQLite takes it.
+static std::string MendMovedJournals(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() < 8 || name.compare(name.size() - 8, 8, "-journal") != 0 || !e.is_regular_file(ec)) continue;
+        const std::string super = SuperJournalOf(e.path());
+        if (super.empty()) continue;
+        const std::filesystem::path was = std::filesystem::path(super).parent_path();
+        std::error_code same_ec;
+        if (std::filesystem::equivalent(was, folder, same_ec)) continue;
+        const std::filesystem::path here = std::filesystem::path(folder) / std::filesystem::path(super).filename();
+        const std::string file = (std::filesystem::path(folder) / name.substr(0, name.size() - 8)).string();
+        if (!std::filesystem::is_regular_file(here, ec) || Reserved(file)) continue;
+        auto refused = [&] {
+            return "file " + file + " needs media recovery: a commit a crash interrupted while the folder was " +
+                   was.string() + " cannot be undone here; move the folder back there and open it once";
+        };
+        std::ifstream in(here, std::ios::binary);
+        std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), moved;
+        for (size_t at = 0; at < list.size();) {
+            size_t end = list.find('\0', at);
+            if (end == std::string::npos) end = list.size();
+            if (end > at)
+                moved += (std::filesystem::path(folder) / std::filesystem::path(list.substr(at, end - at)).filename())
+                             .string() +
+                         '\0';
+            at = end + 1;
+        }
+        if (here.string().size() >= 512 || !WriteWhole(here, moved)) return refused();
+        for (const auto& j : std::filesystem::directory_iterator(folder, ec))
+            if (j.is_regular_file(ec) && SuperJournalOf(j.path()) == super &&
+                !RenameSuperJournal(j.path(), super, here.string()))
+                return refused();
+    }
+    return "";
+}
+
 static void CheckDataFile(const std::string& path) {
     std::string problem = DataFileProblem(path);
     if (!problem.empty()) throw OraError(ora::kCannotIdentifyDataFile, {problem});
@@ -364,6 +478,8 @@ std::unique_ptr<Database> Database::OpenWith(const std::string& folder, const Da
         throw OraError(ora::kOracleNotAvailableNoDatabase, {folder});
     std::unique_ptr<Database> db(new Database());
     db->Impl().Folder = std::filesystem::absolute(folder).string();
+    if (std::string moved = MendMovedJournals(db->Impl().Folder); !moved.empty())
+        throw OraError(ora::kFileNeedsMediaRecovery, {moved});
     InitDatabase(db->Impl(), false, config);
     return db;
 }
@@ -391,7 +507,9 @@ std::unique_ptr<Database> Database::CreateFolder(const std::string& folder, cons
 }
 
 // Every problem of a folder's files, each naming its file: a file the catalog knows that is missing or
-// not a database, and what SQLite's integrity check finds in each. Nothing is created or changed.
+// not a database, a commit that can be undone only where the folder was, and what SQLite's integrity check
+// finds in each. Nothing is created or changed, but a commit a crash interrupted is undone first, as an
+// open undoes it (the files are opened for writing, so SQLite may roll their journals back).
 std::vector<std::string> Database::CheckFolder(const std::string& folder_in, const DatabaseConfig& config) {
     std::vector<std::string> problems;
     DatabaseImpl d;
@@ -403,8 +521,9 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
     std::string catalog = d.Folder + "/_catalog.db";
     std::string problem = DataFileProblem(catalog);
     if (!problem.empty()) return {problem};
+    if (problem = MendMovedJournals(d.Folder); !problem.empty()) return {problem};
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(catalog.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(
                 h,
@@ -454,7 +573,7 @@ std::vector<std::string> Database::CheckFolder(const std::string& folder_in, con
             continue;
         }
         sqlite3* fh = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &fh, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &fh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             problems.push_back(name + ": " + sqlite3_errmsg(fh));
             sqlite3_close_v2(fh);
             continue;

@@ -40,6 +40,8 @@ Value NumberLiteral(const std::string& text) {
     }
     double v = 0;
     auto [end, ec] = std::from_chars(b, e, v);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !(std::fabs(v) < kNumberBound)))
+        throw OraError(ora::kNumericOverflow);
     if (ec != std::errc() || end != e) throw OraError(ora::kInvalidNumber);
     return Value::Number(v);
 }

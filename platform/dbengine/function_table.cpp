@@ -91,6 +91,8 @@ const std::vector<SqlFunction> kFunctions = {
     {"", 2, 2, Own, "ora_div", kNumber, AnyArgument, fn::OraDiv, true},
     {"", 1, 1, Own, "ora_neg", kNumber, AnyArgument, fn::OraNeg, true},
     {"", 0, -1, Own, "ora_concat", kText, Decides, fn::OraConcat, true},
+    {"", 0, -1, Own, "ora_concat_lob", ColumnKind::Clob, Decides, fn::OraConcatLob, true},
+    {"", 2, 3, Own, "ora_replace_lob", ColumnKind::Clob, FirstArgument, fn::OraReplaceLob, false},
     {"", 0, 0, Own, "ora_sysdate", kDate, Decides, fn::OraSysdate, false},
     {"", 0, 0, Own, "ora_user", kText, Decides, fn::OraUser, false},
     {"", 1, 1, Own, "ora_nextval", kNumber, Decides, fn::OraNextval, false},
@@ -105,6 +107,7 @@ const std::vector<SqlFunction> kFunctions = {
     {"", 2, 2, Own, "ora_trim2", kText, AnyArgument, fn::OraTrim2, false},
     {"", 2, 2, Own, "ora_extract", kNumber, Decides, fn::OraExtract, false},
     {"", 2, 2, Own, "ora_rownum", kNumber, Decides, fn::OraRownum, false},
+    {"", 1, 1, Own, "ora_row", kNumber, Decides, fn::OraRow, false},
     {"", 3, 3, Own, "ora_connect", kNumber, Decides, fn::OraConnect, false},
 };
 

@@ -54,11 +54,22 @@ ORA_FN(OraNeg) {
         return sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
     ResultNumber(ctx, -Num(ctx, argv[0]));
 }
-// "||" ignores NULL; the result of nothing but NULLs is NULL.
-ORA_FN(OraConcat) {
+// "||" ignores NULL; the result of nothing but NULLs is NULL. Text longer than Oracle's largest is
+// ORA-01489, checked as it grows, so a statement never builds more than that; a CLOB operand makes the
+// result a CLOB, which has no such bound.
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv, size_t limit) {
     std::string s;
-    for (int i = 0; i < argc; ++i) s += ValueText(ctx, argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        s += ValueText(ctx, argv[i]);
+        if (s.size() > limit) throw OraError(ora::kStringConcatenationTooLong);
+    }
     ResultText(ctx, s);
+}
+ORA_FN(OraConcat) {
+    Concat(ctx, argc, argv, TextLimit(ctx));
+}
+ORA_FN(OraConcatLob) {
+    Concat(ctx, argc, argv, SIZE_MAX);
 }
 ORA_FN(OraSysdate) {
     (void)argc;
@@ -158,6 +169,18 @@ ORA_FN(OraRownum) {
     }
     ++*count;
     sqlite3_result_int(ctx, *count <= sqlite3_value_int64(argv[1]) ? 1 : 0);
+}
+
+// ROWNUM where a window function may not stand: the rows counted as the call site sees them, from 1.
+ORA_FN(OraRow) {
+    (void)argv;
+    auto* count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+    if (!count) {
+        sqlite3_set_auxdata(ctx, 0, new int64_t(0), [](void* p) { delete static_cast<int64_t*>(p); });
+        count = static_cast<int64_t*>(sqlite3_get_auxdata(ctx, 0));
+        if (!count) return sqlite3_result_int(ctx, 1);
+    }
+    sqlite3_result_int64(ctx, ++*count);
 }
 
 // A hierarchy's step to a child: (looped, the parent's level, NOCYCLE). A child on its parent's path is a

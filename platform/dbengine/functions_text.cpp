@@ -57,7 +57,7 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     if (n <= 0) return sqlite3_result_null(ctx);
     std::string pad = argc > 2 ? ValueText(ctx, argv[2]) : " ";
     if (pad.empty()) return sqlite3_result_null(ctx);
-    const size_t limit = Sess(ctx)->PlsqlExpression ? 32767 : 4000;
+    const size_t limit = TextLimit(ctx);
     // The first `count` characters of a text, at most `bytes` long (ending on a whole character).
     auto prefix = [](const std::string& text, int64_t count, size_t bytes) {
         size_t end = 0;
@@ -135,7 +135,9 @@ ORA_FN(OraLength) {
 ORA_FN(OraLengthb) {
     sqlite3_result_int64(ctx, int64_t(ValueText(ctx, argv[0]).size()));
 }
-ORA_FN(OraReplace) {
+// A result longer than Oracle's largest text is ORA-01489, as the server's own concatenation gives it; the
+// result is checked as it grows. A CLOB's is not bounded.
+void Replace(sqlite3_context* ctx, int argc, sqlite3_value** argv, size_t limit) {
     std::string s = ValueText(ctx, argv[0]);
     std::string from = IsNull(argv[1]) ? "" : ValueText(ctx, argv[1]);
     std::string to = argc > 2 && !IsNull(argv[2]) ? ValueText(ctx, argv[2]) : "";
@@ -145,11 +147,19 @@ ORA_FN(OraReplace) {
     for (;;) {
         size_t j = s.find(from, i);
         if (j == std::string::npos) break;
-        out += s.substr(i, j - i) + to;
+        out.append(s, i, j - i).append(to);
+        if (out.size() > limit) throw OraError(ora::kStringConcatenationTooLong);
         i = j + from.size();
     }
-    out += s.substr(i);
+    out.append(s, i);
+    if (out.size() > limit) throw OraError(ora::kStringConcatenationTooLong);
     ResultText(ctx, out);
+}
+ORA_FN(OraReplace) {
+    Replace(ctx, argc, argv, TextLimit(ctx));
+}
+ORA_FN(OraReplaceLob) {
+    Replace(ctx, argc, argv, SIZE_MAX);
 }
 ORA_FN(OraTranslate) {
     auto s = Chars(ValueText(ctx, argv[0]));

@@ -97,6 +97,7 @@ void ResultNumber(sqlite3_context* ctx, double v) {
         return;
     }
     v = Round15(v);
+    if (!(std::fabs(v) < kNumberBound)) return Fail(ctx, OraError(ora::kNumericOverflow));
     if (v == std::trunc(v) && std::fabs(v) < 9e15)
         sqlite3_result_int64(ctx, int64_t(v));
     else
@@ -115,6 +116,9 @@ void ResultDate(sqlite3_context* ctx, double d) {
     if (!(day >= kFirstDay && day <= kLastDay)) return Fail(ctx, OraError(ora::kFullYearOutOfRange));
     std::string s = FormatDate(d);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+}
+size_t TextLimit(sqlite3_context* ctx) {
+    return Sess(ctx)->PlsqlExpression ? 32767 : 4000;
 }
 void ResultText(sqlite3_context* ctx, const std::string& s) {
     if (s.empty())

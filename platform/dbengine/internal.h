@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ double Round15(double v);  // 15 significant decimal digits
 bool IsoToDate(const std::string& text, double& day_count);
 std::string UpperAscii(std::string s);
 Value NumberLiteral(const std::string& text);  // a number as SQL writes it: whole when it fits
+// Oracle's numbers stay below 1e126 in magnitude; a value beyond is ORA-01426.
+constexpr double kNumberBound = 1e126;
 // Oracle datetime and number models (TO_CHAR / TO_DATE / TO_NUMBER).
 std::string DateToChar(double day_count, const std::string& model, int language = 0);  // 1: Portuguese
 double CharToDate(const std::string& text, const std::string& model);                  // throws Error
@@ -78,7 +81,13 @@ struct NameResolver {
     virtual int Variable(const std::string& name) = 0;
     // Whether the table ("S.T" or "T") has the column; inside a statement a column hides a variable.
     virtual bool IsColumn(const std::string& table, const std::string& column) = 0;
+    // The column's declared kind, Unknown when the table has no such column.
+    virtual ColumnKind KindOf(const std::string& table, const std::string& column) = 0;
 };
+
+// A column's declared kind as a session's connection sees the table ("S.T" or "T"); Unknown when there is
+// no such column.
+using ColumnKindLookup = std::function<ColumnKind(const std::string& table, const std::string& column)>;
 
 // The table an INSERT or UPDATE writes, which decides whether row triggers may fire; no table for a DELETE or
 // a session's temporary table.
@@ -120,11 +129,12 @@ class DialectRewriter {
 public:
     DialectRewriter(const Catalog& catalog, const SqlWriter& writer) : FCatalog(catalog), FWriter(writer) {}
     Translation Translate(const std::string& oracle_sql) const;
-    Translation Translate(const std::vector<Token>& tokens) const;  // the text's tokens, End last
+    // The text's tokens, End last; kinds tells which columns are CLOBs, whose texts have no bound.
+    Translation Translate(const std::vector<Token>& tokens, const ColumnKindLookup* kinds = nullptr) const;
     // Translates one SQL statement inside a PL/SQL block; variables come from the resolver, bind
     // names continue the numbering in names.
     Translation TranslateIn(const std::vector<Token>& tokens, size_t begin, size_t end, NameResolver* resolver,
-                            std::vector<std::string>& names) const;
+                            std::vector<std::string>& names, const ColumnKindLookup* kinds = nullptr) const;
     // One expression (PL/SQL assignments, conditions): "SELECT expr".
     std::string TranslateExpr(const std::vector<Token>& tokens, size_t begin, size_t end, NameResolver* resolver,
                               std::vector<std::string>& names, std::set<std::string>& objects) const;
@@ -319,7 +329,7 @@ struct DatabaseImpl : Catalog {
     void Unpersist(const std::string& kind, const std::string& name);
     int64_t NextVal(const std::string& name);
     std::string ResolveSequence(const std::string& name) const;
-    std::shared_ptr<const Translation> Translate(const std::string& sql);
+    std::shared_ptr<const Translation> Translate(const std::string& sql, const ColumnKindLookup* kinds = nullptr);
 };
 
 struct SessionImpl {
@@ -368,6 +378,9 @@ struct SessionImpl {
     void RunLock(const std::string& sql);  // a translated LOCK TABLE (kNoWaitMark first: without waiting)
 
     void EnsureObjects(const std::set<std::string>& names);
+    // Where a table ("S.T" or "T") lives for this connection: its file and name (a session object's in temp).
+    std::pair<std::string, std::string> Located(const std::string& table);
+    ColumnKind DeclaredKind(const std::string& table, const std::string& column);
     void Exec(const std::string& sql) { Backend->Exec(sql); }  // translated text, throws Error
     // A write refused as busy without waiting, inside a transaction that has written nothing yet (SQLite
     // does not wait while this connection holds a read lock the other writer needs): the transaction is

@@ -94,6 +94,7 @@ inline constexpr OraErrorRow kOracleNotAvailableCannotOpenSchema{1034, "ORACLE n
 inline constexpr OraErrorRow kOracleNotAvailableNoDatabase{
     1034, "ORACLE not available: no database in %s (its _catalog.db is missing)"};
 inline constexpr OraErrorRow kIllegalVariableNameNumber{1036, "illegal variable name/number"};
+inline constexpr OraErrorRow kFileNeedsMediaRecovery{1113, "%s"};
 inline constexpr OraErrorRow kCannotIdentifyDataFile{1157, "%s"};
 inline constexpr OraErrorRow kCannotInsertNULLInto{1400, "cannot insert NULL into %s"};
 inline constexpr OraErrorRow kNoDataFound{1403, "no data found"};
@@ -123,6 +124,8 @@ inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
 inline constexpr OraErrorRow kQuotedStringNotTerminated{1756, "quoted string not properly terminated"};
+inline constexpr OraErrorRow kOrderByItemMustBeTheNumber{
+    1785, "ORDER BY item must be the number of a SELECT-list expression"};
 inline constexpr OraErrorRow kConnectByRequired{1788, "CONNECT BY clause required in this query block"};
 inline constexpr OraErrorRow kIncorrectNumberOfResultColumns{1789,
                                                              "query block has incorrect number of result columns"};

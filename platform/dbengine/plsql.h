@@ -60,7 +60,7 @@ struct Node {
 // Whether a table ("S.T" or "T") has a column, as the running session's connection sees it.
 using ColumnLookup = std::function<bool(const std::string& table, const std::string& column)>;
 // Compiles a block's text; PLS errors as ORA-06550 naming the line and column.
-Node Compile(const std::string& text, const DialectRewriter& rw, ColumnLookup columns);
+Node Compile(const std::string& text, const DialectRewriter& rw, ColumnLookup columns, ColumnKindLookup kinds);
 // Runs a compiled block on the session with the caller's bind variables.
 void Run(SessionImpl& s, const Node& root, std::map<std::string, Value>& binds);
 

@@ -11,12 +11,13 @@ namespace {
 
 class Compiler : public NameResolver {
 public:
-    Compiler(const std::string& text, const DialectRewriter& rw, ColumnLookup columns)
-        : Text(text), T(Tokenize(text)), Rw(rw), Columns(std::move(columns)) {}
+    Compiler(const std::string& text, const DialectRewriter& rw, ColumnLookup columns, ColumnKindLookup kinds)
+        : Text(text), T(Tokenize(text)), Rw(rw), Columns(std::move(columns)), Kinds(std::move(kinds)) {}
     const std::string& Text;
     std::vector<Token> T;
     const DialectRewriter& Rw;
     ColumnLookup Columns;
+    ColumnKindLookup Kinds;
     std::map<std::pair<std::string, std::string>, bool> Known;  // columns already looked up
 
     bool IsColumn(const std::string& table, const std::string& column) override {
@@ -25,6 +26,7 @@ public:
         if (it == Known.end()) it = Known.emplace(key, Columns(table, column)).first;
         return it->second;
     }
+    ColumnKind KindOf(const std::string& table, const std::string& column) override { return Kinds(table, column); }
     size_t P = 0;
     std::vector<std::set<std::string>> Scopes;
     std::set<std::string> Records;
@@ -384,8 +386,8 @@ public:
 
 }  // namespace
 
-Node Compile(const std::string& text, const DialectRewriter& rw, ColumnLookup columns) {
-    Compiler c(text, rw, std::move(columns));
+Node Compile(const std::string& text, const DialectRewriter& rw, ColumnLookup columns, ColumnKindLookup kinds) {
+    Compiler c(text, rw, std::move(columns), std::move(kinds));
     Node root = c.Block();
     if (c.Peek().Kind != Tok::End && !(c.Peek().Kind == Tok::Op && c.Peek().Text == "/"))
         c.Fail(ora::kPlsEncountered, {c.Peek().Text});

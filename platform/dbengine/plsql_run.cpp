@@ -320,20 +320,15 @@ void SessionImpl::RunBlock(const std::string& text, std::map<std::string, Value>
     }
     if (!plan) {
         // Column names as this session's connection sees the tables, so a column hides a variable.
-        auto columns = [this, &d](const std::string& table, const std::string& column) {
-            size_t dot = table.find('.');
-            std::string schema = dot == std::string::npos ? d.Main : table.substr(0, dot);
-            std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
-            std::string db = d.StorageOf(schema, name);
-            if (const SessionObject* o = d.FindSessionObject(schema + "." + name)) {
-                EnsureObjects({o->Name});
-                db = "temp";
-                name = o->TempName;
-            }
+        auto columns = [this](const std::string& table, const std::string& column) {
+            auto [db, name] = Located(table);
             return Backend->HasColumn(db, name, column);
         };
+        auto kinds = [this](const std::string& table, const std::string& column) {
+            return DeclaredKind(table, column);
+        };
         plan = std::make_shared<CachedPlan>();
-        plan->Root = plsql::Compile(text, *d.Rewriter, columns);
+        plan->Root = plsql::Compile(text, *d.Rewriter, columns, kinds);
         std::lock_guard<std::recursive_mutex> g(d.Lock);
         if (d.Blocks.size() > 5000) d.Blocks.clear();
         d.Blocks[text] = plan;

@@ -29,7 +29,10 @@ std::string Parser::OverClause() {
 // LISTAGG(expr [, sep]) WITHIN GROUP (ORDER BY key [ASC | DESC], ...): the engine's own aggregate
 // (listagg.cpp) with the directions and the keys after the value and the separator.
 Ex Parser::Listagg() {
-    std::vector<Ex> a = Args();
+    std::vector<Ex> a = [&] {
+        WhereGuard counted(RowsCounted, true);
+        return Args();
+    }();
     if (a.empty() || a.size() > 2) Fail(ora::kInvalidNumberOfArguments);
     ExpectKw("WITHIN");
     ExpectKw("GROUP");
@@ -63,6 +66,7 @@ Ex Parser::AggregateCall(const SqlFunction& f) {
             inner = "DISTINCT ";
         else
             AcceptKw("ALL");
+        WhereGuard counted(RowsCounted, true);
         Ex a = Expr();
         inner += a.S;
         if (k == ColumnKind::Unknown) k = a.K;
@@ -161,7 +165,11 @@ Ex Parser::Call(const std::string& name) {
         if (a.size() < 2) return {a[0].S, a[0].K};
         return {W.Call(f->Sqlite, Texts(a)), a[0].K};
     }
-    if (name == "TO_CLOB" || name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    if (name == "TO_CLOB") return {a[0].S, ColumnKind::Clob};
+    if (name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    const auto lob = [](const Ex& e) { return e.K == ColumnKind::Clob; };
+    if ((name == "REPLACE" && lob(a[0])) || (name == "CONCAT" && (lob(a[0]) || lob(a[1]))))
+        return {W.Call(name == "REPLACE" ? "ora_replace_lob" : "ora_concat_lob", Texts(a)), ColumnKind::Clob};
     if (f->How == FnTranslation::Rewrite) Unsupported(name + " written this way");
     ColumnKind k = f->Result;
     // TRUNC and ROUND give a date for a date and a number for a number.

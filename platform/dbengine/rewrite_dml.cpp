@@ -35,6 +35,7 @@ std::string Parser::Insert() {
         s += ")";
     }
     if (AcceptKw("VALUES")) {
+        WhereGuard counted(RowsCounted, true);
         ExpectOp("(");
         s += " VALUES (";
         size_t i = 0;
@@ -78,6 +79,7 @@ std::string Parser::Update() {
     written.Alias = Quote(alias.empty() ? own : alias);
     ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});
     ExpectKw("SET");
+    WhereGuard counted(RowsCounted, true);
     std::string& set = written.Set;
     do {
         set += set.empty() ? "" : ", ";

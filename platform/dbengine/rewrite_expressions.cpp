@@ -130,11 +130,15 @@ Ex Parser::Additive() {
                                                                                          : ColumnKind::Number;
             l = {W.Arithmetic(Arith::Sub, l.S, r.S), k};
         } else if (AcceptOp("||")) {
+            // A CLOB operand makes the result a CLOB, which is not bounded as a text is.
             std::vector<std::string> parts{l.S};
+            bool lob = l.K == ColumnKind::Clob;
             do {
-                parts.push_back(Mul().S);
+                Ex r = Mul();
+                lob = lob || r.K == ColumnKind::Clob;
+                parts.push_back(r.S);
             } while (AcceptOp("||"));
-            l = {W.Concat(parts), ColumnKind::Varchar};
+            l = lob ? Ex{W.Call("ora_concat_lob", parts), ColumnKind::Clob} : Ex{W.Concat(parts), ColumnKind::Varchar};
         } else {
             break;
         }
@@ -251,6 +255,7 @@ Ex Parser::Primary() {
             // In a condition ROWNUM is understood only as the query block's row limit (rewrite_rownum.cpp).
             if (InWhere) Unsupported("ROWNUM in this condition");
             ++P;
+            if (RowsCounted) return {W.Call("ora_row", {"0"}), ColumnKind::Number};
             return {"row_number() OVER ()", ColumnKind::Number};
         }
         if (t.Text == "LEVEL") return HierLevel();
@@ -323,6 +328,7 @@ Ex Parser::Primary() {
     Ex e{HierColumn(text, qualifier, parts.back()->Text, parts.size() == 1), ColumnKind::Unknown, true,
          parts.back()->Text};
     e.Qualifier = qualifier;
+    if (KindsLooked() && IsLobColumn(e)) e.K = ColumnKind::Clob;
     return e;
 }
 

@@ -68,10 +68,31 @@ bool Parser::InScope(const std::vector<const Token*>& parts) const {
     return false;
 }
 
+bool Parser::Concatenates(const std::vector<Token>& tokens, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        const Token& t = tokens[i];
+        if ((t.Kind == Tok::Op && t.Text == "||") ||
+            (t.Kind == Tok::Ident && (t.Text == "REPLACE" || t.Text == "CONCAT")))
+            return true;
+    }
+    return false;
+}
+
+// An unqualified column belongs to the innermost block with a table that has it.
+bool Parser::IsLobColumn(const Ex& e) const {
+    for (auto it = Scopes.rbegin(); it != Scopes.rend(); ++it)
+        for (const ScopeTable& t : *it) {
+            if (!e.Qualifier.empty() && t.Alias != e.Qualifier) continue;
+            ColumnKind k = Res ? Res->KindOf(t.Table, e.ColumnName) : (*Kinds)(t.Table, e.ColumnName);
+            if (k != ColumnKind::Unknown) return k == ColumnKind::Clob;
+        }
+    return false;
+}
+
 // The tables a query block's FROM clause names, read ahead of its select list (which comes first
 // but already sees them). Inline views contribute no names.
 std::vector<Parser::ScopeTable> Parser::FromTablesAhead() const {
-    if (!Res) return {};
+    if (!Res && !KindsLooked()) return {};
     return TablesAhead();
 }
 

@@ -85,6 +85,9 @@ public:
     Token EndTok;
     std::vector<std::string> Ctes;  // the names of the WITH clauses in scope
     bool InWhere = false;           // reading a condition (WHERE, ON, HAVING) of the current query block or DML
+    // Reading where a window function may not stand (an aggregate's argument, GROUP BY, INSERT's VALUES,
+    // UPDATE's SET): ROWNUM is a count of the rows as they are read there.
+    bool RowsCounted = false;
     struct WhereGuard {
         bool& Flag;
         bool Saved;
@@ -188,6 +191,14 @@ public:
         ~ScopeGuard() { P.Scopes.pop_back(); }
     };
     bool InScope(const std::vector<const Token*>& parts) const;
+    // Which columns are CLOBs matters only where a text is bounded, a concatenation or REPLACE: then a
+    // column the tables in scope declare CLOB gets that kind (looked up in a block by the resolver, else
+    // by Kinds).
+    const ColumnKindLookup* Kinds = nullptr;
+    bool LobsMatter = false;
+    static bool Concatenates(const std::vector<Token>& tokens, size_t begin, size_t end);
+    bool KindsLooked() const { return LobsMatter && (Res || Kinds); }
+    bool IsLobColumn(const Ex& e) const;
     std::vector<ScopeTable> FromTablesAhead() const;
     std::vector<ScopeTable> TablesAhead() const;
 

@@ -306,6 +306,7 @@ std::string Parser::GroupBy(const std::vector<std::pair<std::string, std::string
         do {
             bool keep = KeepNumbers;
             KeepNumbers = true;
+            WhereGuard counted(RowsCounted, true);
             Ex g = Expr();
             KeepNumbers = keep;
             tail += (keys.empty() ? " GROUP BY " : ", ") + g.S;
@@ -346,6 +347,7 @@ std::string Parser::SelectCore(std::string& limit) {
             return a;
         }()});
     WhereGuard select_list(InWhere, false);
+    WhereGuard windows_allowed(RowsCounted, false);
     bool top = TopLevel;
     TopLevel = false;
     bool outer_aggregate = Aggregate;

@@ -19,7 +19,8 @@ void Parser::HideNumber(Ex& e, size_t token) {
     Value v;
     try {
         v = NumberLiteral(T[token].Text);
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        if (error.Code() == ora::kNumericOverflow.Code) throw;
         return;  // left to SQLite as written
     }
     std::string name = "\x03" + std::to_string(Tr.Numbers.size());

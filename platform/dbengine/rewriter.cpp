@@ -10,10 +10,13 @@ using rewrite::Parser;
 using rewrite::TranslateDdl;
 
 Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_t begin, size_t end,
-                                         NameResolver* resolver, std::vector<std::string>& names) const {
+                                         NameResolver* resolver, std::vector<std::string>& names,
+                                         const ColumnKindLookup* kinds) const {
     Translation tr;
     Parser p(tokens, begin, end, FCatalog, FWriter, resolver, names, tr);
     p.EndTok.Kind = Tok::End;
+    p.Kinds = kinds;
+    p.LobsMatter = Parser::Concatenates(tokens, begin, end);
     if (p.IsKw("SELECT") || p.IsKw("WITH") || (p.IsOp("(") && (p.IsKw("SELECT", 1) || p.IsKw("WITH", 1)))) {
         tr.Kind = StmtKind::Query;
         tr.Sql = p.Query();
@@ -130,6 +133,7 @@ std::string DialectRewriter::TranslateExpr(const std::vector<Token>& tokens, siz
     Translation tr;
     Parser p(tokens, begin, end, FCatalog, FWriter, resolver, names, tr);
     p.EndTok.Kind = Tok::End;
+    p.LobsMatter = Parser::Concatenates(tokens, begin, end);
     Ex e = p.Expr();
     if (!p.AtEnd()) p.Fail(ora::kSQLCommandNotProperlyEndedNear, {p.Near()});
     objects.insert(tr.SessionObjects.begin(), tr.SessionObjects.end());
@@ -140,7 +144,7 @@ Translation DialectRewriter::Translate(const std::string& sql) const {
     return Translate(Tokenize(sql));
 }
 
-Translation DialectRewriter::Translate(const std::vector<Token>& tokens) const {
+Translation DialectRewriter::Translate(const std::vector<Token>& tokens, const ColumnKindLookup* kinds) const {
     size_t end = tokens.size() - 1;  // the End token
     if (end > 0 && tokens[0].Kind == Tok::Ident && (tokens[0].Text == "BEGIN" || tokens[0].Text == "DECLARE")) {
         Translation tr;
@@ -148,7 +152,7 @@ Translation DialectRewriter::Translate(const std::vector<Token>& tokens) const {
         return tr;
     }
     std::vector<std::string> names;
-    Translation tr = TranslateIn(tokens, 0, end, nullptr, names);
+    Translation tr = TranslateIn(tokens, 0, end, nullptr, names, kinds);
     tr.ParamNames = names;
     return tr;
 }

@@ -64,8 +64,10 @@ constexpr int kFirstYear = -4712, kLastYear = 9999;           // the years a dat
 void ResultNumber(sqlite3_context* ctx, double v);            // rounded to 15 digits, whole numbers as integers
 void ResultDate(sqlite3_context* ctx, double d);              // ORA-01841 outside the years a date may have
 void ResultText(sqlite3_context* ctx, const std::string& s);  // empty text is NULL
-std::vector<std::string> Chars(const std::string& s);         // UTF-8 characters
-size_t CharBytes(unsigned char lead);                         // the bytes of the UTF-8 character it leads
+// Oracle's largest text: 4,000 bytes in SQL, 32,767 in a block's own expression.
+size_t TextLimit(sqlite3_context* ctx);
+std::vector<std::string> Chars(const std::string& s);  // UTF-8 characters
+size_t CharBytes(unsigned char lead);                  // the bytes of the UTF-8 character it leads
 std::string JoinChars(const std::vector<std::string>& v, size_t from, size_t count);
 std::string NumberText(double v, char dec);                     // Oracle's canonical text of a number
 std::string ValueText(sqlite3_context* ctx, sqlite3_value* v);  // as TO_CHAR shows it
@@ -86,6 +88,8 @@ ORA_FN(OraMul);
 ORA_FN(OraDiv);
 ORA_FN(OraNeg);
 ORA_FN(OraConcat);
+ORA_FN(OraRow);
+ORA_FN(OraConcatLob);
 ORA_FN(OraSysdate);
 ORA_FN(OraUser);
 ORA_FN(OraNextval);
@@ -115,6 +119,7 @@ ORA_FN(OraRtrim);
 ORA_FN(OraLength);
 ORA_FN(OraLengthb);
 ORA_FN(OraReplace);
+ORA_FN(OraReplaceLob);
 ORA_FN(OraTranslate);
 ORA_FN(OraAscii);
 ORA_FN(OraChr);

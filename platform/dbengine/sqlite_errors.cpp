@@ -96,6 +96,7 @@ void ThrowSqlite(SessionImpl& s, int rc, const std::string& sql) {
     if (m.find("unknown database") != std::string::npos) throw OraError(ora::kTableOrViewDoesNotExist);
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         throw OraError(ora::kInvalidSQLStatementSyntax, {m});
+    if (m.find("ORDER BY term out of range") != std::string::npos) throw OraError(ora::kOrderByItemMustBeTheNumber);
     if (m.find("misuse of aggregate") != std::string::npos || m.find("GROUP BY") != std::string::npos)
         throw OraError(ora::kNotAGROUPBYExpression);
     if (m.find("wrong number of arguments") != std::string::npos) throw OraError(ora::kInvalidNumberOfArguments);

@@ -16,6 +16,23 @@ void SessionImpl::EnsureObjects(const std::set<std::string>& names) {
     }
 }
 
+std::pair<std::string, std::string> SessionImpl::Located(const std::string& table) {
+    DatabaseImpl& d = Db->Impl();
+    size_t dot = table.find('.');
+    std::string schema = dot == std::string::npos ? d.Main : table.substr(0, dot);
+    std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
+    if (const SessionObject* o = d.FindSessionObject(schema + "." + name)) {
+        EnsureObjects({o->Name});
+        return {"temp", o->TempName};
+    }
+    return {d.StorageOf(schema, name), name};
+}
+
+ColumnKind SessionImpl::DeclaredKind(const std::string& table, const std::string& column) {
+    auto [db, name] = Located(table);
+    return Backend->DeclaredColumn(db, name, column).Kind;
+}
+
 Statement::Statement() : FImpl(std::make_unique<StatementImpl>()) {}
 Statement::~Statement() {
     StatementImpl& m = *FImpl;
@@ -33,7 +50,10 @@ std::unique_ptr<Statement> Session::Prepare(const std::string& oracle_sql) {
     m.S = this;
     s.Live.insert(&m);
     m.Text = oracle_sql;
-    m.Tr = s.Db->Impl().Translate(oracle_sql);
+    const ColumnKindLookup kinds = [&s](const std::string& table, const std::string& column) {
+        return s.DeclaredKind(table, column);
+    };
+    m.Tr = s.Db->Impl().Translate(oracle_sql, &kinds);
     if (m.Tr->Kind == StmtKind::Query || m.Tr->Kind == StmtKind::Dml) {
         s.EnsureObjects(m.Tr->SessionObjects);
         m.Cur = s.Acquire(m.Tr->Sql);

@@ -1,8 +1,8 @@
 #pragma once
-// What both fuzz targets share: an in-memory database with a table, its row triggers, a sequence and a
-// routine to reach, and a run that accepts every Oracle error as an answer. Anything else (a crash, a sanitizer report,
-// an exception of another kind, a hang) is a finding. Opening a database costs far more than a statement, so one serves
-// a few hundred inputs, each in a transaction that is rolled back.
+// What both fuzz targets share: an in-memory database with a table, its row triggers, a table with a CLOB, a
+// sequence and a routine to reach, and a run that accepts every Oracle error as an answer. Anything else (a crash, a
+// sanitizer report, an exception of another kind, a hang) is a finding. Opening a database costs far more than a
+// statement, so one serves a few hundred inputs, each in a transaction that is rolled back.
 #include <memory>
 #include <string>
 
@@ -28,6 +28,9 @@ inline std::unique_ptr<Database> NewDatabase() {
         "PAI NUMBER(10))");
     s->Execute("INSERT INTO KORVA_MAT.LOTE VALUES (1, 'A', DATE '2024-01-31', 2.5, NULL)");
     s->Execute("CREATE SEQUENCE KORVA_MAT.SEQ_LOTE START WITH 100");
+    // A CLOB, whose concatenations are not bounded as a text's are.
+    s->Execute("CREATE TABLE KORVA_MAT.TEXTO (ID NUMBER(10), C CLOB, V VARCHAR2(4000))");
+    s->Execute("INSERT INTO KORVA_MAT.TEXTO VALUES (1, LPAD('c', 4000, 'c'), 'v')");
     return db;
 }
 

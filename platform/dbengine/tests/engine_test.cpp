@@ -673,14 +673,17 @@ TEST(Numbers, ComputedValuesRoundToFifteenDigits) {
     for (double v : values) {
         SCOPED_TRACE(v);
         if (v == std::trunc(v) && std::fabs(v) < 9e18) continue;  // whole numbers travel as exact integers
-        const double want = expected(v), got = rounded(v);
+        const double want = expected(v);
+        if (!(std::fabs(want) < 1e126)) {  // beyond Oracle's numbers
+            EXPECT_THROW(s->QueryValue("SELECT :X * 1 FROM DUAL", {{"X", Value::Number(v)}}), Error);
+            continue;
+        }
+        const double got = rounded(v);
         if (want == 0)
             EXPECT_EQ(got, 0);
         else
             EXPECT_EQ(std::memcmp(&want, &got, sizeof got), 0) << got << " != " << want;
     }
-    // the largest double rounds past itself, as reading its 15 digits back does
-    EXPECT_TRUE(std::isinf(rounded(1.7976931348623157e308)));
     EXPECT_EQ(s->QueryValue("SELECT 0.1 + 0.2 FROM DUAL").ToString(), "0.3");
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -243,6 +244,64 @@ TEST(Sessions, ACommitKilledHalfWayLeavesAllOfItsFilesOrNone) {
         db.reset();
         // Reading each file rolled its interrupted transaction back; the files are whole.
         EXPECT_EQ(Database::CheckFolder(f.Path, dbengine::testing::Config()), std::vector<std::string>{});
+    }
+}
+
+// A process that dies at a commit of several files just before its commit point, where SQLite deletes the
+// super-journal: every file is written and every journal still there, so the commit must be undone.
+void DieAtTheCommitPoint(const std::string& folder) {
+    static sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs dying = *real;
+    dying.zName = "dying";
+    dying.xDelete = [](sqlite3_vfs*, const char* path, int sync) {
+        if (std::string(path).find("-mj") != std::string::npos) _exit(9);
+        return real->xDelete(real, path, sync);
+    };
+    sqlite3_vfs_register(&dying, 1);
+    auto db = Database::OpenFolder(folder, dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->StartTransaction();
+    for (const char* t : {"KORVA.PEDIDO", "KORVA_MAT.ITEM", "KORVA_VEN.VENDA"})
+        s->Execute(std::string("INSERT INTO ") + t + " (ID) VALUES (7)");
+    s->Commit();
+    _exit(0);
+}
+
+// Wherever the folder is opened or checked next, the interrupted commit is undone in all its files.
+TEST(Sessions, ACommitKilledAtItsCommitPointIsUndoneWhereverTheFolderIsOpened) {
+    struct Case {
+        const char* name;
+        bool moved, checked;
+    };
+    for (const Case& c : {Case{"opened where it was", false, false}, Case{"checked before any open", false, true},
+                          Case{"moved", true, false}, Case{"moved and checked", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Folder f("dbengine_moved");
+        const pid_t child = fork();
+        if (child == 0) DieAtTheCommitPoint(f.Path);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        std::string path = f.Path;
+        if (c.moved) {
+            path = f.Path + "_moved";
+            std::filesystem::remove_all(path);
+            std::filesystem::rename(f.Path, path);
+        }
+        if (c.checked) {
+            EXPECT_EQ(Database::CheckFolder(path, dbengine::testing::Config()), std::vector<std::string>{});
+        }
+        {
+            auto db = Database::OpenFolder(path, dbengine::testing::Config());
+            auto s = db->ConnectOwner();
+            for (const char* t : {"KORVA.PEDIDO", "KORVA_MAT.ITEM", "KORVA_VEN.VENDA"})
+                EXPECT_EQ(s->QueryValue(std::string("SELECT COUNT(*) FROM ") + t + " WHERE ID = 7").AsInteger(), 0)
+                    << t;
+        }
+        EXPECT_EQ(Database::CheckFolder(path, dbengine::testing::Config()), std::vector<std::string>{});
+        for (const auto& e : std::filesystem::directory_iterator(path))
+            EXPECT_EQ(e.path().string().find("journal"), std::string::npos) << e.path();
+        if (c.moved) std::filesystem::rename(path, f.Path);
     }
 }
 
