@@ -242,7 +242,8 @@ ColumnInfo PgExecutor::DeclaredColumn(const std::string& storage, const std::str
     std::string relation = (schema == "pg_temp" ? schema : PgQuote(schema)) + "." + PgQuote(table);
     const bool nth = !column.empty() && column[0] == '#';
     std::string sql =
-        "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull FROM pg_attribute a WHERE a.attrelid = "
+        "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, (SELECT relkind FROM pg_class WHERE oid = "
+        "a.attrelid) FROM pg_attribute a WHERE a.attrelid = "
         "to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped AND " +
         std::string(nth ? "a.attnum = (SELECT attnum FROM pg_attribute WHERE attrelid = a.attrelid AND attnum > 0 "
                           "AND NOT attisdropped ORDER BY attnum OFFSET $2::int LIMIT 1)"
@@ -250,6 +251,8 @@ ColumnInfo PgExecutor::DeclaredColumn(const std::string& storage, const std::str
     PgResult r = Send(sql, {{relation, 0, 0}, {nth ? column.substr(1) : column, 0, 0}});
     if (Failed(r.get()) || PQntuples(r.get()) == 0) return ColumnInfo();
     std::string decl = OracleTypeOf(Oid(std::stoul(PQgetvalue(r.get(), 0, 1))), std::stoi(PQgetvalue(r.get(), 0, 2)));
+    // A view's column computed as text has no declared type, as on the embedded engine (not a CLOB).
+    if (std::string(PQgetvalue(r.get(), 0, 4)) == "v" && decl == "CLOB") decl.clear();
     ColumnInfo c = ParseDeclaredType(PQgetvalue(r.get(), 0, 0), decl.empty() ? "" : decl.c_str());
     c.Nullable = std::string(PQgetvalue(r.get(), 0, 3)) != "t";
     return c;

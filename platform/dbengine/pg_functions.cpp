@@ -152,6 +152,17 @@ BEGIN
   PERFORM set_config(key, stamp || '|' || count, false);
   RETURN count <= n;
 END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_row(id integer) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  key text := 'dbengine.row_' || id;
+  stamp text := statement_timestamp()::text || '/' || pg_backend_pid();
+  kept text := current_setting(key, true);
+  count bigint := 1;
+BEGIN
+  IF kept IS NOT NULL AND split_part(kept, '|', 1) = stamp THEN count := split_part(kept, '|', 2)::bigint + 1; END IF;
+  PERFORM set_config(key, stamp || '|' || count, false);
+  RETURN count;
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(n::int) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT ascii(v)::numeric $$;

@@ -59,6 +59,9 @@ bool PgWriter::IsSessionTable(const std::string& table_text) const {
 // column needs nothing: the column's numeric type rounds it as Oracle does.
 std::string PgWriter::Call(const std::string& function, const std::vector<std::string>& args) const {
     if ((function == "ora_fit" || function == "ora_fit_named") && !args.empty()) return args[0];
+    // The server's text has no 4,000-byte bound of its own: a CLOB's || and REPLACE are the plain ones.
+    if (function == "ora_concat_lob") return Concat(args);
+    if (function == "ora_replace_lob") return Call("ora_replace", args);
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
     for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
     return s + ")";
