@@ -101,6 +101,8 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "42702") throw OraError(ora::kColumnAmbiguouslyDefined);
     if (state == "42P07" || state == "42710" || state == "42723") throw OraError(ora::kNameAlreadyUsed);
     if (state == "42803") throw OraError(ora::kNotAGROUPBYExpression);
+    if (state == "42P10" && m.find("ORDER BY position") != std::string::npos)
+        throw OraError(ora::kOrderByItemMustBeTheNumber);
     if (state == "42601" && m.find("multiple commands") != std::string::npos)
         throw OraError(ora::kSQLCommandNotProperlyEnded);
     if (state == "42601") throw OraError(ora::kInvalidSQLStatementSyntax, {m});

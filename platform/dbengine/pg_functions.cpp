@@ -152,6 +152,13 @@ BEGIN
   PERFORM set_config(key, stamp || '|' || count, false);
   RETURN count <= n;
 END $$;
+CREATE OR REPLACE AGGREGATE dbengine.ora_sum(numeric) (SFUNC = numeric_add, STYPE = numeric);
+CREATE OR REPLACE FUNCTION dbengine.ora_avg_step(s numeric[], v numeric) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + v, s[2] + 1] END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN s[2] = 0 THEN NULL ELSE s[1] / s[2] END $$;
+CREATE OR REPLACE AGGREGATE dbengine.ora_avg(numeric) (SFUNC = dbengine.ora_avg_step, STYPE = numeric[],
+  FINALFUNC = dbengine.ora_avg_final, INITCOND = '{0,0}');
 CREATE OR REPLACE FUNCTION dbengine.ora_row(id integer) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
   key text := 'dbengine.row_' || id;

@@ -62,6 +62,8 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     // The server's text has no 4,000-byte bound of its own: a CLOB's || and REPLACE are the plain ones.
     if (function == "ora_concat_lob") return Concat(args);
     if (function == "ora_replace_lob") return Call("ora_replace", args);
+    // Each ROWNUM counted in an aggregate, GROUP BY or SET keeps a count of its own.
+    if (function == "ora_row") return std::string(kPgEngineSchema) + ".ora_row(" + std::to_string(++FCounters) + ")";
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
     for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
     return s + ")";
