@@ -250,6 +250,20 @@ CREATE OR REPLACE FUNCTION dbengine.ora_as(a timestamp, b text) RETURNS timestam
   $$ SELECT dbengine.ora_to_date(b) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_as(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT b $$;
+-- A hierarchy's step to a child: (looped, the parent's level, NOCYCLE). A child on its parent's path is a
+-- loop, refused or (NOCYCLE) left out; a hierarchy past the depth bound ends. A condition, so boolean.
+CREATE OR REPLACE FUNCTION dbengine.ora_connect(looped integer, lvl integer, nocycle integer) RETURNS boolean
+  LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF lvl >= 1000 THEN
+    RAISE EXCEPTION 'ORA-30009: Not enough memory for CONNECT BY operation (deeper than 1000 levels)';
+  END IF;
+  IF looped > 0 THEN
+    IF nocycle = 0 THEN RAISE EXCEPTION 'ORA-01436: CONNECT BY loop in user data'; END IF;
+    RETURN false;
+  END IF;
+  RETURN true;
+END $$;
 )SQL";
 }
 

@@ -69,6 +69,14 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     return s + ")";
 }
 
+std::string PgWriter::HierarchyStep(const std::string& row_number, bool first) const {
+    return std::string(first ? "'/' || " : "") + "lpad(CAST(" + row_number + " AS text), 10, '0') || '/'";
+}
+
+std::string PgWriter::HierarchyLooped(const std::string& path, const std::string& row_number) const {
+    return "strpos(" + path + ", " + HierarchyStep(row_number, true) + ")";
+}
+
 std::string PgWriter::Arithmetic(Arith op, const std::string& l, const std::string& r) const {
     static const char* const kNames[] = {"ora_add", "ora_sub", "ora_mul", "ora_div"};
     return Call(kNames[int(op)], {l, r});

@@ -180,14 +180,13 @@ std::string Parser::HierClauses(Hierarchy& h, const std::string& select, const s
             first_join = false;
         }
     }
-    std::string loop = h.UsesPrior ? "instr(ora_p.ora_path, printf('/%010d/', ora_h.ora_rn))" : "0";
-    HierWith = src + " AS MATERIALIZED (" + source + "), " + tree +
-               " AS (SELECT ora_h.*, 1 AS ora_level, printf('/%010d/', ora_h.ora_rn) AS ora_path FROM " + src +
-               " ora_h" + (h.Start.empty() ? "" : " WHERE " + h.Start) +
-               " UNION ALL SELECT ora_h.*, ora_p.ora_level + 1, ora_p.ora_path || printf('%010d/', ora_h.ora_rn) "
-               "FROM " +
-               tree + " ora_p JOIN " + src + " ora_h ON (" + h.Connect + ") WHERE ora_connect(" + loop +
-               ", ora_p.ora_level, " + (h.NoCycle ? "1" : "0") + "))";
+    std::string loop = h.UsesPrior ? W.HierarchyLooped("ora_p.ora_path", "ora_h.ora_rn") : "0";
+    HierWith = src + " AS MATERIALIZED (" + source + "), " + tree + " AS (SELECT ora_h.*, 1 AS ora_level, " +
+               W.HierarchyStep("ora_h.ora_rn", true) + " AS ora_path FROM " + src + " ora_h" +
+               (h.Start.empty() ? "" : " WHERE " + h.Start) +
+               " UNION ALL SELECT ora_h.*, ora_p.ora_level + 1, ora_p.ora_path || " +
+               W.HierarchyStep("ora_h.ora_rn", false) + " FROM " + tree + " ora_p JOIN " + src + " ora_h ON (" +
+               h.Connect + ") WHERE " + W.Call("ora_connect", {loop, "ora_p.ora_level", h.NoCycle ? "1" : "0"}) + ")";
     return Substitute(select, h, HierContext::Row) + "FROM " + tree + " ora_h" + filter +
            Substitute(tail, h, HierContext::Row);
 }

@@ -48,6 +48,10 @@ public:
     // LISTAGG(value, separator) WITHIN GROUP (ORDER BY keys), directions 'A' or 'D' per key.
     virtual std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
                                 const std::vector<std::string>& keys) const = 0;
+    // CONNECT BY's path of a row: its number as a step ("/0000000012/" first, "0000000012/" after a parent's
+    // path), and whether a path holds the row's step already (a number above 0 when it does).
+    virtual std::string HierarchyStep(const std::string& row_number, bool first) const = 0;
+    virtual std::string HierarchyLooped(const std::string& path, const std::string& row_number) const = 0;
     // CREATE INDEX on a table of a storage ("" for the main schema's), its columns already written.
     virtual std::string CreateIndex(bool unique, const std::string& storage, const std::string& index,
                                     const std::string& table, const std::string& columns) const = 0;

@@ -35,6 +35,14 @@ std::string SqliteWriter::Call(const std::string& function, const std::vector<st
     return s + ")";
 }
 
+std::string SqliteWriter::HierarchyStep(const std::string& row_number, bool first) const {
+    return std::string(first ? "printf('/%010d/', " : "printf('%010d/', ") + row_number + ")";
+}
+
+std::string SqliteWriter::HierarchyLooped(const std::string& path, const std::string& row_number) const {
+    return "instr(" + path + ", " + HierarchyStep(row_number, true) + ")";
+}
+
 std::string SqliteWriter::Arithmetic(Arith op, const std::string& l, const std::string& r) const {
     static const char* const kNames[] = {"ora_add", "ora_sub", "ora_mul", "ora_div"};
     return Call(kNames[int(op)], {l, r});

@@ -27,6 +27,8 @@ public:
     std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
     std::string RowCountWithin(const std::string& limit) const override;
     std::string LockTable(const std::string& table) const override;
+    std::string HierarchyStep(const std::string& row_number, bool first) const override;
+    std::string HierarchyLooped(const std::string& path, const std::string& row_number) const override;
     std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
                         const std::vector<std::string>& keys) const override;
     std::string CreateIndex(bool unique, const std::string& storage, const std::string& index, const std::string& table,

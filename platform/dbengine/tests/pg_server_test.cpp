@@ -99,4 +99,33 @@ TEST(PgServer, ConstraintFailuresAreTheEngineErrors) {
     EXPECT_EQ(Count(*s, "SELECT COUNT(*) FROM KORVA_MAT.P"), 2);
 }
 
+// CONNECT BY on the server: the hierarchy's rows in its order with their levels, a loop refused as on the
+// embedded engine and left out under NOCYCLE.
+TEST(PgServer, ConnectByWalksTheHierarchy) {
+    dbengine::testing::ClusterDatabase on("connect_by");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    auto db = Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    auto s = db->ConnectOwner();
+    s->Execute("CREATE TABLE KORVA_MAT.ITEM (ID NUMBER(6), PAI NUMBER(6), NOME VARCHAR2(10))");
+    for (const char* row : {"1, NULL, 'a'", "2, 1, 'b'", "3, 2, 'c'", "4, 1, 'd'"})
+        s->Execute(std::string("INSERT INTO KORVA_MAT.ITEM VALUES (") + row + ")");
+    // Each row as its level and name, in the hierarchy's order.
+    auto walk = [&](const std::string& connect) {
+        auto q = s->Prepare("SELECT LEVEL, NOME FROM KORVA_MAT.ITEM " + connect);
+        q->Open();
+        std::string walked;
+        while (q->Next()) walked += q->Get(0).ToString() + q->Get(1).ToString() + ",";
+        return walked;
+    };
+    EXPECT_EQ(walk("START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI"), "1a,2b,3c,2d,");
+    s->Execute("UPDATE KORVA_MAT.ITEM SET PAI = 3 WHERE ID = 1");
+    try {
+        walk("START WITH ID = 1 CONNECT BY PRIOR ID = PAI");
+        FAIL() << "a loop was walked";
+    } catch (const dbengine::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-01436: CONNECT BY loop in user data");
+    }
+    EXPECT_EQ(walk("START WITH ID = 1 CONNECT BY NOCYCLE PRIOR ID = PAI"), "1a,2b,3c,2d,");
+}
+
 }  // namespace
