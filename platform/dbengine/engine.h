@@ -249,7 +249,6 @@ public:
     // pairs) rather than a folder; and how to name one in a message (its database and host, or service).
     static bool IsServerConnection(const std::string& db);
     static std::string ServerDisplayName(const std::string& conninfo);
-    bool OnServer() const;  // opened with OpenServer
     // A new in-memory database holding what this one holds now: the committed rows of its files, its
     // catalog, its sequences where they stand, its routines and triggers. Its sessions stay with it.
     std::unique_ptr<Database> CopyToMemory();

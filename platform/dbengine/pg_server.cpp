@@ -187,10 +187,6 @@ void Database::CreateServer(const std::string& conninfo, const DatabaseConfig& c
     }
 }
 
-bool Database::OnServer() const {
-    return !FImpl->Server.empty();
-}
-
 std::unique_ptr<Database> Database::OpenServer(const std::string& conninfo, const DatabaseConfig& config) {
     std::unique_ptr<Database> db(new Database());
     DatabaseImpl& d = db->Impl();
