@@ -140,28 +140,9 @@ BEGIN
 EXCEPTION WHEN object_not_in_prerequisite_state THEN
   RAISE EXCEPTION 'ORA-08002: sequence %.CURRVAL is not yet defined in this session', upper(name);
 END $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_rownum(id bigint, n numeric) RETURNS boolean LANGUAGE plpgsql VOLATILE
-  COST 100000 AS $$
+CREATE OR REPLACE FUNCTION dbengine.ora_count(name text) RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
-  key text := 'dbengine.rownum_' || id;
-  stamp text := statement_timestamp()::text || '/' || pg_backend_pid();
-  kept text := current_setting(key, true);
-  count bigint := 1;
-BEGIN
-  IF kept IS NOT NULL AND split_part(kept, '|', 1) = stamp THEN count := split_part(kept, '|', 2)::bigint + 1; END IF;
-  PERFORM set_config(key, stamp || '|' || count, false);
-  RETURN count <= n;
-END $$;
-CREATE OR REPLACE AGGREGATE dbengine.ora_sum(numeric) (SFUNC = numeric_add, STYPE = numeric);
-CREATE OR REPLACE FUNCTION dbengine.ora_avg_step(s numeric[], v numeric) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
-  $$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + v, s[2] + 1] END $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-  $$ SELECT CASE WHEN s[2] = 0 THEN NULL ELSE s[1] / s[2] END $$;
-CREATE OR REPLACE AGGREGATE dbengine.ora_avg(numeric) (SFUNC = dbengine.ora_avg_step, STYPE = numeric[],
-  FINALFUNC = dbengine.ora_avg_final, INITCOND = '{0,0}');
-CREATE OR REPLACE FUNCTION dbengine.ora_row(id integer) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
-DECLARE
-  key text := 'dbengine.row_' || id;
+  key text := 'dbengine.' || name;
   stamp text := statement_timestamp()::text || '/' || pg_backend_pid();
   kept text := current_setting(key, true);
   count bigint := 1;
@@ -170,6 +151,17 @@ BEGIN
   PERFORM set_config(key, stamp || '|' || count, false);
   RETURN count;
 END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rownum(id bigint, n numeric) RETURNS boolean LANGUAGE sql VOLATILE
+  COST 100000 AS $$ SELECT dbengine.ora_count('rownum_' || id) <= n $$;
+CREATE OR REPLACE AGGREGATE dbengine.ora_sum(numeric) (SFUNC = numeric_add, STYPE = numeric);
+CREATE OR REPLACE FUNCTION dbengine.ora_avg_step(s numeric[], v numeric) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + v, s[2] + 1] END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN s[2] = 0 THEN NULL ELSE s[1] / s[2] END $$;
+CREATE OR REPLACE AGGREGATE dbengine.ora_avg(numeric) (SFUNC = dbengine.ora_avg_step, STYPE = numeric[],
+  FINALFUNC = dbengine.ora_avg_final, INITCOND = '{0,0}');
+CREATE OR REPLACE FUNCTION dbengine.ora_row(id integer) RETURNS numeric LANGUAGE sql VOLATILE AS
+  $$ SELECT dbengine.ora_count('row_' || id)::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(n::int) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT ascii(v)::numeric $$;
