@@ -25,6 +25,8 @@ inline constexpr OraErrorRow kUniqueConstraintViolatedUnnamed{1, "unique constra
 inline constexpr OraErrorRow kMaximumRecursiveSqlLevels{36, "maximum number of recursive SQL levels (50) exceeded"};
 inline constexpr OraErrorRow kResourceBusy{54, "resource busy and acquire with NOWAIT specified or timeout expired"};
 inline constexpr OraErrorRow kDeadlockDetected{60, "deadlock detected while waiting for resource"};
+inline constexpr OraErrorRow kInvalidWaitInterval{30005, "missing or invalid WAIT interval"};
+inline constexpr OraErrorRow kResourceBusyWaitExpired{30006, "resource busy; acquire with WAIT timeout expired"};
 inline constexpr OraErrorRow kInternalError{600, "internal error: %s"};
 inline constexpr OraErrorRow kCatalogNotWritten{600, "internal error: catalog not written"};
 inline constexpr OraErrorRow kNoRandomSource{600, "internal error: no random source for password salt"};
@@ -121,6 +123,7 @@ inline constexpr OraErrorRow kFloatPrecisionOutOfRange{1724, "floating point pre
 inline constexpr OraErrorRow kNumericPrecisionOutOfRange{1727, "numeric precision specifier is out of range (1 to 38)"};
 inline constexpr OraErrorRow kNumericScaleOutOfRange{1728, "numeric scale specifier is out of range (-84 to 127)"};
 inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
+inline constexpr OraErrorRow kInvalidLockMode{1737, "valid modes: [ROW] SHARE, [[SHARE] ROW] EXCLUSIVE, SHARE UPDATE"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
 inline constexpr OraErrorRow kQuotedStringNotTerminated{1756, "quoted string not properly terminated"};
