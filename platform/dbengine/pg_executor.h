@@ -73,7 +73,7 @@ public:
     void Commit() override;
     void Rollback() override;
     void Savepoint(int id) override { Exec("SAVEPOINT s" + std::to_string(id)); }
-    void RollbackTo(int id) override { Exec("ROLLBACK TO SAVEPOINT s" + std::to_string(id)); }
+    void RollbackTo(int id) override;
     void ReleaseSavepoint(int id) override { Exec("RELEASE SAVEPOINT s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
     void WaitForLocks(bool on) override;
@@ -93,11 +93,20 @@ public:
 
 private:
     PgResult Send(const std::string& sql, const std::vector<PgParam>& params);
-    void SyncSettings();  // the session's NLS settings, for the engine's functions on the server
+    void SyncSettings();  // the session's NLS settings and lock wait, for the server
+    void SetLockTimeout(int ms);
+    void Lock(const std::string& sql);
+    // What the server undoes with a transaction or savepoint includes the settings sent inside it.
+    void ForgetSettings() {
+        FSettings.clear();
+        FLockTimeout = -1;
+    }
     SessionImpl& FS;
     PGconn* FConn = nullptr;
     bool FInTx = false;
     bool FWrote = false;
+    bool FNoWait = false;
+    int FLockTimeout = -1;  // the lock_timeout last sent, in milliseconds
     std::string FSettings;  // the settings last sent
 };
 
