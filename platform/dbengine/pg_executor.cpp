@@ -87,9 +87,9 @@ std::vector<ColumnInfo> PgCursor::Describe(const std::vector<ColumnKind>* guesse
     return cols;
 }
 
-PgExecutor::PgExecutor(SessionImpl& s) : FS(s) {
+PgExecutor::PgExecutor(SessionImpl& s, const std::string* password) : FS(s) {
     DatabaseImpl& d = s.Db->Impl();
-    FConn = ConnectServer(d.Server);
+    FConn = password ? ConnectServerAs(d.Server, s.User, *password) : ConnectServer(d.Server);
     PgResult r(PQexec(
         FConn,
         "SET search_path = dbengine; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres'; SET client_encoding = "
@@ -202,8 +202,8 @@ PGresult* PgExecutor::Describe(const std::string& text, const std::vector<PgPara
     return shape;
 }
 
-std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s) {
-    return std::make_unique<PgExecutor>(s);
+std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s, const std::string* password) {
+    return std::make_unique<PgExecutor>(s, password);
 }
 
 std::unique_ptr<Cursor> PgExecutor::Prepare(const std::string& sql) {
@@ -286,6 +286,13 @@ void PgExecutor::WaitForLocks(bool on) {
         FLockTimeout = -1;
     else
         SetLockTimeout(1);
+}
+
+// The server's own role of that name: its privileges are what the system's work needs. A login the server
+// does not let into it (not a member) is ORA-01924, as a role the engine has not granted.
+void PgExecutor::EnableRole(const std::string& role) {
+    PgResult r = Send("SET ROLE " + PgQuote(role), {});
+    if (Failed(r.get())) throw OraError(ora::kRoleNotGranted, {role});
 }
 
 void PgExecutor::SetLockTimeout(int ms) {
