@@ -77,6 +77,7 @@ inline constexpr OraErrorRow kMissingOrInvalidPassword{988, "missing or invalid 
 inline constexpr OraErrorRow kVariableNotInSelectList{1007, "variable not in select list"};
 inline constexpr OraErrorRow kNotAllVariablesBound{1008, "not all variables bound"};
 inline constexpr OraErrorRow kInvalidLogon{1017, "invalid username/password; logon denied"};
+inline constexpr OraErrorRow kInsufficientPrivileges{1031, "insufficient privileges"};
 inline constexpr OraErrorRow kOracleNotAvailable{1034, "ORACLE not available"};
 inline constexpr OraErrorRow kOracleNotAvailableOtherMainSchema{
     1034, "ORACLE not available: %s keeps %s in its main file, not %s"};

@@ -126,20 +126,43 @@ static bool HoldsPassword(const std::string& conninfo) {
     return found;
 }
 
+static std::string Trimmed(std::string why) {
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    return why;
+}
+
+// The server's notices (a dropped schema's objects, a name cut to the server's length) are not the program's
+// output.
+static PGconn* Quiet(PGconn* c) {
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+PGconn* ConnectServerAs(const std::string& conninfo, const std::string& user, const std::string& password) {
+    if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
+    const char* keywords[] = {"dbname", "user", "password", nullptr};
+    const char* values[] = {conninfo.c_str(), user.c_str(), password.c_str(), nullptr};
+    PGconn* c = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(c) == CONNECTION_OK) return Quiet(c);
+    // libpq tells a refused login only by its message; the server says no more than that either was wrong.
+    std::string why = PQerrorMessage(c);
+    const bool refused = PQconnectionUsedPassword(c) || PQconnectionNeedsPassword(c) ||
+                         why.find("authentication failed") != std::string::npos;
+    PQfinish(c);
+    if (refused) throw OraError(ora::kInvalidLogon);
+    throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + Trimmed(why)});
+}
+
 PGconn* ConnectServer(const std::string& conninfo) {
     if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         std::string why = PQerrorMessage(c);
-        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
         PQfinish(c);
-        throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + why});
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + Trimmed(why)});
     }
-    // The server's notices (a dropped schema's objects, a name cut to the server's length) are not the
-    // program's output.
-    PQsetNoticeProcessor(
-        c, [](void*, const char*) {}, nullptr);
-    return c;
+    return Quiet(c);
 }
 
 std::vector<CatalogRow> ServerCatalogRows(DatabaseImpl& d) {
