@@ -251,9 +251,14 @@ void PgExecutor::Commit() {
     PgResult r = Send("COMMIT", {});
     FInTx = false;
     FWrote = false;
-    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") ForgetSettings();
-    if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "COMMIT");
-    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") throw OraError(ora::kTransactionRolledBack);
+    if (Failed(r.get())) {
+        ForgetSettings();
+        ThrowPg(FS, r.get(), FConn, "COMMIT");
+    }
+    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") {
+        ForgetSettings();
+        throw OraError(ora::kTransactionRolledBack);
+    }
 }
 
 void PgExecutor::Rollback() {
@@ -303,7 +308,8 @@ void PgExecutor::SetLockTimeout(int ms) {
 
 bool PgExecutor::TransactionLost() {
     PGTransactionStatusType st = PQtransactionStatus(FConn);
-    return st == PQTRANS_INERROR || (FInTx && st == PQTRANS_IDLE);
+    // A connection the server dropped (it went away, or ended this session) took the transaction with it.
+    return st == PQTRANS_INERROR || (FInTx && (st == PQTRANS_IDLE || st == PQTRANS_UNKNOWN));
 }
 
 ColumnInfo PgExecutor::DeclaredColumn(const std::string& storage, const std::string& table, const std::string& column) {
