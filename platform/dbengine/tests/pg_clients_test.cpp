@@ -245,4 +245,22 @@ TEST_F(PgClients, AClientKilledMidTransactionLosesItAndNothingElse) {
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) || '|' || MIN(TEXTO) FROM KORVA_MAT.INTEGRACAO_LOG").AsText(), "1|antes");
 }
 
+// The server ending a workstation's connection (it went away, or an administrator ended it) inside a
+// transaction: the workstation's statements and its COMMIT fail with the error, and nothing of the transaction
+// is kept.
+TEST_F(PgClients, AConnectionTheServerEndsLosesItsTransaction) {
+    auto db = Open(2000);
+    auto s = db->ConnectOwner();
+    s->StartTransaction();
+    s->Execute("UPDATE KORVA_MAT.PRODUTO SET NOME = 'perdido' WHERE ID = 1");
+    dbengine::testing::OnCluster(On.Conninfo(),
+                                 "DO $$BEGIN PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                 "current_database() AND pid <> pg_backend_pid(); END$$");
+    EXPECT_EQ(CodeOf([&] { Nome(*s, 1); }), 3114);
+    EXPECT_NE(CodeOf([&] { s->Commit(); }), 0);
+    auto db_after = Open(2000);
+    auto after = db_after->ConnectOwner();
+    EXPECT_EQ(Nome(*after, 1), "Costela");
+}
+
 }  // namespace
