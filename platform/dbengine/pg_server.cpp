@@ -81,6 +81,15 @@ void Install(DatabaseImpl& d, const DatabaseConfig& config) {
                            {"the server database", "the schema name '" + s + "' is not a plain name"});
     const std::string mark = InstallMark(schemas);
     if (Installed(c, mark)) return;
+    // A clerk's login may create nothing: the database's owner opens it once with this program first.
+    PgResult owner =
+        Run(c, "SELECT NOT pg_has_role(current_user, nspowner, 'USAGE') FROM pg_namespace WHERE nspname = $1",
+            {kPgEngineSchema});
+    if (PQntuples(owner.get()) == 1 && std::string(PQgetvalue(owner.get(), 0, 0)) == "t")
+        throw OraError(ora::kOracleNotAvailableBadConfiguration,
+                       {ServerName(d.Server),
+                        "the engine's functions there are another version's; the database's "
+                        "owner opens it once with this version first"});
     Run(c, "BEGIN");
     try {
         Run(c, "SELECT pg_advisory_xact_lock(hashtext('dbengine install'))");

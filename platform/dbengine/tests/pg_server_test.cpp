@@ -197,6 +197,21 @@ TEST(PgServer, AClerkLogsInAsALoginRoleOfTheirOwn) {
     db->ConnectOwner()->Execute("ALTER USER " + clerk + " IDENTIFIED BY \"nova senha\"");
     EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "senha do caixa"); }), 1017);
     EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "nova senha"); }), 0);
+    // A workstation opens the database as the clerk's login (its password from libpq's environment), and one
+    // whose engine functions are another version's is refused there with what to do.
+    setenv("PGPASSWORD", "nova senha", 1);
+    const std::string as_clerk = on.Conninfo() + " user=" + clerk;
+    EXPECT_EQ(CodeOf([&] { Database::OpenServer(as_clerk, dbengine::testing::Config()); }), 0);
+    dbengine::testing::OnCluster(on.Conninfo(), "UPDATE dbengine.catalog SET payload = 'outra' WHERE kind = 'engine'");
+    try {
+        Database::OpenServer(as_clerk, dbengine::testing::Config());
+        ADD_FAILURE() << "opened";
+    } catch (const dbengine::Error& e) {
+        EXPECT_EQ(e.Code(), 1034);
+        EXPECT_NE(std::string(e.what()).find("owner opens it once"), std::string::npos) << e.what();
+    }
+    unsetenv("PGPASSWORD");
+    EXPECT_EQ(CodeOf([&] { Database::OpenServer(on.Conninfo(), dbengine::testing::Config()); }), 0);
     db->ConnectOwner()->Execute("UPDATE KORVA.USUARIO SET ATIVO = 0 WHERE USUARIO = :U", {{"U", Value::Text(clerk)}});
     EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "nova senha"); }), 28000);
 }
