@@ -73,7 +73,8 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
             }
         }
     }
-    if (!found || (!server && !SameHash(hash, HashSecret(password, salt)))) throw OraError(ora::kInvalidLogon);
+    const bool matches = server || SameHash(hash, HashSecret(password, salt));  // computed for an unknown user too
+    if (!found || !matches) throw OraError(ora::kInvalidLogon);
     if (!active) throw OraError(ora::kTheAccountIsLocked);
     return s;
 }
