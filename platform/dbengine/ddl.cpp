@@ -314,20 +314,28 @@ void SessionImpl::RunDdl(const Translation& t, const std::string& oracle_sql) {
         RunDdlDrop(*this, t);
         return;
     }
+    // The engine makes users, roles and grants through the database's own connection; on a server that is the
+    // owner's, so a clerk's session may not ask for them (the server's own rights decide there).
+    if ((op == "user" || op == "alter_user" || op == "role" || op == "grant") && !d.Server.empty() && !Owner)
+        throw OraError(ora::kInsufficientPrivileges);
     if (op == "user") {
         Db->CreateUser(t.Target, t.Secret);
         return;
     }
     if (op == "alter_user") {
         // Only the secret changes: the user's other columns (name, ATIVO) stay as they are.
+        // On a server the password is the login role's, and the row keeps a random secret's hash.
         std::string user = UpperAscii(t.Target), salt = NewSalt();
+        const bool server = !d.Server.empty();
         auto owner = Db->ConnectOwner();
         const LoginTables& l = d.Logins;
-        int64_t n = owner->Execute(
-            "UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn + " = :S WHERE " + l.UserColumn +
-                " = :K",
-            {{"K", Value::Text(user)}, {"H", Value::Text(HashSecret(t.Secret, salt))}, {"S", Value::Text(salt)}});
+        int64_t n = owner->Execute("UPDATE " + l.Users + " SET " + l.HashColumn + " = :H, " + l.SaltColumn +
+                                       " = :S WHERE " + l.UserColumn + " = :K",
+                                   {{"K", Value::Text(user)},
+                                    {"H", Value::Text(HashSecret(server ? NewSalt() : t.Secret, salt))},
+                                    {"S", Value::Text(salt)}});
         if (n == 0) throw OraError(ora::kUserDoesNotExist, {user});
+        if (server) ServerAlterUser(d, user, t.Secret);
         return;
     }
     if (op == "role") {

@@ -49,8 +49,10 @@ public:
     // Runs a bound INSERT, UPDATE or DELETE with whatever row triggers it fires; the rows it changed.
     virtual int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) = 0;
     virtual void WaitForLocks(bool on) = 0;  // the lock wait, or none (NOWAIT)
-    virtual bool Writing() = 0;              // holds a write lock or has written in the open transaction
-    virtual bool TransactionLost() = 0;      // the backend ended the open transaction on its own
+    // A role the engine enabled (SET ROLE, its password checked): a server gives the session its privileges.
+    virtual void EnableRole(const std::string&) {}
+    virtual bool Writing() = 0;          // holds a write lock or has written in the open transaction
+    virtual bool TransactionLost() = 0;  // the backend ended the open transaction on its own
     // A write refused as busy in a transaction that has written nothing: begins it again with its savepoints
     // (depths in order), so a retry waits for the lock. False when that cannot be done.
     virtual bool RestartUnwritten(const std::vector<int>& savepoints) = 0;

@@ -444,8 +444,10 @@ Sequence ParseSequence(const std::string& name, const char* payload);  // ... re
 std::string HashSecret(const std::string& secret, const std::string& salt);
 std::string NewSalt();
 bool SameHash(const std::string& a, const std::string& b);  // constant time
+// On a server, a session with a password connects as the user's own login role, which the server
+// authenticates; without one it connects as the database's connection string says.
 std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
-                                     bool owner);
+                                     bool owner, const std::string* password = nullptr);
 bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
 void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
 std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database
@@ -466,7 +468,13 @@ int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const 
 // The catalog: its configuration applied (and recorded), then its rows read (folders.cpp).
 void ApplyConfig(DatabaseImpl& d, const DatabaseConfig* config);
 void LoadCatalog(DatabaseImpl& d);
-std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s);  // pg_executor.cpp
+std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s, const std::string* password);  // pg_executor.cpp
+// Logins on a server (pg_logins.cpp): the server's login role of a user and the role the system enables,
+// with the privileges the system grants them.
+void ServerCreateUser(DatabaseImpl& d, const std::string& user, const std::string& password);
+void ServerAlterUser(DatabaseImpl& d, const std::string& user, const std::string& password);
+void ServerCreateRole(DatabaseImpl& d, const std::string& role);
+void ServerGrantRole(DatabaseImpl& d, const std::string& user, const std::string& role);
 bool HasTriggers(DatabaseImpl& d, const DmlTarget& target);
 std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming timing);  // in firing order
 // Runs the bodies on the row; a body's error gains the trigger's ORA-04088 line.

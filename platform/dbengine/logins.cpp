@@ -45,11 +45,14 @@ std::unique_ptr<Session> Database::ConnectOwner() {
 }
 
 // A wrong password costs the same work whether the user exists or not, so names cannot be found out by
-// timing; an inactive user does not log in; an error reading the user row is reported as itself.
+// timing; an inactive user does not log in; an error reading the user row is reported as itself. On a server
+// the session connects as the user's own login role and the server checks the password; the user's row must
+// be there and active all the same.
 std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std::string& password) {
     static const std::string kNoSalt = NewSalt();
     std::string user = UpperAscii(user_in);
-    auto s = OpenSession(std::unique_ptr<Session>(new Session()), *this, user, false);
+    const bool server = !FImpl->Server.empty();
+    auto s = OpenSession(std::unique_ptr<Session>(new Session()), *this, user, false, server ? &password : nullptr);
     std::string hash, salt = kNoSalt;
     bool found = false, active = true;
     {
@@ -70,8 +73,8 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
             }
         }
     }
-    std::string computed = HashSecret(password, salt);
-    if (!found || !SameHash(hash, computed)) throw OraError(ora::kInvalidLogon);
+    const bool matches = server || SameHash(hash, HashSecret(password, salt));  // computed for an unknown user too
+    if (!found || !matches) throw OraError(ora::kInvalidLogon);
     if (!active) throw OraError(ora::kTheAccountIsLocked);
     return s;
 }
@@ -90,13 +93,18 @@ static void StoreSecret(Database& db, const std::string& table, const std::strin
         {{"K", Value::Text(key)}, {"H", Value::Text(HashSecret(secret, salt))}, {"S", Value::Text(salt)}});
 }
 
+// On a server the user's password is the server's (its login role's): the user's row keeps the hash of a
+// random secret, so the table that every clerk reads holds nothing of any clerk's password.
 void Database::CreateUser(const std::string& user, const std::string& password) {
-    StoreSecret(*this, FImpl->Logins.Users, FImpl->Logins.UserColumn, UpperAscii(user), password,
+    const bool server = !FImpl->Server.empty();
+    StoreSecret(*this, FImpl->Logins.Users, FImpl->Logins.UserColumn, UpperAscii(user), server ? NewSalt() : password,
                 ora::kUserNameConflicts);
+    if (server) ServerCreateUser(*FImpl, UpperAscii(user), password);
 }
 void Database::CreateRole(const std::string& role, const std::string& password) {
     StoreSecret(*this, FImpl->Logins.Roles, FImpl->Logins.RoleColumn, UpperAscii(role), password,
                 ora::kRoleNameConflicts);
+    if (!FImpl->Server.empty()) ServerCreateRole(*FImpl, UpperAscii(role));
 }
 void Database::GrantRole(const std::string& user, const std::string& role) {
     const LoginTables& l = FImpl->Logins;
@@ -105,6 +113,7 @@ void Database::GrantRole(const std::string& user, const std::string& role) {
                                                        {"P", Value::Text(UpperAscii(role))}};
     s->Execute("DELETE FROM " + l.Grants + " WHERE " + l.UserColumn + " = :U AND " + l.RoleColumn + " = :P", keys);
     s->Execute("INSERT INTO " + l.Grants + " (" + l.UserColumn + ", " + l.RoleColumn + ") VALUES (:U, :P)", keys);
+    if (!FImpl->Server.empty()) ServerGrantRole(*FImpl, UpperAscii(user), UpperAscii(role));
 }
 
 void Session::SetRole(const std::string& role_in, const std::string& password) {
@@ -131,6 +140,8 @@ void Session::SetRole(const std::string& role_in, const std::string& password) {
         if (!st->Next()) throw OraError(ora::kRoleNotGranted, {role});
     }
     if (!hash.empty() && !SameHash(hash, HashSecret(password, salt))) throw OraError(ora::kInvalidRolePassword, {role});
+    // The owner has every privilege already.
+    if (!s.Owner) s.Backend->EnableRole(role);
     s.Roles.insert(role);
 }
 

@@ -25,6 +25,8 @@ inline constexpr OraErrorRow kUniqueConstraintViolatedUnnamed{1, "unique constra
 inline constexpr OraErrorRow kMaximumRecursiveSqlLevels{36, "maximum number of recursive SQL levels (50) exceeded"};
 inline constexpr OraErrorRow kResourceBusy{54, "resource busy and acquire with NOWAIT specified or timeout expired"};
 inline constexpr OraErrorRow kDeadlockDetected{60, "deadlock detected while waiting for resource"};
+inline constexpr OraErrorRow kInvalidWaitInterval{30005, "missing or invalid WAIT interval"};
+inline constexpr OraErrorRow kResourceBusyWaitExpired{30006, "resource busy; acquire with WAIT timeout expired"};
 inline constexpr OraErrorRow kInternalError{600, "internal error: %s"};
 inline constexpr OraErrorRow kCatalogNotWritten{600, "internal error: catalog not written"};
 inline constexpr OraErrorRow kNoRandomSource{600, "internal error: no random source for password salt"};
@@ -75,6 +77,7 @@ inline constexpr OraErrorRow kMissingOrInvalidPassword{988, "missing or invalid 
 inline constexpr OraErrorRow kVariableNotInSelectList{1007, "variable not in select list"};
 inline constexpr OraErrorRow kNotAllVariablesBound{1008, "not all variables bound"};
 inline constexpr OraErrorRow kInvalidLogon{1017, "invalid username/password; logon denied"};
+inline constexpr OraErrorRow kInsufficientPrivileges{1031, "insufficient privileges"};
 inline constexpr OraErrorRow kOracleNotAvailable{1034, "ORACLE not available"};
 inline constexpr OraErrorRow kOracleNotAvailableOtherMainSchema{
     1034, "ORACLE not available: %s keeps %s in its main file, not %s"};
@@ -121,6 +124,7 @@ inline constexpr OraErrorRow kFloatPrecisionOutOfRange{1724, "floating point pre
 inline constexpr OraErrorRow kNumericPrecisionOutOfRange{1727, "numeric precision specifier is out of range (1 to 38)"};
 inline constexpr OraErrorRow kNumericScaleOutOfRange{1728, "numeric scale specifier is out of range (-84 to 127)"};
 inline constexpr OraErrorRow kInvalidNumber{1722, "invalid number"};
+inline constexpr OraErrorRow kInvalidLockMode{1737, "valid modes: [ROW] SHARE, [[SHARE] ROW] EXCLUSIVE, SHARE UPDATE"};
 inline constexpr OraErrorRow kMissingDoubleQuote{1740, "missing double quote in identifier"};
 inline constexpr OraErrorRow kIllegalZeroLengthIdentifier{1741, "illegal zero-length identifier"};
 inline constexpr OraErrorRow kQuotedStringNotTerminated{1756, "quoted string not properly terminated"};

@@ -97,6 +97,7 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "40001" || state == "40P01") throw OraError(ora::kDeadlockDetected);
     if (state == "55P03" || state == "57014") throw OraError(ora::kResourceBusy);
     if (state == "42P01" || state == "3F000") throw OraError(ora::kTableOrViewDoesNotExist);
+    if (state == "42501") throw OraError(ora::kInsufficientPrivileges);
     if (state == "42703") NoColumn(m);
     if (state == "42702") throw OraError(ora::kColumnAmbiguouslyDefined);
     if (state == "42P07" || state == "42710" || state == "42723") throw OraError(ora::kNameAlreadyUsed);

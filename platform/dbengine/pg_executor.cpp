@@ -8,6 +8,17 @@
 
 namespace dbengine {
 
+// A query written with FOR UPDATE (kPgLockMark).
+static bool Locking(const std::string& sql) {
+    return sql.rfind(kPgLockMark, 0) == 0;
+}
+
+// The seconds of a query's own lock wait (FOR UPDATE WAIT n), or -1.
+static int OwnLockWait(const std::string& sql) {
+    if (!Locking(sql)) return -1;
+    return std::atoi(sql.c_str() + std::char_traits<char>::length(kPgLockMark));
+}
+
 void PgCursor::Bind(int index, const Value& v) {
     if (index < 1) return;
     if (FParams.size() < size_t(index)) FParams.resize(size_t(index));
@@ -16,6 +27,8 @@ void PgCursor::Bind(int index, const Value& v) {
 
 bool PgCursor::Step() {
     if (FRow < 0) {
+        // The rows a query locks stay locked until the session's transaction ends, as a change's do.
+        if (Locking(FSql)) FE.Session().BeginStmt(false);
         FResult = FE.Run(FSql, FParams);
         const char* changed = PQcmdTuples(FResult.get());
         FAffected = changed && *changed ? std::stoll(changed) : 0;
@@ -74,15 +87,15 @@ std::vector<ColumnInfo> PgCursor::Describe(const std::vector<ColumnKind>* guesse
     return cols;
 }
 
-PgExecutor::PgExecutor(SessionImpl& s) : FS(s) {
+PgExecutor::PgExecutor(SessionImpl& s, const std::string* password) : FS(s) {
     DatabaseImpl& d = s.Db->Impl();
-    FConn = ConnectServer(d.Server);
+    FConn = password ? ConnectServerAs(d.Server, s.User, *password) : ConnectServer(d.Server);
     PgResult r(PQexec(
         FConn,
         "SET search_path = dbengine; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres'; SET client_encoding = "
         "'UTF8'; SET extra_float_digits = 0"));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ThrowPg(FS, r.get(), FConn, "SET");
-    WaitForLocks(true);
+    SetLockTimeout(std::max(FS.Db->Impl().BusyTimeout, 1));
 }
 
 PgExecutor::~PgExecutor() {
@@ -122,8 +135,10 @@ static bool Failed(const PGresult* r) {
     return st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY;
 }
 
-// The session's formats and user, which the engine's functions on the server read as settings.
+// The session's formats and user, which the engine's functions on the server read as settings, and the lock
+// wait as it stands now (the database's may change while the session is open).
 void PgExecutor::SyncSettings() {
+    if (!FNoWait) SetLockTimeout(std::max(FS.Db->Impl().BusyTimeout, 1));
     auto state = [&](const char* name) {
         auto it = FS.State.find(name);
         return it == FS.State.end() ? std::string() : it->second.AsText();
@@ -148,6 +163,8 @@ PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bo
     std::vector<PgParam> params = bound;
     const std::string sql = InlineRoutineCalls(FS, text, params);
     TypeUnused(sql, params);
+    const int own_wait = OwnLockWait(sql);
+    if (own_wait > 0) SetLockTimeout(own_wait * 1000);
     const bool guarded = FInTx;
     if (guarded) {
         PgResult sp = Send("SAVEPOINT ora_statement", {});
@@ -156,6 +173,10 @@ PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bo
     PgResult r = Send(sql, params);
     if (Failed(r.get())) {
         if (guarded) Send("ROLLBACK TO SAVEPOINT ora_statement", {});
+        // Outside a transaction the failed statement's own one took the wait back with it.
+        if (own_wait > 0) FLockTimeout = -1;
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        if (own_wait > 0 && state && std::string(state) == "55P03") throw OraError(ora::kResourceBusyWaitExpired);
         ThrowPg(FS, r.get(), FConn, sql);
     }
     if (guarded) Send("RELEASE SAVEPOINT ora_statement", {});
@@ -181,8 +202,8 @@ PGresult* PgExecutor::Describe(const std::string& text, const std::vector<PgPara
     return shape;
 }
 
-std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s) {
-    return std::make_unique<PgExecutor>(s);
+std::unique_ptr<Executor> OpenPgExecutor(SessionImpl& s, const std::string* password) {
+    return std::make_unique<PgExecutor>(s, password);
 }
 
 std::unique_ptr<Cursor> PgExecutor::Prepare(const std::string& sql) {
@@ -190,8 +211,33 @@ std::unique_ptr<Cursor> PgExecutor::Prepare(const std::string& sql) {
 }
 
 void PgExecutor::Exec(const std::string& sql) {
+    if (sql.rfind("LOCK TABLE ", 0) == 0) return Lock(sql);
     PgResult r = Send(sql, {});
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, sql);
+}
+
+// LOCK TABLE inside a transaction is a statement under its own savepoint, so a lock refused after the wait
+// leaves the transaction as it was. Outside one it takes the lock and lets it go, as a statement that commits
+// by itself: it waits for (or, with NOWAIT, is refused by) another session's lock all the same.
+void PgExecutor::Lock(const std::string& sql) {
+    if (FInTx) {
+        Run(sql, {});
+        return;
+    }
+    SyncSettings();
+    Exec("BEGIN");
+    PgResult r = Send(sql, {});
+    if (Failed(r.get())) {
+        Send("ROLLBACK", {});
+        ForgetSettings();
+        ThrowPg(FS, r.get(), FConn, sql);
+    }
+    Exec("COMMIT");
+}
+
+void PgExecutor::RollbackTo(int id) {
+    Exec("ROLLBACK TO SAVEPOINT s" + std::to_string(id));
+    ForgetSettings();
 }
 
 void PgExecutor::Begin() {
@@ -205,36 +251,65 @@ void PgExecutor::Commit() {
     PgResult r = Send("COMMIT", {});
     FInTx = false;
     FWrote = false;
-    if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "COMMIT");
-    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") throw OraError(ora::kTransactionRolledBack);
+    if (Failed(r.get())) {
+        ForgetSettings();
+        ThrowPg(FS, r.get(), FConn, "COMMIT");
+    }
+    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") {
+        ForgetSettings();
+        throw OraError(ora::kTransactionRolledBack);
+    }
 }
 
 void PgExecutor::Rollback() {
     FInTx = false;
     FWrote = false;
+    ForgetSettings();
     Exec("ROLLBACK");
 }
 
+// Without auto-commit (or inside a block) a change begins the session's transaction, which COMMIT or ROLLBACK
+// ends; with it, the change commits by itself.
 int64_t PgExecutor::RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) {
     if (HasTriggers(FS.Db->Impl(), target)) {
         const int64_t n = RunPgTriggers(FS, static_cast<PgCursor&>(c), sql, target);
         NoteWrite();
         return n;
     }
+    const int sp = FS.BeginStmt(false);
     c.Step();
     NoteWrite();
+    FS.EndStmt(sp, true);
     return static_cast<PgCursor&>(c).Affected();
 }
 
-// NOWAIT: the shortest wait the server knows (0 would mean none at all).
+// NOWAIT: the shortest wait the server knows (0 would mean no bound at all). The lock wait comes back with
+// the next statement's settings, so ending a NOWAIT never fails.
 void PgExecutor::WaitForLocks(bool on) {
-    const int ms = on ? std::max(FS.Db->Impl().BusyTimeout, 1) : 1;
+    FNoWait = !on;
+    if (on)
+        FLockTimeout = -1;
+    else
+        SetLockTimeout(1);
+}
+
+// The server's own role of that name: its privileges are what the system's work needs. A login the server
+// does not let into it (not a member) is ORA-01924, as a role the engine has not granted.
+void PgExecutor::EnableRole(const std::string& role) {
+    PgResult r = Send("SET ROLE " + PgQuote(role), {});
+    if (Failed(r.get())) throw OraError(ora::kRoleNotGranted, {role});
+}
+
+void PgExecutor::SetLockTimeout(int ms) {
+    if (ms == FLockTimeout) return;
     Exec("SET lock_timeout = " + std::to_string(ms));
+    FLockTimeout = ms;
 }
 
 bool PgExecutor::TransactionLost() {
     PGTransactionStatusType st = PQtransactionStatus(FConn);
-    return st == PQTRANS_INERROR || (FInTx && st == PQTRANS_IDLE);
+    // A connection the server dropped (it went away, or ended this session) took the transaction with it.
+    return st == PQTRANS_INERROR || (FInTx && (st == PQTRANS_IDLE || st == PQTRANS_UNKNOWN));
 }
 
 ColumnInfo PgExecutor::DeclaredColumn(const std::string& storage, const std::string& table, const std::string& column) {

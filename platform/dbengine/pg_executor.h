@@ -63,7 +63,8 @@ class PgExecutor final : public Executor {
 public:
     // Connects with the database's connection string; ORA-12541's kin (ORA-01034 naming the server) when it
     // cannot. The libpq environment and password file give what the string leaves out.
-    explicit PgExecutor(SessionImpl& s);
+    // With a password, as the session user's own login role.
+    PgExecutor(SessionImpl& s, const std::string* password);
     ~PgExecutor() override;
     PgExecutor(const PgExecutor&) = delete;
     PgExecutor& operator=(const PgExecutor&) = delete;
@@ -73,10 +74,11 @@ public:
     void Commit() override;
     void Rollback() override;
     void Savepoint(int id) override { Exec("SAVEPOINT s" + std::to_string(id)); }
-    void RollbackTo(int id) override { Exec("ROLLBACK TO SAVEPOINT s" + std::to_string(id)); }
+    void RollbackTo(int id) override;
     void ReleaseSavepoint(int id) override { Exec("RELEASE SAVEPOINT s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
     void WaitForLocks(bool on) override;
+    void EnableRole(const std::string& role) override;
     bool Writing() override { return FWrote; }
     bool TransactionLost() override;
     bool RestartUnwritten(const std::vector<int>&) override { return false; }  // the server waits for rows itself
@@ -93,11 +95,20 @@ public:
 
 private:
     PgResult Send(const std::string& sql, const std::vector<PgParam>& params);
-    void SyncSettings();  // the session's NLS settings, for the engine's functions on the server
+    void SyncSettings();  // the session's NLS settings and lock wait, for the server
+    void SetLockTimeout(int ms);
+    void Lock(const std::string& sql);
+    // What the server undoes with a transaction or savepoint includes the settings sent inside it.
+    void ForgetSettings() {
+        FSettings.clear();
+        FLockTimeout = -1;
+    }
     SessionImpl& FS;
     PGconn* FConn = nullptr;
     bool FInTx = false;
     bool FWrote = false;
+    bool FNoWait = false;
+    int FLockTimeout = -1;  // the lock_timeout last sent, in milliseconds
     std::string FSettings;  // the settings last sent
 };
 
@@ -115,5 +126,8 @@ struct PgKeeper {
     }
 };
 PGconn* ConnectServer(const std::string& conninfo);  // ORA-01034 naming the server when it cannot connect
+// As a user's login role with its password (given to libpq apart from the connection string, so it shows in
+// no text); ORA-01017 when the server refuses them, whichever was wrong.
+PGconn* ConnectServerAs(const std::string& conninfo, const std::string& user, const std::string& password);
 
 }  // namespace dbengine

@@ -29,10 +29,24 @@ PgResult Run(PGconn* conn, const std::string& sql, const std::vector<std::string
     return r;
 }
 
-// What a database on the server needs, made once: the engine's schema, its catalog and functions, and a
-// schema per configured schema (the owner's of the database).
-void Install(DatabaseImpl& d, const DatabaseConfig& config) {
-    PGconn* c = Keeper(d);
+// What this program installs, as a mark kept in the catalog: its functions' text and the schemas.
+std::string InstallMark(const std::vector<std::string>& schemas) {
+    std::string text = PgFunctionsSql();
+    for (const std::string& s : schemas) text += '|' + s;
+    uint64_t h = 14695981039346656037ull;  // FNV-1a, stable from one build to the next
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    return std::to_string(h);
+}
+
+bool Installed(PGconn* c, const std::string& mark) {
+    PgResult exists = Run(c, "SELECT to_regclass('dbengine.catalog') IS NOT NULL");
+    if (std::string(PQgetvalue(exists.get(), 0, 0)) != "t") return false;
+    PgResult r = Run(c, "SELECT payload FROM dbengine.catalog WHERE kind = 'engine' AND name = 'install'");
+    return PQntuples(r.get()) == 1 && mark == PQgetvalue(r.get(), 0, 0);
+}
+
+void InstallNow(PGconn* c, const DatabaseConfig& config, const std::vector<std::string>& schemas,
+                const std::string& mark) {
     Run(c, "SET client_min_messages = warning");
     Run(c, "SET check_function_bodies = off");  // functions may call ones defined after them
     Run(c, "CREATE SCHEMA IF NOT EXISTS dbengine");
@@ -42,18 +56,49 @@ void Install(DatabaseImpl& d, const DatabaseConfig& config) {
     PgResult r(PQexec(c, PgFunctionsSql()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
-    std::vector<std::string> schemas = {config.MainSchema};
-    for (const SchemaFile& sf : config.Schemas) schemas.push_back(sf.Schema);
-    for (const std::string& s : schemas) {
-        if (!IsPlainName(UpperAscii(s), 30))
-            throw OraError(ora::kOracleNotAvailableBadConfiguration,
-                           {"the server database", "the schema name '" + s + "' is not a plain name"});
-        Run(c, "CREATE SCHEMA IF NOT EXISTS " + PgQuote(UpperAscii(s)));
-    }
+    for (const std::string& s : schemas) Run(c, "CREATE SCHEMA IF NOT EXISTS " + PgQuote(s));
     Run(c, "CREATE TABLE IF NOT EXISTS " + PgQuote(UpperAscii(config.MainSchema)) + ".\"DUAL\" (\"DUMMY\" varchar(1))");
     Run(c, "INSERT INTO " + PgQuote(UpperAscii(config.MainSchema)) +
                ".\"DUAL\" SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM " + PgQuote(UpperAscii(config.MainSchema)) +
                ".\"DUAL\")");
+    Run(c,
+        "INSERT INTO dbengine.catalog (kind, name, payload) VALUES ('engine', 'install', $1) ON CONFLICT (kind, name) "
+        "DO UPDATE SET payload = EXCLUDED.payload",
+        {mark});
+}
+
+// What a database on the server needs, made once: the engine's schema, its catalog and functions, and a
+// schema per configured schema (the owner's of the database). Opening a database that holds them already
+// changes nothing, so many workstations open it at once and a clerk's login, which may create nothing, opens
+// it too; the first opening after a program with other functions installs them, one opening at a time.
+void Install(DatabaseImpl& d, const DatabaseConfig& config) {
+    PGconn* c = Keeper(d);
+    std::vector<std::string> schemas = {UpperAscii(config.MainSchema)};
+    for (const SchemaFile& sf : config.Schemas) schemas.push_back(UpperAscii(sf.Schema));
+    for (const std::string& s : schemas)
+        if (!IsPlainName(s, 30))
+            throw OraError(ora::kOracleNotAvailableBadConfiguration,
+                           {"the server database", "the schema name '" + s + "' is not a plain name"});
+    const std::string mark = InstallMark(schemas);
+    if (Installed(c, mark)) return;
+    // A clerk's login may create nothing: the database's owner opens it once with this program first.
+    PgResult owner =
+        Run(c, "SELECT NOT pg_has_role(current_user, nspowner, 'USAGE') FROM pg_namespace WHERE nspname = $1",
+            {kPgEngineSchema});
+    if (PQntuples(owner.get()) == 1 && std::string(PQgetvalue(owner.get(), 0, 0)) == "t")
+        throw OraError(ora::kOracleNotAvailableBadConfiguration,
+                       {ServerName(d.Server),
+                        "the engine's functions there are another version's; the database's "
+                        "owner opens it once with this version first"});
+    Run(c, "BEGIN");
+    try {
+        Run(c, "SELECT pg_advisory_xact_lock(hashtext('dbengine install'))");
+        if (!Installed(c, mark)) InstallNow(c, config, schemas, mark);
+        Run(c, "COMMIT");
+    } catch (...) {
+        PgResult(PQexec(c, "ROLLBACK"));
+        throw;
+    }
 }
 
 std::string SequenceName(const std::string& qualified) {
@@ -90,20 +135,43 @@ static bool HoldsPassword(const std::string& conninfo) {
     return found;
 }
 
+static std::string Trimmed(std::string why) {
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    return why;
+}
+
+// The server's notices (a dropped schema's objects, a name cut to the server's length) are not the program's
+// output.
+static PGconn* Quiet(PGconn* c) {
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+PGconn* ConnectServerAs(const std::string& conninfo, const std::string& user, const std::string& password) {
+    if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
+    const char* keywords[] = {"dbname", "user", "password", nullptr};
+    const char* values[] = {conninfo.c_str(), user.c_str(), password.c_str(), nullptr};
+    PGconn* c = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(c) == CONNECTION_OK) return Quiet(c);
+    // libpq tells a refused login only by its message; the server says no more than that either was wrong.
+    std::string why = PQerrorMessage(c);
+    const bool refused = PQconnectionUsedPassword(c) || PQconnectionNeedsPassword(c) ||
+                         why.find("authentication failed") != std::string::npos;
+    PQfinish(c);
+    if (refused) throw OraError(ora::kInvalidLogon);
+    throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + Trimmed(why)});
+}
+
 PGconn* ConnectServer(const std::string& conninfo) {
     if (HoldsPassword(conninfo)) throw OraError(ora::kOracleNotAvailablePasswordGiven, {ServerName(conninfo)});
     PGconn* c = PQconnectdb(conninfo.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         std::string why = PQerrorMessage(c);
-        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
         PQfinish(c);
-        throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + why});
+        throw OraError(ora::kOracleNotAvailableCannotOpen, {ServerName(conninfo) + ": " + Trimmed(why)});
     }
-    // The server's notices (a dropped schema's objects, a name cut to the server's length) are not the
-    // program's output.
-    PQsetNoticeProcessor(
-        c, [](void*, const char*) {}, nullptr);
-    return c;
+    return Quiet(c);
 }
 
 std::vector<CatalogRow> ServerCatalogRows(DatabaseImpl& d) {

@@ -115,8 +115,14 @@ std::string PgWriter::RowCountWithin(const std::string& limit) const {
     return Call("ora_rownum", {std::to_string(++FCounters), limit});
 }
 
-std::string PgWriter::LockTable(const std::string& table) const {
-    return "LOCK TABLE " + table + " IN EXCLUSIVE MODE";
+// The server knows Oracle's modes by the same names; SHARE UPDATE is Oracle's older name of ROW SHARE.
+std::string PgWriter::LockTable(const std::string& table, const std::string& mode) const {
+    return "LOCK TABLE " + table + " IN " + (mode == "SHARE UPDATE" ? std::string("ROW SHARE") : mode) + " MODE";
+}
+
+std::string PgWriter::ForUpdate(const std::string& query, int wait_seconds) const {
+    return kPgLockMark + std::to_string(wait_seconds) + "*/ " + query + " FOR UPDATE" +
+           (wait_seconds == 0 ? " NOWAIT" : "");
 }
 
 std::string PgWriter::CreateIndex(bool unique, const std::string& storage, const std::string& index,

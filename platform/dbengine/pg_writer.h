@@ -11,6 +11,10 @@
 namespace dbengine {
 
 inline constexpr const char* kPgEngineSchema = "dbengine";  // the engine's own functions and catalog
+// What starts a query written with FOR UPDATE ("/*ora_lock n*/ SELECT ... FOR UPDATE"): a comment to the
+// server, from which the executor knows that the query locks rows and takes its own lock wait (n seconds; -1
+// for the session's, 0 for none).
+inline constexpr const char* kPgLockMark = "/*ora_lock ";
 
 class PgWriter final : public SqlWriter {
 public:
@@ -33,7 +37,8 @@ public:
     std::string Limit(const std::string& query, const std::string& limit) const override;
     std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
     std::string RowCountWithin(const std::string& limit) const override;
-    std::string LockTable(const std::string& table) const override;
+    std::string LockTable(const std::string& table, const std::string& mode) const override;
+    std::string ForUpdate(const std::string& query, int wait_seconds) const override;
     std::string HierarchyStep(const std::string& row_number, bool first) const override;
     std::string HierarchyLooped(const std::string& path, const std::string& row_number) const override;
     std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,

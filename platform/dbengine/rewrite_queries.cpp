@@ -131,19 +131,31 @@ std::string Parser::Query() {
         s += " ORDER BY ";
         for (size_t i = 1; i <= first_items; ++i) s += (i > 1 ? ", " : "") + std::to_string(i) + " NULLS LAST";
     }
+    int wait = -1;  // the session's lock wait
+    bool for_update = false;
     if (AcceptKw("FOR")) {
         ExpectKw("UPDATE");
+        for_update = true;
         if (AcceptKw("OF")) {
             do {
                 Primary();
             } while (AcceptOp(","));
         }
-        if (AcceptKw("WAIT"))
+        if (AcceptKw("WAIT")) {
+            const std::string& n = Peek().Text;
+            if (Peek().Kind != Tok::Number || n.empty() || n.size() > 6 ||
+                n.find_first_not_of("0123456789") != std::string::npos)
+                throw OraError(ora::kInvalidWaitInterval);
+            wait = std::stoi(n);
             ++P;
-        else if (!AcceptKw("NOWAIT") && AcceptKw("SKIP"))
+        } else if (AcceptKw("NOWAIT")) {
+            wait = 0;
+        } else if (AcceptKw("SKIP")) {
             ExpectKw("LOCKED");
+        }
     }
     if (!compound && !limit.empty()) s = W.Limit(s, limit);
+    if (for_update) s = W.ForUpdate(s, wait);
     return s;
 }
 

@@ -34,14 +34,20 @@ Translation DialectRewriter::TranslateIn(const std::vector<Token>& tokens, size_
     } else if (p.AcceptKw("LOCK")) {
         p.ExpectKw("TABLE");
         tr.Kind = StmtKind::Lock;
+        std::vector<std::string> tables;
         do {
             std::string own;
-            std::string t = p.TableRef(&own);
-            tr.Sql += (tr.Sql.empty() ? "" : ";") + p.W.LockTable(t);
+            tables.push_back(p.TableRef(&own));
         } while (p.AcceptOp(","));
         p.ExpectKw("IN");
-        while (!p.AtEnd() && !p.IsKw("MODE")) ++p.P;
+        std::string mode;
+        while (!p.AtEnd() && !p.IsKw("MODE")) mode += (mode.empty() ? "" : " ") + UpperAscii(p.Peek().Text), ++p.P;
+        static const char* const kModes[] = {"ROW SHARE", "SHARE UPDATE",        "ROW EXCLUSIVE",
+                                             "SHARE",     "SHARE ROW EXCLUSIVE", "EXCLUSIVE"};
+        if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes))
+            throw OraError(ora::kInvalidLockMode);
         p.ExpectKw("MODE");
+        for (const std::string& t : tables) tr.Sql += (tr.Sql.empty() ? "" : ";") + p.W.LockTable(t, mode);
         // NOWAIT: the lock is taken at once or refused (RunLock reads the mark).
         if (p.AcceptKw("NOWAIT")) tr.Sql = kNoWaitMark + tr.Sql;
     } else if (p.AcceptKw("COMMIT")) {

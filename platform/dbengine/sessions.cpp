@@ -42,7 +42,7 @@ Session::~Session() {
 }
 
 std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
-                                     bool owner) {
+                                     bool owner, const std::string* password) {
     SessionImpl& s = session->Impl();
     DatabaseImpl& d = db.Impl();
     s.Db = &db;
@@ -52,7 +52,7 @@ std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database&
     if (d.Server.empty())
         s.Backend = std::make_unique<SqliteExecutor>(s);
     else
-        s.Backend = OpenPgExecutor(s);
+        s.Backend = OpenPgExecutor(s, password);
     s.State["NLS_DATE_FORMAT"] = Value::Text("DD-MON-RR");
     s.State["NLS_NUMERIC_CHARACTERS"] = Value::Text(".,");
     std::lock_guard<std::recursive_mutex> g(d.Lock);

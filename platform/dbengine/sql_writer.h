@@ -43,8 +43,12 @@ public:
     virtual std::string Limit(const std::string& query, const std::string& limit) const = 0;
     virtual std::string LimitedSubquery(const std::string& query, const std::string& limit) const = 0;
     virtual std::string RowCountWithin(const std::string& limit) const = 0;
-    // LOCK TABLE: a statement taking the table's write lock and changing nothing.
-    virtual std::string LockTable(const std::string& table) const = 0;
+    // LOCK TABLE in one of Oracle's modes ("ROW SHARE", "SHARE UPDATE", "ROW EXCLUSIVE", "SHARE", "SHARE ROW
+    // EXCLUSIVE", "EXCLUSIVE"): a statement taking the lock and changing nothing.
+    virtual std::string LockTable(const std::string& table, const std::string& mode) const = 0;
+    // SELECT ... FOR UPDATE: the query locking the rows it reads, waiting the session's lock wait (-1), not at
+    // all (0, NOWAIT) or up to the seconds given (WAIT n).
+    virtual std::string ForUpdate(const std::string& query, int wait_seconds) const = 0;
     // LISTAGG(value, separator) WITHIN GROUP (ORDER BY keys), directions 'A' or 'D' per key.
     virtual std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,
                                 const std::vector<std::string>& keys) const = 0;

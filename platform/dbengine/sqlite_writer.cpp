@@ -76,9 +76,15 @@ std::string SqliteWriter::RowCountWithin(const std::string& limit) const {
     return Call("ora_rownum", {"0", limit});
 }
 
-// A write that matches no row takes the file's write lock, as a table lock takes the table, and changes nothing.
-std::string SqliteWriter::LockTable(const std::string& table) const {
+// A write that matches no row takes the file's write lock, as a table lock of any mode takes the table, and
+// changes nothing.
+std::string SqliteWriter::LockTable(const std::string& table, const std::string&) const {
     return "DELETE FROM " + table + " WHERE 0";
+}
+
+// A file has no row locks: the rows are the transaction's once it writes them.
+std::string SqliteWriter::ForUpdate(const std::string& query, int) const {
+    return query;
 }
 
 std::string SqliteWriter::CreateIndex(bool unique, const std::string& storage, const std::string& index,

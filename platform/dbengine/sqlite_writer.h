@@ -26,7 +26,8 @@ public:
     std::string Limit(const std::string& query, const std::string& limit) const override;
     std::string LimitedSubquery(const std::string& query, const std::string& limit) const override;
     std::string RowCountWithin(const std::string& limit) const override;
-    std::string LockTable(const std::string& table) const override;
+    std::string LockTable(const std::string& table, const std::string& mode) const override;
+    std::string ForUpdate(const std::string& query, int wait_seconds) const override;
     std::string HierarchyStep(const std::string& row_number, bool first) const override;
     std::string HierarchyLooped(const std::string& path, const std::string& row_number) const override;
     std::string Listagg(const std::string& value, const std::string& separator, const std::string& directions,

@@ -37,7 +37,8 @@ struct ClusterDatabase {
         OnCluster(Cluster, "CREATE DATABASE " + Name);
     }
     ~ClusterDatabase() {
-        if (!Cluster.empty()) OnCluster(Cluster, "DROP DATABASE IF EXISTS " + Name);
+        // A client a test killed may still be ending on the server.
+        if (!Cluster.empty()) OnCluster(Cluster, "DROP DATABASE IF EXISTS " + Name + " WITH (FORCE)");
     }
     std::string Conninfo() const { return Cluster + " dbname=" + Name; }
     std::string Name, Cluster;

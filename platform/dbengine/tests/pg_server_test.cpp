@@ -1,11 +1,13 @@
 // Opening and making a database on a PostgreSQL server: what is refused, and that a refused or failed
 // making leaves the server database as it was.
+#include "platform/dbengine/tests/error_code.h"
 #include "platform/dbengine/tests/pg_cluster.h"
 #include "platform/dbengine/tests/test_config.h"
 
 namespace {
 
 using dbengine::Database;
+using dbengine::Value;
 
 int64_t Count(dbengine::Session& s, const std::string& sql) {
     return s.QueryValue(sql).AsInteger();
@@ -126,6 +128,92 @@ TEST(PgServer, ConnectByWalksTheHierarchy) {
         EXPECT_EQ(std::string(e.what()), "ORA-01436: CONNECT BY loop in user data");
     }
     EXPECT_EQ(walk("START WITH ID = 1 CONNECT BY NOCYCLE PRIOR ID = PAI"), "1a,2b,3c,2d,");
+}
+
+// Roles are the cluster's, not one database's: a test's own names, dropped after its database.
+struct ServerRoles {
+    std::vector<std::string> Names;
+    ~ServerRoles() {
+        const std::string cluster = dbengine::testing::ClusterConninfo();
+        for (const std::string& n : Names)
+            if (!cluster.empty()) dbengine::testing::OnCluster(cluster, "DROP ROLE IF EXISTS \"" + n + "\"");
+    }
+};
+
+// The rows of a query on the cluster's own connection, as text.
+std::string OnServer(const std::string& conninfo, const std::string& sql) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    PQfinish(c);
+    return v;
+}
+
+// A clerk logs in as a login role of their own, which the server authenticates (the test cluster asks for the
+// password in this database); alone it reaches none of the system's tables, and the system's role, enabled
+// with its password, gives the system's work and no more.
+TEST(PgServer, AClerkLogsInAsALoginRoleOfTheirOwn) {
+    using dbengine::testing::CodeOf;
+    const std::string clerk = "CAIXA_" + std::to_string(getpid()), role = "PAPEL_" + std::to_string(getpid());
+    ServerRoles roles{{clerk, role}};
+    dbengine::testing::ClusterDatabase on("erp_logins");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    auto db = Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    {
+        auto owner = db->ConnectOwner();
+        owner->Execute(
+            "CREATE TABLE KORVA.USUARIO (USUARIO VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
+            "SENHA_SAL VARCHAR2(64), ATIVO NUMBER(1) DEFAULT 1)");
+        owner->Execute(
+            "CREATE TABLE KORVA.PAPEL (PAPEL VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(128), "
+            "SENHA_SAL VARCHAR2(64))");
+        owner->Execute("CREATE TABLE KORVA.USUARIO_PAPEL (USUARIO VARCHAR2(30), PAPEL VARCHAR2(30))");
+        owner->Execute("CREATE TABLE KORVA_MAT.PESO (ID NUMBER(6), KG NUMBER(8,3))");
+        owner->Execute("CREATE SEQUENCE KORVA_MAT.SQ_PESO");
+        owner->Execute("INSERT INTO KORVA_MAT.PESO VALUES (1, 2.5)");
+    }
+    db->CreateUser(clerk, "senha do caixa");
+    db->CreateRole(role, "senha do papel");
+    db->GrantRole(clerk, role);
+    EXPECT_EQ(OnServer(on.Conninfo(), "SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = '" + clerk + "'"),
+              "SCRAM-SHA-256$");
+
+    EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "senha errada"); }), 1017);
+    EXPECT_EQ(CodeOf([&] { db->Connect("NINGUEM_" + std::to_string(getpid()), "senha do caixa"); }), 1017);
+    auto s = db->Connect(clerk, "senha do caixa");
+    EXPECT_EQ(s->QueryValue("SELECT USER FROM DUAL").AsText(), clerk);
+    EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT KG FROM KORVA_MAT.PESO"); }), 1031);
+    EXPECT_EQ(CodeOf([&] { s->SetRole(role, "senha errada"); }), 1979);
+    EXPECT_EQ(CodeOf([&] { s->QueryValue("SELECT KG FROM KORVA_MAT.PESO"); }), 1031);
+    s->SetRole(role, "senha do papel");
+    EXPECT_EQ(s->QueryValue("SELECT KG FROM KORVA_MAT.PESO").AsText(), "2.5");
+    EXPECT_EQ(s->Execute("INSERT INTO KORVA_MAT.PESO VALUES (KORVA_MAT.SQ_PESO.NEXTVAL, 3)"), 1);
+    EXPECT_EQ(CodeOf([&] { s->Execute("CREATE TABLE KORVA_MAT.OUTRA (ID NUMBER(6))"); }), 1031);
+    // The user table, which every clerk reads, holds nothing of the clerk's password; the server's own does.
+    EXPECT_EQ(CodeOf([&] { s->Execute("ALTER USER " + clerk + " IDENTIFIED BY outra"); }), 1031);
+    s.reset();
+
+    db->ConnectOwner()->Execute("ALTER USER " + clerk + " IDENTIFIED BY \"nova senha\"");
+    EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "senha do caixa"); }), 1017);
+    EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "nova senha"); }), 0);
+    // A workstation opens the database as the clerk's login (its password from libpq's environment), and one
+    // whose engine functions are another version's is refused there with what to do.
+    setenv("PGPASSWORD", "nova senha", 1);
+    const std::string as_clerk = on.Conninfo() + " user=" + clerk;
+    EXPECT_EQ(CodeOf([&] { Database::OpenServer(as_clerk, dbengine::testing::Config()); }), 0);
+    dbengine::testing::OnCluster(on.Conninfo(), "UPDATE dbengine.catalog SET payload = 'outra' WHERE kind = 'engine'");
+    try {
+        Database::OpenServer(as_clerk, dbengine::testing::Config());
+        ADD_FAILURE() << "opened";
+    } catch (const dbengine::Error& e) {
+        EXPECT_EQ(e.Code(), 1034);
+        EXPECT_NE(std::string(e.what()).find("owner opens it once"), std::string::npos) << e.what();
+    }
+    unsetenv("PGPASSWORD");
+    EXPECT_EQ(CodeOf([&] { Database::OpenServer(on.Conninfo(), dbengine::testing::Config()); }), 0);
+    db->ConnectOwner()->Execute("UPDATE KORVA.USUARIO SET ATIVO = 0 WHERE USUARIO = :U", {{"U", Value::Text(clerk)}});
+    EXPECT_EQ(CodeOf([&] { db->Connect(clerk, "nova senha"); }), 28000);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dbengine/engine.h"
+#include "platform/dbengine/tests/child_process.h"
 #include "platform/dbengine/tests/test_config.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ using dbengine::Database;
 using dbengine::Error;
 using dbengine::Session;
 using dbengine::Value;
+using dbengine::testing::Fork;
+using dbengine::testing::Join;
+using dbengine::testing::Signal;
 
 struct Folder {
     std::string Path;
@@ -44,57 +48,15 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(Path); }
 };
 
-// A child process that opens the folder itself and runs `body`; its status is body's result (99 for an
-// error it did not expect). _exit skips the parent's handlers and leak checks.
+// A child process that opens the folder itself and runs `body`; its status is body's result.
 pid_t Spawn(const std::string& folder, int wait_ms, const std::function<int(Session&)>& body) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    int status = 99;
-    try {
+    return Fork([&] {
         auto db = Database::OpenFolder(folder, dbengine::testing::Config());
         db->SetBusyTimeout(wait_ms);
         auto s = db->ConnectOwner();
-        status = body(*s);
-    } catch (const std::exception& e) {
-        fprintf(stderr, "child: %s\n", e.what());
-    }
-    _exit(status);
+        return body(*s);
+    });
 }
-
-// The child's status, or -1 when it did not end within the bound (it is killed then).
-int Join(pid_t pid, std::chrono::seconds bound = std::chrono::seconds(60)) {
-    auto until = std::chrono::steady_clock::now() + bound;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// One step of order between two processes (a pipe).
-struct Signal {
-    int Fd[2];
-    Signal() {
-        if (pipe(Fd) != 0) throw std::runtime_error("pipe");
-    }
-    ~Signal() {
-        close(Fd[0]);
-        close(Fd[1]);
-    }
-    void Give() {
-        char c = 's';
-        if (write(Fd[1], &c, 1) != 1) throw std::runtime_error("signal not given");
-    }
-    void Wait() {
-        char c = 0;
-        if (read(Fd[0], &c, 1) != 1) throw std::runtime_error("signal not received");
-    }
-};
 
 int CodeOf(const std::function<void()>& f) {
     try {
