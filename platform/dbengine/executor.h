@@ -48,6 +48,8 @@ public:
     virtual void ReleaseSavepoint(int id) = 0;
     // Runs a bound INSERT, UPDATE or DELETE with whatever row triggers it fires; the rows it changed.
     virtual int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) = 0;
+    // Calls a stored routine from a block: its OUT and IN OUT arguments are written back through args.
+    virtual void CallRoutine(const Routine& r, std::vector<Value>& args) = 0;
     virtual void WaitForLocks(bool on) = 0;  // the lock wait, or none (NOWAIT)
     virtual bool Writing() = 0;              // holds a write lock or has written in the open transaction
     virtual bool TransactionLost() = 0;      // the backend ended the open transaction on its own

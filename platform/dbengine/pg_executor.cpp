@@ -122,7 +122,7 @@ static bool Failed(const PGresult* r) {
     return st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY;
 }
 
-// The session's formats and user, which the engine's functions on the server read as settings.
+// The session's formats, user and package state, which the functions on the server read as settings.
 void PgExecutor::SyncSettings() {
     auto state = [&](const char* name) {
         auto it = FS.State.find(name);
@@ -130,23 +130,25 @@ void PgExecutor::SyncSettings() {
     };
     std::string date_format = FS.DateFormat(), numeric = state("NLS_NUMERIC_CHARACTERS"),
                 language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main;
-    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main;
+    std::string package = PgStateText(FS.State);
+    std::string all =
+        date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + package;
     if (all == FSettings) return;
     std::vector<PgParam> p;
-    for (const std::string* v : {&date_format, &numeric, &language, &user, &main}) p.push_back({*v, 0, 0});
+    for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &package}) p.push_back({*v, 0, 0});
     PgResult r = Send(
         "SELECT set_config('dbengine.nls_date_format', $1, false), set_config('dbengine.nls_numeric', $2, false), "
         "set_config('dbengine.nls_language', $3, false), set_config('dbengine.user', $4, false), "
-        "set_config('dbengine.main', $5, false)",
+        "set_config('dbengine.main', $5, false), set_config('dbengine.state', $6, false)",
         p);
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "SET");
     FSettings = all;
+    if (FInTx) FSettingsInTx = true;
 }
 
-PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bound) {
+PgResult PgExecutor::Run(const std::string& sql, const std::vector<PgParam>& bound) {
     SyncSettings();
     std::vector<PgParam> params = bound;
-    const std::string sql = InlineRoutineCalls(FS, text, params);
     TypeUnused(sql, params);
     const bool guarded = FInTx;
     if (guarded) {
@@ -162,10 +164,9 @@ PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bo
     return r;
 }
 
-PGresult* PgExecutor::Describe(const std::string& text, const std::vector<PgParam>& bound) {
+PGresult* PgExecutor::Describe(const std::string& sql, const std::vector<PgParam>& bound) {
     SyncSettings();
     std::vector<PgParam> params = bound;
-    const std::string sql = InlineRoutineCalls(FS, text, params);
     TypeUnused(sql, params);
     std::vector<Oid> types;
     for (const PgParam& p : params) types.push_back(p.Type);
@@ -205,6 +206,8 @@ void PgExecutor::Commit() {
     PgResult r = Send("COMMIT", {});
     FInTx = false;
     FWrote = false;
+    if (std::string(PQcmdStatus(r.get())) == "ROLLBACK" && FSettingsInTx) FSettings.clear();
+    FSettingsInTx = false;
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "COMMIT");
     if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") throw OraError(ora::kTransactionRolledBack);
 }
@@ -212,15 +215,18 @@ void PgExecutor::Commit() {
 void PgExecutor::Rollback() {
     FInTx = false;
     FWrote = false;
+    if (FSettingsInTx) FSettings.clear();
+    FSettingsInTx = false;
     Exec("ROLLBACK");
 }
 
-int64_t PgExecutor::RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) {
-    if (HasTriggers(FS.Db->Impl(), target)) {
-        const int64_t n = RunPgTriggers(FS, static_cast<PgCursor&>(c), sql, target);
-        NoteWrite();
-        return n;
-    }
+void PgExecutor::RollbackTo(int id) {
+    if (FSettingsInTx) FSettings.clear();
+    Exec("ROLLBACK TO SAVEPOINT s" + std::to_string(id));
+}
+
+// The server fires the table's row triggers itself, inside the statement.
+int64_t PgExecutor::RunDml(Cursor& c, const std::string&, const DmlTarget&) {
     c.Step();
     NoteWrite();
     return static_cast<PgCursor&>(c).Affected();

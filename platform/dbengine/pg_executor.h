@@ -73,9 +73,10 @@ public:
     void Commit() override;
     void Rollback() override;
     void Savepoint(int id) override { Exec("SAVEPOINT s" + std::to_string(id)); }
-    void RollbackTo(int id) override { Exec("ROLLBACK TO SAVEPOINT s" + std::to_string(id)); }
+    void RollbackTo(int id) override;
     void ReleaseSavepoint(int id) override { Exec("RELEASE SAVEPOINT s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
+    void CallRoutine(const Routine& r, std::vector<Value>& args) override;
     void WaitForLocks(bool on) override;
     bool Writing() override { return FWrote; }
     bool TransactionLost() override;
@@ -93,19 +94,21 @@ public:
 
 private:
     PgResult Send(const std::string& sql, const std::vector<PgParam>& params);
-    void SyncSettings();  // the session's NLS settings, for the engine's functions on the server
+    void SyncSettings();  // the session's NLS settings and package state, for the functions on the server
+    void TakeState(const std::string& sent, const std::string& now);  // state a routine on the server changed
     SessionImpl& FS;
     PGconn* FConn = nullptr;
     bool FInTx = false;
     bool FWrote = false;
     std::string FSettings;  // the settings last sent
+    // The server undoes settings with the transaction that made them, while the session's package state
+    // outlives a rollback (as Oracle's does): after one, the settings are sent again.
+    bool FSettingsInTx = false;
 };
 
-// The statement with each host routine call whose arguments are bound values or literals run here and
-// replaced by its result, bound as one more value (pg_routines.cpp).
-std::string InlineRoutineCalls(SessionImpl& s, const std::string& sql, std::vector<PgParam>& params);
-// Runs a bound INSERT or UPDATE of a table with row triggers, its bodies in this process (pg_triggers.cpp).
-int64_t RunPgTriggers(SessionImpl& s, PgCursor& c, const std::string& sql, const DmlTarget& target);
+// The session's package state as the server's functions read it (dbengine.state, a JSON object), and the
+// state the server holds read back into the session's (pg_routines.cpp).
+std::string PgStateText(const std::map<std::string, Value>& state);
 
 // The database's own connection to the server, for its catalog (pg_server.cpp).
 struct PgKeeper {
