@@ -20,6 +20,8 @@ class Cursor {
 public:
     virtual ~Cursor() = default;
     virtual void Bind(int index, const Value& v) = 0;
+    // A NULL for a value of the column's kind (a backend that types its parameters types it so).
+    virtual void BindNull(int index, ColumnKind) { Bind(index, Value()); }
     virtual bool Step() = 0;   // true at a row, false when done
     virtual void Reset() = 0;  // ready to run again, bindings kept
     virtual void ClearBindings() = 0;

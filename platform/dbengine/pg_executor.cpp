@@ -14,6 +14,12 @@ void PgCursor::Bind(int index, const Value& v) {
     FParams[size_t(index - 1)] = ToPgParam(v);
 }
 
+// The server cannot tell the type of a NULL it only compares or passes on (DECODE(:X, NULL, 0, :X)).
+void PgCursor::BindNull(int index, ColumnKind kind) {
+    Bind(index, Value());
+    if (index >= 1) FParams[size_t(index - 1)].Type = PgTypeOf(kind);
+}
+
 bool PgCursor::Step() {
     if (FRow < 0) {
         FResult = FE.Run(FSql, FParams);

@@ -21,6 +21,7 @@ struct PgParam {
     int Format = 0;                   // 1: binary (a blob)
 };
 PgParam ToPgParam(const Value& v);
+Oid PgTypeOf(ColumnKind kind);  // the server's type of a value of the kind; 0 (inferred) when unknown
 Value ReadPgValue(const PGresult* r, int row, int col, ColumnKind kind);
 // The Oracle declared type of a column of a PostgreSQL type ("VARCHAR2(40)", "NUMBER(12,2)", "DATE");
 // empty for a type the engine has no Oracle name of.
@@ -39,6 +40,7 @@ class PgCursor final : public Cursor {
 public:
     PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {}
     void Bind(int index, const Value& v) override;
+    void BindNull(int index, ColumnKind kind) override;
     bool Step() override;
     void Reset() override;
     void ClearBindings() override { FParams.clear(); }
