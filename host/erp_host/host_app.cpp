@@ -30,6 +30,7 @@
 #include "host/erp_host/soap_call.h"
 #include "host/erp_host/soap_describe.h"
 #include "host/login/login.h"
+#include "host/packages/korva_packages.h"
 #include "host/schema/schema_loader.h"
 #include "platform/db/database.h"
 #include "platform/dbengine/engine.h"
@@ -204,8 +205,9 @@ std::vector<std::filesystem::path> StagingFolders(const std::filesystem::path& f
 int InitServer(const Options& o, const std::string& role_password, const std::string& user_password,
                std::ostream& out) {
     dbengine::Database::CreateServer(*o.folder, ProjectDatabaseConfig(), [&](dbengine::Database& db) {
-        RegisterProjectPackages(db);
         LoadProjectSchema(db);
+        InstallServerPackages(db);
+        RegisterProjectPackages(db);
         LoadDemoData(db, o.user, user_password, role_password);
     });
     out << "created the schema and the demo data in the " << dbengine::Database::ServerDisplayName(*o.folder)

@@ -25,6 +25,11 @@ void RegisterProductTriggers(dbengine::Database& db);
 // (certificate_functions.cpp).
 void RegisterCertificateFunctions(dbengine::Database& db);
 
+// On a server database: installs the server's own forms of every routine and trigger above (the PL/pgSQL of
+// host/packages/*.pgsql, each beside its stand-in), once its tables exist; the database then runs them in
+// place of the stand-ins, which RegisterProjectPackages then finds there.
+void InstallServerPackages(dbengine::Database& db);
+
 // What the online accounting posting notes before it fails with CTB_ONLINE; grava_inconsistencia
 // writes the session's notes into KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, zera_inconsistencia drops them.
 struct Inconsistencia {

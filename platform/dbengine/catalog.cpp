@@ -115,6 +115,7 @@ const std::string& Database::MainSchema() const {
 void Database::RegisterRoutine(Routine routine) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
     routine.Name = UpperAscii(routine.Name);
+    if (!FImpl->Server.empty()) CheckServerRoutine(*FImpl, routine.Name);
     FImpl->Routines[routine.Name] = std::move(routine);
     FImpl->Cache.Clear();
     FImpl->Blocks.clear();

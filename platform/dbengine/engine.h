@@ -277,10 +277,17 @@ public:
     void CreateRole(const std::string& role, const std::string& password);
     void GrantRole(const std::string& user, const std::string& role);
 
+    // On a server database the routines and triggers are the server's own (installed with RunServerScript):
+    // registering one checks that the server holds it, ORA-04067 naming it when it does not; its Body is the
+    // embedded engine's.
     void RegisterRoutine(Routine routine);
     const Routine* FindRoutine(const std::string& qualified_name) const;
     // Row triggers fire in the order they were registered, BEFORE ones first.
     void RegisterTrigger(Trigger trigger);
+    // On a server database: runs a script in the server's own language as it stands (PL/pgSQL on PostgreSQL),
+    // as the database's owner, in one transaction; the host installs its stored routines and triggers with
+    // it. ORA-06550 naming the script and the server's message when it fails; ORA-00439 on the embedded engine.
+    void RunServerScript(const std::string& name, const std::string& text);
 
     // How long a write waits for another connection's lock before ORA-00054 (milliseconds).
     void SetBusyTimeout(int milliseconds);

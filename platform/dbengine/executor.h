@@ -20,6 +20,8 @@ class Cursor {
 public:
     virtual ~Cursor() = default;
     virtual void Bind(int index, const Value& v) = 0;
+    // A NULL for a value of the column's kind (a backend that types its parameters types it so).
+    virtual void BindNull(int index, ColumnKind) { Bind(index, Value()); }
     virtual bool Step() = 0;   // true at a row, false when done
     virtual void Reset() = 0;  // ready to run again, bindings kept
     virtual void ClearBindings() = 0;
@@ -48,6 +50,8 @@ public:
     virtual void ReleaseSavepoint(int id) = 0;
     // Runs a bound INSERT, UPDATE or DELETE with whatever row triggers it fires; the rows it changed.
     virtual int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) = 0;
+    // Calls a stored routine from a block: its OUT and IN OUT arguments are written back through args.
+    virtual void CallRoutine(const Routine& r, std::vector<Value>& args) = 0;
     virtual void WaitForLocks(bool on) = 0;  // the lock wait, or none (NOWAIT)
     // A role the engine enabled (SET ROLE, its password checked): a server gives the session its privileges.
     virtual void EnableRole(const std::string&) {}

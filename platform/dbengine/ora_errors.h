@@ -187,6 +187,8 @@ inline constexpr OraErrorRow kCacheMustBeMoreThanOne{4010, "the number of values
 inline constexpr OraErrorRow kCannotChangeNewValues{4084, "cannot change NEW values for this trigger type"};
 inline constexpr OraErrorRow kOutOfProcessMemory{4030, "out of process memory"};
 inline constexpr OraErrorRow kErrorInTrigger{4088, "error during execution of trigger '%s'"};
+inline constexpr OraErrorRow kFeatureNotEnabled{439, "feature not enabled: %s"};
+inline constexpr OraErrorRow kServerObjectMissing{4067, "not executed, %s does not exist on the %s"};
 inline constexpr OraErrorRow kCannotCOMMITInATrigger{4092, "cannot COMMIT in a trigger"};
 inline constexpr OraErrorRow kCannotROLLBACKInATrigger{4092, "cannot ROLLBACK in a trigger"};
 inline constexpr OraErrorRow kUnhandledUserDefinedException{6510, "PL/SQL: unhandled user-defined exception"};
@@ -198,6 +200,7 @@ inline constexpr OraErrorRow kPlsDeclarationsNotUnderstood{
     6550, "PLS-00103: %s declarations are not understood by this database"};
 inline constexpr OraErrorRow kPlsProgramTooLarge{
     6550, "PLS-00123: program too large (blocks and statements nested deeper than %s levels)"};
+inline constexpr OraErrorRow kServerScriptFailed{6550, "%s did not install on the server: %s"};
 inline constexpr OraErrorRow kPlsIdentifierMustBeDeclared{6550, "PLS-00201: identifier '%s' must be declared"};
 inline constexpr OraErrorRow kPlsWrongArgumentsInCall{6550,
                                                       "PLS-00306: wrong number or types of arguments in call to '%s'"};

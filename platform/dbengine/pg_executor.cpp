@@ -25,6 +25,12 @@ void PgCursor::Bind(int index, const Value& v) {
     FParams[size_t(index - 1)] = ToPgParam(v);
 }
 
+// The server cannot tell the type of a NULL it only compares or passes on (DECODE(:X, NULL, 0, :X)).
+void PgCursor::BindNull(int index, ColumnKind kind) {
+    Bind(index, Value());
+    if (index >= 1) FParams[size_t(index - 1)].Type = PgTypeOf(kind);
+}
+
 bool PgCursor::Step() {
     if (FRow < 0) {
         // The rows a query locks stay locked until the session's transaction ends, as a change's do.
@@ -135,8 +141,8 @@ static bool Failed(const PGresult* r) {
     return st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY;
 }
 
-// The session's formats and user, which the engine's functions on the server read as settings, and the lock
-// wait as it stands now (the database's may change while the session is open).
+// The session's formats, user and package state, which the functions on the server read as settings, and
+// the lock wait as it stands now (the database's may change while the session is open).
 void PgExecutor::SyncSettings() {
     if (!FNoWait) SetLockTimeout(std::max(FS.Db->Impl().BusyTimeout, 1));
     auto state = [&](const char* name) {
@@ -145,23 +151,24 @@ void PgExecutor::SyncSettings() {
     };
     std::string date_format = FS.DateFormat(), numeric = state("NLS_NUMERIC_CHARACTERS"),
                 language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main;
-    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main;
+    std::string package = PgStateText(FS.State);
+    std::string all =
+        date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + package;
     if (all == FSettings) return;
     std::vector<PgParam> p;
-    for (const std::string* v : {&date_format, &numeric, &language, &user, &main}) p.push_back({*v, 0, 0});
+    for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &package}) p.push_back({*v, 0, 0});
     PgResult r = Send(
         "SELECT set_config('dbengine.nls_date_format', $1, false), set_config('dbengine.nls_numeric', $2, false), "
         "set_config('dbengine.nls_language', $3, false), set_config('dbengine.user', $4, false), "
-        "set_config('dbengine.main', $5, false)",
+        "set_config('dbengine.main', $5, false), set_config('dbengine.state', $6, false)",
         p);
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "SET");
     FSettings = all;
 }
 
-PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bound) {
+PgResult PgExecutor::Run(const std::string& sql, const std::vector<PgParam>& bound) {
     SyncSettings();
     std::vector<PgParam> params = bound;
-    const std::string sql = InlineRoutineCalls(FS, text, params);
     TypeUnused(sql, params);
     const int own_wait = OwnLockWait(sql);
     if (own_wait > 0) SetLockTimeout(own_wait * 1000);
@@ -183,10 +190,9 @@ PgResult PgExecutor::Run(const std::string& text, const std::vector<PgParam>& bo
     return r;
 }
 
-PGresult* PgExecutor::Describe(const std::string& text, const std::vector<PgParam>& bound) {
+PGresult* PgExecutor::Describe(const std::string& sql, const std::vector<PgParam>& bound) {
     SyncSettings();
     std::vector<PgParam> params = bound;
-    const std::string sql = InlineRoutineCalls(FS, text, params);
     TypeUnused(sql, params);
     std::vector<Oid> types;
     for (const PgParam& p : params) types.push_back(p.Type);
@@ -269,13 +275,8 @@ void PgExecutor::Rollback() {
 }
 
 // Without auto-commit (or inside a block) a change begins the session's transaction, which COMMIT or ROLLBACK
-// ends; with it, the change commits by itself.
-int64_t PgExecutor::RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) {
-    if (HasTriggers(FS.Db->Impl(), target)) {
-        const int64_t n = RunPgTriggers(FS, static_cast<PgCursor&>(c), sql, target);
-        NoteWrite();
-        return n;
-    }
+// ends; with it, the change commits by itself. The server fires the table's row triggers inside the statement.
+int64_t PgExecutor::RunDml(Cursor& c, const std::string&, const DmlTarget&) {
     const int sp = FS.BeginStmt(false);
     c.Step();
     NoteWrite();

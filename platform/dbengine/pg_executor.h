@@ -21,6 +21,7 @@ struct PgParam {
     int Format = 0;                   // 1: binary (a blob)
 };
 PgParam ToPgParam(const Value& v);
+Oid PgTypeOf(ColumnKind kind);  // the server's type of a value of the kind; 0 (inferred) when unknown
 Value ReadPgValue(const PGresult* r, int row, int col, ColumnKind kind);
 // The Oracle declared type of a column of a PostgreSQL type ("VARCHAR2(40)", "NUMBER(12,2)", "DATE");
 // empty for a type the engine has no Oracle name of.
@@ -39,6 +40,7 @@ class PgCursor final : public Cursor {
 public:
     PgCursor(PgExecutor& e, std::string sql) : FE(e), FSql(std::move(sql)) {}
     void Bind(int index, const Value& v) override;
+    void BindNull(int index, ColumnKind kind) override;
     bool Step() override;
     void Reset() override;
     void ClearBindings() override { FParams.clear(); }
@@ -77,6 +79,7 @@ public:
     void RollbackTo(int id) override;
     void ReleaseSavepoint(int id) override { Exec("RELEASE SAVEPOINT s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
+    void CallRoutine(const Routine& r, std::vector<Value>& args) override;
     void WaitForLocks(bool on) override;
     void EnableRole(const std::string& role) override;
     bool Writing() override { return FWrote; }
@@ -95,7 +98,7 @@ public:
 
 private:
     PgResult Send(const std::string& sql, const std::vector<PgParam>& params);
-    void SyncSettings();  // the session's NLS settings and lock wait, for the server
+    void SyncSettings();  // NLS settings, package state and lock wait, for the server
     void SetLockTimeout(int ms);
     void Lock(const std::string& sql);
     // What the server undoes with a transaction or savepoint includes the settings sent inside it.
@@ -103,20 +106,21 @@ private:
         FSettings.clear();
         FLockTimeout = -1;
     }
+    void TakeState(const std::string& sent, const std::string& now);  // state a routine on the server changed
     SessionImpl& FS;
     PGconn* FConn = nullptr;
     bool FInTx = false;
     bool FWrote = false;
     bool FNoWait = false;
     int FLockTimeout = -1;  // the lock_timeout last sent, in milliseconds
-    std::string FSettings;  // the settings last sent
+    // The settings last sent. The server undoes settings with the transaction that made them, while the
+    // session's package state outlives a rollback (as Oracle's does): after one, the settings are sent again.
+    std::string FSettings;
 };
 
-// The statement with each host routine call whose arguments are bound values or literals run here and
-// replaced by its result, bound as one more value (pg_routines.cpp).
-std::string InlineRoutineCalls(SessionImpl& s, const std::string& sql, std::vector<PgParam>& params);
-// Runs a bound INSERT or UPDATE of a table with row triggers, its bodies in this process (pg_triggers.cpp).
-int64_t RunPgTriggers(SessionImpl& s, PgCursor& c, const std::string& sql, const DmlTarget& target);
+// The session's package state as the server's functions read it (dbengine.state, a JSON object), and the
+// state the server holds read back into the session's (pg_routines.cpp).
+std::string PgStateText(const std::map<std::string, Value>& state);
 
 // The database's own connection to the server, for its catalog (pg_server.cpp).
 struct PgKeeper {

@@ -57,6 +57,27 @@ CREATE OR REPLACE FUNCTION dbengine.ora_cast_date(v timestamp) RETURNS timestamp
   $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE AS
   $$ SELECT localtimestamp(0) $$;
+CREATE OR REPLACE FUNCTION dbengine.state_all() RETURNS jsonb LANGUAGE sql STABLE AS
+  $$ SELECT coalesce(nullif(current_setting('dbengine.state', true), ''), '{}')::jsonb $$;
+CREATE OR REPLACE FUNCTION dbengine.state_text(name text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.state_all() -> upper(name) #>> '{}' $$;
+CREATE OR REPLACE FUNCTION dbengine.state_number(name text) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT (dbengine.state_all() -> upper(name) #>> '{}')::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.state_date(name text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT (dbengine.state_all() -> upper(name) ->> 'date')::timestamp $$;
+CREATE OR REPLACE FUNCTION dbengine.set_state_json(name text, v jsonb) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('dbengine.state', (CASE WHEN v IS NULL OR v = 'null'::jsonb
+    THEN dbengine.state_all() - upper(name)
+    ELSE dbengine.state_all() || jsonb_build_object(upper(name), v) END)::text, false);
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.set_state(name text, v text) RETURNS void LANGUAGE sql AS
+  $$ SELECT dbengine.set_state_json(name, to_jsonb(nullif(v, ''))) $$;
+CREATE OR REPLACE FUNCTION dbengine.set_state(name text, v numeric) RETURNS void LANGUAGE sql AS
+  $$ SELECT dbengine.set_state_json(name, to_jsonb(v)) $$;
+CREATE OR REPLACE FUNCTION dbengine.set_state(name text, v timestamp) RETURNS void LANGUAGE sql AS
+  $$ SELECT dbengine.set_state_json(name, CASE WHEN v IS NOT NULL THEN
+    jsonb_build_object('date', to_char(v, 'YYYY-MM-DD HH24:MI:SS')) END) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_user() RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT current_setting('dbengine.user', true) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS

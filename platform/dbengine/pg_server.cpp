@@ -209,6 +209,43 @@ int64_t ServerNextVal(DatabaseImpl& d, const std::string& qualified) {
     return std::stoll(PQgetvalue(r.get(), 0, 0));
 }
 
+void CheckServerRoutine(DatabaseImpl& d, const std::string& qualified) {
+    const std::string name = UpperAscii(qualified);
+    const size_t dot = name.find('.');
+    PgResult r = Run(Keeper(d),
+                     "SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = $1 AND "
+                     "p.proname = $2",
+                     {name.substr(0, dot), name.substr(dot + 1)});
+    if (PQntuples(r.get()) == 0) throw OraError(ora::kServerObjectMissing, {"routine " + name, ServerName(d.Server)});
+}
+
+void CheckServerTrigger(DatabaseImpl& d, const std::string& qualified, const std::string& table) {
+    const std::string name = UpperAscii(qualified), on = UpperAscii(table);
+    const size_t dot = on.find('.');
+    PgResult r = Run(
+        Keeper(d),
+        "SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = "
+        "c.relnamespace WHERE NOT t.tgisinternal AND t.tgname = $1 AND n.nspname = $2 AND c.relname = $3",
+        {name.substr(name.find('.') + 1), dot == std::string::npos ? d.Main : on.substr(0, dot), on.substr(dot + 1)});
+    if (PQntuples(r.get()) == 0)
+        throw OraError(ora::kServerObjectMissing, {"trigger " + name + " of " + on, ServerName(d.Server)});
+}
+
+// One PQexec of several statements is one transaction: the script installs whole or not at all.
+void ServerRunScript(DatabaseImpl& d, const std::string& name, const std::string& text) {
+    PgResult r(PQexec(Keeper(d), text.c_str()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        const char* m = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+        throw OraError(ora::kServerScriptFailed, {name, m ? m : PQerrorMessage(Keeper(d))});
+    }
+}
+
+void Database::RunServerScript(const std::string& name, const std::string& text) {
+    std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
+    if (FImpl->Server.empty()) throw OraError(ora::kFeatureNotEnabled, {name + " runs on a server database only"});
+    ServerRunScript(*FImpl, name, text);
+}
+
 bool Database::IsServerConnection(const std::string& db) {
     if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0) return true;
     size_t eq = db.find('=');

@@ -21,5 +21,11 @@ void ServerCreateSequence(DatabaseImpl& d, const std::string& qualified, int64_t
                           int64_t max, bool cycle);
 void ServerDropSequence(DatabaseImpl& d, const std::string& qualified);
 int64_t ServerNextVal(DatabaseImpl& d, const std::string& qualified);
+// The host's stored routines and triggers on the server (pg_routines.cpp): a routine "S.PKG.NAME" is the
+// function "S"."PKG.NAME", a trigger "S.NAME" the trigger "NAME" of its table with the function "S"."NAME".
+std::string PgRoutineName(const std::string& qualified);
+void CheckServerRoutine(DatabaseImpl& d, const std::string& qualified);  // ORA-04067 when the server lacks it
+void CheckServerTrigger(DatabaseImpl& d, const std::string& qualified, const std::string& table);
+void ServerRunScript(DatabaseImpl& d, const std::string& name, const std::string& text);
 
 }  // namespace dbengine

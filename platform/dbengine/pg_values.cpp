@@ -56,6 +56,24 @@ PgParam ToPgParam(const Value& v) {
     return {};
 }
 
+Oid PgTypeOf(ColumnKind kind) {
+    switch (kind) {
+        case ColumnKind::Number:
+            return kNumeric;
+        case ColumnKind::Date:
+            return kTimestamp;
+        case ColumnKind::Varchar:
+        case ColumnKind::Char:
+        case ColumnKind::Clob:
+            return kText;
+        case ColumnKind::Blob:
+            return kBytea;
+        case ColumnKind::Unknown:
+            break;
+    }
+    return 0;
+}
+
 Value ReadPgValue(const PGresult* r, int row, int col, ColumnKind kind) {
     if (PQgetisnull(r, row, col)) return Value();
     const char* t = PQgetvalue(r, row, col);

@@ -2,6 +2,7 @@
 #include "platform/dbengine/pg_writer.h"
 
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
 
 namespace dbengine {
 
@@ -64,6 +65,12 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     if (function == "ora_replace_lob") return Call("ora_replace", args);
     // Each ROWNUM counted in an aggregate, GROUP BY or SET keeps a count of its own.
     if (function == "ora_row") return std::string(kPgEngineSchema) + ".ora_row(" + std::to_string(++FCounters) + ")";
+    // A stored routine is the server's own function, called inside the statement (its name a text literal).
+    if (function == "ora_call" && !args.empty() && args[0].size() > 2 && args[0].front() == '\'') {
+        std::string s = PgRoutineName(args[0].substr(1, args[0].size() - 2)) + "(";
+        for (size_t i = 1; i < args.size(); ++i) s += (i > 1 ? ", " : "") + args[i];
+        return s + ")";
+    }
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
     for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
     return s + ")";

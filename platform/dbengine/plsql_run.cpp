@@ -136,7 +136,7 @@ public:
             args.push_back(out ? Value() : Eval(p));
         }
         if (!r->Modes.empty() && r->Modes.size() != args.size()) throw OraError(ora::kPlsWrongArgumentsInCall, {name});
-        r->Body(*S.Self, args);
+        S.Backend->CallRoutine(*r, args);
         for (size_t i = 0; i < r->Modes.size() && i < args.size(); ++i)
             if (r->Modes[i] != ArgMode::In) {
                 if (n.Exprs[i].Target.empty()) throw OraError(ora::kPlsNotAnAssignmentTarget);

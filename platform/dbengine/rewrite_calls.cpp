@@ -146,8 +146,17 @@ Ex Parser::Call(const std::string& name) {
         if (f->MaxArgs < 0) Fail(ora::kNotEnoughArgumentsForFunction);
         Fail(ora::kInvalidNumberOfArguments);
     }
+    // The bind parameters the call's value may be: written into a column, they are read in its type.
+    const auto results = [&](Ex e, const std::vector<size_t>& at) {
+        for (size_t i : at) {
+            if (a[i].Param) e.Results.push_back(a[i].Param);
+            e.Results.insert(e.Results.end(), a[i].Results.begin(), a[i].Results.end());
+        }
+        return e;
+    };
     if (name == "NVL")
-        return {"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K};
+        return results({"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K},
+                       {0, 1});
     if (name == "NVL2")
         return {"(CASE WHEN " + a[0].S + " IS NOT NULL THEN " + a[1].S + " ELSE " + a[2].S + " END)", a[1].K};
     if (name == "DECODE") {
@@ -158,8 +167,13 @@ Ex Parser::Call(const std::string& name) {
             std::string search = a[i].Literal && !a[0].Literal ? W.Call("ora_as", {a[0].S, a[i].S}) : a[i].S;
             s += " WHEN " + W.SameValue(a[0].S, search) + " THEN " + a[i + 1].S;
         }
-        if (i < a.size()) s += " ELSE " + a[i].S;
-        return {s + " END)", a[2].K};
+        std::vector<size_t> at;  // each search's result, and the default
+        for (size_t r = 2; r < a.size(); r += 2) at.push_back(r);
+        if (i < a.size()) {
+            s += " ELSE " + a[i].S;
+            at.push_back(i);
+        }
+        return results({s + " END)", a[2].K}, at);
     }
     if (name == "GREATEST" || name == "LEAST") {
         if (a.size() < 2) return {a[0].S, a[0].K};

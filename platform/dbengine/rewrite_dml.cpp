@@ -48,6 +48,7 @@ std::string Parser::Insert() {
             if (is_param && i < cols.size()) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + cols[i]);
             // Without a column list the values go to the table's columns in order.
             if (is_param && cols.empty()) Tr.ParamTargets.emplace_back(e.Param, qualified + ".#" + std::to_string(i));
+            TypeResults(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
             std::string value =
                 is_param ? e.S : Fit(e, qualified + "." + (i < cols.size() ? cols[i] : "#" + std::to_string(i)));
             s += (i ? ", " : "") + value;
@@ -113,6 +114,7 @@ std::string Parser::Update() {
         Hide(e);
         is_param = is_param && e.Param;
         if (is_param) Tr.ParamTargets.emplace_back(e.Param, qualified + "." + c);
+        TypeResults(e, qualified + "." + c);
         set += Quote(c) + " = " + (is_param ? e.S : Fit(e, qualified + "." + c));
     } while (AcceptOp(","));
     s += " SET " + set;

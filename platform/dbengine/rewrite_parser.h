@@ -29,6 +29,7 @@ struct Ex {
     std::string ColumnName;                // its last part, as Oracle names it
     std::string Qualifier;                 // the table or alias it names, if any
     int Param = 0;                         // a lone bind parameter ?N
+    std::vector<int> Results;              // bind parameters a DECODE's or NVL's value may be, nested ones too
     const std::string* Literal = nullptr;  // a lone text literal
     size_t LiteralToken = 0;               // ... and its token
 };
@@ -280,6 +281,7 @@ public:
     static std::string Join(const std::vector<Ex>& a, size_t from = 0);
     static std::vector<std::string> Texts(const std::vector<Ex>& a);                   // each one's translated text
     std::string RoutineCall(const std::string& name, const std::vector<Ex>& a) const;  // a stored routine
+    void TypeResults(const Ex& e, const std::string& column);
 
     std::string OverClause();
 

@@ -46,6 +46,12 @@ std::string Parser::Fit(const Ex& e, const std::string& column) {
     return W.Call("ora_fit", {e.S, p});
 }
 
+// A DECODE or NVL written into a column: the values it may give are read in the column's type (a NULL among
+// them bound as one), as a value written into it is; never rounded nor padded, which the column does itself.
+void Parser::TypeResults(const Ex& e, const std::string& column) {
+    for (int p : e.Results) Tr.ParamTargets.emplace_back(p, "=" + column);
+}
+
 void Parser::Note(Ex& a, Ex& b) {
     if (a.Column && b.Literal) Hide(b);
     if (b.Column && a.Literal) Hide(a);

@@ -51,6 +51,7 @@ public:
     void RollbackTo(int id) override { Control("ROLLBACK TO s" + std::to_string(id)); }
     void ReleaseSavepoint(int id) override { Control("RELEASE s" + std::to_string(id)); }
     int64_t RunDml(Cursor& c, const std::string& sql, const DmlTarget& target) override;
+    void CallRoutine(const Routine& r, std::vector<Value>& args) override { r.Body(*FS.Self, args); }
     void WaitForLocks(bool on) override;
     bool Writing() override;
     bool TransactionLost() override { return sqlite3_get_autocommit(FConn) != 0; }

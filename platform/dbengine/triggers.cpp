@@ -4,6 +4,7 @@
 // its new values, which are written into the row, and its AFTER bodies run. A statement on a table with
 // BEFORE triggers stages its rows instead, so the table's constraints meet the rows as the bodies leave them.
 #include "platform/dbengine/internal.h"
+#include "platform/dbengine/pg_server.h"
 #include "platform/dbengine/sqlite_executor.h"
 
 namespace dbengine {
@@ -344,6 +345,7 @@ void TriggerRow::SetNew(const std::string& column, Value value) {
 void Database::RegisterTrigger(Trigger trigger) {
     std::lock_guard<std::recursive_mutex> g(FImpl->Lock);
     trigger.Table = UpperAscii(trigger.Table);
+    if (!FImpl->Server.empty()) CheckServerTrigger(*FImpl, trigger.Name, trigger.Table);
     FImpl->Triggers.push_back(std::move(trigger));
 }
 

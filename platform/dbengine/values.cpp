@@ -30,6 +30,10 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
         }
         if (!bound) throw OraError(ora::kNotAllVariablesBound);
         ColumnKind k = i + 1 < conv.size() ? conv[i + 1].Kind : ColumnKind::Unknown;
+        if (bound->IsNull() && k != ColumnKind::Unknown) {
+            m.Cur->BindNull(int(i + 1), k);
+            continue;
+        }
         Value converted;
         if (bound->Type() == ValueType::Text && k == ColumnKind::Date) {
             double d;

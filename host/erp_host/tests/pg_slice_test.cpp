@@ -1,6 +1,5 @@
 // erp-host on a plant database on a PostgreSQL server (the pg fixture's cluster): init, sync, the product
-// list as a clerk opens it (and, not yet, a product changed and saved there), with the embedded engine's
-// rows.
+// list as a clerk opens it, and a product changed and saved there, with the embedded engine's rows.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,10 +71,8 @@ TEST(ErpHostServer, InitSyncAndTheProductListRunOnTheServer) {
 }
 
 // A product changed and saved on the server and on a folder: its row triggers stamp it and keep its material,
-// the change log holds a row per changed column, and the list shows it again. Disabled until the server runs
-// the detail form: its stock page calls KORVA.PERMISSAO_EMPRESA with a column, and the save's staged UPDATE
-// binds a NULL whose type the server cannot infer (42P08).
-TEST(ErpHostServer, DISABLED_AProductIsChangedAndSavedThere) {
+// the change log holds a row per changed column, and the list shows it again.
+TEST(ErpHostServer, AProductIsChangedAndSavedThere) {
     dbengine::testing::ClusterDatabase on("erp_host_save");
     ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
     const std::string db = " --db '" + on.Conninfo() + "'";

@@ -26,6 +26,7 @@ TEST_P(PgSqlScript, Runs) {
     dbengine::testing::ClusterDatabase on("script_" + GetParam());
     ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
     auto db = dbengine::Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    dbengine::testing::InstallTestRoutines(*db);
     dbengine::testing::RunScript(*db, GetParam());
 }
 

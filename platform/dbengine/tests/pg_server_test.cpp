@@ -217,3 +217,39 @@ TEST(PgServer, AClerkLogsInAsALoginRoleOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bound value passed through DECODE or NVL into a column is read in the column's type, a NULL included
+// (the server cannot tell the type of a NULL it only compares), on both backends alike.
+TEST(PgServer, ValuesADecodeWritesTakeTheColumnsType) {
+    dbengine::testing::ClusterDatabase on("decode_values");
+    ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
+    const struct {
+        const char* name;
+        dbengine::Value x;
+        std::string stored;
+    } cases[] = {
+        {"NULL becomes the default", dbengine::Value(), "0|7"},
+        {"a number stays", dbengine::Value::Integer(5), "5|5"},
+        {"text is read as a number in the session's format", dbengine::Value::Text("2.5"), "2.5|2.5"},
+    };
+    auto server = Database::OpenServer(on.Conninfo(), dbengine::testing::Config());
+    auto memory = Database::OpenMemory(dbengine::testing::Config());
+    for (Database* db : {server.get(), memory.get()}) {
+        auto s = db->ConnectOwner();
+        s->Execute("CREATE TABLE KORVA_MAT.D (ID NUMBER(6), N NUMBER(12,2), M NUMBER(12,2))");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (db == server.get() ? " (server)" : " (embedded)"));
+            s->Execute("DELETE FROM KORVA_MAT.D");
+            s->Execute("INSERT INTO KORVA_MAT.D (ID, N, M) VALUES (1, DECODE(:X, NULL, 0, :X), NVL(:X, 7))",
+                       {{"X", c.x}});
+            EXPECT_EQ(s->QueryValue("SELECT N || '|' || M FROM KORVA_MAT.D").AsText(), c.stored);
+            s->Execute("UPDATE KORVA_MAT.D SET N = NULL, M = NULL");
+            s->Execute("UPDATE KORVA_MAT.D SET N = DECODE(:X, NULL, 0, :X), M = NVL(:X, 7) WHERE ID = 1", {{"X", c.x}});
+            EXPECT_EQ(s->QueryValue("SELECT N || '|' || M FROM KORVA_MAT.D").AsText(), c.stored);
+        }
+    }
+}
+
+}  // namespace

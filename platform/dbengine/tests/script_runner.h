@@ -55,6 +55,18 @@ inline void RegisterTestRoutines(dbengine::Database& db) {
                         }});
 }
 
+// The same routines as the server's functions, for a database on a server (installed before the scripts run).
+inline void InstallTestRoutines(dbengine::Database& db) {
+    db.RunServerScript("test routines", R"SQL(
+CREATE OR REPLACE FUNCTION "KORVA"."PKG_TESTE.DOBRO"(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v * 2 $$;
+CREATE OR REPLACE FUNCTION "KORVA"."PKG_TESTE.QUADRADO"(v numeric, OUT q numeric) LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v * v $$;
+CREATE OR REPLACE FUNCTION "KORVA"."PKG_TESTE.FALHA"() RETURNS void LANGUAGE plpgsql AS
+  $$ BEGIN RAISE EXCEPTION 'ORA-20001: falha pedida'; END $$;
+)SQL");
+}
+
 struct Record {
     int Line = 0;
     std::string Kind, Arg, Sql;
