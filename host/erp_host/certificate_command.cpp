@@ -167,12 +167,10 @@ int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call,
     }
     session.StartTransaction();
     int status = 0;
-    try {
+    {
+        vcl::ScopeFail rollback([&] { session.Rollback(); });
         StoreDocumentRows(session, doc);
         ApplyDocument(doc, form);
-    } catch (...) {
-        session.Rollback();
-        throw;
     }
     for (auto* r : reports) r->ABRIR();
     bool failed = false;
