@@ -1,8 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Generates a library's export table and its linker version script from its export list.
 #   cmake -DLIST=prodpatch.exports -DTABLE=prodpatch_export_table.inc -DVERSION_SCRIPT=prodpatch.map -P export_list.cmake
-# A list line is "name ordinal symbol"; "#" starts a comment; ordinal "-" leaves the entry out of the table
-# (bound by name only). ExportTable itself is always exported.
+# A list line is "name ordinal symbol form"; "#" starts a comment; ordinal "-" leaves the entry out of the table
+# (bound by name only). The form says what the entry point takes from the host, so the host knows which of
+# its commands calls it: "modulo" (a module's form), "nota" (an invoice print), "certificado" (a print from
+# the certificate form), "avulso" (a print from the loose certificate form), "-" (the library's own entries).
+# ExportTable itself is always exported.
 
 file(STRINGS ${LIST} lines)
 set(names "")
@@ -19,12 +22,16 @@ foreach(line IN LISTS lines)
     endif()
     string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
     list(LENGTH fields count)
-    if(NOT count EQUAL 3)
-        message(FATAL_ERROR "${LIST}:${line_number}: expected \"name ordinal symbol\", got \"${line}\"")
+    if(NOT count EQUAL 4)
+        message(FATAL_ERROR "${LIST}:${line_number}: expected \"name ordinal symbol form\", got \"${line}\"")
     endif()
     list(GET fields 0 name)
     list(GET fields 1 ordinal)
     list(GET fields 2 symbol)
+    list(GET fields 3 form)
+    if(NOT form MATCHES "^(modulo|nota|certificado|avulso|-)$")
+        message(FATAL_ERROR "${LIST}:${line_number}: the form of ${name} is modulo, nota, certificado, avulso or \"-\", not \"${form}\"")
+    endif()
     foreach(id IN ITEMS ${name} ${symbol})
         if(NOT id MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
             message(FATAL_ERROR "${LIST}:${line_number}: \"${id}\" is not a C identifier")
@@ -49,7 +56,7 @@ foreach(line IN LISTS lines)
         string(LENGTH "${ordinal}" digits)
         math(EXPR pad "10 - ${digits}")
         string(REPEAT "0" ${pad} zeros)
-        list(APPEND table "${zeros}${ordinal}|        {\"${name}\", ${ordinal}, reinterpret_cast<void*>(&${symbol})},\n")
+        list(APPEND table "${zeros}${ordinal}|        {\"${name}\", ${ordinal}, reinterpret_cast<void*>(&${symbol}), \"${form}\"},\n")
     endif()
     if(NOT name STREQUAL symbol)
         string(APPEND aliases "extern \"C\" __attribute__((visibility(\"default\"), alias(\"${symbol}\"))) __typeof__(${symbol}) ${name};\n")
@@ -64,7 +71,7 @@ foreach(row IN LISTS table)
 endforeach()
 list(LENGTH table table_size)
 if(table_size EQUAL 0)
-    set(entries "        {nullptr, 0, nullptr},\n")
+    set(entries "        {nullptr, 0, nullptr, nullptr},\n")
 endif()
 
 get_filename_component(list_name ${LIST} NAME)

@@ -76,22 +76,14 @@ void TF_DetailGrid2::ExecutaOnExit() {
     if (!edit) return;
     TNotifyEvent handler = edit->OnExit;
     edit->OnExit = nullptr;
-    auto give_back = [&] {
+    // However the handler ends, it goes back on the edit and the focus returns to it.
+    vcl::ScopeExit give_back([&] {
         if (!edit) return;
         edit->OnExit = handler;
         if (edit->CanFocus()) edit->SetFocus();
-    };
-    try {
-        SetActiveControl(nullptr);
-        if (handler) handler(edit.get());
-    } catch (...) {
-        try {
-            give_back();
-        } catch (const Exception&) {
-        }
-        throw;
-    }
-    give_back();
+    });
+    SetActiveControl(nullptr);
+    if (handler) handler(edit.get());
 }
 
 void TF_DetailGrid2::FormCreate(TObject*) {

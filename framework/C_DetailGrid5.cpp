@@ -84,21 +84,13 @@ void TF_DetailGrid5::ExecutaOnExit() {
         handler = edit->OnExit;
         edit->OnExit = nullptr;
     }
-    auto give_back = [&] {
+    // However the handler ends, it goes back on the edit and the focus returns to the control.
+    vcl::ScopeExit give_back([&] {
         if (edit) edit->OnExit = handler;
         if (control && control->CanFocus()) control->SetFocus();
-    };
-    try {
-        SetActiveControl(nullptr);
-        if (handler) handler(edit.get());
-    } catch (...) {
-        try {
-            give_back();
-        } catch (const Exception&) {
-        }
-        throw;
-    }
-    give_back();
+    });
+    SetActiveControl(nullptr);
+    if (handler) handler(edit.get());
 }
 
 void TF_DetailGrid5::FormCreate(TObject*) {

@@ -292,17 +292,15 @@ std::string JuntaLinhas(std::string_view texto) {
 
 TQuery* AbreConsulta(TQuery*& query, std::string_view sql) {
     query = new TQuery(nullptr);
-    try {
-        query->SetDatabaseName("data_base");
-        query->SQL().Clear();
-        query->SQL().Add(std::string(sql));
-        query->Open();
-    } catch (...) {
-        // The caller never receives a query that did not open, so nothing is left to free.
+    // The caller never receives a query that did not open, so nothing is left to free.
+    vcl::ScopeFail undo([&] {
         delete query;
         query = nullptr;
-        throw;
-    }
+    });
+    query->SetDatabaseName("data_base");
+    query->SQL().Clear();
+    query->SQL().Add(std::string(sql));
+    query->Open();
     return query;
 }
 

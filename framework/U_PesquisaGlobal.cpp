@@ -54,27 +54,23 @@ void TF_PesquisaGlobal::LigaWordSearch() {
 
 Variant TF_PesquisaGlobal::Open() {
     Variant result = Null();
-    try {
-        Pesquisar1->SetEnabled(WordSearch);
-        Word_Search->Clear();
-        Panel1->SetVisible(WordSearch);
-        // An empty text lists every row.
-        if (WordSearch) LigaWordSearch();
-        Query->Close();
-        Query->Open();
-
-        // Results keep the last chosen row: a cancelled look-up leaves them as they were.
-        ModalResult = mrNone;
-        if (ShowModal() == mrOk) {
-            Results.clear();
-            for (TField* campo : Query->Fields()) Results.push_back(campo->Value());
-            result = Query->Fields()[ResultField - 1]->Value();
-        }
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
+    // The look-up's rows are closed however it ends.
+    vcl::ScopeExit close([&] { Query->Close(); });
+    Pesquisar1->SetEnabled(WordSearch);
+    Word_Search->Clear();
+    Panel1->SetVisible(WordSearch);
+    // An empty text lists every row.
+    if (WordSearch) LigaWordSearch();
     Query->Close();
+    Query->Open();
+
+    // Results keep the last chosen row: a cancelled look-up leaves them as they were.
+    ModalResult = mrNone;
+    if (ShowModal() == mrOk) {
+        Results.clear();
+        for (TField* campo : Query->Fields()) Results.push_back(campo->Value());
+        result = Query->Fields()[ResultField - 1]->Value();
+    }
     return result;
 }
 

@@ -36,27 +36,23 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, std::initializer_list<std::pair<const char*, Variant>> Parametros) {
     Variant result = Null();
-    try {
-        Query->Close();
-        kit::WrapStatement(Query->SQL(), SQL, "");
-        for (const auto& [nome, valor] : Parametros) Query->ParamByName(nome)->SetValue(valor);
-        Query->Open();
-
-        FWordSearch = Style == pgWordSearch;
-        Panel1->SetVisible(FWordSearch);
-        Pesquisar1->SetEnabled(FWordSearch);
-        if (FWordSearch) {
-            kit::OfferColumns(*ComboBox1, *Query, DefaultField, false);
-            ComboBox2->SetItemIndex(DefaultOperator - 1);
-        }
-
-        ModalResult = mrNone;
-        if (ShowModal() == mrOk) result = Query->Fields()[ResultField - 1]->Value();
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
+    // The look-up's rows are closed however it ends.
+    vcl::ScopeExit close([&] { Query->Close(); });
     Query->Close();
+    kit::WrapStatement(Query->SQL(), SQL, "");
+    for (const auto& [nome, valor] : Parametros) Query->ParamByName(nome)->SetValue(valor);
+    Query->Open();
+
+    FWordSearch = Style == pgWordSearch;
+    Panel1->SetVisible(FWordSearch);
+    Pesquisar1->SetEnabled(FWordSearch);
+    if (FWordSearch) {
+        kit::OfferColumns(*ComboBox1, *Query, DefaultField, false);
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    }
+
+    ModalResult = mrNone;
+    if (ShowModal() == mrOk) result = Query->Fields()[ResultField - 1]->Value();
     return result;
 }
 

@@ -55,57 +55,53 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
     const TParametrosPesquisa p = parametrosPesquisa;
     parametrosPesquisa = TParametrosPesquisa{};
     std::unique_ptr<TStringList> result;
-    try {
-        Query->Close();
-        {
-            TStrings& sql = Query->SQL();
-            sql.BeginUpdate();
-            sql.Clear();
-            sql.Add("SELECT T.*  FROM (");
-            sql.Add(p.Sql);
-            sql.Add(") T ");
-            sql.Add(kit::kWhereMarker);
-            sql.Add(kit::kOrderByMarker);
-            sql.EndUpdate();
-        }
-        Query->Open();
-        MontaColunas();
-
-        FCampoAtivo = p.nomeCampoAtivo;
-        if (FCampoAtivo.empty() && UpperCase(p.Sql).find("ATIVO") != std::string::npos) FCampoAtivo = "ATIVO";
-        Panel_Ativos->SetVisible(!FCampoAtivo.empty());
-        CheckBox_Ativos->SetChecked(true);
-        CheckBox_Inativos->SetChecked(false);
-
-        FWordSearch = p.Style == pgWordSearch;
-        B_Localiza->SetVisible(FWordSearch);
-        Panel1->SetVisible(FWordSearch);
-        Pesquisar1->SetEnabled(FWordSearch);
-        kit::OfferColumns(*ComboBox1, *Query, p.DefaultField.AsInteger(), false);
-        ComboBox2->SetItemIndex(p.DefaultOperator.AsInteger() - 1);
-        B_Localiza->SetEnabled(!Word_Search->Text().empty());
-
-        ModalResult = mrNone;
-        if (ShowModal() == mrOk) {
-            result = std::make_unique<TStringList>();
-            const int coluna = p.ResultField.AsInteger() - 1;
-            if (!p.utilizaMultiplasSelecao || Query->RecordCount() == 1) {
-                if (!Query->IsEmpty()) result->Add(Query->Fields()[coluna]->AsString());
-            } else {
-                Query->DisableControls();
-                Query->First();
-                while (!Query->Eof()) {
-                    if (Query->FieldByName("SEL")->AsInteger() == 1) result->Add(Query->Fields()[coluna]->AsString());
-                    Query->Next();
-                }
-                Query->EnableControls();
-            }
-        }
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
+    // The look-up's rows are closed however it ends.
+    vcl::ScopeExit close([&] { Query->Close(); });
     Query->Close();
+    {
+        TStrings& sql = Query->SQL();
+        sql.BeginUpdate();
+        sql.Clear();
+        sql.Add("SELECT T.*  FROM (");
+        sql.Add(p.Sql);
+        sql.Add(") T ");
+        sql.Add(kit::kWhereMarker);
+        sql.Add(kit::kOrderByMarker);
+        sql.EndUpdate();
+    }
+    Query->Open();
+    MontaColunas();
+
+    FCampoAtivo = p.nomeCampoAtivo;
+    if (FCampoAtivo.empty() && UpperCase(p.Sql).find("ATIVO") != std::string::npos) FCampoAtivo = "ATIVO";
+    Panel_Ativos->SetVisible(!FCampoAtivo.empty());
+    CheckBox_Ativos->SetChecked(true);
+    CheckBox_Inativos->SetChecked(false);
+
+    FWordSearch = p.Style == pgWordSearch;
+    B_Localiza->SetVisible(FWordSearch);
+    Panel1->SetVisible(FWordSearch);
+    Pesquisar1->SetEnabled(FWordSearch);
+    kit::OfferColumns(*ComboBox1, *Query, p.DefaultField.AsInteger(), false);
+    ComboBox2->SetItemIndex(p.DefaultOperator.AsInteger() - 1);
+    B_Localiza->SetEnabled(!Word_Search->Text().empty());
+
+    ModalResult = mrNone;
+    if (ShowModal() == mrOk) {
+        result = std::make_unique<TStringList>();
+        const int coluna = p.ResultField.AsInteger() - 1;
+        if (!p.utilizaMultiplasSelecao || Query->RecordCount() == 1) {
+            if (!Query->IsEmpty()) result->Add(Query->Fields()[coluna]->AsString());
+        } else {
+            Query->DisableControls();
+            Query->First();
+            while (!Query->Eof()) {
+                if (Query->FieldByName("SEL")->AsInteger() == 1) result->Add(Query->Fields()[coluna]->AsString());
+                Query->Next();
+            }
+            Query->EnableControls();
+        }
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/kit/builder.h"
+#include "platform/report/render.h"
 #include "platform/rtl/sysutils.h"
 
 TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
@@ -223,6 +224,7 @@ void TF_Preview::Zoom1Click(TObject*) {
 }
 
 void InstalaVisualizador() {
+    report::SetPdfCreatorDefault("KORVA - Sistemas Corporativos");
     report::SetPreviewHandler([](TppViewer& viewer) {
         vcl::Owned<TF_Preview> preview(vcl::CreateForm<TF_Preview>(Application));
         preview->Execute(viewer.Report());

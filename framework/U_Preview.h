@@ -68,5 +68,6 @@ private:
     bool NoFimDaPagina() const;
 };
 
-// Makes the band reports' previews show in TF_Preview (both libraries' start blocks).
+// Makes the band reports' previews show in TF_Preview, and their PDFs name the system as their creator where
+// the installation sets none (both libraries' start blocks).
 void InstalaVisualizador();

@@ -68,17 +68,12 @@ inline TPopupMenu* MenuDaGrade(TComponent& form, TcxGrid* grade, const char* nom
 // Stores the row being posted at once, in a transaction of its own (or the one open); a failure leaves no
 // pending change of the row behind and reaches the caller.
 inline void GravaLinhaJa(TQuery& linhas, const kit::CommitEvent& commit) {
-    try {
-        kit::SaveRecord(linhas, commit);
-    } catch (...) {
-        try {
-            if (IsEditState(linhas.State())) linhas.Cancel();
-            linhas.CancelUpdates();
-        } catch (const Exception&) {
-            // The first failure is the one the user must see.
-        }
-        throw;
-    }
+    // The first failure is the one the user must see.
+    vcl::ScopeFail desfaz([&] {
+        if (IsEditState(linhas.State())) linhas.Cancel();
+        linhas.CancelUpdates();
+    });
+    kit::SaveRecord(linhas, commit);
 }
 
 }  // namespace produtos_detalhe

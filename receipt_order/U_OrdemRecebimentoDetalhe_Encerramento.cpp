@@ -263,13 +263,13 @@ void TF_OrdemRecebimentoDetalhe::AtualizaLiberacao(bool liberar) {
         usuario->Clear();
         flag->SetAsInteger(0);
     }
-    try {
+    {
+        vcl::ScopeFail devolve([&] {
+            flag->SetValue(antes[0]);
+            data->SetValue(antes[1]);
+            usuario->SetValue(antes[2]);
+        });
         o->Post();
-    } catch (...) {
-        flag->SetValue(antes[0]);
-        data->SetValue(antes[1]);
-        usuario->SetValue(antes[2]);
-        throw;
     }
     try {
         o->ApplyUpdates();
@@ -402,15 +402,12 @@ void TF_OrdemRecebimentoDetalhe::AtualizaOrdemRecebimento() {
     // The list's controls stay frozen while the list reopens and finds the order again, and are released
     // also when that fails.
     o->DisableControls();
-    try {
+    {
+        vcl::ScopeExit libera([&] { o->EnableControls(); });
         o->Close();
         o->Open();
         o->Locate("ID_RECEPCAO_PRODUTO", chave);
-    } catch (...) {
-        o->EnableControls();
-        throw;
     }
-    o->EnableControls();
     ReabreConsistenciaLeitura();
 }
 

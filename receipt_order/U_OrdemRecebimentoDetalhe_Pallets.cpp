@@ -30,13 +30,10 @@ void TF_OrdemRecebimentoDetalhe::btnGerarPalletsClick(TObject*) {
     else
         Ordem()->Edit();
     vcl::Ref<TF_OrdemRecebimentoDetalhePallet> dialogo;
-    try {
-        dialogo = new TF_OrdemRecebimentoDetalhePallet(this);
-        dialogo->AfterConstruction();
-        dialogo->ShowModal();
-    } catch (...) {
+    vcl::ScopeExit libera([&] {
         if (dialogo) dialogo->Free();
-        throw;
-    }
-    dialogo->Free();
+    });
+    dialogo = new TF_OrdemRecebimentoDetalhePallet(this);
+    dialogo->AfterConstruction();
+    dialogo->ShowModal();
 }

@@ -465,7 +465,11 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirRastreabilidadeClick(TObject*) {
     int selecionados = 0, importados = 0;
     const int importados_da_ordem = q->FieldByName("QTD_IMPORTADO")->AsInteger();
     q->DisableControls();
-    try {
+    {
+        vcl::ScopeFail limpa([&] {
+            q->EnableControls();
+            LimpaClausulaIn(kChaveExclusao);
+        });
         q->First();
         while (!q->Eof()) {
             if (q->FieldByName("SELECIONA")->AsInteger() == 1) {
@@ -475,10 +479,6 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirRastreabilidadeClick(TObject*) {
             }
             q->Next();
         }
-    } catch (...) {
-        q->EnableControls();
-        LimpaClausulaIn(kChaveExclusao);
-        throw;
     }
     // Imported records go only all together: every one the spreadsheet gave the order.
     if (importados > 0 && importados != importados_da_ordem) {
@@ -515,23 +515,18 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirRastreabilidadeClick(TObject*) {
 void TF_OrdemRecebimentoDetalhe::MarcaRastreabilidade(int Modo, TDataSet* DataSet) {
     TBookmark marca = DataSet->GetBookmark();
     DataSet->DisableControls();
-    try {
-        DataSet->First();
-        while (!DataSet->Eof()) {
-            if (!IsEditState(DataSet->State())) DataSet->Edit();
-            TField* f = DataSet->FieldByName("SELECIONA");
-            const int valor = Modo == 0 ? 0 : Modo == 1 ? 1 : (f->AsInteger() == 1 ? 0 : 1);
-            f->SetAsInteger(valor);
-            DataSet->Post();
-            DataSet->Next();
-        }
-        DataSet->GotoBookmark(marca);
-    } catch (...) {
-        // A record its checks refuse stays in edit where it stands; the display comes back all the same.
-        DataSet->EnableControls();
-        throw;
+    // A record its checks refuse stays in edit where it stands; the display comes back all the same.
+    vcl::ScopeExit exibe([&] { DataSet->EnableControls(); });
+    DataSet->First();
+    while (!DataSet->Eof()) {
+        if (!IsEditState(DataSet->State())) DataSet->Edit();
+        TField* f = DataSet->FieldByName("SELECIONA");
+        const int valor = Modo == 0 ? 0 : Modo == 1 ? 1 : (f->AsInteger() == 1 ? 0 : 1);
+        f->SetAsInteger(valor);
+        DataSet->Post();
+        DataSet->Next();
     }
-    DataSet->EnableControls();
+    DataSet->GotoBookmark(marca);
 }
 
 void TF_OrdemRecebimentoDetalhe::b_SelecionarTodosClick(TObject*) {

@@ -31,13 +31,10 @@ protected:
         auto& r = fresh.Session().StatementRecorder();
         r.Clear();
         r.Start();
-        try {
+        {
+            vcl::ScopeExit stop([&] { r.Stop(); });
             f();
-        } catch (...) {
-            r.Stop();
-            throw;
         }
-        r.Stop();
         return r.Entries();
     }
 

@@ -8,8 +8,8 @@
 #include <link.h>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/U_DataModule_Library.h"
@@ -17,6 +17,7 @@
 #include "platform/dbengine/engine.h"
 #include "platform/hostapi/exports.h"
 #include "platform/soap/registry.h"
+#include "testkit/export_list.h"
 #include "testkit/fresh_database.h"
 #include "testkit/scripted_user.h"
 
@@ -66,11 +67,12 @@ public:
         }
         return out;
     }
-    std::map<std::string, int> Ordinals() const {
+    // The export table: each entry's ordinal and form.
+    std::map<std::string, std::pair<int, std::string>> Entries() const {
         int n = 0;
         const LibraryExport* e = Table(&n);
-        std::map<std::string, int> out;
-        for (int i = 0; i < n; ++i) out[e[i].Name] = e[i].Ordinal;
+        std::map<std::string, std::pair<int, std::string>> out;
+        for (int i = 0; i < n; ++i) out[e[i].Name] = {e[i].Ordinal, e[i].Form};
         return out;
     }
     void DBSync(dbengine::Session* s) const {
@@ -132,104 +134,25 @@ struct Libraries : testing::Test {
 Library* Libraries::prod = nullptr;
 Library* Libraries::recv = nullptr;
 
-TEST_F(Libraries, ExportOnlyTheEntryPointsWithTheirOrdinals) {
-    EXPECT_EQ(prod->Ordinals(), (std::map<std::string, int>{{"Ex_F_Produtos", 4},
-                                                            {"ex_imprime_nota_entrada_brestova", 5},
-                                                            {"ex_imprime_nota_entrada_brestova_tremanta", 6},
-                                                            {"ex_imprime_nota_entrada_brestova_lomvarra", 7},
-                                                            {"ex_imprime_nota_entrada_marvessa", 8},
-                                                            {"ex_imprime_nota_entrada_vastrel", 9},
-                                                            {"ex_imprime_nota_entrada_calvosta", 10},
-                                                            {"ex_ImprimeNotaEntradaPelmoro", 11},
-                                                            {"ex_ImpressaoNotaEntradaRuvestal", 12},
-                                                            {"ex_imprime_nota_entrada_pontavel", 13},
-                                                            {"ex_imprime_nota_entrada_zenthari", 14},
-                                                            {"ex_imprime_nota_entrada_trundale", 15},
-                                                            {"ex_imprime_nota_entrada_brestova_continuo", 16},
-                                                            {"ex_imprime_nota_entrada_brestova_sardovel", 17},
-                                                            {"ex_imprime_nota_entrada_brestova_ventrosa", 18},
-                                                            {"ex_ImpressaoNotaEntradaFendariKelvora", 19},
-                                                            {"ex_imprime_nota_entrada_dorvanel", 20},
-                                                            {"ex_ImprimeNotaEntradaDorvanelNovo", 21},
-                                                            {"ex_imprime_nota_entrada_quelmira", 22},
-                                                            {"DBSync", 23},
-                                                            {"LibExit", 24}}));
-    EXPECT_EQ(recv->Ordinals(), (std::map<std::string, int>{{"Ex_F_OrdemRecebimento", 4},
-                                                            {"DBSync", 43},
-                                                            {"LibExit", 44},
-                                                            {"ex_impressao_certificado_sanitario_brestova", 5},
-                                                            {"ex_impressao_certificado_sanitario_brestova_sardovel", 6},
-                                                            {"ex_impressao_certificado_sanitario_brestova_ventrosa", 7},
-                                                            {"ex_ImpressaoCertificadoSanitarioBrestovaGaldrin", 8},
-                                                            {"ex_impressao_certificado_sanitario_kavrende", 9},
-                                                            {"ex_impressao_certificado_sanitario_ostrevil", 10},
-                                                            {"ex_impressao_guia_transito_fendari", 11},
-                                                            {"ex_impressao_guia_transito_brestova", 12},
-                                                            {"ex_impressao_guia_transito_brestova_sardovel", 13},
-                                                            {"ex_ImpressaoGuiaTransitoBrestovaGaldrin", 14},
-                                                            {"ex_impressao_certificado_sanitario_lumaris", 15},
-                                                            {"ex_impressao_guia_transito_lumaris", 16},
-                                                            {"ex_impressao_certificado_sanitario_xantor_alimentos", 17},
-                                                            {"ex_impressao_guia_transito_xantor_alimentos", 18},
-                                                            {"ex_impressao_certificado_sanitario_trevanne", 19},
-                                                            {"ex_ImpressaoGuiaTransitoTrevanne", 20},
-                                                            {"ex_impressao_certificado_sanitario_presvane", 21},
-                                                            {"ex_impressao_guia_transito_presvane", 22},
-                                                            {"ex_impressao_certificado_sanitario_orvanto", 23},
-                                                            {"ex_impressao_guia_transito_orvanto", 24},
-                                                            {"ex_ImpressaoGuiaTransitoVastrel", 25},
-                                                            {"ex_impressao_guia_transito_vastrel_mirvolt", 26},
-                                                            {"ex_impressao_guia_transito_galdrin", 27},
-                                                            {"ex_impressao_certificado_sanitario_avulso_hollvard", 28},
-                                                            {"ex_impressao_guia_transito_avulso_hollvard", 29},
-                                                            {"ex_impressao_certificado_sanitario_dunmaris", 30},
-                                                            {"ex_impressao_guia_transito_dunmaris", 31},
-                                                            {"ex_impressao_certificado_sanitario_dunmarisnorte", 32},
-                                                            {"ex_impressao_guia_transito_dunmarisnorte", 33},
-                                                            {"ex_impressao_certificado_sanitario_hollvard", 34},
-                                                            {"ex_impressao_guia_transito_hollvardbeef", 35},
-                                                            {"ex_impressao_certificado_sanitario_nuvendo", 36},
-                                                            {"ex_impressao_guia_transito_nuvendo", 37},
-                                                            {"ex_impressao_certificado_sanitario_nuvendo_para", 38},
-                                                            {"ex_impressao_guia_transito_nuvendo_para", 39},
-                                                            {"ex_impressao_certificado_sanitario_zenthari", 40},
-                                                            {"ex_impressao_guia_transito_selvardo", 41},
-                                                            {"ex_impressao_guia_transito_dorvanel", 42}}));
-    for (const Library* lib : {prod, recv}) {
-        EXPECT_NE(lib->Exported("DBSync"), nullptr);
-        EXPECT_EQ(lib->Exported("F_Erro"), nullptr);
-        EXPECT_EQ(lib->Exported("InicializaBiblioteca"), nullptr);
-        EXPECT_EQ(lib->Exported(kTranslate), nullptr);
-    }
-}
-
-// The names and ordinals of a library's export list (deliverables/<library>.exports).
-std::map<std::string, std::string> ExportList(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::map<std::string, std::string> out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string name, ordinal;
-        if (fields >> name >> ordinal) out[name] = ordinal;
-    }
-    return out;
-}
-
+// Each library's dynamic symbols are exactly its list and ExportTable, and its table holds the list's ordinals
+// and forms; nothing of the framework it carries is exported.
 TEST_F(Libraries, ExportExactlyWhatTheirListsName) {
     for (auto [lib, list] : {std::pair{prod, PRODPATCH_EXPORTS}, std::pair{recv, RECVPATCH_EXPORTS}}) {
         SCOPED_TRACE(list);
-        const auto entries = ExportList(list);
+        const auto entries = testkit::ExportList(list);
         ASSERT_FALSE(entries.empty());
         std::set<std::string> names = {kExportTableSymbol};
-        std::map<std::string, int> ordinals;
-        for (const auto& [name, ordinal] : entries) {
-            names.insert(name);
-            if (ordinal != "-") ordinals[name] = std::stoi(ordinal);
-            EXPECT_NE(lib->Exported(name.c_str()), nullptr) << name;
+        std::map<std::string, std::pair<int, std::string>> table;
+        for (const auto& e : entries) {
+            names.insert(e.Name);
+            if (e.Ordinal != "-") table[e.Name] = {std::stoi(e.Ordinal), e.Form};
+            EXPECT_NE(lib->Exported(e.Name.c_str()), nullptr) << e.Name;
         }
         EXPECT_EQ(lib->DynamicSymbols(), names);
-        EXPECT_EQ(lib->Ordinals(), ordinals);
+        EXPECT_EQ(lib->Entries(), table);
+        EXPECT_EQ(lib->Exported("F_Erro"), nullptr);
+        EXPECT_EQ(lib->Exported("InicializaBiblioteca"), nullptr);
+        EXPECT_EQ(lib->Exported(kTranslate), nullptr);
     }
 }
 

@@ -25,41 +25,36 @@ void ShowAndSettle(TCustomForm& form, TQuery* table) {
 
 void SaveRecord(TQuery& table, const CommitEvent& on_commit) {
     TDatabase* database = table.Database();
-    try {
+    {
+        // A failure rolls back and keeps the change log: the row goes back into edit with the user's values,
+        // and the first failure is the one the user sees.
+        vcl::ScopeFail undo([&] {
+            if (database->InTransaction()) database->Rollback();
+            table.Edit();
+        });
         // A transaction the caller opened is used, and committed here too.
         if (!database->InTransaction()) database->StartTransaction();
         table.Post();
         table.ApplyUpdates();
         if (on_commit) on_commit(kSaveOperation);
         if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        // The change log is kept: the row goes back into edit with the user's values.
-        try {
-            table.Edit();
-        } catch (const Exception&) {
-            // The first failure is the one the user must see.
-        }
-        throw;
     }
     table.CommitUpdates();
 }
 
 void DeleteRecord(TQuery& table, const CommitEvent& on_commit) {
     TDatabase* database = table.Database();
-    try {
+    {
+        // A failure rolls back and brings the deleted row back; the first failure is the one reported.
+        vcl::ScopeFail undo([&] {
+            if (database->InTransaction()) database->Rollback();
+            table.CancelUpdates();
+        });
         if (!database->InTransaction()) database->StartTransaction();
         table.Delete();
         table.ApplyUpdates();
         if (on_commit) on_commit(kDeleteOperation);
         if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        try {
-            table.CancelUpdates();
-        } catch (const Exception&) {
-        }
-        throw;
     }
     table.CommitUpdates();
 }

@@ -240,28 +240,24 @@ template <class F>
 Variant OpenSearch(F& f, TDataSet& rows, TQuery& query, const std::string& SQL, int ResultField, int DefaultField,
                    int DefaultOperator, pgStyle Style, const std::string& OrderField, bool& word_search) {
     Variant result = Null();
-    try {
-        rows.Close();
-        WrapStatement(query.SQL(), SQL, OrderField);
-        rows.Open();
-
-        word_search = Style == pgWordSearch;
-        f.B_Localiza->SetVisible(word_search);
-        f.Panel1->SetVisible(word_search);
-        f.Pesquisar1->SetEnabled(word_search);
-        if (word_search) {
-            OfferColumns(*f.ComboBox1, rows, DefaultField, true);
-            f.ComboBox2->SetItemIndex(DefaultOperator - 1);
-            f.B_Localiza->SetEnabled(!f.Word_Search->Text().empty());
-        }
-
-        f.ModalResult = mrNone;
-        if (f.ShowModal() == mrOk) result = rows.Fields()[ResultField - 1]->Value();
-    } catch (...) {
-        rows.Close();
-        throw;
-    }
+    // The look-up's rows are closed however it ends.
+    vcl::ScopeExit close([&] { rows.Close(); });
     rows.Close();
+    WrapStatement(query.SQL(), SQL, OrderField);
+    rows.Open();
+
+    word_search = Style == pgWordSearch;
+    f.B_Localiza->SetVisible(word_search);
+    f.Panel1->SetVisible(word_search);
+    f.Pesquisar1->SetEnabled(word_search);
+    if (word_search) {
+        OfferColumns(*f.ComboBox1, rows, DefaultField, true);
+        f.ComboBox2->SetItemIndex(DefaultOperator - 1);
+        f.B_Localiza->SetEnabled(!f.Word_Search->Text().empty());
+    }
+
+    f.ModalResult = mrNone;
+    if (f.ShowModal() == mrOk) result = rows.Fields()[ResultField - 1]->Value();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/host_app.h"
@@ -25,7 +26,11 @@ std::string FileFormat(const PrintTarget& target) {
 }
 
 bool IsCertificateExport(const LibraryExport& e) {
-    return e.Ordinal >= 5 && e.Ordinal <= 42 && std::string(e.Name).rfind("ex_", 0) == 0;
+    return IsLooseCertificateExport(e) || std::string_view(e.Form) == "certificado";
+}
+
+bool IsLooseCertificateExport(const LibraryExport& e) {
+    return std::string_view(e.Form) == "avulso";
 }
 
 namespace {
@@ -162,12 +167,10 @@ int PrintWith(Form& form, std::vector<textreport::TextReport*> reports, Fn call,
     }
     session.StartTransaction();
     int status = 0;
-    try {
+    {
+        vcl::ScopeFail rollback([&] { session.Rollback(); });
         StoreDocumentRows(session, doc);
         ApplyDocument(doc, form);
-    } catch (...) {
-        session.Rollback();
-        throw;
     }
     for (auto* r : reports) r->ABRIR();
     bool failed = false;
@@ -244,7 +247,7 @@ int RunCertificate(const std::vector<std::string>& command, const PrintTarget& t
         throw UsageError(e.what());
     }
     const std::string export_name = found->Name;
-    const bool avulso = export_name.find("_avulso_") != std::string::npos;
+    const bool avulso = IsLooseCertificateExport(*found);
     if (avulso != (doc.form == "avulso"))
         throw UsageError(export_name + " prints from the " + std::string(avulso ? "avulso" : "certificado") +
                          " form, and " + source + " is a " + doc.form + " document");

@@ -23,8 +23,10 @@ struct PrintTarget {
 // The file's format: the one given, else by the extension (".pdf" pdf, ".prn" escp, any other text).
 std::string FileFormat(const PrintTarget& target);
 
-// A certificate or guide print among recvpatch's entry points.
+// A certificate or guide print among recvpatch's entry points (its form in the export list: "certificado"
+// or "avulso"), and one of the loose certificate form's ("avulso").
 bool IsCertificateExport(const LibraryExport& e);
+bool IsLooseCertificateExport(const LibraryExport& e);
 
 // `certificate list` and `certificate EXPORT DOCUMENT` (command holds the words from "certificate" on).
 // hand_over gives the loaded recvpatch the connection, as sync does. Returns the exit status; a command

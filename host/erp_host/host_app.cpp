@@ -244,7 +244,12 @@ int Init(const Options& o, std::ostream& out) {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + *o.folder);
     const fs::path staging(pattern);
     std::vector<fs::path> moved;
-    try {
+    {
+        vcl::ScopeFail cleanup([&] {
+            fs::remove_all(staging, ec);
+            for (const auto& f : moved) fs::remove(f, ec);
+            if (made) fs::remove(target, ec);
+        });
         {
             auto db = dbengine::Database::CreateFolder(staging.string(), ProjectDatabaseConfig());
             RegisterProjectPackages(*db);
@@ -260,11 +265,6 @@ int Init(const Options& o, std::ostream& out) {
             moved.push_back(target / f);
         }
         fs::remove(staging);
-    } catch (...) {
-        fs::remove_all(staging, ec);
-        for (const auto& f : moved) fs::remove(f, ec);
-        if (made) fs::remove(target, ec);
-        throw;
     }
     out << "created " << *o.folder << " with the schema and the demo data; user " << o.user << std::endl;
     return 0;

@@ -9,6 +9,7 @@
 
 #include "host/erp_host/host_app.h"
 #include "platform/os/installation.h"
+#include "platform/rtl/component.h"
 #include "platform/rtl/strutils.h"
 
 namespace host {
@@ -49,26 +50,21 @@ std::string ReadInputFile(const std::string& path) {
     if (fd < 0) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
     struct stat st {};
     std::string text;
-    try {
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw UsageError(path + " is not a regular file");
-        if (static_cast<unsigned long long>(st.st_size) > limit)
+    vcl::ScopeExit close_file([&] { ::close(fd); });
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw UsageError(path + " is not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > limit)
+        throw UsageError(path + " is larger than " + std::to_string(limit) + " bytes (INPUT_FILE_LIMIT)");
+    // The size is read again as the bytes come, since the file may grow while it is read.
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > limit)
             throw UsageError(path + " is larger than " + std::to_string(limit) + " bytes (INPUT_FILE_LIMIT)");
-        // The size is read again as the bytes come, since the file may grow while it is read.
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw UsageError("cannot read " + path + ": " + std::strerror(errno));
-            if (n == 0) break;
-            if (text.size() + static_cast<std::size_t>(n) > limit)
-                throw UsageError(path + " is larger than " + std::to_string(limit) + " bytes (INPUT_FILE_LIMIT)");
-            text.append(buf, static_cast<std::size_t>(n));
-        }
-    } catch (...) {
-        ::close(fd);
-        throw;
+        text.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     CheckInputText(path, text);
     return text;

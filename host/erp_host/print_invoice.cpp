@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <string_view>
 #include <unistd.h>
 
 #include "host/erp_host/host_app.h"
@@ -97,7 +98,7 @@ bool IsDecimalNumber(const std::string& text) {
 }
 
 bool IsInvoicePrintExport(const LibraryExport& e) {
-    return e.Ordinal >= 5 && e.Ordinal <= 22;
+    return std::string_view(e.Form) == "nota";
 }
 
 PrintInvoiceRequest ParsePrintInvoice(const std::vector<std::string>& args) {

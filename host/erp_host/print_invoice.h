@@ -30,7 +30,7 @@ struct PrintInvoiceRequest {
 // Digits with an optional sign and one decimal point: what a key or a code on the command line may be.
 bool IsDecimalNumber(const std::string& text);
 
-// An invoice print among prodpatch's entry points (ordinals 5 to 22, all of NotaEntradaPrintFn's shape).
+// An invoice print among prodpatch's entry points (its form in the export list: "nota", a NotaEntradaPrintFn).
 bool IsInvoicePrintExport(const LibraryExport& e);
 
 // The command's words after "print-invoice"; raises UsageError.

@@ -172,6 +172,7 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
         }
     }
     const auto certificates = ExportsOf("librecvpatch.so", IsCertificateExport);
+    const auto loose = ExportsOf("librecvpatch.so", IsLooseCertificateExport);
     std::vector<std::string> layouts;
     for (const std::string& name : certificates)
         if (std::find(layouts.begin(), layouts.end(), LayoutOf(name)) == layouts.end())
@@ -180,7 +181,7 @@ std::vector<desktop::MenuEntry> PrintMenu(const PrintTarget& target) {
     for (const std::string& layout : layouts)
         for (const std::string& name : certificates) {
             if (LayoutOf(name) != layout) continue;
-            const bool avulso = name.find("_avulso_") != std::string::npos;
+            const bool avulso = std::find(loose.begin(), loose.end(), name) != loose.end();
             for (const DemoDocument& d : DemoCertificateDocuments()) {
                 if ((ParseCertificateDocument(d.Name, d.Text).form == "avulso") != avulso) continue;
                 if (!avulso && !OfFamily(d.Name, layout, layouts)) continue;

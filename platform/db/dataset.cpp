@@ -96,12 +96,12 @@ void TDataSet::SetActive(bool value) {
     if (value == Active()) return;
     if (value) {
         Fire(BeforeOpen);
-        try {
+        {
+            vcl::ScopeFail closed([&] {
+                CloseCursor();
+                FState = dsInactive;
+            });
             OpenCursor();
-        } catch (...) {
-            CloseCursor();
-            FState = dsInactive;
-            throw;
         }
         FBof = true;
         FEof = FRecords.empty();
@@ -282,14 +282,11 @@ void TDataSet::Refresh() {
     if (LogPending()) DatabaseError("Cannot refresh while cached updates are pending", this);
     int position = FCurrent;
     FReloading = true;
-    try {
+    {
+        vcl::ScopeExit reloaded([&] { FReloading = false; });
         CloseCursor();
         OpenCursor();
-    } catch (...) {
-        FReloading = false;
-        throw;
     }
-    FReloading = false;
     if (position > 0) EnsureRows(static_cast<std::size_t>(position) + 1);
     FCurrent = FRecords.empty() ? -1 : std::min(position < 0 ? 0 : position, static_cast<int>(FRecords.size()) - 1);
     FBof = FEof = FRecords.empty();
@@ -497,13 +494,14 @@ void TDataSet::BeginInsert(bool append) {
     FModified = false;
     SetState(dsInsert);
     FInNewRecord = true;
-    try {
+    {
+        // A failing new-record event leaves no record being inserted.
+        vcl::ScopeFail abandoned([&] {
+            FInNewRecord = false;
+            FBuffer.clear();
+            SetState(dsBrowse);
+        });
         Fire(OnNewRecord);
-    } catch (...) {
-        FInNewRecord = false;
-        FBuffer.clear();
-        SetState(dsBrowse);
-        throw;
     }
     FInNewRecord = false;
     // What the new-record event set is the record's default, not a change by the user.

@@ -167,17 +167,12 @@ int TFDQuery::ApplyUpdates(int /*max_errors*/) {
     if (!FConnection) DatabaseError("Connection is not defined", this);
     bool own = !FConnection->InTransaction();
     if (own) FConnection->StartTransaction();
-    try {
+    {
+        // A failing apply rolls back its own transaction; that error, not the rollback's, is the one reported.
+        vcl::ScopeFail rollback([&] {
+            if (own) FConnection->Rollback();
+        });
         ApplyLog();
-    } catch (...) {
-        if (own) {
-            try {
-                FConnection->Rollback();
-            } catch (const std::exception&) {
-                // the apply's own error is the one to report
-            }
-        }
-        throw;
     }
     if (own) FConnection->Commit();
     return 0;

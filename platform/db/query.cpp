@@ -174,26 +174,21 @@ void TDataSet::LoadFromStatement(dbengine::Statement& statement, std::size_t fir
 void TDataSet::ReadRows(dbengine::Statement& statement, const std::vector<TFieldType>& kinds, std::size_t limit) {
     db::EngineCall([&] {
         const int count = static_cast<int>(kinds.size());
-        try {
-            std::size_t read = 0;
-            bool more = true;
-            while (more && (limit == 0 || read < limit)) {
-                more = statement.Next();
-                if (!more) break;
-                Variant* row = AddRow();
-                for (int i = 0; i < count; ++i)
-                    row[i] = db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]);
-                ++read;
-            }
-            FMoreRows = more;
-            if (more && read > 0) FLastRow = FRecords.back()->Values.ToVector();
-        } catch (...) {
-            statement.Close();
-            throw;
-        }
         // The cursor is not kept open between fetches: a reader parked on a list holds no lock that would
         // keep another session from committing.
-        statement.Close();
+        vcl::ScopeExit close([&] { statement.Close(); });
+        std::size_t read = 0;
+        bool more = true;
+        while (more && (limit == 0 || read < limit)) {
+            more = statement.Next();
+            if (!more) break;
+            Variant* row = AddRow();
+            for (int i = 0; i < count; ++i)
+                row[i] = db::VariantOfValue(statement.Get(i), kinds[static_cast<std::size_t>(i)]);
+            ++read;
+        }
+        FMoreRows = more;
+        if (more && read > 0) FLastRow = FRecords.back()->Values.ToVector();
     });
 }
 
@@ -312,17 +307,12 @@ void TDBDataSet::ApplyUpdates() {
     // ones with it; the caller that holds one rolls it back.
     bool own = !database->InTransaction();
     if (own) database->StartTransaction();
-    try {
+    {
+        // A failing apply rolls back its own transaction; that error, not the rollback's, is the one reported.
+        vcl::ScopeFail rollback([&] {
+            if (own) database->Rollback();
+        });
         ApplyLog();
-    } catch (...) {
-        if (own) {
-            try {
-                database->Rollback();
-            } catch (const std::exception&) {
-                // the apply's own error is the one to report
-            }
-        }
-        throw;
     }
     if (own) database->Commit();
 }

@@ -623,16 +623,12 @@ std::unique_ptr<TCanvas> TDBGrid::DrawCell(int row, int column_index) {
     const TRect rect{left, row * 17, left + column->Width, row * 17 + 17};
     TDrawRowScope drawing(ds, row);
     FCanvas = canvas.get();
-    try {
-        if (OnDrawColumnCell)
-            vcl::Fire(OnDrawColumnCell, this, rect, column_index, column, state);
-        else
-            DefaultDrawColumnCell(rect, column_index, column, state);
-    } catch (...) {
-        FCanvas = nullptr;
-        throw;
-    }
-    FCanvas = nullptr;
+    // The canvas is the grid's only while the cell is drawn.
+    vcl::ScopeExit drawn([&] { FCanvas = nullptr; });
+    if (OnDrawColumnCell)
+        vcl::Fire(OnDrawColumnCell, this, rect, column_index, column, state);
+    else
+        DefaultDrawColumnCell(rect, column_index, column, state);
     return canvas;
 }
 

@@ -207,7 +207,7 @@ struct ConstraintInfo {
     std::vector<std::string> Columns;
 };
 
-struct CachedPlan;  // a compiled PL/SQL block (plsql.cpp)
+struct CachedPlan;  // a compiled PL/SQL block (plsql.h)
 
 // ---- row triggers (triggers.cpp) ----
 struct SqliteValueFree {

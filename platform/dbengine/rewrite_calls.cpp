@@ -146,41 +146,7 @@ Ex Parser::Call(const std::string& name) {
         if (f->MaxArgs < 0) Fail(ora::kNotEnoughArgumentsForFunction);
         Fail(ora::kInvalidNumberOfArguments);
     }
-    // The bind parameters the call's value may be: written into a column, they are read in its type.
-    const auto results = [&](Ex e, const std::vector<size_t>& at) {
-        for (size_t i : at) {
-            if (a[i].Param) e.Results.push_back(a[i].Param);
-            e.Results.insert(e.Results.end(), a[i].Results.begin(), a[i].Results.end());
-        }
-        return e;
-    };
-    if (name == "NVL")
-        return results({"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K},
-                       {0, 1});
-    if (name == "NVL2")
-        return {"(CASE WHEN " + a[0].S + " IS NOT NULL THEN " + a[1].S + " ELSE " + a[2].S + " END)", a[1].K};
-    if (name == "DECODE") {
-        std::string s = "(CASE";
-        size_t i = 1;
-        // A text literal searched for is read in the type of the value it is compared with.
-        for (; i + 1 < a.size(); i += 2) {
-            std::string search = a[i].Literal && !a[0].Literal ? W.Call("ora_as", {a[0].S, a[i].S}) : a[i].S;
-            s += " WHEN " + W.SameValue(a[0].S, search) + " THEN " + a[i + 1].S;
-        }
-        std::vector<size_t> at;  // each search's result, and the default
-        for (size_t r = 2; r < a.size(); r += 2) at.push_back(r);
-        if (i < a.size()) {
-            s += " ELSE " + a[i].S;
-            at.push_back(i);
-        }
-        return results({s + " END)", a[2].K}, at);
-    }
-    if (name == "GREATEST" || name == "LEAST") {
-        if (a.size() < 2) return {a[0].S, a[0].K};
-        return {W.Call(f->Sqlite, Texts(a)), a[0].K};
-    }
-    if (name == "TO_CLOB") return {a[0].S, ColumnKind::Clob};
-    if (name == "TO_NCHAR") return {a[0].S, ColumnKind::Varchar};
+    if (f->Plain) return f->Plain(*f, a, W);
     const auto lob = [](const Ex& e) { return e.K == ColumnKind::Clob; };
     if ((name == "REPLACE" && lob(a[0])) || (name == "CONCAT" && (lob(a[0]) || lob(a[1]))))
         return {W.Call(name == "REPLACE" ? "ora_replace_lob" : "ora_concat_lob", Texts(a)), ColumnKind::Clob};

@@ -29,15 +29,23 @@ enum class NullRule {
     Decides,        // the function gives a value for NULLs too (NVL, DECODE, CONCAT ...)
 };
 
+struct SqlFunction;
+namespace rewrite {
+struct Ex;
+}
+// A Rewrite row's plain call, its arguments read and counted: the text and kind the call becomes.
+using PlainCall = rewrite::Ex (*)(const SqlFunction& f, const std::vector<rewrite::Ex>& args, const SqlWriter& w);
+
 struct SqlFunction {
-    const char* Oracle;    // the name SQL calls it by; "" for the engine's operators and helpers
-    int MinArgs, MaxArgs;  // the argument counts Oracle accepts; MaxArgs -1: any number from MinArgs on
-    FnTranslation How;
-    const char* Sqlite;  // what it becomes (Own and Builtin)
-    ColumnKind Result;   // the result's kind; Unknown follows a date or number first argument
-    NullRule Nulls;
-    SqlFn Body;  // Own: the implementation
-    bool Deterministic;
+    const char* Oracle = "";       // the name SQL calls it by; "" for the engine's operators and helpers
+    int MinArgs = 0, MaxArgs = 0;  // the argument counts Oracle accepts; MaxArgs -1: any number from MinArgs on
+    FnTranslation How = FnTranslation::Own;
+    const char* Sqlite = "";                  // what it becomes (Own and Builtin)
+    ColumnKind Result = ColumnKind::Unknown;  // the result's kind; Unknown follows a date or number first argument
+    NullRule Nulls = NullRule::AnyArgument;
+    SqlFn Body = nullptr;  // Own: the implementation
+    bool Deterministic = false;
+    PlainCall Plain = nullptr;  // Rewrite: the call written plainly (NVL, DECODE ...); none: special syntax
 };
 
 // Registers a body (or an aggregate's step and final) for the session. SQLite calls it through a guard: any

@@ -20,6 +20,10 @@ struct LibraryExport {
     const char* Name;
     int Ordinal;
     void* Address;
+    // What the entry point takes from the host, so the host knows which command calls it: "modulo" (a
+    // ModuleExportFn), "nota" (a NotaEntradaPrintFn), "certificado" and "avulso" (the certificate form's and
+    // the loose certificate form's prints, platform/hostapi/certificate_form.h), "-" (the library's own).
+    const char* Form;
 };
 
 // Every library exports ExportTable: its entry points, in ordinal order; count receives their number.

@@ -19,8 +19,10 @@
 namespace report {
 namespace {
 
-std::mutex gDateLock;
+// The metadata every PDF is written with.
+std::mutex gMetadataLock;
 std::optional<std::string> gCreationDate;
+std::string gCreatorDefault;
 
 void SetColor(cairo_t* cr, std::uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -188,7 +190,7 @@ std::string NowText() {
 }  // namespace
 
 void SetPdfCreationDate(std::optional<std::string> date) {
-    std::lock_guard<std::mutex> lock(gDateLock);
+    std::lock_guard<std::mutex> lock(gMetadataLock);
     gCreationDate = std::move(date);
 }
 
@@ -201,8 +203,15 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
+void SetPdfCreatorDefault(std::string creator) {
+    std::lock_guard<std::mutex> lock(gMetadataLock);
+    gCreatorDefault = std::move(creator);
+}
+
 std::string PdfCreator() {
-    return os::InstallationSetting("PDF_CREATOR", "KORVA_PDF_CREATOR").value_or(kPdfCreator);
+    if (auto setting = os::InstallationSetting("PDF_CREATOR", "KORVA_PDF_CREATOR")) return *setting;
+    std::lock_guard<std::mutex> lock(gMetadataLock);
+    return gCreatorDefault;
 }
 
 std::string RenderPdf(const Document& doc, int first_page, int last_page) {
@@ -217,14 +226,14 @@ std::string RenderPdf(const Document& doc, int first_page, int last_page) {
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, w0, h0);
     std::string date;
     {
-        std::lock_guard<std::mutex> lock(gDateLock);
+        std::lock_guard<std::mutex> lock(gMetadataLock);
         date = gCreationDate.value_or(NowText());
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
     if (!doc.Title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, doc.Title.c_str());
     const std::string creator = PdfCreator();
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+    if (!creator.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
     cairo_t* cr = cairo_create(surface);
     if (blank) {
         cairo_show_page(cr);

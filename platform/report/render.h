@@ -20,8 +20,8 @@ std::string RenderPdf(const Document& doc, int first_page = 1, int last_page = 0
 void SetPdfCreationDate(std::optional<std::string> date);
 
 // The creator written into every PDF: the installation's setting PDF_CREATOR (KORVA_PDF_CREATOR in the
-// environment), else kPdfCreator, the product's name.
-inline constexpr const char* kPdfCreator = "KORVA - Sistemas Corporativos";
+// environment), else the default the program gave SetPdfCreatorDefault (its own name); empty: none is written.
+void SetPdfCreatorDefault(std::string creator);
 std::string PdfCreator();
 
 // A page drawn to pixels for a viewer: 32-bit premultiplied ARGB (cairo's byte order), white paper.

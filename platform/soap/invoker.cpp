@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/rtl/component.h"
 #include "platform/soap/value.h"
 
 namespace soap {
@@ -32,13 +33,11 @@ void Invoker::InvokeChecked(const PortInfo& port, const MethodDecl& decl_ref, co
     request.content_type = "text/xml; charset=" + (entry->encoding.empty() ? std::string("utf-8") : entry->encoding);
     request.body = WriteRequest(*entry, *decl, values, FTypes);
     TransportResponse response = FTransport.Send(request);
-    try {
-        Receive(response, *entry, *decl, returned, result);
-    } catch (...) {
-        // Whatever was read before the failure belongs to no one else: free it, so the caller gets nothing.
+    // Whatever was read before a failure belongs to no one else: it is freed, so the caller gets nothing.
+    vcl::ScopeFail release([&] {
         if (decl->has_result) ReleaseValue(decl->result, result);
-        throw;
-    }
+    });
+    Receive(response, *entry, *decl, returned, result);
 }
 
 Value Invoker::Invoke(const PortInfo& port, std::string_view method, const std::vector<Value*>& args) {

@@ -335,13 +335,10 @@ void TCustomForm::FocusControl(TWinControl* control, bool onto_container) {
             // While its exit runs the control no longer counts as focused, as when the window system has
             // already moved the focus.
             FExiting.push_back(leaving);
-            try {
+            {
+                vcl::ScopeExit exited([&] { FExiting.pop_back(); });
                 leaving->DoExit();
-            } catch (...) {
-                FExiting.pop_back();
-                throw;
             }
-            FExiting.pop_back();
             if (generation != FFocusGeneration || FFocused.get() != leaving) return;
         }
         TWinControl* up = leaving->Parent();

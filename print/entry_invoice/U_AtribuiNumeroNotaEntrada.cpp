@@ -78,7 +78,13 @@ double AtribuiNumeroNotaEntrada(TComponent* owner, TQuery& nota, TDadosNotaEntra
     TDatabase* database = Session()->OpenDatabase("Data_Base");
     if (!database->InTransaction()) database->StartTransaction();
     double numero = 0;
-    try {
+    {
+        // A failure rolls the transaction back and drops the copy's changes; the first failure is the one that
+        // passes on, and each undo runs even when the other fails.
+        vcl::ScopeFail cancela([&] { copia.CancelUpdates(); });
+        vcl::ScopeFail desfaz([&] {
+            if (database->InTransaction()) database->Rollback();
+        });
         // The lock holds until the transaction ends: another workstation numbering an invoice waits here
         // (up to the engine's lock wait) and then reads the number this one wrote.
         kit::CallQuery({"Begin ", "lock table korva_mat.nota_saida_sequencia in exclusive mode; ", "End; "})->ExecSQL();
@@ -108,17 +114,6 @@ double AtribuiNumeroNotaEntrada(TComponent* owner, TQuery& nota, TDadosNotaEntra
                 ->SetAsFloat(opcoes.Propriedade->FieldByName("id_propriedade_rural")->AsFloat());
         grava->ExecSQL();
         if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        // The first failure is the one that passes on; the undo's own failures are not reported over it.
-        try {
-            if (database->InTransaction()) database->Rollback();
-        } catch (const std::exception&) {
-        }
-        try {
-            copia.CancelUpdates();
-        } catch (const std::exception&) {
-        }
-        throw;
     }
     copia.CommitUpdates();
     return numero;

@@ -1,9 +1,11 @@
 // The certificate command: documents, the command's output contract, statuses and what stays in the
 // database.
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "host/erp_host/certificate_document.h"
+#include "testkit/export_list.h"
 #include "testkit/recording_printer.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +25,6 @@ namespace {
 
 const std::string kHost = ERP_HOST_PATH;
 const std::string kBrestova = "ex_impressao_certificado_sanitario_brestova";
-const std::string kCompletas =
-    "6 ex_impressao_certificado_sanitario_brestova_sardovel\n7 ex_impressao_certificado_sanitario_brestova_ventrosa\n"
-    "8 ex_ImpressaoCertificadoSanitarioBrestovaGaldrin\n9 ex_impressao_certificado_sanitario_kavrende\n"
-    "10 ex_impressao_certificado_sanitario_ostrevil\n11 ex_impressao_guia_transito_fendari\n"
-    "12 ex_impressao_guia_transito_brestova\n13 ex_impressao_guia_transito_brestova_sardovel\n"
-    "14 ex_ImpressaoGuiaTransitoBrestovaGaldrin\n";
-const std::string kCompactas =
-    "15 ex_impressao_certificado_sanitario_lumaris\n16 ex_impressao_guia_transito_lumaris\n"
-    "17 ex_impressao_certificado_sanitario_xantor_alimentos\n18 ex_impressao_guia_transito_xantor_alimentos\n"
-    "19 ex_impressao_certificado_sanitario_trevanne\n20 ex_ImpressaoGuiaTransitoTrevanne\n"
-    "21 ex_impressao_certificado_sanitario_presvane\n22 ex_impressao_guia_transito_presvane\n"
-    "23 ex_impressao_certificado_sanitario_orvanto\n24 ex_impressao_guia_transito_orvanto\n"
-    "25 ex_ImpressaoGuiaTransitoVastrel\n26 ex_impressao_guia_transito_vastrel_mirvolt\n"
-    "27 ex_impressao_guia_transito_galdrin\n"
-    "28 ex_impressao_certificado_sanitario_avulso_hollvard\n29 ex_impressao_guia_transito_avulso_hollvard\n"
-    "30 ex_impressao_certificado_sanitario_dunmaris\n31 ex_impressao_guia_transito_dunmaris\n"
-    "32 ex_impressao_certificado_sanitario_dunmarisnorte\n33 ex_impressao_guia_transito_dunmarisnorte\n"
-    "34 ex_impressao_certificado_sanitario_hollvard\n35 ex_impressao_guia_transito_hollvardbeef\n"
-    "36 ex_impressao_certificado_sanitario_nuvendo\n37 ex_impressao_guia_transito_nuvendo\n"
-    "38 ex_impressao_certificado_sanitario_nuvendo_para\n39 ex_impressao_guia_transito_nuvendo_para\n"
-    "40 ex_impressao_certificado_sanitario_zenthari\n41 ex_impressao_guia_transito_selvardo\n"
-    "42 ex_impressao_guia_transito_dorvanel\n";
-
 struct Outcome {
     int status = -1;
     std::string out, err;
@@ -107,28 +87,22 @@ std::string Line(const std::string& text, int n) {
     return l;
 }
 
+// The list: every certificate and guide export of recvpatch's export list by ordinal, then every document of
+// host/demo/certificados by name.
 TEST(CertificateCommand, ListsTheCertificateExportsAndTheDemoDocuments) {
     Outcome r = Certificate("certificate list");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "5 " + kBrestova + "\n" + kCompletas + kCompactas +
-                         "documento avulso\ndocumento brestova-galdrin-comestivel\n"
-                         "documento brestova-galdrin-guia\ndocumento brestova-galdrin-outros\ndocumento "
-                         "comestivel\ndocumento composicao\n"
-                         "documento dorvanel-guia\ndocumento dunmaris-certificado\ndocumento dunmaris-guia\n"
-                         "documento dunmarisnorte-certificado\ndocumento dunmarisnorte-guia\n"
-                         "documento fendari-guia\ndocumento galdrin-guia\ndocumento guia-brestova\n"
-                         "documento hollvard-certificado\n"
-                         "documento hollvardbeef-guia\ndocumento kavrende-comestivel\n"
-                         "documento kavrende-outros\ndocumento lumaris-guia\ndocumento mirvolt-guia\n"
-                         "documento nuvendo-certificado\ndocumento nuvendo-guia\ndocumento nuvendo-para-certificado\n"
-                         "documento nuvendo-para-guia\n"
-                         "documento orvanto-certificado\ndocumento ostrevil-comestivel\n"
-                         "documento ostrevil-outros\ndocumento outros\ndocumento presvane-guia\n"
-                         "documento sardovel-comestivel\ndocumento sardovel-guia\ndocumento sardovel-outros\n"
-                         "documento selvardo-guia\n"
-                         "documento sem-produtos\ndocumento trevanne-certificado\ndocumento vastrel-guia\n"
-                         "documento ventrosa-comestivel\ndocumento ventrosa-outros\n"
-                         "documento xantor-certificado\ndocumento zenthari-certificado\n");
+    std::string expected;
+    for (const auto& e : testkit::ExportsOfForm(RECVPATCH_EXPORTS, {"certificado", "avulso"}))
+        expected += e.Ordinal + " " + e.Name + "\n";
+    ASSERT_EQ(expected.rfind("5 " + kBrestova + "\n", 0), 0u);
+    std::vector<std::string> documents;
+    const auto folder = std::filesystem::path(std::getenv("ERP_SOURCE_DIR")) / "host/demo/certificados";
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (f.path().extension() == ".cert") documents.push_back(f.path().stem().string());
+    std::sort(documents.begin(), documents.end());
+    for (const auto& d : documents) expected += "documento " + d + "\n";
+    EXPECT_EQ(r.out, expected);
 }
 
 // The compact exports on the demo documents: no cell refused, no line reaching the report's last column

@@ -11,14 +11,18 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "host/erp_host/certificate_document.h"
 #include "host/erp_host/tests/run_command.h"
+#include "testkit/export_list.h"
 
 #include <gtest/gtest.h>
 
@@ -26,46 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCertificados[] = {
-    "ex_impressao_certificado_sanitario_brestova",
-    "ex_impressao_certificado_sanitario_brestova_sardovel",
-    "ex_impressao_certificado_sanitario_brestova_ventrosa",
-    "ex_ImpressaoCertificadoSanitarioBrestovaGaldrin",
-    "ex_impressao_certificado_sanitario_kavrende",
-    "ex_impressao_certificado_sanitario_ostrevil",
-    "ex_impressao_guia_transito_fendari",
-    "ex_impressao_guia_transito_brestova",
-    "ex_impressao_guia_transito_brestova_sardovel",
-    "ex_ImpressaoGuiaTransitoBrestovaGaldrin",
-    "ex_impressao_certificado_sanitario_lumaris",
-    "ex_impressao_guia_transito_lumaris",
-    "ex_impressao_certificado_sanitario_xantor_alimentos",
-    "ex_impressao_guia_transito_xantor_alimentos",
-    "ex_impressao_certificado_sanitario_trevanne",
-    "ex_ImpressaoGuiaTransitoTrevanne",
-    "ex_impressao_certificado_sanitario_presvane",
-    "ex_impressao_guia_transito_presvane",
-    "ex_impressao_certificado_sanitario_orvanto",
-    "ex_impressao_guia_transito_orvanto",
-    "ex_ImpressaoGuiaTransitoVastrel",
-    "ex_impressao_guia_transito_vastrel_mirvolt",
-    "ex_impressao_guia_transito_galdrin",
-    "ex_impressao_certificado_sanitario_avulso_hollvard",
-    "ex_impressao_guia_transito_avulso_hollvard",
-    "ex_impressao_certificado_sanitario_dunmaris",
-    "ex_impressao_guia_transito_dunmaris",
-    "ex_impressao_certificado_sanitario_dunmarisnorte",
-    "ex_impressao_guia_transito_dunmarisnorte",
-    "ex_impressao_certificado_sanitario_hollvard",
-    "ex_impressao_guia_transito_hollvardbeef",
-    "ex_impressao_certificado_sanitario_nuvendo",
-    "ex_impressao_guia_transito_nuvendo",
-    "ex_impressao_certificado_sanitario_nuvendo_para",
-    "ex_impressao_guia_transito_nuvendo_para",
-    "ex_impressao_certificado_sanitario_zenthari",
-    "ex_impressao_guia_transito_selvardo",
-    "ex_impressao_guia_transito_dorvanel",
-};
+// The exports of the libraries' export lists: recvpatch's certificates and guides, prodpatch's invoice prints.
+std::vector<std::string> Exportadas(const char* lista, std::initializer_list<std::string_view> formas) {
+    std::vector<std::string> nomes;
+    for (const auto& e : testkit::ExportsOfForm(lista, formas)) nomes.push_back(e.Name);
+    return nomes;
+}
+const std::vector<std::string> kCertificados = Exportadas(RECVPATCH_EXPORTS, {"certificado", "avulso"});
+const std::vector<std::string> kLoose = Exportadas(RECVPATCH_EXPORTS, {"avulso"});
 // Exports kept on their own demo documents (and the order without products) only, so their prints stay
 // small; those documents are not printed by the other exports.
 struct DocumentosProprios {
@@ -102,26 +74,7 @@ bool Imprime(const std::string& exporta, const std::string& documento) {
 }
 
 const char* const kNotas[] = {"1", "2", "3", "4", "5", "6", "7"};
-const char* const kNotasExportadas[] = {
-    "ex_imprime_nota_entrada_brestova",
-    "ex_imprime_nota_entrada_brestova_tremanta",
-    "ex_imprime_nota_entrada_brestova_lomvarra",
-    "ex_imprime_nota_entrada_marvessa",
-    "ex_imprime_nota_entrada_vastrel",
-    "ex_imprime_nota_entrada_calvosta",
-    "ex_ImprimeNotaEntradaPelmoro",
-    "ex_ImpressaoNotaEntradaRuvestal",
-    "ex_imprime_nota_entrada_pontavel",
-    "ex_imprime_nota_entrada_zenthari",
-    "ex_imprime_nota_entrada_trundale",
-    "ex_imprime_nota_entrada_brestova_continuo",
-    "ex_imprime_nota_entrada_brestova_sardovel",
-    "ex_imprime_nota_entrada_brestova_ventrosa",
-    "ex_ImpressaoNotaEntradaFendariKelvora",
-    "ex_imprime_nota_entrada_dorvanel",
-    "ex_ImprimeNotaEntradaDorvanelNovo",
-    "ex_imprime_nota_entrada_quelmira",
-};
+const std::vector<std::string> kNotasExportadas = Exportadas(PRODPATCH_EXPORTS, {"nota"});
 
 fs::path Pasta() {
     return fs::path(std::getenv("ERP_SOURCE_DIR")) / "host/erp_host/tests/prints";
@@ -258,11 +211,11 @@ void Confere(const std::string& arquivo, const std::string& obtido) {
     ADD_FAILURE() << arquivo << " differs from line " << n << ":\n  kept: " << la << "\n  now:  " << lb;
 }
 
-class CertificadoGuardado : public ::testing::TestWithParam<const char*> {};
+class CertificadoGuardado : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CertificadoGuardado, PrintsEveryDemoDocumentOfItsFormAsKept) {
     const std::string exporta = GetParam();
-    const bool avulso = exporta.find("_avulso_") != std::string::npos;
+    const bool avulso = std::find(kLoose.begin(), kLoose.end(), exporta) != kLoose.end();
     Rascunho r(exporta);
     std::vector<std::string> documentos, linhas;
     for (const auto& d : host::DemoCertificateDocuments()) {
@@ -279,21 +232,19 @@ TEST_P(CertificadoGuardado, PrintsEveryDemoDocumentOfItsFormAsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, CertificadoGuardado, ::testing::ValuesIn(kCertificados),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return info.param; });
 
-// The list names no export without kept prints.
-TEST(CertificadoGuardado, KeepsPrintsOfEveryCertificateExport) {
-    const auto run =
-        erp_host_test::RunCommand("env -u KORVA_ROLE_PASSWORD -u KORVA_PASSWORD " + Host() + " certificate list");
-    std::istringstream in(run.output);
-    std::string ordinal, nome;
-    std::vector<std::string> listados;
-    while (in >> ordinal >> nome)
-        if (ordinal != "documento") listados.push_back(nome);
-    EXPECT_EQ(listados, std::vector<std::string>(std::begin(kCertificados), std::end(kCertificados)));
+// No kept print is left of an export the lists no longer name (a layout renamed or removed).
+TEST(CertificadoGuardado, KeepsPrintsOfListedExportsOnly) {
+    for (const auto& [pasta, exportas] :
+         {std::pair{"certificate", &kCertificados}, std::pair{"invoice", &kNotasExportadas}})
+        for (const auto& f : fs::directory_iterator(Pasta() / pasta)) {
+            const std::string nome = f.path().stem().string();
+            EXPECT_NE(std::find(exportas->begin(), exportas->end(), nome), exportas->end()) << f.path();
+        }
 }
 
-class NotaGuardada : public ::testing::TestWithParam<const char*> {};
+class NotaGuardada : public ::testing::TestWithParam<std::string> {};
 
 // Each invoice print on every demo invoice, the printer set-ups confirmed (Vastrel's after opening too).
 TEST_P(NotaGuardada, PrintsEveryDemoInvoiceAsKept) {
@@ -319,6 +270,6 @@ TEST_P(NotaGuardada, PrintsEveryDemoInvoiceAsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, NotaGuardada, ::testing::ValuesIn(kNotasExportadas),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -130,25 +130,31 @@ TEST_F(EngineTest, LandscapeTurnsThePageAndWidensTheBands) {
     EXPECT_NEAR(title_end->XMax, (10 + 190) * 72 / 25.4, 1.5);  // the title keeps its own box
 }
 
-TEST_F(EngineTest, CreatorIsTheInstallationsSettingElseTheProductName) {
+TEST_F(EngineTest, CreatorIsTheInstallationsSettingElseTheProgramsDefault) {
     struct Case {
         const char* name;
-        const char* setting;  // KORVA_PDF_CREATOR, nullptr: unset
-        std::string creator;
+        const char* setting;            // KORVA_PDF_CREATOR, nullptr: unset
+        std::string fallback, creator;  // creator "": none written
     };
     const Case cases[] = {
-        {"no setting: the product's name", nullptr, kPdfCreator},
-        {"the installation's setting", "Planta Norte ERP", "Planta Norte ERP"},
+        {"no setting: the program's default", nullptr, "Sistema Demo", "Sistema Demo"},
+        {"the installation's setting", "Planta Norte ERP", "Sistema Demo", "Planta Norte ERP"},
+        {"neither: no creator", nullptr, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        SetPdfCreatorDefault(c.fallback);
         if (c.setting)
             ::setenv("KORVA_PDF_CREATOR", c.setting, 1);
         else
             ::unsetenv("KORVA_PDF_CREATOR");
         const std::string pdf = RenderPdf(Document{});
         ::unsetenv("KORVA_PDF_CREATOR");
-        EXPECT_NE(pdf.find("/Creator (" + c.creator + ")"), std::string::npos);
+        SetPdfCreatorDefault("");
+        if (c.creator.empty())
+            EXPECT_EQ(pdf.find("/Creator"), std::string::npos);
+        else
+            EXPECT_NE(pdf.find("/Creator (" + c.creator + ")"), std::string::npos);
     }
 }
 

@@ -42,12 +42,12 @@ std::string FirstRow(const std::string& output) {
 }
 
 TEST(ErpHostServer, InitSyncAndTheProductListRunOnTheServer) {
-    dbengine::testing::ClusterDatabase on("erp_host_slice");
+    dbengine::testing::ClusterDatabase on("erp_host_server");
     ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
     const std::string db = " --db '" + on.Conninfo() + "'";
     host_test::Outcome init = host_test::ErpHost(kEnv + ERP_HOST_PATH + " init" + db);
     ASSERT_EQ(init.status, 0) << init.output;
-    EXPECT_NE(init.output.find("created the schema and the demo data in the database erp_host_slice"),
+    EXPECT_NE(init.output.find("created the schema and the demo data in the database erp_host_server"),
               std::string::npos)
         << init.output;
     host_test::Outcome again = host_test::ErpHost(kEnv + ERP_HOST_PATH + " init" + db);
@@ -77,7 +77,7 @@ TEST(ErpHostServer, AProductIsChangedAndSavedThere) {
     ASSERT_FALSE(on.Cluster.empty()) << "no test cluster: run under CTest's pg fixture (ERP_PG_STATE)";
     const std::string db = " --db '" + on.Conninfo() + "'";
     ASSERT_EQ(host_test::ErpHost(kEnv + ERP_HOST_PATH + " init" + db).status, 0);
-    const auto folder = std::filesystem::temp_directory_path() / ("erp_pg_slice_db_" + std::to_string(getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("erp_pg_server_db_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     ASSERT_EQ(host_test::ErpHost(kEnv + ERP_HOST_PATH + " init --db " + folder.string()).status, 0);
     const std::string change =
