@@ -88,7 +88,8 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     const std::string state = Field(r, PG_DIAG_SQLSTATE);
     std::string m = Field(r, PG_DIAG_MESSAGE_PRIMARY);
     if (std::getenv("DBENGINE_PG_DEBUG"))
-        std::fprintf(stderr, "dbengine: %s: %s in: %s\n", state.c_str(), m.c_str(), sql.c_str());
+        std::fprintf(stderr, "dbengine: %s: %s (%s) in: %s\n", state.c_str(), m.c_str(),
+                     Field(r, PG_DIAG_CONTEXT).c_str(), sql.c_str());
     if (m.empty()) m = conn ? PQerrorMessage(conn) : "";
     // The engine's functions on the server raise Oracle's own errors as "ORA-nnnnn: text".
     if (m.rfind("ORA-", 0) == 0 && m.size() > 11 && m[9] == ':') throw Error(std::atoi(m.c_str() + 4), m.substr(11));

@@ -8,44 +8,66 @@ namespace dbengine {
 
 const char* PgFunctionsSql() {
     return R"SQL(
-CREATE OR REPLACE FUNCTION dbengine.ora_number_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN v IS NULL THEN NULL ELSE
-    regexp_replace(regexp_replace(
+CREATE OR REPLACE FUNCTION dbengine.ora_number_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN v IS NULL THEN NULL ELSE replace(regexp_replace(regexp_replace(
       trim_scale(round(v, greatest(0, 14 - floor(log(10, greatest(abs(v), 1e-300)))::int)))::text,
-      '^(-?)0\.', '\1.'), '^-?$', '0') END
+      '^(-?)0\.', '\1.'), '^-?$', '0'), '.', dbengine.ora_nls_decimal()) END
 $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_date_model(m text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT replace(replace(replace(upper(m), 'RRRR', 'YYYY'), 'RR', 'YY'), 'HH24', 'HH24')
-$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_nls_language() RETURNS int LANGUAGE sql STABLE AS
+  $$ SELECT coalesce(nullif(current_setting('dbengine.nls_language', true), ''), '0')::int $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+-- A CHAR value keeps its blanks (the server's cast to text drops them).
+CREATE OR REPLACE FUNCTION dbengine.ora_text(v character) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT concat(v) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_number_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_text(v timestamp) RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT to_char(v, dbengine.ora_date_model(current_setting('dbengine.nls_date_format', true)))
+  SELECT dbengine.ora_date_model_text(v, current_setting('dbengine.nls_date_format', true), dbengine.ora_nls_language())
 $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_number_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp, m text) RETURNS text LANGUAGE sql STABLE AS
-  $$ SELECT to_char(v, dbengine.ora_date_model(m)) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric, m text) RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN upper(m) ~ '[DG]' AND coalesce(current_setting('dbengine.nls_numeric', true), '.,') = ',.'
-    THEN translate(to_char(v, m), '.,', ',.') ELSE to_char(v, m) END
+  $$ SELECT dbengine.ora_date_model_text(v, m, dbengine.ora_nls_language()) $$;
+-- 'NLS_DATE_LANGUAGE = name' for this call only.
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v timestamp, m text, nls text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT dbengine.ora_date_model_text(v, m, CASE WHEN nls IS NULL THEN dbengine.ora_nls_language()
+    WHEN strpos(upper(nls), 'PORTUGUESE') > 0 THEN 1 ELSE 0 END)
 $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric, m text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_number_model(v, m, dbengine.ora_nls_decimal(), dbengine.ora_nls_group()) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v numeric, m text, nls text) RETURNS text LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_char(v, m) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE decimal_char text := dbengine.ora_nls_decimal();
+BEGIN
+  IF decimal_char = '.' THEN RETURN dbengine.ora_char_to_number(v, '.'); END IF;
+  BEGIN
+    RETURN dbengine.ora_char_to_number(v, decimal_char);
+  EXCEPTION WHEN raise_exception THEN
+    RETURN dbengine.ora_char_to_number(v, '.');
+  END;
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_char(v text, m text) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_to_char(dbengine.ora_to_number(v), m) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  RETURN trim(v)::numeric;
-EXCEPTION WHEN invalid_text_representation THEN
-  RAISE EXCEPTION 'ORA-01722: invalid number';
-END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT v $$;
+-- With a model, group separators of the model are dropped and D is the session's decimal character.
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text, m text) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN m IS NULL THEN dbengine.ora_to_number(v) ELSE dbengine.ora_char_to_number(
+    translate(v, CASE WHEN strpos(upper(m), 'G') > 0 THEN dbengine.ora_nls_group() ELSE ',' END || '$', ''),
+    CASE WHEN strpos(upper(m), 'D') > 0 THEN dbengine.ora_nls_decimal() ELSE '.' END) END
+$$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v text, m text, nls text) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_to_number(v, m) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_number(v numeric, m text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v text, m text) RETURNS timestamp LANGUAGE sql STABLE AS
-  $$ SELECT to_timestamp(v, dbengine.ora_date_model(m))::timestamp(0) $$;
+  $$ SELECT dbengine.ora_char_to_date(v, m) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v text, m text, nls text) RETURNS timestamp LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_char_to_date(v, m) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_to_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS $$
   SELECT dbengine.ora_to_date(v, current_setting('dbengine.nls_date_format', true))
 $$;
@@ -62,9 +84,9 @@ CREATE OR REPLACE FUNCTION dbengine.ora_user() RETURNS text LANGUAGE sql STABLE 
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT a + b $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT (a + b * interval '1 day')::timestamp(0) $$;
+  $$ SELECT dbengine.ora_add_days(a, b) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT (b + a * interval '1 day')::timestamp(0) $$;
+  $$ SELECT dbengine.ora_add_days(b, a) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT dbengine.ora_to_number(a) + b $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_add(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -74,7 +96,7 @@ CREATE OR REPLACE FUNCTION dbengine.ora_add(a text, b text) RETURNS numeric LANG
 CREATE OR REPLACE FUNCTION dbengine.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT a - b $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sub(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT (a - b * interval '1 day')::timestamp(0) $$;
+  $$ SELECT dbengine.ora_add_days(a, -b) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT round((extract(epoch FROM a - b) / 86400)::numeric, 15) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sub(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -177,22 +199,9 @@ CREATE OR REPLACE FUNCTION dbengine.ora_mod(a numeric, b numeric) RETURNS numeri
 CREATE OR REPLACE FUNCTION dbengine.ora_bitand(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT (a::bigint & b::bigint)::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_round(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
-  IMMUTABLE AS $$ SELECT round(v, d::int) $$;
+  IMMUTABLE AS $$ SELECT round(v, dbengine.ora_places(d)) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
-  IMMUTABLE AS $$ SELECT trunc(v, d::int) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT date_trunc('day', v)::timestamp(0) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_round(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT date_trunc('day', v + interval '12 hours')::timestamp(0) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql
-  IMMUTABLE AS $$
-  SELECT CASE WHEN v = date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))
-    THEN (date_trunc('month', v + n::int * interval '1 month') + interval '1 month' - interval '1 day'
-          + (v - date_trunc('day', v)))::timestamp(0)
-    ELSE (v + n::int * interval '1 month')::timestamp(0) END
-$$;
-CREATE OR REPLACE FUNCTION dbengine.ora_last_day(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-  $$ SELECT (date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v)))::timestamp(0) $$;
+  IMMUTABLE AS $$ SELECT trunc(v, dbengine.ora_places(d)) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_initcap(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT initcap(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
   IMMUTABLE AS $$ SELECT NULLIF(lpad(v, n::int, p), '') $$;

@@ -39,9 +39,11 @@ void Install(DatabaseImpl& d, const DatabaseConfig& config) {
     Run(c,
         "CREATE TABLE IF NOT EXISTS dbengine.catalog (kind text NOT NULL, name text NOT NULL, payload text, "
         "PRIMARY KEY (kind, name))");
-    PgResult r(PQexec(c, PgFunctionsSql()));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
+    for (const char* sql : {PgFormatsSql(), PgFunctionsSql()}) {
+        PgResult r(PQexec(c, sql));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
+    }
     std::vector<std::string> schemas = {config.MainSchema};
     for (const SchemaFile& sf : config.Schemas) schemas.push_back(sf.Schema);
     for (const std::string& s : schemas) {

@@ -3,6 +3,7 @@
 // result's text in the kind the engine expects.
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dbengine/pg_executor.h"
 
@@ -37,6 +38,14 @@ std::vector<uint8_t> FromHex(const char* t, size_t n) {
     return out;
 }
 
+// The server counts 1 BC as the year before 1 AD; the engine's year 0 is that year.
+std::string PgDateText(double day_count) {
+    int y, m, d, hh, mi, ss;
+    DecodeDate(day_count, y, m, d, hh, mi, ss);
+    if (y > 0) return FormatDate(day_count);
+    return FormatDate(EncodeDate(1 - y, m, d, hh, mi, ss)) + " BC";
+}
+
 }  // namespace
 
 PgParam ToPgParam(const Value& v) {
@@ -47,7 +56,7 @@ PgParam ToPgParam(const Value& v) {
         case ValueType::Number:
             return {v.ToString(), kNumeric, 0};
         case ValueType::Date:
-            return {FormatDate(v.AsDate()), kTimestamp, 0};
+            return {PgDateText(v.AsDate()), kTimestamp, 0};
         case ValueType::Text:
             return {*v.TextPtr(), 0, 0};
         case ValueType::Blob:
@@ -85,7 +94,12 @@ Value ReadPgValue(const PGresult* r, int row, int col, ColumnKind kind) {
             double d = 0;
             std::string s(t, std::min<size_t>(n, 19));
             if (s.size() == 10) s += " 00:00:00";
-            if (IsoToDate(s, d)) return Value::Date(d);
+            if (IsoToDate(s, d)) {
+                if (n < 3 || std::string_view(t + n - 3) != " BC") return Value::Date(d);
+                int y, m, day, hh, mi, ss;
+                DecodeDate(d, y, m, day, hh, mi, ss);
+                return Value::Date(EncodeDate(1 - y, m, day, hh, mi, ss));
+            }
             return Value::Text(std::string(t, n));
         }
         default: {

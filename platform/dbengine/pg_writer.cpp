@@ -69,6 +69,10 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     return s + ")";
 }
 
+bool PgWriter::IsOwnCall(const std::string& text) const {
+    return text.rfind(std::string(kPgEngineSchema) + ".ora_", 0) == 0;
+}
+
 std::string PgWriter::HierarchyStep(const std::string& row_number, bool first) const {
     return std::string(first ? "'/' || " : "") + "lpad(CAST(" + row_number + " AS text), 10, '0') || '/'";
 }
