@@ -129,15 +129,17 @@ void PgExecutor::SyncSettings() {
         return it == FS.State.end() ? std::string() : it->second.AsText();
     };
     std::string date_format = FS.DateFormat(), numeric = state("NLS_NUMERIC_CHARACTERS"),
-                language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main;
-    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main;
+                language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main,
+                limit = FS.PlsqlExpression ? "32767" : "4000";
+    std::string all =
+        date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + limit;
     if (all == FSettings) return;
     std::vector<PgParam> p;
-    for (const std::string* v : {&date_format, &numeric, &language, &user, &main}) p.push_back({*v, 0, 0});
+    for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &limit}) p.push_back({*v, 0, 0});
     PgResult r = Send(
         "SELECT set_config('dbengine.nls_date_format', $1, false), set_config('dbengine.nls_numeric', $2, false), "
         "set_config('dbengine.nls_language', $3, false), set_config('dbengine.user', $4, false), "
-        "set_config('dbengine.main', $5, false)",
+        "set_config('dbengine.main', $5, false), set_config('dbengine.text_limit', $6, false)",
         p);
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "SET");
     FSettings = all;

@@ -127,7 +127,7 @@ CREATE OR REPLACE FUNCTION dbengine.ora_upper(v text) RETURNS text LANGUAGE sql 
 CREATE OR REPLACE FUNCTION dbengine.ora_lower(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_length(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT length(v)::numeric $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_length(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+CREATE OR REPLACE FUNCTION dbengine.ora_length(v numeric) RETURNS numeric LANGUAGE sql STABLE AS
   $$ SELECT length(dbengine.ora_number_text(v))::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_trim(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
   $$ SELECT NULLIF(btrim(v), '') $$;
@@ -135,15 +135,29 @@ CREATE OR REPLACE FUNCTION dbengine.ora_ltrim(v text) RETURNS text LANGUAGE sql 
   $$ SELECT NULLIF(ltrim(v), '') $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_rtrim(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
   $$ SELECT NULLIF(rtrim(v), '') $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_substr(v text, s numeric, n numeric DEFAULT NULL) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$
-  SELECT NULLIF(CASE
-    WHEN n IS NOT NULL AND n < 1 THEN NULL
-    WHEN s > 0 THEN substr(v, s::int, coalesce(n::int, length(v)))
-    WHEN s = 0 THEN substr(v, 1, coalesce(n::int, length(v)))
-    WHEN -s > length(v) THEN NULL
-    ELSE substr(v, length(v) + s::int + 1, coalesce(n::int, length(v))) END, '')
-$$;
+-- SUBSTR's length left out is the rest of the text (NaN, which no number of the engine is, stands for it).
+CREATE OR REPLACE FUNCTION dbengine.ora_ltrim(v text, chars text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(ltrim(v, chars), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_rtrim(v text, chars text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(rtrim(v, chars), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trim2(v text, chars text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT NULLIF(btrim(v, chars), '') $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_substr(v text, s numeric, n numeric DEFAULT 'NaN') RETURNS text
+  LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  pos numeric;
+  len numeric;
+BEGIN
+  IF v IS NULL OR s IS NULL OR n IS NULL THEN RETURN NULL; END IF;
+  pos := dbengine.ora_whole(s);
+  IF pos = 0 THEN pos := 1; END IF;
+  IF pos < 0 THEN pos := length(v) + pos + 1; END IF;
+  IF pos < 1 OR pos > length(v) THEN RETURN NULL; END IF;
+  IF n = 'NaN' THEN RETURN NULLIF(substr(v, pos::int), ''); END IF;
+  len := dbengine.ora_whole(n);
+  IF len <= 0 THEN RETURN NULL; END IF;
+  RETURN NULLIF(substr(v, pos::int, least(len, length(v))::int), '');
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_nvl(a anyelement, b anyelement) RETURNS anyelement LANGUAGE sql
   IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sequence(name text) RETURNS regclass LANGUAGE plpgsql STABLE AS $$
@@ -184,7 +198,14 @@ CREATE OR REPLACE AGGREGATE dbengine.ora_avg(numeric) (SFUNC = dbengine.ora_avg_
   FINALFUNC = dbengine.ora_avg_final, INITCOND = '{0,0}');
 CREATE OR REPLACE FUNCTION dbengine.ora_row(id integer) RETURNS numeric LANGUAGE sql VOLATILE AS
   $$ SELECT dbengine.ora_count('row_' || id)::numeric $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT chr(n::int) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_chr(n numeric) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE code numeric := dbengine.ora_whole(n);
+BEGIN
+  IF code < 0 OR code > 1114111 OR code BETWEEN 55296 AND 57343 THEN
+    RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', code;
+  END IF;
+  RETURN chr(code::int);
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT ascii(v)::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_abs(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT abs(v) $$;
@@ -197,46 +218,101 @@ CREATE OR REPLACE FUNCTION dbengine.ora_sqrt(v numeric) RETURNS numeric LANGUAGE
 CREATE OR REPLACE FUNCTION dbengine.ora_mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_bitand(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-  $$ SELECT (a::bigint & b::bigint)::numeric $$;
+  $$ SELECT (dbengine.ora_whole(a)::bigint & dbengine.ora_whole(b)::bigint)::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_round(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
   IMMUTABLE AS $$ SELECT round(v, dbengine.ora_places(d)) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_trunc(v numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql
   IMMUTABLE AS $$ SELECT trunc(v, dbengine.ora_places(d)) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_initcap(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT initcap(v) $$;
+-- A text result holds at most the bound's bytes (4,000 in SQL, 32,767 in a block's own expression): a
+-- function's result is cut there on a whole character, || and REPLACE past it are ORA-01489.
+CREATE OR REPLACE FUNCTION dbengine.ora_text_limit() RETURNS int LANGUAGE sql STABLE AS
+  $$ SELECT coalesce(nullif(current_setting('dbengine.text_limit', true), ''), '4000')::int $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_cut(v text) RETURNS text LANGUAGE plpgsql STABLE STRICT AS $$
+DECLARE
+  bound int := dbengine.ora_text_limit();
+  r text := v;
+BEGIN
+  -- The last ceil(excess / 4) characters must go whatever their sizes, so no step cuts too much.
+  WHILE octet_length(r) > bound LOOP
+    r := left(r, -((octet_length(r) - bound + 3) / 4));
+  END LOOP;
+  RETURN nullif(r, '');
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_cap(v text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  IF octet_length(v) > dbengine.ora_text_limit() THEN
+    RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long';
+  END IF;
+  RETURN v;
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-  IMMUTABLE AS $$ SELECT NULLIF(lpad(v, n::int, p), '') $$;
+  STABLE AS $$
+  SELECT CASE WHEN dbengine.ora_whole(n) <= 0 THEN NULL
+    ELSE dbengine.ora_cut(lpad(v, least(dbengine.ora_whole(n), dbengine.ora_text_limit() + length(v))::int, p)) END
+$$;
 CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-  IMMUTABLE AS $$ SELECT dbengine.ora_lpad(dbengine.ora_number_text(v), n, p) $$;
+  STABLE AS $$ SELECT dbengine.ora_lpad(dbengine.ora_number_text(v), n, p) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-  IMMUTABLE AS $$ SELECT NULLIF(rpad(v, n::int, p), '') $$;
+  STABLE AS $$
+  SELECT CASE WHEN dbengine.ora_whole(n) <= 0 THEN NULL
+    ELSE dbengine.ora_cut(rpad(v, least(dbengine.ora_whole(n), dbengine.ora_text_limit())::int, p)) END
+$$;
 CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-  IMMUTABLE AS $$ SELECT dbengine.ora_rpad(dbengine.ora_number_text(v), n, p) $$;
+  STABLE AS $$ SELECT dbengine.ora_rpad(dbengine.ora_number_text(v), n, p) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_replace_lob(v text, f text, t text DEFAULT NULL) RETURNS text
+  LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN f IS NULL THEN v ELSE NULLIF(replace(v, f, coalesce(t, '')), '') END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_replace(v text, f text, t text DEFAULT NULL) RETURNS text LANGUAGE sql
-  IMMUTABLE AS $$ SELECT CASE WHEN f IS NULL THEN v ELSE NULLIF(replace(v, f, coalesce(t, '')), '') END $$;
+  STABLE AS $$ SELECT dbengine.ora_cap(dbengine.ora_replace_lob(v, f, t)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lengthb(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT octet_length(v)::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_lengthb(v numeric) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT octet_length(dbengine.ora_number_text(v))::numeric $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_translate(v text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
   $$ SELECT NULLIF(translate(v, f, t), '') $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_instr(v text, f text, s numeric DEFAULT 1, n numeric DEFAULT 1)
   RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE pos int := s::int; found int := 0;
+DECLARE
+  pos numeric;
+  occ numeric;
+  len int := length(v);
+  m int := length(f);
+  i int;
 BEGIN
-  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
-  IF pos < 1 THEN RETURN 0; END IF;
-  LOOP
-    pos := position(f IN substr(v, pos)) + pos - 1;
-    IF pos < s::int OR pos = s::int - 1 THEN RETURN 0; END IF;
-    found := found + 1;
-    IF found >= n THEN RETURN pos; END IF;
-    pos := pos + 1;
+  IF v IS NULL OR f IS NULL OR s IS NULL OR n IS NULL OR m = 0 THEN RETURN NULL; END IF;
+  pos := dbengine.ora_whole(s);
+  occ := dbengine.ora_whole(n);
+  IF pos = 0 OR occ <= 0 THEN RETURN 0; END IF;
+  IF pos > 0 THEN
+    IF pos > len THEN RETURN 0; END IF;
+    i := pos::int;
+    LOOP
+      IF position(f IN substr(v, i)) = 0 THEN RETURN 0; END IF;
+      i := position(f IN substr(v, i)) + i - 1;
+      occ := occ - 1;
+      IF occ = 0 THEN RETURN i; END IF;
+      i := i + 1;
+    END LOOP;
+  END IF;
+  -- From the end: the last match starting at or before the position counted back.
+  IF len + pos + 1 - m < 0 THEN RETURN 0; END IF;
+  FOR k IN REVERSE (len + pos + 1 - m)::int..0 LOOP
+    IF k + m <= len AND substr(v, k + 1, m) = f THEN
+      occ := occ - 1;
+      IF occ = 0 THEN RETURN k + 1; END IF;
+    END IF;
   END LOOP;
+  RETURN 0;
 END $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+CREATE OR REPLACE FUNCTION dbengine.ora_upper(v numeric) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_number_text(v) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_substr(v numeric, s numeric, n numeric DEFAULT NULL) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$ SELECT dbengine.ora_substr(dbengine.ora_number_text(v), s, n) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_trim(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+CREATE OR REPLACE FUNCTION dbengine.ora_substr(v numeric, s numeric, n numeric DEFAULT 'NaN') RETURNS text
+  LANGUAGE sql STABLE AS $$ SELECT dbengine.ora_substr(dbengine.ora_number_text(v), s, n) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_trim(v numeric) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_number_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v numeric) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_number_text(v) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_like_text(v timestamp) RETURNS text LANGUAGE sql STABLE AS
   $$ SELECT dbengine.ora_text(v) $$;

@@ -60,8 +60,8 @@ bool PgWriter::IsSessionTable(const std::string& table_text) const {
 std::string PgWriter::Call(const std::string& function, const std::vector<std::string>& args) const {
     if ((function == "ora_fit" || function == "ora_fit_named") && !args.empty()) return args[0];
     // The server's text has no 4,000-byte bound of its own: a CLOB's || and REPLACE are the plain ones.
-    if (function == "ora_concat_lob") return Concat(args);
-    if (function == "ora_replace_lob") return Call("ora_replace", args);
+    if (function == "ora_concat_lob") return PlainConcat(args);
+    if (function == "ora_concat") return Concat(args);
     // Each ROWNUM counted in an aggregate, GROUP BY or SET keeps a count of its own.
     if (function == "ora_row") return std::string(kPgEngineSchema) + ".ora_row(" + std::to_string(++FCounters) + ")";
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
@@ -90,11 +90,15 @@ std::string PgWriter::Negate(const std::string& operand) const {
     return Call("ora_neg", {operand});
 }
 
-// Oracle's || takes NULL as empty text and an empty result is NULL.
-std::string PgWriter::Concat(const std::vector<std::string>& parts) const {
+// Oracle's || takes NULL as empty text and an empty result is NULL; only a CLOB's has no bound.
+std::string PgWriter::PlainConcat(const std::vector<std::string>& parts) const {
     std::string s = "NULLIF(concat(";
     for (size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + Call("ora_text", {parts[i]});
     return s + "), '')";
+}
+
+std::string PgWriter::Concat(const std::vector<std::string>& parts) const {
+    return Call("ora_cap", {PlainConcat(parts)});
 }
 
 std::string PgWriter::SameValue(const std::string& l, const std::string& r) const {
@@ -137,7 +141,7 @@ std::string PgWriter::Listagg(const std::string& value, const std::string& separ
     for (size_t i = 0; i < keys.size(); ++i)
         s += (i ? ", " : "") + keys[i] +
              (i < directions.size() && directions[i] == 'D' ? " DESC NULLS FIRST" : " NULLS LAST");
-    return s + "), '')";
+    return Call("ora_cap", {s + "), '')"});
 }
 
 }  // namespace dbengine

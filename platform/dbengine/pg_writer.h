@@ -43,6 +43,7 @@ public:
                             const std::string& columns) const override;
 
 private:
+    std::string PlainConcat(const std::vector<std::string>& parts) const;
     std::string FMain;
     mutable std::atomic<int64_t> FCounters{0};  // the row counters handed out
 };
