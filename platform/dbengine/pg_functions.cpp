@@ -105,8 +105,24 @@ CREATE OR REPLACE FUNCTION dbengine.ora_sub(a numeric, b text) RETURNS numeric L
   $$ SELECT a - dbengine.ora_to_number(b) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_sub(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT dbengine.ora_to_number(a) - dbengine.ora_to_number(b) $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-  $$ SELECT a * b $$;
+-- A number has at most 126 digits before the point (ORA-01426 beyond, as the embedded engine's). Both are
+-- STABLE: the planner would evaluate an IMMUTABLE raise at once, and the product is still inlined.
+CREATE OR REPLACE FUNCTION dbengine.ora_overflow() RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01426: numeric overflow';
+END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT CASE WHEN coalesce(abs(a * b) < 1e126, true) THEN a * b ELSE dbengine.ora_overflow() END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_mul(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_mul(dbengine.ora_to_number(a), dbengine.ora_to_number(b)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_div(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+  $$ SELECT dbengine.ora_div(dbengine.ora_to_number(a), dbengine.ora_to_number(b)) $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+  LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(x) FROM unnest(v) x) END $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+  LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(x) FROM unnest(v) x) END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_mul(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT dbengine.ora_to_number(a) * b $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -114,6 +130,7 @@ CREATE OR REPLACE FUNCTION dbengine.ora_mul(a numeric, b text) RETURNS numeric L
 CREATE OR REPLACE FUNCTION dbengine.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   IF b = 0 THEN RAISE EXCEPTION 'ORA-01476: divisor is equal to zero'; END IF;
+  IF abs(a / b) >= 1e126 THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
   RETURN a / b;
 END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_div(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -248,14 +265,14 @@ BEGIN
 END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
   STABLE AS $$
-  SELECT CASE WHEN dbengine.ora_whole(n) <= 0 THEN NULL
+  SELECT CASE WHEN n IS NULL OR dbengine.ora_whole(n) <= 0 THEN NULL
     ELSE dbengine.ora_cut(lpad(v, least(dbengine.ora_whole(n), dbengine.ora_text_limit() + length(v))::int, p)) END
 $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
   STABLE AS $$ SELECT dbengine.ora_lpad(dbengine.ora_number_text(v), n, p) $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v text, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
   STABLE AS $$
-  SELECT CASE WHEN dbengine.ora_whole(n) <= 0 THEN NULL
+  SELECT CASE WHEN n IS NULL OR dbengine.ora_whole(n) <= 0 THEN NULL
     ELSE dbengine.ora_cut(rpad(v, least(dbengine.ora_whole(n), dbengine.ora_text_limit())::int, p)) END
 $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql

@@ -2,6 +2,7 @@
 // dates as timestamps, text left for the server to infer from where it is used), read back from the
 // result's text in the kind the engine expects.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -53,8 +54,13 @@ PgParam ToPgParam(const Value& v) {
         case ValueType::Null:
             return {};
         case ValueType::Integer:
-        case ValueType::Number:
             return {v.ToString(), kNumeric, 0};
+        case ValueType::Number: {
+            // The engine's number is its 15 significant digits, not the binary fraction's expansion.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.15g", v.AsNumber());
+            return {text, kNumeric, 0};
+        }
         case ValueType::Date:
             return {PgDateText(v.AsDate()), kTimestamp, 0};
         case ValueType::Text:

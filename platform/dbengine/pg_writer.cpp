@@ -62,6 +62,9 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     // The server's text has no 4,000-byte bound of its own: a CLOB's || and REPLACE are the plain ones.
     if (function == "ora_concat_lob") return PlainConcat(args);
     if (function == "ora_concat") return Concat(args);
+    // GREATEST and LEAST: NULL when any value is NULL, as Oracle's (the server's own leave NULLs out).
+    if ((function == "max" || function == "min") && args.size() > 1)
+        return Call(function == "max" ? "ora_greatest" : "ora_least", args);
     // Each ROWNUM counted in an aggregate, GROUP BY or SET keeps a count of its own.
     if (function == "ora_row") return std::string(kPgEngineSchema) + ".ora_row(" + std::to_string(++FCounters) + ")";
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
