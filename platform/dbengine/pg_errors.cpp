@@ -87,7 +87,8 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
     throw OraError(ora::kInconsistentDatatypes, {m});
 }
 
-// "varchar(40)" in 'value too long for type character varying(40)'
+// "varchar(40)" in 'value too long for type character varying(40)'; the statement names the column where it
+// can (NameTooLongColumn), as the server does not.
 [[noreturn]] void TooLong(const std::string& m) {
     size_t open = m.rfind('(');
     std::string max = open == std::string::npos ? "?" : std::to_string(std::atoi(m.c_str() + open + 1));
