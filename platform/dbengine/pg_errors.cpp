@@ -50,9 +50,9 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
     throw OraError(ora::kUniqueConstraintOfTableViolated, {schema, table});
 }
 
-// 'column "X" does not exist', 'column t.x does not exist'
+// 'column "X" does not exist', 'column t.x does not exist', 'column "X" of relation "T" does not exist'
 [[noreturn]] void NoColumn(const std::string& m) {
-    size_t b = m.find("column ") + 7, e = m.find(" does not exist");
+    size_t b = m.find("column ") + 7, e = std::min(m.find(" of relation "), m.find(" does not exist"));
     std::string c = m.substr(b, e == std::string::npos ? std::string::npos : e - b);
     c.erase(std::remove(c.begin(), c.end(), '"'), c.end());
     throw OraError(ora::kInvalidIdentifierQuoted, {QuoteDotted(c)});
@@ -136,6 +136,10 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "42803") throw OraError(ora::kNotAGROUPBYExpression);
     if (state == "42P10" && m.find("ORDER BY position") != std::string::npos)
         throw OraError(ora::kOrderByItemMustBeTheNumber);
+    if (state == "42601" && m.find("more expressions than target columns") != std::string::npos)
+        throw OraError(ora::kTooManyValues);
+    if (state == "42601" && m.find("more target columns than expressions") != std::string::npos)
+        throw OraError(ora::kNotEnoughValues);
     if (state == "42601" && m.find("multiple commands") != std::string::npos)
         throw OraError(ora::kSQLCommandNotProperlyEnded);
     if (state == "42601") throw OraError(ora::kInvalidSQLStatementSyntax, {m});

@@ -177,16 +177,34 @@ BEGIN
 END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_nvl(a anyelement, b anyelement) RETURNS anyelement LANGUAGE sql
   IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+-- A sequence named without its schema is the one sequence of that name in any schema, as on the embedded
+-- engine (two of them: none).
 CREATE OR REPLACE FUNCTION dbengine.ora_sequence(name text) RETURNS regclass LANGUAGE plpgsql STABLE AS $$
-DECLARE r regclass;
+DECLARE
+  r regclass;
+  found int;
 BEGIN
-  IF position('.' IN name) = 0 THEN name := current_setting('dbengine.main', true) || '.' || name; END IF;
+  IF position('.' IN name) = 0 THEN
+    SELECT min(c.oid), count(*) INTO r, found FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+      WHERE c.relkind = 'S' AND c.relname = upper(name) AND n.nspname NOT LIKE 'pg\_%';
+    IF found <> 1 THEN RAISE EXCEPTION 'ORA-02289: sequence does not exist'; END IF;
+    RETURN r;
+  END IF;
   r := to_regclass(format('%I.%I', split_part(name, '.', 1), split_part(name, '.', 2)));
-  IF r IS NULL THEN RAISE EXCEPTION 'ORA-02289: sequence does not exist'; END IF;
+  IF r IS NULL OR (SELECT relkind FROM pg_class WHERE oid = r) <> 'S' THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
   RETURN r;
 END $$;
-CREATE OR REPLACE FUNCTION dbengine.ora_nextval(name text) RETURNS numeric LANGUAGE sql VOLATILE AS
-  $$ SELECT nextval(dbengine.ora_sequence(name))::numeric $$;
+CREATE OR REPLACE FUNCTION dbengine.ora_nextval(name text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+DECLARE r regclass := dbengine.ora_sequence(name);
+BEGIN
+  RETURN nextval(r)::numeric;
+EXCEPTION WHEN sequence_generator_limit_exceeded THEN
+  RAISE EXCEPTION 'ORA-08004: sequence %.NEXTVAL exceeds %VALUE and cannot be instantiated',
+    (SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = r),
+    CASE WHEN SQLERRM LIKE '%maximum%' THEN 'MAX' ELSE 'MIN' END;
+END $$;
 CREATE OR REPLACE FUNCTION dbengine.ora_currval(name text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   RETURN currval(dbengine.ora_sequence(name))::numeric;

@@ -76,6 +76,12 @@ bool PgWriter::IsOwnCall(const std::string& text) const {
     return text.rfind(std::string(kPgEngineSchema) + ".ora_", 0) == 0;
 }
 
+// A row's place as text: it names the row until the row is next changed (an UPDATE moves it), which is as
+// long as a form keeps it between reading a row and reading it again.
+std::string PgWriter::RowId(const std::string& qualifier) const {
+    return "CAST(" + qualifier + "ctid AS text)";
+}
+
 std::string PgWriter::HierarchyStep(const std::string& row_number, bool first) const {
     return std::string(first ? "'/' || " : "") + "lpad(CAST(" + row_number + " AS text), 10, '0') || '/'";
 }

@@ -26,6 +26,7 @@ public:
     using SqlWriter::Call;
     std::string Call(const std::string& function, const std::vector<std::string>& args) const override;
     bool IsOwnCall(const std::string& text) const override;
+    std::string RowId(const std::string& qualifier) const override;
     std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const override;
     std::string Negate(const std::string& operand) const override;
     std::string Concat(const std::vector<std::string>& parts) const override;
