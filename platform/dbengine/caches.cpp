@@ -126,6 +126,7 @@ void ColumnKinds(SessionImpl& s, StatementImpl& m) {
         ColumnInfo declared = s.Backend->DeclaredColumn(db, table, col);
         if (declared.DeclaredType.empty()) continue;
         conv[size_t(index)] = declared;
+        if (!compared) conv[size_t(index)].Name = schema + "." + table + "." + col;  // written: named in full
         if (compared)
             conv[size_t(index)].Scale = -1;  // a compared value is never rounded nor padded
         else if (conv[size_t(index)].Kind == ColumnKind::Char)

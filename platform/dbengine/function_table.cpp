@@ -233,6 +233,12 @@ const SqlFunction* FindOracleFunction(const std::string& name) {
     return it == by_name.end() ? nullptr : it->second;
 }
 
+bool OwnFunctionTakes(const std::string& backend_name, int count) {
+    for (const SqlFunction& f : kFunctions)
+        if (backend_name == f.Sqlite && count >= f.MinArgs && (f.MaxArgs < 0 || count <= f.MaxArgs)) return true;
+    return false;
+}
+
 void RegisterFunctions(sqlite3* db, SessionImpl* session) {
     // An Oracle name and a helper may share one SQLite name (CONCAT and ||): each registers its own counts.
     for (const SqlFunction& f : kFunctions) {

@@ -431,6 +431,9 @@ struct StatementImpl {
 void ColumnKinds(SessionImpl& s, StatementImpl& m);
 void DescribeColumns(SessionImpl& s, StatementImpl& m);  // the result columns (cached per text)
 void BindAll(SessionImpl& s, StatementImpl& m);          // binds every parameter, converted to its column
+// A backend's ORA-12899 that names no column (the server's names only the type) again with the column a bound
+// text too long for it was written into; any other error is left as it is.
+void NameTooLongColumn(StatementImpl& m, const Error& e);
 
 // The main file and the files attached beside it (SQLite attaches at most ten).
 constexpr size_t kMaxSchemas = 11;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/dbengine/pg_executor.h"
+#include "platform/dbengine/pg_writer.h"
+#include "platform/dbengine/sql_functions.h"
 
 namespace dbengine {
 
@@ -48,15 +50,45 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
     throw OraError(ora::kUniqueConstraintOfTableViolated, {schema, table});
 }
 
-// 'column "X" does not exist', 'column t.x does not exist'
+// 'column "X" does not exist', 'column t.x does not exist', 'column "X" of relation "T" does not exist'
 [[noreturn]] void NoColumn(const std::string& m) {
-    size_t b = m.find("column ") + 7, e = m.find(" does not exist");
+    size_t b = m.find("column ") + 7, e = std::min(m.find(" of relation "), m.find(" does not exist"));
     std::string c = m.substr(b, e == std::string::npos ? std::string::npos : e - b);
     c.erase(std::remove(c.begin(), c.end(), '"'), c.end());
     throw OraError(ora::kInvalidIdentifierQuoted, {QuoteDotted(c)});
 }
 
-// "varchar(40)" in 'value too long for type character varying(40)'
+// 'function dbengine.ora_instr(unknown) does not exist': an engine function called with a count it does not
+// take is ORA-00909 as on the embedded engine, a name no function has ORA-00904, other arguments ORA-00932.
+[[noreturn]] void NoFunction(const std::string& m) {
+    size_t b = m.find("function "), open = m.find('(');
+    if (b != 0 || open == std::string::npos) throw OraError(ora::kInconsistentDatatypes, {m});
+    std::string name = m.substr(9, open - 9);
+    int count = 0, depth = 0;
+    for (size_t i = open + 1; i < m.size() && depth >= 0; ++i) {
+        if (m[i] == '(') ++depth;
+        if (m[i] == ')') --depth;
+        if (depth == 0 && count == 0 && m[i] != ')') count = 1;
+        if (depth == 0 && m[i] == ',') ++count;
+    }
+    const std::string own = std::string(kPgEngineSchema) + ".";
+    if (name.rfind(own, 0) == 0) name = name.substr(own.size());
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    bool engine_helper = false;  // an ora_* name of the engine's, which SQL may also type
+    for (int n = 0; n <= 8 && lower.rfind("ora_", 0) == 0; ++n)
+        engine_helper = engine_helper || OwnFunctionTakes(lower, n);
+    if (engine_helper) {
+        if (!OwnFunctionTakes(lower, count)) throw OraError(ora::kInvalidNumberOfArguments);
+    } else if (name.find('.') == std::string::npos && !FindOracleFunction(UpperAscii(name)) &&
+               !OwnFunctionTakes(name, count)) {
+        throw OraError(ora::kInvalidIdentifierQuoted, {"\"" + name + "\""});
+    }
+    throw OraError(ora::kInconsistentDatatypes, {m});
+}
+
+// "varchar(40)" in 'value too long for type character varying(40)'; the statement names the column where it
+// can (NameTooLongColumn), as the server does not.
 [[noreturn]] void TooLong(const std::string& m) {
     size_t open = m.rfind('(');
     std::string max = open == std::string::npos ? "?" : std::to_string(std::atoi(m.c_str() + open + 1));
@@ -88,7 +120,8 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     const std::string state = Field(r, PG_DIAG_SQLSTATE);
     std::string m = Field(r, PG_DIAG_MESSAGE_PRIMARY);
     if (std::getenv("DBENGINE_PG_DEBUG"))
-        std::fprintf(stderr, "dbengine: %s: %s in: %s\n", state.c_str(), m.c_str(), sql.c_str());
+        std::fprintf(stderr, "dbengine: %s: %s (%s) in: %s\n", state.c_str(), m.c_str(),
+                     Field(r, PG_DIAG_CONTEXT).c_str(), sql.c_str());
     if (m.empty()) m = conn ? PQerrorMessage(conn) : "";
     // The engine's functions on the server raise Oracle's own errors as "ORA-nnnnn: text".
     if (m.rfind("ORA-", 0) == 0 && m.size() > 11 && m[9] == ':') throw Error(std::atoi(m.c_str() + 4), m.substr(11));
@@ -104,6 +137,10 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
     if (state == "42803") throw OraError(ora::kNotAGROUPBYExpression);
     if (state == "42P10" && m.find("ORDER BY position") != std::string::npos)
         throw OraError(ora::kOrderByItemMustBeTheNumber);
+    if (state == "42601" && m.find("more expressions than target columns") != std::string::npos)
+        throw OraError(ora::kTooManyValues);
+    if (state == "42601" && m.find("more target columns than expressions") != std::string::npos)
+        throw OraError(ora::kNotEnoughValues);
     if (state == "42601" && m.find("multiple commands") != std::string::npos)
         throw OraError(ora::kSQLCommandNotProperlyEnded);
     if (state == "42601") throw OraError(ora::kInvalidSQLStatementSyntax, {m});
@@ -116,7 +153,8 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
         throw OraError(ora::kLiteralDoesNotMatchFormatString);
     }
     if (state == "21000") throw OraError(ora::kSingleRowSubqueryReturnsMoreRows);
-    if (state == "42804" || state == "42883") throw OraError(ora::kInconsistentDatatypes, {m});
+    if (state == "42883") NoFunction(m);
+    if (state == "42804") throw OraError(ora::kInconsistentDatatypes, {m});
     if (state.rfind("08", 0) == 0 || (conn && PQstatus(conn) != CONNECTION_OK))
         throw OraError(ora::kNotConnectedToORACLE);
     throw OraError(ora::kInternalError, {m});

@@ -150,17 +150,20 @@ void PgExecutor::SyncSettings() {
         return it == FS.State.end() ? std::string() : it->second.AsText();
     };
     std::string date_format = FS.DateFormat(), numeric = state("NLS_NUMERIC_CHARACTERS"),
-                language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main;
+                language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main,
+                limit = FS.PlsqlExpression ? "32767" : "4000";
     std::string package = PgStateText(FS.State);
-    std::string all =
-        date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + package;
+    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + limit +
+                      '\x1f' + package;
     if (all == FSettings) return;
     std::vector<PgParam> p;
-    for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &package}) p.push_back({*v, 0, 0});
+    for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &limit, &package})
+        p.push_back({*v, 0, 0});
     PgResult r = Send(
         "SELECT set_config('dbengine.nls_date_format', $1, false), set_config('dbengine.nls_numeric', $2, false), "
         "set_config('dbengine.nls_language', $3, false), set_config('dbengine.user', $4, false), "
-        "set_config('dbengine.main', $5, false), set_config('dbengine.state', $6, false)",
+        "set_config('dbengine.main', $5, false), set_config('dbengine.text_limit', $6, false), "
+        "set_config('dbengine.state', $7, false)",
         p);
     if (Failed(r.get())) ThrowPg(FS, r.get(), FConn, "SET");
     FSettings = all;

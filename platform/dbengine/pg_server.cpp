@@ -31,7 +31,7 @@ PgResult Run(PGconn* conn, const std::string& sql, const std::vector<std::string
 
 // What this program installs, as a mark kept in the catalog: its functions' text and the schemas.
 std::string InstallMark(const std::vector<std::string>& schemas) {
-    std::string text = PgFunctionsSql();
+    std::string text = std::string(PgFormatsSql()) + PgFunctionsSql();
     for (const std::string& s : schemas) text += '|' + s;
     uint64_t h = 14695981039346656037ull;  // FNV-1a, stable from one build to the next
     for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
@@ -53,9 +53,11 @@ void InstallNow(PGconn* c, const DatabaseConfig& config, const std::vector<std::
     Run(c,
         "CREATE TABLE IF NOT EXISTS dbengine.catalog (kind text NOT NULL, name text NOT NULL, payload text, "
         "PRIMARY KEY (kind, name))");
-    PgResult r(PQexec(c, PgFunctionsSql()));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
+    for (const char* sql : {PgFormatsSql(), PgFunctionsSql()}) {
+        PgResult r(PQexec(c, sql));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw OraError(ora::kInternalError, {std::string("server functions: ") + PQerrorMessage(c)});
+    }
     for (const std::string& s : schemas) Run(c, "CREATE SCHEMA IF NOT EXISTS " + PgQuote(s));
     Run(c, "CREATE TABLE IF NOT EXISTS " + PgQuote(UpperAscii(config.MainSchema)) + ".\"DUAL\" (\"DUMMY\" varchar(1))");
     Run(c, "INSERT INTO " + PgQuote(UpperAscii(config.MainSchema)) +

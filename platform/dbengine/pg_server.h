@@ -13,6 +13,7 @@ using CatalogRow = std::array<std::string, 3>;  // kind, name, payload
 
 std::string ServerName(const std::string& conninfo);  // the database and host, never a password
 const char* PgFunctionsSql();                         // pg_functions.cpp
+const char* PgFormatsSql();                           // pg_formats.cpp: the number and date models
 std::vector<CatalogRow> ServerCatalogRows(DatabaseImpl& d);
 void ServerPersist(DatabaseImpl& d, const std::string& kind, const std::string& name, const std::string& payload);
 void ServerUnpersist(DatabaseImpl& d, const std::string& kind, const std::string& name);

@@ -2,7 +2,9 @@
 // dates as timestamps, text left for the server to infer from where it is used), read back from the
 // result's text in the kind the engine expects.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dbengine/pg_executor.h"
 
@@ -37,6 +39,14 @@ std::vector<uint8_t> FromHex(const char* t, size_t n) {
     return out;
 }
 
+// The server counts 1 BC as the year before 1 AD; the engine's year 0 is that year.
+std::string PgDateText(double day_count) {
+    int y, m, d, hh, mi, ss;
+    DecodeDate(day_count, y, m, d, hh, mi, ss);
+    if (y > 0) return FormatDate(day_count);
+    return FormatDate(EncodeDate(1 - y, m, d, hh, mi, ss)) + " BC";
+}
+
 }  // namespace
 
 PgParam ToPgParam(const Value& v) {
@@ -44,10 +54,15 @@ PgParam ToPgParam(const Value& v) {
         case ValueType::Null:
             return {};
         case ValueType::Integer:
-        case ValueType::Number:
             return {v.ToString(), kNumeric, 0};
+        case ValueType::Number: {
+            // The engine's number is its 15 significant digits, not the binary fraction's expansion.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.15g", v.AsNumber());
+            return {text, kNumeric, 0};
+        }
         case ValueType::Date:
-            return {FormatDate(v.AsDate()), kTimestamp, 0};
+            return {PgDateText(v.AsDate()), kTimestamp, 0};
         case ValueType::Text:
             return {*v.TextPtr(), 0, 0};
         case ValueType::Blob:
@@ -103,7 +118,12 @@ Value ReadPgValue(const PGresult* r, int row, int col, ColumnKind kind) {
             double d = 0;
             std::string s(t, std::min<size_t>(n, 19));
             if (s.size() == 10) s += " 00:00:00";
-            if (IsoToDate(s, d)) return Value::Date(d);
+            if (IsoToDate(s, d)) {
+                if (n < 3 || std::string_view(t + n - 3) != " BC") return Value::Date(d);
+                int y, m, day, hh, mi, ss;
+                DecodeDate(d, y, m, day, hh, mi, ss);
+                return Value::Date(EncodeDate(1 - y, m, day, hh, mi, ss));
+            }
             return Value::Text(std::string(t, n));
         }
         default: {

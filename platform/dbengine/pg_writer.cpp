@@ -61,8 +61,11 @@ bool PgWriter::IsSessionTable(const std::string& table_text) const {
 std::string PgWriter::Call(const std::string& function, const std::vector<std::string>& args) const {
     if ((function == "ora_fit" || function == "ora_fit_named") && !args.empty()) return args[0];
     // The server's text has no 4,000-byte bound of its own: a CLOB's || and REPLACE are the plain ones.
-    if (function == "ora_concat_lob") return Concat(args);
-    if (function == "ora_replace_lob") return Call("ora_replace", args);
+    if (function == "ora_concat_lob") return PlainConcat(args);
+    if (function == "ora_concat") return Concat(args);
+    // GREATEST and LEAST: NULL when any value is NULL, as Oracle's (the server's own leave NULLs out).
+    if ((function == "max" || function == "min") && args.size() > 1)
+        return Call(function == "max" ? "ora_greatest" : "ora_least", args);
     // Each ROWNUM counted in an aggregate, GROUP BY or SET keeps a count of its own.
     if (function == "ora_row") return std::string(kPgEngineSchema) + ".ora_row(" + std::to_string(++FCounters) + ")";
     // A stored routine is the server's own function, called inside the statement (its name a text literal).
@@ -74,6 +77,16 @@ std::string PgWriter::Call(const std::string& function, const std::vector<std::s
     std::string s = (function.rfind("ora_", 0) == 0 ? std::string(kPgEngineSchema) + "." : "") + function + "(";
     for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
     return s + ")";
+}
+
+bool PgWriter::IsOwnCall(const std::string& text) const {
+    return text.rfind(std::string(kPgEngineSchema) + ".ora_", 0) == 0;
+}
+
+// A row's place as text: it names the row until the row is next changed (an UPDATE moves it), which is as
+// long as a form keeps it between reading a row and reading it again.
+std::string PgWriter::RowId(const std::string& qualifier) const {
+    return "CAST(" + qualifier + "ctid AS text)";
 }
 
 std::string PgWriter::HierarchyStep(const std::string& row_number, bool first) const {
@@ -93,11 +106,15 @@ std::string PgWriter::Negate(const std::string& operand) const {
     return Call("ora_neg", {operand});
 }
 
-// Oracle's || takes NULL as empty text and an empty result is NULL.
-std::string PgWriter::Concat(const std::vector<std::string>& parts) const {
+// Oracle's || takes NULL as empty text and an empty result is NULL; only a CLOB's has no bound.
+std::string PgWriter::PlainConcat(const std::vector<std::string>& parts) const {
     std::string s = "NULLIF(concat(";
     for (size_t i = 0; i < parts.size(); ++i) s += (i ? ", " : "") + Call("ora_text", {parts[i]});
     return s + "), '')";
+}
+
+std::string PgWriter::Concat(const std::vector<std::string>& parts) const {
+    return Call("ora_cap", {PlainConcat(parts)});
 }
 
 std::string PgWriter::SameValue(const std::string& l, const std::string& r) const {
@@ -146,7 +163,7 @@ std::string PgWriter::Listagg(const std::string& value, const std::string& separ
     for (size_t i = 0; i < keys.size(); ++i)
         s += (i ? ", " : "") + keys[i] +
              (i < directions.size() && directions[i] == 'D' ? " DESC NULLS FIRST" : " NULLS LAST");
-    return s + "), '')";
+    return Call("ora_cap", {s + "), '')"});
 }
 
 }  // namespace dbengine

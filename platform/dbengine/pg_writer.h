@@ -29,6 +29,8 @@ public:
     bool IsSessionTable(const std::string& table_text) const override;
     using SqlWriter::Call;
     std::string Call(const std::string& function, const std::vector<std::string>& args) const override;
+    bool IsOwnCall(const std::string& text) const override;
+    std::string RowId(const std::string& qualifier) const override;
     std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const override;
     std::string Negate(const std::string& operand) const override;
     std::string Concat(const std::vector<std::string>& parts) const override;
@@ -47,6 +49,7 @@ public:
                             const std::string& columns) const override;
 
 private:
+    std::string PlainConcat(const std::vector<std::string>& parts) const;
     std::string FMain;
     mutable std::atomic<int64_t> FCounters{0};  // the row counters handed out
 };

@@ -13,7 +13,7 @@ std::string Parser::Insert() {
     Tr.Written = Written(table_start, table_text);
     Tr.Written.End = s.size();
     if (Peek().Kind == Tok::Ident && !IsKw("VALUES") && !IsKw("SELECT") && !IsKw("WITH")) {
-        s += " AS " + Peek().Text;
+        s += " AS " + NamePart(Peek());
         ++P;
     }
     std::vector<std::string> cols;
@@ -72,7 +72,7 @@ std::string Parser::Update() {
     std::string alias;
     if (Peek().Kind == Tok::Ident && !IsKw("SET")) {
         alias = Peek().Text;
-        s += " AS " + Peek().Text;
+        s += " AS " + NamePart(Peek());
         ++P;
     }
     DmlTarget& written = Tr.Written = Written(table_start, table_text);
@@ -140,7 +140,7 @@ std::string Parser::Delete() {
     std::string qualified = TableQualified(table_start, P);
     if (Peek().Kind == Tok::Ident && !IsKw("WHERE")) {
         alias = Peek().Text;
-        s += " AS " + Peek().Text;
+        s += " AS " + NamePart(Peek());
         ++P;
     }
     ScopeGuard scope(*this, {{qualified, alias.empty() ? own : alias}});

@@ -314,9 +314,8 @@ Ex Parser::Primary() {
     } else {
         for (size_t i = 0; i < parts.size(); ++i) text += (i ? "." : "") + NamePart(*parts[i]);
     }
-    if (parts.size() == 1 && parts[0]->Kind == Tok::Ident && last == "ROWID") text = "rowid";
-    if (parts.size() >= 2 && parts.back()->Kind == Tok::Ident && last == "ROWID")
-        text = text.substr(0, text.size() - 5) + "rowid";
+    if (parts.back()->Kind == Tok::Ident && last == "ROWID" && parts.size() <= 2)
+        text = W.RowId(parts.size() == 2 ? NamePart(*parts[0]) + "." : "");
     std::string qualifier = parts.size() >= 2 ? parts[parts.size() - 2]->Text : "";
     if (Refs && !qualifier.empty()) Refs->insert(qualifier);
     if (IsOp("(") && IsOp("+", 1) && IsOp(")", 2)) {

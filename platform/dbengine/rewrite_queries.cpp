@@ -528,6 +528,8 @@ FromItem Parser::FromPrimary() {
         f.Text += " " + alias;
         ++P;
     }
+    // A subquery of the FROM clause gets a name where it has none, as a server requires one.
+    if (f.Alias.empty() && !dual && f.Text[0] == '(') f.Text += " ora_from" + std::to_string(P);
     // DUAL's one row is made by the statement itself, so reading it touches no file.
     if (dual) f.Text = "(SELECT 'X' AS DUMMY) " + alias;
     return f;

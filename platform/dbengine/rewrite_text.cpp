@@ -64,7 +64,7 @@ void Parser::Note(Ex& a, Ex& b) {
             y->S = "ora_to_date(" + y->S + ")";
         else if (x->K == ColumnKind::Number)
             y->S = "ora_to_number(" + y->S + ")";
-        else if (x->K == ColumnKind::Unknown && x->S.rfind("ora_", 0) == 0)
+        else if (x->K == ColumnKind::Unknown && W.IsOwnCall(x->S))
             y->S = "ora_as(" + x->S + ", " + y->S + ")";
         else
             continue;

@@ -56,6 +56,8 @@ void RegisterBody(sqlite3* db, const char* name, int args, int flags, SessionImp
 
 // The row of an Oracle function by its upper-case name; null when Oracle has no such function here.
 const SqlFunction* FindOracleFunction(const std::string& name);
+// Whether the engine has a function of that backend name (ora_instr, coalesce ...) for that many arguments.
+bool OwnFunctionTakes(const std::string& backend_name, int count);
 
 namespace fn {
 

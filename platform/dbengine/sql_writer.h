@@ -29,6 +29,8 @@ public:
     // One of the engine's own functions (ora_to_char, ora_fit, ora_call ...): Oracle's rule, decided from the
     // values at run time.
     virtual std::string Call(const std::string& function, const std::vector<std::string>& args) const = 0;
+    virtual bool IsOwnCall(const std::string& text) const = 0;          // text starts with a call Call wrote
+    virtual std::string RowId(const std::string& qualifier) const = 0;  // ROWID of "" or of "ALIAS."
     std::string Call(const std::string& function, std::initializer_list<std::string> args) const {
         return Call(function, std::vector<std::string>(args));
     }

@@ -18,6 +18,8 @@ public:
     bool IsSessionTable(const std::string& table_text) const override;
     using SqlWriter::Call;
     std::string Call(const std::string& function, const std::vector<std::string>& args) const override;
+    bool IsOwnCall(const std::string& text) const override { return text.rfind("ora_", 0) == 0; }
+    std::string RowId(const std::string& qualifier) const override { return qualifier + "rowid"; }
     std::string Arithmetic(Arith op, const std::string& l, const std::string& r) const override;
     std::string Negate(const std::string& operand) const override;
     std::string Concat(const std::vector<std::string>& parts) const override;

@@ -163,6 +163,11 @@ int64_t Statement::Execute() {
             try {
                 BindAll(s, m);
                 m.Rows = s.Backend->RunDml(*m.Cur, m.Tr->Sql, m.Tr->Written);
+            } catch (const Error& e) {
+                --s.NowDepth;
+                m.Cur->Reset();
+                NameTooLongColumn(m, e);
+                throw;
             } catch (...) {
                 --s.NowDepth;
                 m.Cur->Reset();

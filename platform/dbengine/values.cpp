@@ -6,6 +6,43 @@
 
 namespace dbengine {
 
+namespace {
+
+// The value of the i-th parameter that is a caller's value or a hidden literal (a literal's text in `literal`).
+const Value* BoundValue(StatementImpl& m, size_t i, Value& literal) {
+    const std::string& name = m.Tr->ParamNames[i];
+    if (name[0] == '\x01') {
+        literal = Value::Text(m.Tr->Literals[size_t(std::atoi(name.c_str() + 1))]);
+        return &literal;
+    }
+    if (name[0] == '\x03') return &m.Tr->Numbers[size_t(std::atoi(name.c_str() + 1))];
+    return m.Find(name);
+}
+
+size_t CharCount(const std::string& t) {
+    size_t chars = 0;
+    for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
+    return chars;
+}
+
+}  // namespace
+
+void NameTooLongColumn(StatementImpl& m, const Error& e) {
+    if (e.Code() != ora::kValueTooLargeForColumn.Code || std::string(e.what()).find('"') != std::string::npos ||
+        !m.Conv)
+        return;
+    const auto& names = m.Tr->ParamNames;
+    Value literal;
+    for (size_t i = 0; i < names.size() && i + 1 < m.Conv->size(); ++i) {
+        const ColumnInfo& c = (*m.Conv)[i + 1];
+        // A written column's name is "SCHEMA.TABLE.COLUMN" (ColumnKinds); a compared one's is the column alone.
+        if (names[i][0] == '\x02' || c.Name.find('.') == std::string::npos || c.Length <= 0) continue;
+        const Value* v = BoundValue(m, i, literal);
+        if (v && v->Type() == ValueType::Text && CharCount(*v->TextPtr()) > size_t(c.Length))
+            throw OraError(ora::kValueTooLargeForColumn, {QuoteDotted(c.Name), std::to_string(c.Length)});
+    }
+}
+
 void BindAll(SessionImpl& s, StatementImpl& m) {
     m.Cur->Reset();
     const auto& names = m.Tr->ParamNames;
@@ -14,19 +51,14 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
     const std::vector<ColumnInfo>& conv = m.Conv ? *m.Conv : kNoColumns;
     for (size_t i = 0; i < names.size(); ++i) {
         const Value* bound;
-        if (names[i][0] == '\x01') {
-            literal = Value::Text(m.Tr->Literals[size_t(std::atoi(names[i].c_str() + 1))]);
-            bound = &literal;
-        } else if (names[i][0] == '\x03') {
-            bound = &m.Tr->Numbers[size_t(std::atoi(names[i].c_str() + 1))];
-        } else if (names[i][0] == '\x02') {
+        if (names[i][0] == '\x02') {
             // the scale of the NUMBER(p,s) column an expression is written into
             const ColumnInfo* c = i + 1 < conv.size() ? &conv[i + 1] : nullptr;
             m.Cur->Bind(int(i + 1),
                         c && c->Kind == ColumnKind::Number && c->Scale >= 0 ? Value::Integer(c->Scale) : Value());
             continue;
         } else {
-            bound = m.Find(names[i]);
+            bound = BoundValue(m, i, literal);
         }
         if (!bound) throw OraError(ora::kNotAllVariablesBound);
         ColumnKind k = i + 1 < conv.size() ? conv[i + 1].Kind : ColumnKind::Unknown;
@@ -71,8 +103,7 @@ void BindAll(SessionImpl& s, StatementImpl& m) {
         if (k == ColumnKind::Char && bound->Type() == ValueType::Text && conv[i + 1].Scale == 0) {
             // CHAR(n) keeps its value padded with blanks to n characters.
             const std::string& t = *bound->TextPtr();
-            size_t chars = 0;
-            for (unsigned char c : t) chars += (c & 0xC0) != 0x80;
+            const size_t chars = CharCount(t);
             if (chars < size_t(conv[i + 1].Length)) {
                 m.Cur->Bind(int(i + 1), Value::Text(t + std::string(size_t(conv[i + 1].Length) - chars, ' ')));
                 continue;
