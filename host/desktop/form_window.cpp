@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -449,10 +450,10 @@ FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(Fram
     FStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addWidget(FStatus);
     Build();
-    FitToScreen();
+    SizeTo(FittingSize());
 }
 
-void FormWindow::FitToScreen() {
+QSize FormWindow::FittingSize() {
     // The nested layouts keep the sizes they worked out last: a text changed since is not in them yet.
     for (QLayout* l : FBody->findChildren<QLayout*>()) l->invalidate();
     QSize need = FBody->sizeHint().expandedTo(FBody->minimumSizeHint());
@@ -476,13 +477,22 @@ void FormWindow::FitToScreen() {
         if (frame.isEmpty()) frame = QSize(8, 8 + style()->pixelMetric(QStyle::PM_TitleBarHeight));
         need = need.boundedTo(shown_on->availableGeometry().size() - frame);
     }
-    resize(need);
+    return need;
 }
 
 void FormWindow::Grow() {
-    const QSize before = size();
-    FitToScreen();
-    resize(size().expandedTo(before));
+    SizeTo(FittingSize().expandedTo(size()));
+}
+
+void FormWindow::SizeTo(QSize size) {
+    FAskedSize = size;
+    resize(size);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    // A window the clerk sized keeps the clerk's size: what the form fills in next no longer grows it.
+    if (isVisible() && event->size() != FAskedSize) FOpening = false;
+    QWidget::resizeEvent(event);
 }
 
 void FormWindow::ShowRefusal(const std::string& why) {

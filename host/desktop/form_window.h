@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,9 +78,11 @@ private:
     // Each label with a control is that control's buddy.
     void LinkLabels();
     // The size the layout needs, or the form's design size where larger, within the screen.
-    void FitToScreen();
+    QSize FittingSize();
     // Grows the window to what the layout needs now, within the screen; it never shrinks.
     void Grow();
+    // Resizes the window and remembers the size asked, so a size given from elsewhere is known as the clerk's.
+    void SizeTo(QSize size);
     QWidget* MakeWidget(const hostapi::ControlView& c);
     // The handler choosing the control's item at an index of its items.
     std::function<void(int)> ChooseItemAt(const std::string& name);
@@ -111,6 +114,7 @@ private:
     QScrollArea* FScroll = nullptr;  // the body, scrolled when the screen is smaller than it
     QLabel* FStatus = nullptr;       // the status line
     bool FOpening = true;            // no act of the clerk's yet: the window grows for what the form fills in
+    QSize FAskedSize;                // the size the window last gave itself
     int FApplying = 0;               // while the view is applied, widget signals are not the user's
     // A Tab went to the form, whose view with the focus it moved is still to come, and the keys typed since.
     struct HeldKey {

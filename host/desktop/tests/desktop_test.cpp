@@ -778,8 +778,8 @@ TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
 
 // A window opens at the size its fields need, not a fixed one; it grows for what the form fills in as it
 // opens (a look-up's description) and keeps its size once the clerk works in it.
-TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
-    App();
+// A code field with its label and a description the form fills in.
+hostapi::FormView SizingView() {
     hostapi::FormView view;
     view.handle = 11;
     view.name = "F_Tamanho";
@@ -795,6 +795,12 @@ TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
     add(hostapi::ControlKind::Label, "lblEmpresa", "Código Empresa");
     view.controls.back().focus_control = "edtCodigo";
     add(hostapi::ControlKind::Label, "lblDescricao", "");
+    return view;
+}
+
+TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
+    App();
+    hostapi::FormView view = SizingView();
     std::vector<hostapi::UserAct> acts;
     FormWindow window(view, [&](std::uint64_t, const hostapi::UserAct& a) { acts.push_back(a); });
     window.show();
@@ -822,6 +828,22 @@ TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
     window.Apply(view);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(window.size(), working);
+}
+
+// A window the clerk sizes before acting in it keeps that size: what the form fills in next (a viewer's
+// page, a description) does not grow it back under the clerk's hand.
+TEST(DesktopSizing, AWindowTheClerkSizedKeepsThatSize) {
+    App();
+    hostapi::FormView view = SizingView();
+    FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize sized(window.width() + 40, window.height() + 30);
+    window.resize(sized);
+    view.controls[2].text = "Frigorífico Modelo Unidade Lomvarra Indústria e Comércio de Carnes Ltda";
+    window.Apply(view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(window.size(), sized);
 }
 
 // Glyph buttons side by side that do different things show different glyphs: the report viewer's page
