@@ -91,8 +91,9 @@ private:
     void ShowTree(QTreeWidget& t, const hostapi::ControlView& c, bool new_columns);
     static QTreeWidgetItem* FindTreeItem(QTreeWidget& t, int index);
     void FocusFromView();
-    // Whether one of the form's menus has an item with the shortcut ("Ctrl+C").
-    bool MenuTakes(const std::string& shortcut) const;
+    // Whether a menu that hears the control's keys has an item with the shortcut ("Ctrl+C"): the main menu
+    // and the context menus along the control's parent chain, as the form looks for shortcuts.
+    bool MenuTakes(const std::string& shortcut, const std::string& control) const;
     // The keys typed after Tab, held until the form moved the focus, sent to the control that has it.
     void ReleaseHeldKeys();
     // The scroll area of a scrolling control's picture, whose bars are the control's positions.
