@@ -79,7 +79,7 @@ void TF_ProdutosDetalhe::CriaDadosTecnicos() {
         kit::Check(*this, "dbCkRecipienteIndustrial", tabTaras, p, "UTILIZA_RECIPIENTE_INDUSTRIAL",
                    {.Caption = "Utiliza Recipiente Industrial", .OnClick = On(this, &S::dbCkGancheiraClick)});
     txtEmbalagem = kit::Field<TDBText>(*this, "txtEmbalagem", tabTaras, p, "DESCRICAO_PESO_EMBALAGEM");
-    lblPesoEmbalagem = kit::Label(*this, "lblPesoEmbalagem", tabTaras, "Peso Embalagem", nullptr);
+    lblPesoEmbalagem = kit::Label(*this, "lblPesoEmbalagem", tabTaras, "Peso Embalagem", txtEmbalagem);
     b_embalagem->OnClick = On(this, &S::b_embalagemClick);
     DBEdit7->OnExit = On(this, &S::DBEdit7Exit);
     // Pieces: the weight range of a piece.

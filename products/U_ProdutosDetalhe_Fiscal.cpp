@@ -61,7 +61,7 @@ void TF_ProdutosDetalhe::CriaBuscasFiscais() {
                                          {.OnClick = On(this, &TF_ProdutosDetalhe::B_ClassificacaoClick)});
     DBText3 = kit::Field<TDBText>(*this, "DBText3", Panel14, p, "DESCRICAO_CLASSIFICACAO");
     DBText11 = kit::Field<TDBText>(*this, "DBText11", Panel14, p, "CODIGO_NCM");
-    lblNCM = kit::Label(*this, "lblNCM", Panel14, "Código NCM", nullptr);
+    lblNCM = kit::Label(*this, "lblNCM", Panel14, "Código NCM", DBText11);
     DBCheckBox2 = kit::Check(*this, "DBCheckBox2", Panel14, p, "DESTACA_IPI_BASE_CALCULO_ICMS",
                              {.Caption = "Destaca IPI Base de Cálculo Imposto"});
     B_ICMS = Make<TSpeedButton>(*this, "B_ICMS", Panel14, {.OnClick = On(this, &TF_ProdutosDetalhe::B_ICMSClick)});

@@ -41,6 +41,7 @@ void TF_OrdemRecebimentoDetalhe::CriaCabecalho() {
     Panel1 = Make<TPanel>(*this, "Panel1", this, {.Align = alTop, .Height = 41});
     Label1 = kit::Label(*this, "Label1", Panel1, "Ordem Recebimento", nullptr);
     DBText6 = Field<TDBText>(*this, "DBText6", Panel1, ds, "ID_RECEPCAO_PRODUTO");
+    Label1->ValueControl = DBText6;
     Label2 = kit::Label(*this, "Label2", Panel1, "Tipo", nullptr);
     DBLookupComboBox1 =
         kit::LookUp<TDBLookupComboBox>(*this, "DBLookupComboBox1", Panel1, ds, "TIPO_RECEPCAO",

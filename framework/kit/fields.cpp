@@ -66,7 +66,7 @@ std::unique_ptr<TQuery> CallQuery(const std::vector<std::string>& lines, TCompon
 
 void SearchKey(TWinControl* field, TControl* button) {
     static const WORD kSearchKey = TextToShortCut("F3");
-    button->SearchField = field;
+    button->SearchFields.emplace_back(field);
     field->OnKeyDown = [target = vcl::Ref<TControl>(button)](TObject*, WORD& Key, TShiftState) {
         if (Key == kSearchKey && target && target->Enabled()) target->Click();
     };

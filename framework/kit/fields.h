@@ -63,18 +63,22 @@ T* LookUp(TComponent& form, std::string_view name, P* parent, TDataSource* sourc
     return c;
 }
 
-// A label naming a control; its accelerator focuses that control (focus may be null: a caption only).
+// A label naming a control (named may be null: a caption only): a windowed control is its FocusControl, which
+// its accelerator focuses; a display-only one (a data-aware text) is the value it names.
 template <class P>
-TLabel* Label(TComponent& form, std::string_view name, P* parent, std::string_view caption, TWinControl* focus,
+TLabel* Label(TComponent& form, std::string_view name, P* parent, std::string_view caption, TControl* named,
               Props props = {}) {
     props.Caption = std::string(caption);
     auto* l = Make<TLabel>(form, name, parent, props);
-    l->FocusControl = focus;
+    if (auto* windowed = dynamic_cast<TWinControl*>(named))
+        l->FocusControl = windowed;
+    else
+        l->ValueControl = named;
     return l;
 }
 
-// The search button of a field: F3 in the field presses it while it is enabled, and it names the field it
-// searches, so a presenter shows it beside that field.
+// The search button of a field: F3 in the field presses it while it is enabled, and it names the field among
+// those it searches, so a presenter shows it beside them.
 void SearchKey(TWinControl* field, TControl* button);
 
 // A tab sheet, the next page of pages.

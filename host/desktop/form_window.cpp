@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +57,11 @@ QString Q(const std::string& s) {
 bool IsField(ControlKind k) {
     return k == ControlKind::Edit || k == ControlKind::ComboBox || k == ControlKind::CheckBox ||
            k == ControlKind::RadioButton || k == ControlKind::Other;
+}
+
+// The control a label names: the one it focuses, else the display-only value it names.
+const std::string& NamedBy(const ControlView& label) {
+    return label.focus_control.empty() ? label.value_control : label.focus_control;
 }
 
 // A field a label that names no control may stand beside: a box carries its own caption.
@@ -449,10 +455,10 @@ FormWindow::FormWindow(const hostapi::FormView& view, ActSink sink) : FView(Fram
     FStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addWidget(FStatus);
     Build();
-    FitToScreen();
+    SizeTo(FittingSize());
 }
 
-void FormWindow::FitToScreen() {
+QSize FormWindow::FittingSize() {
     // The nested layouts keep the sizes they worked out last: a text changed since is not in them yet.
     for (QLayout* l : FBody->findChildren<QLayout*>()) l->invalidate();
     QSize need = FBody->sizeHint().expandedTo(FBody->minimumSizeHint());
@@ -476,13 +482,22 @@ void FormWindow::FitToScreen() {
         if (frame.isEmpty()) frame = QSize(8, 8 + style()->pixelMetric(QStyle::PM_TitleBarHeight));
         need = need.boundedTo(shown_on->availableGeometry().size() - frame);
     }
-    resize(need);
+    return need;
 }
 
 void FormWindow::Grow() {
-    const QSize before = size();
-    FitToScreen();
-    resize(size().expandedTo(before));
+    SizeTo(FittingSize().expandedTo(size()));
+}
+
+void FormWindow::SizeTo(QSize size) {
+    FAskedSize = size;
+    resize(size);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    // A window the clerk sized keeps the clerk's size: what the form fills in next no longer grows it.
+    if (isVisible() && event->size() != FAskedSize) FOpening = false;
+    QWidget::resizeEvent(event);
 }
 
 void FormWindow::ShowRefusal(const std::string& why) {
@@ -504,7 +519,7 @@ bool FormWindow::SameShape(const hostapi::FormView& a, const hostapi::FormView& 
             return false;
         // A panel gets a frame with a caption; a label pairs with its control.
         if ((x.kind == ControlKind::Group && x.text.empty() != y.text.empty()) || x.focus_control != y.focus_control ||
-            x.searches != y.searches || x.align != y.align)
+            x.value_control != y.value_control || x.searches != y.searches || x.align != y.align)
             return false;
         // A radio group's buttons and a navigator's are its items.
         if ((x.kind == ControlKind::RadioGroup || x.kind == ControlKind::Navigator) && x.items != y.items) return false;
@@ -557,42 +572,72 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
     std::vector<const ControlView*> children;
     for (const auto& c : FView.controls)
         if (c.parent == parent && c.kind != ControlKind::TabSheet) children.push_back(&c);
-    // A label that names a field beside it stands on that field's row, wherever it comes in the order.
+    // A label that names a field beside it stands on that field's row, wherever it comes in the order; one
+    // that names a display-only value stands beside that value.
     std::map<std::string, const ControlView*> label_of;
     for (const ControlView* c : children) {
-        if (c->kind != ControlKind::Label || c->focus_control.empty()) continue;
+        if (c->kind != ControlKind::Label || NamedBy(*c).empty()) continue;
         for (const ControlView* f : children)
-            if (f->name == c->focus_control && IsField(f->kind) && !ShowsImage(*f) && !label_of.count(f->name))
+            if (f->name == NamedBy(*c) && (IsField(f->kind) || !c->value_control.empty()) && !ShowsImage(*f) &&
+                !label_of.count(f->name))
                 label_of[f->name] = c;
     }
-    // A search button stands beside the field it searches, as the form binds F3 there to it; a glyph button
-    // that names no field stands beside the field declared just before it, its label between them.
+    // A search button stands beside the fields it searches, as the form binds F3 there to it: the fields it
+    // searches together (a year and a number) on the first one's row, then the button; a glyph button that
+    // names no field stands beside the field declared just before it, its label between them.
     std::map<std::string, const ControlView*> button_of;
+    std::map<std::string, std::vector<const ControlView*>> joined_to;  // the first field: the others on its row
     std::set<std::string> beside_field;
     auto free_field = [&](const ControlView& f) {
-        return IsField(f.kind) && f.kind != ControlKind::Other && !button_of.count(f.name);
+        return IsField(f.kind) && f.kind != ControlKind::Other && !button_of.count(f.name) &&
+               !beside_field.count(f.name);
     };
-    for (const ControlView* b : children)
-        if (b->kind == ControlKind::Button && !b->searches.empty())
-            for (const ControlView* f : children)
-                if (f->name == b->searches && free_field(*f)) {
+    for (const ControlView* b : children) {
+        if (b->kind != ControlKind::Button || b->searches.empty()) continue;
+        const ControlView* first = nullptr;
+        for (const std::string& searched : b->searches)
+            for (const ControlView* f : children) {
+                if (f->name != searched || !free_field(*f)) continue;
+                if (!first) {
+                    first = f;
                     button_of[f->name] = b;
                     beside_field.insert(b->name);
+                } else {
+                    joined_to[first->name].push_back(f);
+                    beside_field.insert(f->name);
                 }
+            }
+    }
     for (size_t k = 1; k < children.size(); ++k) {
         const ControlView* b = children[k];
         if (b->kind != ControlKind::Button || !b->text.empty() || !b->searches.empty()) continue;
         size_t j = k - 1;
-        if (j > 0 && children[j]->kind == ControlKind::Label && children[j]->focus_control == children[j - 1]->name)
-            --j;
+        if (j > 0 && children[j]->kind == ControlKind::Label && NamedBy(*children[j]) == children[j - 1]->name) --j;
         if (free_field(*children[j])) {
             button_of[children[j]->name] = b;
             beside_field.insert(b->name);
         }
     }
     auto placed_with_field = [&](const ControlView& c) {
-        auto it = label_of.find(c.focus_control);
+        auto it = label_of.find(NamedBy(c));
         return c.kind == ControlKind::Label && it != label_of.end() && it->second == &c;
+    };
+    // The field's row: the field, the fields searched with it and the button that serves them beside it.
+    auto row_of = [&](const ControlView& f, QWidget* fw) {
+        auto it = button_of.find(f.name);
+        if (it == button_of.end()) return fw;
+        auto* row = new QWidget(host);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        fw->setParent(row);
+        line->addWidget(fw, 1);
+        for (const ControlView* other : joined_to[f.name]) line->addWidget(Add(*other, row), 1);
+        QWidget* button = Add(*it->second, row);
+        button->setProperty("beside_field", true);
+        line->addWidget(button);
+        FEntries[f.name].row = row;
+        return static_cast<QWidget*>(row);
     };
     QHBoxLayout* buttons = nullptr;
     QFormLayout* form = nullptr;
@@ -607,8 +652,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
     // Labels that name nothing, declared right before a control grid, are its column titles.
     auto grid_after_titles = [&](size_t i) {
         size_t j = i;
-        while (j < children.size() && children[j]->kind == ControlKind::Label && children[j]->focus_control.empty())
-            ++j;
+        while (j < children.size() && children[j]->kind == ControlKind::Label && NamedBy(*children[j]).empty()) ++j;
         return j > i && j < children.size() && children[j]->class_name == "TDBCtrlGrid" ? j : i;
     };
     for (size_t i = 0; i < children.size(); ++i) {
@@ -622,19 +666,7 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
         }
         QWidget* w = Add(c, host);
         Entry& e = FEntries[c.name];
-        // The field's row: the field, and the button that serves it beside it.
-        QWidget* field_row = w;
-        if (auto it = button_of.find(c.name); it != button_of.end()) {
-            field_row = new QWidget(host);
-            auto* line = new QHBoxLayout(field_row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(2);
-            w->setParent(field_row);
-            line->addWidget(w, 1);
-            line->addWidget(Add(*it->second, field_row));
-            line->itemAt(1)->widget()->setProperty("beside_field", true);
-            e.row = field_row;
-        }
+        QWidget* field_row = row_of(c, w);
         if (c.kind == ControlKind::Button || c.kind == ControlKind::Navigator) {
             if (!buttons) {
                 buttons = new QHBoxLayout;
@@ -644,30 +676,19 @@ void FormWindow::BuildChildren(const std::string& parent, QWidget* host, QBoxLay
             buttons->insertWidget(buttons->count() - 1, w);
             continue;
         }
-        if (IsField(c.kind) && !ShowsImage(c) && label_of.count(c.name)) {
+        if ((IsField(c.kind) || c.kind == ControlKind::Label) && !ShowsImage(c) && label_of.count(c.name)) {
             QWidget* label = Add(*label_of[c.name], host);
             e.label = label;
             form_layout()->addRow(label, field_row);
             continue;
         }
-        if (c.kind == ControlKind::Label && c.focus_control.empty() && i + 1 < children.size() &&
-            NamedByCaption(children[i + 1]->kind) && !label_of.count(children[i + 1]->name)) {
+        if (c.kind == ControlKind::Label && NamedBy(c).empty() && i + 1 < children.size() &&
+            NamedByCaption(children[i + 1]->kind) && !label_of.count(children[i + 1]->name) &&
+            !beside_field.count(children[i + 1]->name)) {
             // A label that names no control names the field after it; a box carries its own caption.
             const ControlView& f = *children[++i];
-            QWidget* fw = Add(f, host);
             FEntries[f.name].label = w;
-            if (auto it = button_of.find(f.name); it != button_of.end()) {
-                auto* row = new QWidget(host);
-                auto* line = new QHBoxLayout(row);
-                line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(2);
-                fw->setParent(row);
-                line->addWidget(fw, 1);
-                line->addWidget(Add(*it->second, row));
-                line->itemAt(1)->widget()->setProperty("beside_field", true);
-                FEntries[f.name].row = row;
-                fw = row;
-            }
+            QWidget* fw = row_of(f, Add(f, host));
             form_layout()->addRow(w, fw);
             continue;
         }
@@ -1553,6 +1574,8 @@ void FormWindow::FlushTyping() {
         Entry& e = FEntries[name];
         if (!e.typed) continue;
         e.typed = false;
+        // Typing that left the text as the form has it changes nothing (a key typed, then erased).
+        if (TextOf(e.widget) == e.view.text) continue;
         UserAct a{ActKind::Type, name, TextOf(e.widget)};
         a.tolerant = true;
         FSink(FView.handle, a);
@@ -1665,7 +1688,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool text = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
     if (text && mods == Qt::ControlModifier &&
         std::string_view("ACXVZ").find(static_cast<char>(vk)) != std::string_view::npos &&
-        !MenuTakes("Ctrl+" + std::string(1, static_cast<char>(vk))))
+        !MenuTakes("Ctrl+" + std::string(1, static_cast<char>(vk)), watched->objectName().toStdString()))
         return QWidget::eventFilter(watched, event);
     const bool ctrl_alt = mods & (Qt::ControlModifier | Qt::AltModifier);
     const bool dialog_key = vk == 0x0D || vk == 0x09 || vk == 0x1B || (vk >= 0x70 && vk <= 0x7B);
@@ -1689,10 +1712,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool FormWindow::MenuTakes(const std::string& shortcut) const {
+bool FormWindow::MenuTakes(const std::string& shortcut, const std::string& control) const {
+    std::set<std::string> heard;  // the context menus along the control's parent chain
+    for (auto it = FEntries.find(control); it != FEntries.end(); it = FEntries.find(it->second.view.parent)) {
+        if (!it->second.view.popup_menu.empty()) heard.insert(it->second.view.popup_menu);
+        if (it->second.view.parent.empty()) break;
+    }
     for (const auto& m : FView.menus)
-        for (const auto& item : m.items)
-            if (item.shortcut == shortcut) return true;
+        if (m.main || heard.count(m.name))
+            for (const auto& item : m.items)
+                if (item.shortcut == shortcut) return true;
     return false;
 }
 

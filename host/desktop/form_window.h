@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,9 +78,11 @@ private:
     // Each label with a control is that control's buddy.
     void LinkLabels();
     // The size the layout needs, or the form's design size where larger, within the screen.
-    void FitToScreen();
+    QSize FittingSize();
     // Grows the window to what the layout needs now, within the screen; it never shrinks.
     void Grow();
+    // Resizes the window and remembers the size asked, so a size given from elsewhere is known as the clerk's.
+    void SizeTo(QSize size);
     QWidget* MakeWidget(const hostapi::ControlView& c);
     // The handler choosing the control's item at an index of its items.
     std::function<void(int)> ChooseItemAt(const std::string& name);
@@ -88,8 +91,9 @@ private:
     void ShowTree(QTreeWidget& t, const hostapi::ControlView& c, bool new_columns);
     static QTreeWidgetItem* FindTreeItem(QTreeWidget& t, int index);
     void FocusFromView();
-    // Whether one of the form's menus has an item with the shortcut ("Ctrl+C").
-    bool MenuTakes(const std::string& shortcut) const;
+    // Whether a menu that hears the control's keys has an item with the shortcut ("Ctrl+C"): the main menu
+    // and the context menus along the control's parent chain, as the form looks for shortcuts.
+    bool MenuTakes(const std::string& shortcut, const std::string& control) const;
     // The keys typed after Tab, held until the form moved the focus, sent to the control that has it.
     void ReleaseHeldKeys();
     // The scroll area of a scrolling control's picture, whose bars are the control's positions.
@@ -111,6 +115,7 @@ private:
     QScrollArea* FScroll = nullptr;  // the body, scrolled when the screen is smaller than it
     QLabel* FStatus = nullptr;       // the status line
     bool FOpening = true;            // no act of the clerk's yet: the window grows for what the form fills in
+    QSize FAskedSize;                // the size the window last gave itself
     int FApplying = 0;               // while the view is applied, widget signals are not the user's
     // A Tab went to the form, whose view with the focus it moved is still to come, and the keys typed since.
     struct HeldKey {

@@ -179,7 +179,9 @@ struct ControlView {
     std::string popup_menu;     // the name of the menu its context click opens, if any
     std::string hint;           // the hint shown over it
     std::string focus_control;  // a label: the control it names and focuses (its FocusControl), if any
-    std::string searches;       // a search button: the field it searches (F3 there presses it), if any
+    std::string value_control;  // a label: the display-only value it names (no focus to give), if any
+    // A search button: the fields it searches (F3 there presses it), in the order bound, if any.
+    std::vector<std::string> searches;
     // How it fills what holds it: the class library's TAlign (0 none, 1 top, 2 bottom, 3 left, 4 right,
     // 5 the area the others leave).
     int align = 0;

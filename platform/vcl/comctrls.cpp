@@ -62,9 +62,18 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (page && page->FPageControl != this) return;
     if (page == FActive) return;
     TTabSheet* old = FActive;
+    TCustomForm* form = ParentForm();
+    const bool focus_on_old = form && old && form->FocusedControl() && old->ContainsControl(form->FocusedControl());
     FActive = page;
     if (page) page->FVisible = true;
     if (old) old->SetVisible(false);  // the focus leaves a page that is hidden
+    // The focus that was on the page left goes to the first tab stop of the page in front, else to the
+    // pages themselves, as the class library selects the first control of the page it changes to.
+    if (!focus_on_old || !page || form->FocusedControl() || !form->Visible()) return;
+    if (TWinControl* first = page->FindNextControl(nullptr, true, true, false))
+        first->SetFocus();
+    else if (CanFocus())
+        SetFocus();
 }
 
 int TPageControl::ActivePageIndex() const {

@@ -103,7 +103,8 @@ void TControl::Describe(hostapi::ControlView& view) const {
     if (TPopupMenu* menu = PopupMenu.get()) view.popup_menu = menu->Name();
     view.hint = Hint;
     view.align = static_cast<int>(Align);
-    if (TWinControl* field = SearchField.get()) view.searches = field->Name();
+    for (TWinControl* field : SearchFields)
+        if (field) view.searches.push_back(field->Name());
     if (auto* windowed = dynamic_cast<const TWinControl*>(this)) view.tab_stop = windowed->TabStop;
     // A control that takes its parent's colour shows the colour of the first one up the chain that has its own.
     const TControl* painted = this;

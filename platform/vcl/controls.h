@@ -178,8 +178,9 @@ public:
     bool ParentFont = true;
     TCursor Cursor = crDefault;
     vcl::Ref<TPopupMenu> PopupMenu;
-    // A button that runs a field's search: that field, so a presenter shows the button beside it.
-    vcl::Ref<TWinControl> SearchField;
+    // A button that runs the search of fields (a year and a number searched as one): those fields, in the
+    // order bound, so a presenter shows them on one row with the button beside them.
+    std::vector<vcl::Ref<TWinControl>> SearchFields;
 
     // The text of the control; edits keep their own text, other controls their caption.
     virtual std::string Text() const { return Caption; }

@@ -144,6 +144,7 @@ void TLabel::Describe(ControlView& view) const {
     TGraphicControl::Describe(view);
     view.kind = ControlKind::Label;
     if (TWinControl* control = FocusControl.get()) view.focus_control = control->Name();
+    if (TControl* value = ValueControl.get()) view.value_control = value->Name();
 }
 
 void TCustomEdit::Describe(ControlView& view) const {

@@ -15,6 +15,9 @@ class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
     vcl::Ref<TWinControl> FocusControl;
+    // A label naming a display-only value (a data-aware text, which takes no focus): that control, so a
+    // presenter shows the label beside it.
+    vcl::Ref<TControl> ValueControl;
     TAlignment Alignment = taLeftJustify;
     bool AutoSize = true;
     bool Transparent = false;

@@ -143,10 +143,10 @@ TEST_F(FieldsTest, TheSearchKeyPressesTheButtonAndTheViewNamesItsField) {
     }
     hostapi::ControlView view;
     botao->Describe(view);
-    EXPECT_EQ(view.searches, "DBEdit1");
+    EXPECT_EQ(view.searches, std::vector<std::string>{"DBEdit1"});
     hostapi::ControlView field;
     codigo->Describe(field);
-    EXPECT_EQ(field.searches, "");
+    EXPECT_TRUE(field.searches.empty());
 }
 
 TEST_F(FieldsTest, APropertyTheControlLacksIsNamedInTheError) {

@@ -366,6 +366,10 @@ TEST_F(DesktopTest, AltLettersEditKeysAndTypingAfterTabReachTheirControls) {
         f->Label2->Caption = "Ci&dade:";
         f->Label2->FocusControl = f->Cidade;
         f->Nome->SetText("0,000");
+        // Another control's context menu with Ctrl+A (a picture's "open"): no menu of the edit's.
+        auto* fotos = f->Own<TPopupMenu>("PopupMenuFotos");
+        f->Own<TMenuItem>("AbrirImagem1", fotos)->ShortCut = TextToShortCut("Ctrl+A");
+        f->Pages->PopupMenu = fotos;
         f->ShowModal();
     });
     FormWindow* w = WindowOf("F_Cadastro");
@@ -749,9 +753,15 @@ TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
     add(K::Label, "lblUnidade", "pnlCampos", "Unidade").focus_control = "edtUnidade";
     add(K::Edit, "edtOutro", "pnlCampos");
     add(K::Label, "lblOutro", "pnlCampos", "Outro").focus_control = "edtOutro";
-    add(K::Button, "SpeedButton1", "pnlCampos").searches = "edtUnidade";
-    add(K::Label, "lblNCM", "pnlCampos", "Código NCM");
+    add(K::Button, "SpeedButton1", "pnlCampos").searches = {"edtUnidade"};
+    add(K::Label, "txtNCM", "pnlCampos", "0201.30.00");  // a display-only value
+    add(K::Label, "lblNCM", "pnlCampos", "Código NCM").value_control = "txtNCM";
     add(K::CheckBox, "chkDestaca", "pnlCampos", "Destaca IPI");
+    // A year and a number searched as one: both on the row of the label before them, the search after them.
+    add(K::Label, "lblOrdem", "pnlCampos", "Ordem de Compra");
+    add(K::Edit, "edtAno", "pnlCampos");
+    add(K::Edit, "edtNumero", "pnlCampos");
+    add(K::Button, "btnOrdem", "pnlCampos").searches = {"edtAno", "edtNumero"};
     add(K::Group, "pnlSobre", "").align = 5;
     add(K::Edit, "edtSobre", "pnlSobre");
     FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
@@ -761,7 +771,8 @@ TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
     EXPECT_FALSE(window.WidgetOf("pnlCampos")->isVisible()) << "under the panel laid over it";
     EXPECT_TRUE(window.WidgetOf("pnlSobre")->isVisible());
     EXPECT_GT(row_of(window.WidgetOf("pnlRodape")), row_of(window.WidgetOf("pnlSobre"))) << "at the bottom";
-    view.controls[10].visible = false;
+    for (auto& c : view.controls)
+        if (c.name == "pnlSobre") c.visible = false;
     window.Apply(view);
     EXPECT_TRUE(window.WidgetOf("pnlCampos")->isVisible()) << "the area is its own again";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -774,12 +785,23 @@ TEST(DesktopPlacement, ByTheRelationsAndAlignmentsTheViewDeclares) {
     QWidget* ncm = window.WidgetOf("lblNCM");
     QWidget* destaca = window.WidgetOf("chkDestaca");
     EXPECT_GT(std::abs(row_of(ncm) - row_of(destaca)), destaca->height() / 2) << "a box carries its own caption";
+    QWidget* valor = window.WidgetOf("txtNCM");
+    EXPECT_NEAR(row_of(ncm), row_of(valor), valor->height() / 2 + 1) << "beside the value it names";
+    EXPECT_LT(ncm->mapTo(&window, QPoint(ncm->width(), 0)).x(), valor->mapTo(&window, QPoint(0, 0)).x());
+    auto left_of = [&](QWidget* x) { return x->mapTo(&window, QPoint(0, 0)).x(); };
+    QWidget* ordem = window.WidgetOf("lblOrdem");
+    QWidget* ano = window.WidgetOf("edtAno");
+    QWidget* numero = window.WidgetOf("edtNumero");
+    QWidget* pesquisa = window.WidgetOf("btnOrdem");
+    for (QWidget* x : {ano, numero, pesquisa})
+        EXPECT_NEAR(row_of(x), row_of(ordem), ano->height() / 2) << x->objectName().toStdString();
+    EXPECT_LT(left_of(ordem), left_of(ano));
+    EXPECT_LT(left_of(ano), left_of(numero));
+    EXPECT_LT(left_of(numero), left_of(pesquisa));
 }
 
-// A window opens at the size its fields need, not a fixed one; it grows for what the form fills in as it
-// opens (a look-up's description) and keeps its size once the clerk works in it.
-TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
-    App();
+// A code field with its label and a description the form fills in.
+hostapi::FormView SizingView() {
     hostapi::FormView view;
     view.handle = 11;
     view.name = "F_Tamanho";
@@ -795,6 +817,14 @@ TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
     add(hostapi::ControlKind::Label, "lblEmpresa", "Código Empresa");
     view.controls.back().focus_control = "edtCodigo";
     add(hostapi::ControlKind::Label, "lblDescricao", "");
+    return view;
+}
+
+// A window opens at the size its fields need, not a fixed one; it grows for what the form fills in as it
+// opens (a look-up's description) and keeps its size once the clerk works in it.
+TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
+    App();
+    hostapi::FormView view = SizingView();
     std::vector<hostapi::UserAct> acts;
     FormWindow window(view, [&](std::uint64_t, const hostapi::UserAct& a) { acts.push_back(a); });
     window.show();
@@ -822,6 +852,22 @@ TEST(DesktopSizing, TheWindowShowsItsFieldsAndKeepsItsSizeOnceTheClerkWorks) {
     window.Apply(view);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(window.size(), working);
+}
+
+// A window the clerk sizes before acting in it keeps that size: what the form fills in next (a viewer's
+// page, a description) does not grow it back under the clerk's hand.
+TEST(DesktopSizing, AWindowTheClerkSizedKeepsThatSize) {
+    App();
+    hostapi::FormView view = SizingView();
+    FormWindow window(view, [](std::uint64_t, const hostapi::UserAct&) {});
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize sized(window.width() + 40, window.height() + 30);
+    window.resize(sized);
+    view.controls[2].text = "Frigorífico Modelo Unidade Lomvarra Indústria e Comércio de Carnes Ltda";
+    window.Apply(view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(window.size(), sized);
 }
 
 // Glyph buttons side by side that do different things show different glyphs: the report viewer's page

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFormLayout>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,42 @@ bool TakesTab(QWidget* w) {
     return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
+// The control a label names: the one it focuses, else the display-only value beside it.
+const std::string& NamedBy(const ControlView& label) {
+    return label.focus_control.empty() ? label.value_control : label.focus_control;
+}
+
+// The key of the letter a caption underlines ("&&" is an ampersand), as Alt takes it; 0 for none.
+int Accelerator(const std::string& caption) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(QString::fromStdString(caption));
+    return mnemonic.isEmpty() ? 0 : static_cast<int>(mnemonic[0].key());
+}
+
+// The labels whose Alt and underlined letter the check presses: each naming a tab stop in view, by a letter
+// no other caption in view or menu underlines (a button's or a box's would act, a menu's open).
+std::vector<std::pair<std::string, int>> AltProbes(FormWindow& window) {
+    const hostapi::FormView& view = window.View();
+    std::map<int, int> underlined;
+    for (const auto& c : view.controls)
+        if (window.WidgetOf(c.name) && window.WidgetOf(c.name)->isVisible() &&
+            (c.kind == ControlKind::Label || c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox ||
+             c.kind == ControlKind::RadioButton))
+            if (const int letter = Accelerator(c.text)) ++underlined[letter];
+    for (const auto& m : view.menus)
+        for (const auto& item : m.items)
+            if (const int letter = Accelerator(item.caption)) underlined[letter] += 2;
+    std::vector<std::pair<std::string, int>> probes;
+    for (const auto& c : view.controls) {
+        const int letter = Accelerator(c.text);
+        QWidget* label = window.WidgetOf(c.name);
+        QWidget* target = window.WidgetOf(c.focus_control);
+        if (c.kind == ControlKind::Label && letter && underlined[letter] == 1 && label && label->isVisible() &&
+            target && target->isVisible() && TakesTab(target))
+            probes.emplace_back(c.focus_control, letter);
+    }
+    return probes;
+}
+
 // What is wrong with the window as it shows now: overlapping widgets, labels away from their controls, pages
 // not in front that show, controls cut by what holds them, a window larger than the screen.
 std::vector<std::string> LayoutFaults(FormWindow& window) {
@@ -122,8 +159,8 @@ std::vector<std::string> LayoutFaults(FormWindow& window) {
         if (parent && !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
             !parent->rect().contains(w->geometry()))
             faults.push_back(c->name + " is cut by what holds it");
-        if (c->kind != ControlKind::Label || c->focus_control.empty()) continue;
-        const ControlView* target = ControlOf(view, c->focus_control);
+        if (c->kind != ControlKind::Label || NamedBy(*c).empty()) continue;
+        const ControlView* target = ControlOf(view, NamedBy(*c));
         QWidget* tw = target ? Seen(window, *target) : nullptr;
         if (!tw) continue;
         const QRect label = InWindow(w, &window), field = InWindow(tw, &window);
@@ -144,9 +181,9 @@ std::vector<std::string> LayoutFaults(FormWindow& window) {
             for (QWidget* inner : field->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (!f) f = ControlOf(view, inner->objectName().toStdString());
             if (!l || !f) continue;
-            if (!l->focus_control.empty() && l->focus_control != f->name)
+            if (!NamedBy(*l).empty() && NamedBy(*l) != f->name)
                 faults.push_back(l->name + " stands beside " + f->name + ", which it does not name");
-            if (l->focus_control.empty() && (f->kind == ControlKind::CheckBox || f->kind == ControlKind::RadioButton))
+            if (NamedBy(*l).empty() && (f->kind == ControlKind::CheckBox || f->kind == ControlKind::RadioButton))
                 faults.push_back(l->name + " stands beside the box " + f->name);
         }
     }
@@ -255,9 +292,15 @@ public:
             FExpected = TabStops(*w);
             FReached.clear();
             FFirst.clear();
+            FTabbed = false;
+            FProbes = AltProbes(*w);
+            FProbe = 0;
+            FPressed = false;
             FSince = Now();
         }
-        if (!TabRound(*w)) return false;
+        if (!FTabbed && !TabRound(*w)) return false;
+        FTabbed = true;
+        if (!KeyRound(*w)) return false;
         Next();
         return FTab >= FTabs.size();
     }
@@ -345,6 +388,7 @@ private:
             FPresses = 0;
             FFirst = FLast = focused;
             FReached.insert(focused);
+            ProbeEdit(focus, focused);
             // A page with a single tab stop keeps the focus on Tab: the round is made.
             if (FExpected.size() == 1) return true;
             QTest::keyClick(focus, Qt::Key_Tab);
@@ -366,7 +410,7 @@ private:
                 if (!FExpected.count(name)) Fault("Tab reaches " + name + ", which is not a tab stop in view");
             return true;
         }
-        FReached.insert(focused);
+        if (FReached.insert(focused).second) ProbeEdit(focus, focused);
         FLast = focused;
         ++gProgress;
         QTest::keyClick(focus, Qt::Key_Tab);
@@ -374,10 +418,59 @@ private:
         return false;
     }
 
+    // Alt and each probed label's letter, pressed where the focus is, brings the focus to the label's control;
+    // true when done.
+    bool KeyRound(FormWindow& w) {
+        for (; FProbe < FProbes.size(); ++FProbe, FPressed = false) {
+            const auto& [control, letter] = FProbes[FProbe];
+            QWidget* target = w.WidgetOf(control);
+            QWidget* focus = QApplication::focusWidget();
+            const bool reached = w.View().focused == control && focus &&
+                                 (focus == target || target->isAncestorOf(focus) || target->focusProxy() == focus);
+            if (!FPressed) {
+                if (reached || !target->isVisible()) continue;  // already there: nothing to show
+                if (!focus || focus->window() != &w) return Late("no control has the focus for Alt and a letter");
+                QTest::keyClick(focus, static_cast<Qt::Key>(letter), Qt::AltModifier);
+                FPressed = true;
+                FSince = Now();
+                ++gProgress;
+                return false;
+            }
+            if (!reached) {
+                if (Now() - FSince < kPatience) return false;
+                Fault(QKeySequence(Qt::AltModifier | static_cast<Qt::Key>(letter)).toString().toStdString() +
+                      " does not reach " + control);
+                continue;
+            }
+        }
+        return true;
+    }
+
+    // In an edit the focus reached: Ctrl+A selects its whole text, and a typed key reaches it (then erased, so
+    // the text stays as the form has it and no typing goes to the form).
+    void ProbeEdit(QWidget* focus, const std::string& control) {
+        auto* line = qobject_cast<QLineEdit*>(focus);
+        if (!line) return;
+        if (!line->text().isEmpty()) {
+            line->deselect();
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            if (line->selectedText() != line->text()) Fault("Ctrl+A does not select the text of " + control);
+            line->deselect();
+        }
+        if (line->isReadOnly()) return;
+        const QString before = line->text();
+        QTest::keyClick(line, Qt::Key_X);
+        if (line->text().size() != before.size() + 1) Fault("a typed key does not reach " + control);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        if (line->text() != before) Fault("the typed key's erasure leaves " + control + " changed");
+    }
+
     std::string FForm, FShot;
     std::set<std::string> FSkipped;  // tab stops the form's own Tab takes the focus past
     std::vector<std::string>& FFaults;
-    bool FStarted = false, FLaidOut = false, FClicked = false;
+    bool FStarted = false, FLaidOut = false, FClicked = false, FTabbed = false, FPressed = false;
+    std::vector<std::pair<std::string, int>> FProbes;  // a label's control and the letter that focuses it
+    size_t FProbe = 0;
     std::string FAsked;                                      // the page whose tab was clicked
     std::vector<std::pair<std::string, std::string>> FTabs;  // page control and page; empty for the window
     size_t FTab = 0;

@@ -461,10 +461,19 @@ TEST_F(FormsTest, ControlsOfAHiddenPageCannotTakeTheFocus) {
     EXPECT_TRUE(e1->CanFocus());
     EXPECT_FALSE(e2->CanFocus());
     e1->SetFocus();
-    pc->SetActivePage(tab2);  // by the program: no change event; the focus leaves the hidden page
+    // By the program: no change event; the focus leaves the hidden page for the first field of the one in
+    // front, so a control stays focused.
+    pc->SetActivePage(tab2);
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(f->FocusedControl(), nullptr);
+    EXPECT_EQ(f->FocusedControl(), e2);
     EXPECT_TRUE(e2->CanFocus());
+    // A page with no field to take it: the page control itself.
+    auto* tab3 = f->Own<TTabSheet>("TabSheet3", pc);
+    pc->SetActivePage(tab3);
+    EXPECT_EQ(f->FocusedControl(), pc);
+    // The focus elsewhere (on the tabs) stays where it is.
+    pc->SetActivePage(tab2);
+    EXPECT_EQ(f->FocusedControl(), pc);
     user.Select("PageControl1", "TabSheet1");
     user.ActOn(*f);
     EXPECT_EQ(pc->ActivePage(), tab1);
