@@ -223,6 +223,9 @@ int PrintInvoice(const PrintInvoiceRequest& request, dbengine::Session& session,
                 }
                 // A report the printer or the file refused: the invoice is not marked and the run ends.
                 if (undelivered) throw Exception(*undelivered);
+                // An invoice that does not exist printed nothing (the layout told the clerk so): the run goes
+                // on and ends with status 1.
+                if (reports == entregues && form.nota().IsEmpty()) status = 1;
                 if (reports > entregues && rd.CelulasForaDaPagina() > 0) {
                     err << "erp-host: " << rd.CelulasForaDaPagina() << " cells past the page were not printed"
                         << std::endl;

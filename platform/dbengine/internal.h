@@ -478,7 +478,6 @@ void ServerCreateUser(DatabaseImpl& d, const std::string& user, const std::strin
 void ServerAlterUser(DatabaseImpl& d, const std::string& user, const std::string& password);
 void ServerCreateRole(DatabaseImpl& d, const std::string& role);
 void ServerGrantRole(DatabaseImpl& d, const std::string& user, const std::string& role);
-bool HasTriggers(DatabaseImpl& d, const DmlTarget& target);
 std::vector<Trigger> Matching(DatabaseImpl& d, const DmlTarget& w, TriggerTiming timing);  // in firing order
 // Runs the bodies on the row; a body's error gains the trigger's ORA-04088 line.
 void RunBodies(SessionImpl& s, const std::vector<Trigger>& triggers, TriggerRow& row);

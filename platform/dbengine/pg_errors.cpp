@@ -60,7 +60,7 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
 
 // 'function dbengine.ora_instr(unknown) does not exist': an engine function called with a count it does not
 // take is ORA-00909 as on the embedded engine, a name no function has ORA-00904, other arguments ORA-00932.
-[[noreturn]] void NoFunction(const std::string& m) {
+[[noreturn]] void NoFunction(const DatabaseImpl& d, const std::string& m) {
     size_t b = m.find("function "), open = m.find('(');
     if (b != 0 || open == std::string::npos) throw OraError(ora::kInconsistentDatatypes, {m});
     std::string name = m.substr(9, open - 9);
@@ -73,6 +73,11 @@ std::vector<std::string> KeyColumns(const std::string& detail) {
     }
     const std::string own = std::string(kPgEngineSchema) + ".";
     if (name.rfind(own, 0) == 0) name = name.substr(own.size());
+    // A host routine the server holds, called with arguments none of its forms takes.
+    std::string routine = name;
+    std::erase(routine, '"');
+    if (d.IsRoutine(routine))
+        throw OraError(ora::kPlsWrongArgumentsInSqlCall, {UpperAscii(routine.substr(routine.rfind('.') + 1))});
     std::string lower = name;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     bool engine_helper = false;  // an ora_* name of the engine's, which SQL may also type
@@ -153,7 +158,7 @@ void ThrowPg(SessionImpl& s, const PGresult* r, PGconn* conn, const std::string&
         throw OraError(ora::kLiteralDoesNotMatchFormatString);
     }
     if (state == "21000") throw OraError(ora::kSingleRowSubqueryReturnsMoreRows);
-    if (state == "42883") NoFunction(m);
+    if (state == "42883") NoFunction(s.Db->Impl(), m);
     if (state == "42804") throw OraError(ora::kInconsistentDatatypes, {m});
     if (state.rfind("08", 0) == 0 || (conn && PQstatus(conn) != CONNECTION_OK))
         throw OraError(ora::kNotConnectedToORACLE);

@@ -45,10 +45,6 @@ bool PgCursor::Step() {
     return PQresultStatus(FResult.get()) == PGRES_TUPLES_OK && FRow < PQntuples(FResult.get());
 }
 
-PgResult PgCursor::RunWith(const std::string& sql) {
-    return FE.Run(sql, FParams);
-}
-
 void PgCursor::Reset() {
     FResult.reset();
     FRow = -1;

@@ -49,7 +49,6 @@ public:
     Value Read(int index, ColumnKind kind) override;
     std::vector<ColumnInfo> Describe(const std::vector<ColumnKind>* guesses) override;
     int64_t Affected() const { return FAffected; }  // the rows the statement changed
-    PgResult RunWith(const std::string& sql);       // another text with this cursor's values (row triggers)
 
 private:
     const PGresult* Shape();  // the result's columns: the rows once run, else the statement described

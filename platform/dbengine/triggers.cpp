@@ -352,11 +352,6 @@ void Database::RegisterTrigger(Trigger trigger) {
 // One SQLite statement is atomic by itself: a failure backs out only its own changes. A statement that may
 // fire row triggers and whatever its triggers run are one unit: a savepoint inside a transaction, a
 // transaction of their own outside one.
-bool HasTriggers(DatabaseImpl& d, const DmlTarget& target) {
-    if (target.Table.empty()) return false;
-    return !Matching(d, target, TriggerTiming::Before).empty() || !Matching(d, target, TriggerTiming::After).empty();
-}
-
 int64_t StepDml(SessionImpl& s, sqlite3_stmt* st, const std::string& sql, const DmlTarget& target) {
     DatabaseImpl& d = s.Db->Impl();
     Firing firing;

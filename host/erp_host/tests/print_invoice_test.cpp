@@ -114,10 +114,11 @@ TEST_F(PrintInvoice, PrintersByName) {
 
 TEST_F(PrintInvoice, RefusalsSilentAbortsAndHandOvers) {
     // Invoice 5 has 26 items: refused with the box, nothing printed; 99 does not exist: the warning and
-    // the silent abort; the next print through the same component works. Invoice 2 is of company 4: the
-    // reference hands it to the Tremanta layout, which prints it once, and the run goes on.
+    // the silent abort; the next print through the same component works, and the run ends with status 1.
+    // Invoice 2 is of company 4: the reference hands it to the Tremanta layout, which prints it once, and the
+    // run goes on.
     const Outcome r = Run("print-invoice 5 5 5 99 5 1 5 2 5 1 --out " + File("nota.txt"), "setup cancel\n");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out,
               "message information: A nota possui mais itens que o permitido! [OK]\n"
               "message warning: Nota Fiscal não encontrada para impressão. [OK]\n"
@@ -131,6 +132,14 @@ TEST_F(PrintInvoice, RefusalsSilentAbortsAndHandOvers) {
     EXPECT_NE(Read(dir / "nota-2.txt").find("\n" + std::string(99, ' ') + "XX" + std::string(18, ' ') + "000124\n"),
               std::string::npos)
         << "the Tremanta form";
+
+    // Refused by its layout or its set-up cancelled, an invoice that exists is no failure of the run.
+    const Outcome refused = Run("print-invoice 5 5 --out " + File("cheia.txt"), "setup cancel\n");
+    EXPECT_EQ(refused.status, 0) << refused.err;
+    const Outcome missing = Run("print-invoice 5 99 --out " + File("falta.txt"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "message warning: Nota Fiscal não encontrada para impressão. [OK]\n");
+    EXPECT_EQ(missing.err, "");
 }
 
 // A print not delivered leaves the invoice unmarked (the next print of it gets the same form) and ends the
