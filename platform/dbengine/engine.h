@@ -396,6 +396,6 @@ private:
 
 // Oracle-style rendering used by the shell and by TO_CHAR's default, exposed for the data layer.
 DBENGINE_API std::string FormatNumber(double v);        // plain decimal, 15 significant digits
-DBENGINE_API std::string FormatDate(double day_count);  // YYYY-MM-DD HH24:MI:SS
+DBENGINE_API std::string FormatDate(double day_count);  // YYYY-MM-DD HH24:MI:SS, a year before 1 signed
 
 }  // namespace dbengine

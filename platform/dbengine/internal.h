@@ -37,6 +37,8 @@ std::string NumberToChar(double v, const std::string& model, char decimal_char, 
 double CharToNumber(const std::string& text, char decimal_char);  // throws ORA-01722
 void DecodeDate(double day_count, int& y, int& m, int& d, int& hh, int& mi, int& ss);
 double EncodeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
+// The years a date may have: 4712 BC to 9999 AD, the years before 1 signed, as SYYYY writes them.
+constexpr int kFirstYear = -4712, kLastYear = 9999;
 
 // ---- tokens (tokenizer.cpp) ----
 enum class Tok { Ident, Quoted, String, Number, Param, Op, End };
