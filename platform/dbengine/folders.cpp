@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,33 @@ static void WriteOnce(sqlite3* h, const char* present, const char* make) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// SQLite makes a super-journal (the list of a commit's journals) with its default mode, readable by all,
+// where a file's journal takes the file's mode. So the default file system is wrapped once: a super-journal
+// just made, still empty, is given the mode of the folder it is in (without the execute bits), never wider
+// than SQLite made it. The wrapper is the default, so a file system a program puts over it still wraps it.
+static void UseFolderModes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static sqlite3_vfs* const base = sqlite3_vfs_find(nullptr);
+        if (!base) return;
+        static sqlite3_vfs wrapper = *base;
+        wrapper.zName = "dbengine-folder";
+        wrapper.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+            const int rc = base->xOpen(base, name, file, flags, out_flags);
+            if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_SUPER_JOURNAL) || !name) return rc;
+            struct stat folder {
+            }, made{};
+            const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) return rc;
+            if (::stat(std::filesystem::path(name).parent_path().c_str(), &folder) == 0 && ::fstat(fd, &made) == 0)
+                ::fchmod(fd, made.st_mode & folder.st_mode & 0666);
+            ::close(fd);
+            return rc;
+        };
+        sqlite3_vfs_register(&wrapper, 1);
+    });
 }
 
 // The super-journal a file's journal names (the last record of a commit of several files: the name, its
@@ -416,6 +444,7 @@ void LoadCatalog(DatabaseImpl& d) {
 // knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
 // A copy starts its catalog from the given one's (copied before anything is read).
 static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config, sqlite3* catalog_of = nullptr) {
+    UseFolderModes();
     d.Writer = std::make_unique<SqliteWriter>();
     d.Rewriter = std::make_unique<DialectRewriter>(d, *d.Writer);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";
