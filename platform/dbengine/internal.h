@@ -301,6 +301,7 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, Routine> Routines;
     std::vector<Trigger> Triggers;
     int BusyTimeout = 2000;
+    std::function<void(std::chrono::milliseconds)> LoginPause;  // how a login waits out wrong passwords' pause
     Turns WriterTurns;
     Turns::Waiter KeeperWait;
     int CatalogTimeout = 5000;
@@ -449,8 +450,8 @@ bool SameHash(const std::string& a, const std::string& b);  // constant time
 std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
                                      bool owner);
 bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
-void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
-std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database
+void CreatePrivateFile(const std::string& path);               // 0600 and marked, left as it is when it exists
+std::string DataFileProblem(const std::string& path);  // "" when the file is the folder's SQLite database of its name
 
 std::string QuoteDotted(const std::string& dotted);  // A.B.C as "A"."B"."C"
 // A failed check constraint of that name (shown as given when it is not one of the engine's own).
