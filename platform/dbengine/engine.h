@@ -8,6 +8,7 @@
 // Dates: TDateTime day counts (days since 1899-12-30 with the time as the fraction), second precision.
 // Text: UTF-8. Empty text never comes out of the engine: it is NULL, as in Oracle.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -267,8 +268,12 @@ public:
     const std::string& MainSchema() const;
 
     // Logs in against the configuration's user table; a wrong user or password raises ORA-01017 (the same
-    // work either way), an inactive user ORA-28000.
+    // work either way), an inactive user ORA-28000. On a folder, from the fourth wrong password on, the
+    // next login of that user by the same system user waits first: 1 s, doubling up to 30 s, until the
+    // right password is given.
     std::unique_ptr<Session> Connect(const std::string& user, const std::string& password);
+    // How a login waits out that pause (sleeping unless set; tests watch it).
+    void SetLoginPause(std::function<void(std::chrono::milliseconds)> pause);
     // The schema owner's session, without a password: loads DDL and data (host set-up, tests).
     std::unique_ptr<Session> ConnectOwner();
 
@@ -403,6 +408,6 @@ private:
 
 // Oracle-style rendering used by the shell and by TO_CHAR's default, exposed for the data layer.
 DBENGINE_API std::string FormatNumber(double v);        // plain decimal, 15 significant digits
-DBENGINE_API std::string FormatDate(double day_count);  // YYYY-MM-DD HH24:MI:SS
+DBENGINE_API std::string FormatDate(double day_count);  // YYYY-MM-DD HH24:MI:SS, a year before 1 signed
 
 }  // namespace dbengine

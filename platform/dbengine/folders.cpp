@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,10 +46,19 @@ bool IsPlainName(const std::string& name, size_t max_length) {
     return true;
 }
 
+// The mark of a folder's file: a hash of its name, never 0 (a file of an older folder, unmarked).
+static int32_t FileMark(const std::string& path) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : "dbengine file " + std::filesystem::path(path).filename().string()) h = (h ^ c) * 16777619u;
+    return int32_t(h == 0 ? 1 : h);
+}
+
 // The files of a database hold password hashes and the installation's data: readable by their owner only.
 // SQLite gives a file's journal the file's own permissions. A symbolic link in the file's place is refused, so
 // the database's data never lands where the link points.
 // Opening never waits: a FIFO in the file's place is refused at once, as anything else that is no regular file.
+// A new file is marked with its name (SQLite's application id), so a file of the folder copied over
+// another is told from the one that belongs there.
 void CreatePrivateFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
@@ -56,21 +66,36 @@ void CreatePrivateFile(const std::string& path) {
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
+    if (st.st_size > 0) return;
+    sqlite3* h = nullptr;
+    const bool marked = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                        sqlite3_exec(h, ("PRAGMA application_id = " + std::to_string(FileMark(path))).c_str(), nullptr,
+                                     nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(h);
+    if (!marked) throw OraError(ora::kOracleNotAvailableCannotCreate, {path});
 }
 
 // What a file must be for the database to use it: present, a regular file (a FIFO would keep its reader
-// waiting for ever) and an SQLite database. Returns the problem.
+// waiting for ever), an SQLite database, and, when it is marked, the file of its name. Returns the problem.
 std::string DataFileProblem(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return "cannot identify/lock data file " + path + ": it does not exist";
-    if (!std::filesystem::is_regular_file(status))
-        return "cannot identify/lock data file " + path + ": it is not a regular file";
-    char head[16] = {};
+    const std::string refused = "cannot identify/lock data file " + path + ": ";
+    if (!std::filesystem::exists(status)) return refused + "it does not exist";
+    if (!std::filesystem::is_regular_file(status)) return refused + "it is not a regular file";
+    unsigned char head[72] = {};
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(head, sizeof head) || std::memcmp(head, "SQLite format 3", 16) != 0)
-        return "cannot identify/lock data file " + path + ": it is not a database file";
-    return "";
+    if (!in.read(reinterpret_cast<char*>(head), 16) || std::memcmp(head, "SQLite format 3", 16) != 0)
+        return refused + "it is not a database file";
+    if (!in.read(reinterpret_cast<char*>(head) + 16, sizeof head - 16)) return "";  // SQLite tells what is short
+    const int32_t mark =
+        int32_t(uint32_t(head[68]) << 24 | uint32_t(head[69]) << 16 | uint32_t(head[70]) << 8 | head[71]);
+    if (mark == 0 || mark == FileMark(path)) return "";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().extension() == ".db" && FileMark(e.path().string()) == mark)
+            return refused + "it holds the tables of " + e.path().filename().string();
+    return refused + "it holds the tables of another file";
 }
 
 // Runs `make` under the file's write lock unless `present` (a read) finds a row; the read is repeated
@@ -91,6 +116,33 @@ static void WriteOnce(sqlite3* h, const char* present, const char* make) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// SQLite makes a super-journal (the list of a commit's journals) with its default mode, readable by all,
+// where a file's journal takes the file's mode. So the default file system is wrapped once: a super-journal
+// just made, still empty, is given the mode of the folder it is in (without the execute bits), never wider
+// than SQLite made it. The wrapper is the default, so a file system a program puts over it still wraps it.
+static void UseFolderModes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static sqlite3_vfs* const base = sqlite3_vfs_find(nullptr);
+        if (!base) return;
+        static sqlite3_vfs wrapper = *base;
+        wrapper.zName = "dbengine-folder";
+        wrapper.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+            const int rc = base->xOpen(base, name, file, flags, out_flags);
+            if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_SUPER_JOURNAL) || !name) return rc;
+            struct stat folder {
+            }, made{};
+            const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) return rc;
+            if (::stat(std::filesystem::path(name).parent_path().c_str(), &folder) == 0 && ::fstat(fd, &made) == 0)
+                ::fchmod(fd, made.st_mode & folder.st_mode & 0666);
+            ::close(fd);
+            return rc;
+        };
+        sqlite3_vfs_register(&wrapper, 1);
+    });
 }
 
 // The super-journal a file's journal names (the last record of a commit of several files: the name, its
@@ -416,6 +468,7 @@ void LoadCatalog(DatabaseImpl& d) {
 // knows, or fails naming the file, so a lost or damaged file is never silently replaced by an empty one.
 // A copy starts its catalog from the given one's (copied before anything is read).
 static void InitDatabase(DatabaseImpl& d, bool create, const DatabaseConfig* config, sqlite3* catalog_of = nullptr) {
+    UseFolderModes();
     d.Writer = std::make_unique<SqliteWriter>();
     d.Rewriter = std::make_unique<DialectRewriter>(d, *d.Writer);
     std::string catalog = d.Temporary ? ":memory:" : d.Folder + "/_catalog.db";

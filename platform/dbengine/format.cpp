@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <string_view>
 
 #include "platform/dbengine/internal.h"
 
@@ -163,12 +165,13 @@ void DecodeDate(double day_count, int& y, int& m, int& d, int& hh, int& mi, int&
 std::string FormatDate(double day_count) {
     int y, m, d, hh, mi, ss;
     DecodeDate(day_count, y, m, d, hh, mi, ss);
+    // A year before 1 keeps four digits after its sign, so the text reads back as the same date.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
+    std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02d %02d:%02d:%02d", y < 0 ? "-" : "", std::abs(y), m, d, hh, mi, ss);
     return buf;
 }
 
-static bool Digits(const std::string& s, size_t at, size_t n, int& out) {
+static bool Digits(std::string_view s, size_t at, size_t n, int& out) {
     out = 0;
     for (size_t i = at; i < at + n; ++i) {
         if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
@@ -177,13 +180,16 @@ static bool Digits(const std::string& s, size_t at, size_t n, int& out) {
     return true;
 }
 
-bool IsoToDate(const std::string& t, double& day_count) {
+bool IsoToDate(const std::string& text, double& day_count) {
+    const bool bc = !text.empty() && text[0] == '-';
+    std::string_view t(text);
+    if (bc) t.remove_prefix(1);
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
     int y, m, d, hh, mi, ss;
     if (!Digits(t, 0, 4, y) || !Digits(t, 5, 2, m) || !Digits(t, 8, 2, d) || !Digits(t, 11, 2, hh) ||
         !Digits(t, 14, 2, mi) || !Digits(t, 17, 2, ss))
         return false;
-    day_count = EncodeDate(y, m, d, hh, mi, ss);
+    day_count = EncodeDate(bc ? -y : y, m, d, hh, mi, ss);
     return true;
 }
 
@@ -486,14 +492,17 @@ std::string DateToChar(double day_count, const std::string& model, int language)
             i = e + 1;
         } else if (take("FM")) {
             fm = !fm;
-        } else if (take("YYYY") || take("RRRR") || take("SYYYY")) {
-            num(y, 4);
+        } else if (take("SYYYY")) {
+            if (y < 0) out += '-';
+            num(std::abs(y), 4);
+        } else if (take("YYYY") || take("RRRR")) {
+            num(std::abs(y), 4);
         } else if (take("YYY")) {
-            num(y % 1000, 3);
+            num(std::abs(y) % 1000, 3);
         } else if (take("YY") || take("RR")) {
-            num(y % 100, 2);
+            num(std::abs(y) % 100, 2);
         } else if (take("Y")) {
-            num(y % 10, 1);
+            num(std::abs(y) % 10, 1);
         } else if (take("MM")) {
             num(m, 2);
         } else if (StartsWithCI(model, i, "MONTH")) {
@@ -561,7 +570,8 @@ static int DaysInMonth(int y, int m) {
 }
 
 double CharToDate(const std::string& text, const std::string& model) {
-    int y = -1, m = -1, d = -1, hh = 0, mi = 0, ss = 0;
+    constexpr int kNoYear = std::numeric_limits<int>::min();  // a signed year may be negative
+    int y = kNoYear, m = -1, d = -1, hh = 0, mi = 0, ss = 0;
     bool pm = false, has_ampm = false;
     size_t t = 0, i = 0;
     auto skip_blanks = [&] {
@@ -592,7 +602,13 @@ double CharToDate(const std::string& text, const std::string& model) {
             t += e - i - 1;
             i = e + 1;
         } else if (take("FM") || take("FX")) {
-        } else if (take("YYYY") || take("RRRR") || take("SYYYY")) {
+        } else if (take("SYYYY")) {
+            skip_blanks();
+            const bool bc = t < text.size() && text[t] == '-';
+            if (bc || (t < text.size() && text[t] == '+')) ++t;
+            y = read_num(4);
+            if (bc) y = -y;
+        } else if (take("YYYY") || take("RRRR")) {
             size_t b = t;
             y = read_num(4);
             if (t - b <= 2 && StartsWithCI(model, i - 4, "RRRR")) y += y < 50 ? 2000 : 1900;
@@ -654,16 +670,16 @@ double CharToDate(const std::string& text, const std::string& model) {
     if (t < text.size()) throw OraError(ora::kDateFormatPictureEnds);
     if (has_ampm && hh == 12) hh = 0;
     if (pm) hh += 12;
-    if (y < 0 || m < 0 || d < 0) {
+    if (y == kNoYear || m < 0 || d < 0) {
         // Missing fields default to the current month and year, the first day.
         std::time_t now = std::time(nullptr);
         std::tm tmv{};
         localtime_r(&now, &tmv);
-        if (y < 0) y = tmv.tm_year + 1900;
+        if (y == kNoYear) y = tmv.tm_year + 1900;
         if (m < 0) m = tmv.tm_mon + 1;
         if (d < 0) d = 1;
     }
-    if (y == 0) throw OraError(ora::kFullYearOutOfRange);
+    if (y == 0 || y < kFirstYear || y > kLastYear) throw OraError(ora::kFullYearOutOfRange);
     if (d > DaysInMonth(y, m)) throw OraError(ora::kDateNotValidForMonthSpecified);
     return EncodeDate(y, m, d, hh, mi, ss);
 }

@@ -65,7 +65,8 @@ std::string Text(sqlite3_value* v) {
 }
 bool AsDate(sqlite3_value* v, double& d) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-    if (sqlite3_value_bytes(v) != 19) return false;
+    const int bytes = sqlite3_value_bytes(v);  // 20 with a year before 1
+    if (bytes != 19 && bytes != 20) return false;
     return IsoToDate(Text(v), d);
 }
 double Num(sqlite3_context* ctx, sqlite3_value* v) {

@@ -37,6 +37,8 @@ std::string NumberToChar(double v, const std::string& model, char decimal_char, 
 double CharToNumber(const std::string& text, char decimal_char);  // throws ORA-01722
 void DecodeDate(double day_count, int& y, int& m, int& d, int& hh, int& mi, int& ss);
 double EncodeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
+// The years a date may have: 4712 BC to 9999 AD, the years before 1 signed, as SYYYY writes them.
+constexpr int kFirstYear = -4712, kLastYear = 9999;
 
 // ---- tokens (tokenizer.cpp) ----
 enum class Tok { Ident, Quoted, String, Number, Param, Op, End };
@@ -299,6 +301,7 @@ struct DatabaseImpl : Catalog {
     std::map<std::string, Routine> Routines;
     std::vector<Trigger> Triggers;
     int BusyTimeout = 2000;
+    std::function<void(std::chrono::milliseconds)> LoginPause;  // how a login waits out wrong passwords' pause
     Turns WriterTurns;
     Turns::Waiter KeeperWait;
     int CatalogTimeout = 5000;
@@ -452,8 +455,8 @@ bool SameHash(const std::string& a, const std::string& b);  // constant time
 std::unique_ptr<Session> OpenSession(std::unique_ptr<Session> session, Database& db, const std::string& user,
                                      bool owner, const std::string* password = nullptr);
 bool IsPlainName(const std::string& name, size_t max_length);  // letters, digits, _ $ #
-void CreatePrivateFile(const std::string& path);               // 0600, left as it is when it exists
-std::string DataFileProblem(const std::string& path);          // "" when the file is an SQLite database
+void CreatePrivateFile(const std::string& path);               // 0600 and marked, left as it is when it exists
+std::string DataFileProblem(const std::string& path);  // "" when the file is the folder's SQLite database of its name
 
 std::string QuoteDotted(const std::string& dotted);  // A.B.C as "A"."B"."C"
 // A failed check constraint of that name (shown as given when it is not one of the engine's own).

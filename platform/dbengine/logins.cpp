@@ -1,4 +1,14 @@
 // Logins, users and roles: salted password hashes compared in constant time.
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "platform/dbengine/internal.h"
 
 #include <openssl/crypto.h>
@@ -21,7 +31,131 @@ std::string Hex(const unsigned char* p, size_t n) {
     return s;
 }
 
+// Wrong passwords earn a pause before the next login of the same user from the same source (the operating
+// system's user on this machine), growing with each failure, as a server makes a client wait. A folder keeps
+// the failures in `_logins`, so each program that opens it sees them: the file is made at the first login and
+// written only by a failure, and by the right password after failures, which clears them. Each user and
+// source has a lock byte of the file, held while its login pauses and checks, so logins tried side by side
+// wait their turns instead of pausing once together.
+constexpr int kFreeFailures = 3;  // a clerk's typing slips cost nothing
+constexpr std::chrono::milliseconds kLongestPause = std::chrono::seconds(30);
+constexpr size_t kMostRecords = 1000;  // beyond, the user and source with the fewest failures is forgotten
+constexpr off_t kKeyLocks = 1 << 20;   // the per-user lock bytes, past the records' own lock at byte 0
+constexpr off_t kKeySlots = 1 << 16;
+
+std::chrono::milliseconds PauseFor(int failures) {
+    if (failures < kFreeFailures) return std::chrono::milliseconds(0);
+    const int doublings = std::min(failures - kFreeFailures, 5);
+    return std::min(kLongestPause, std::chrono::milliseconds(1000) * (1 << doublings));
+}
+
+std::string Source() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return std::to_string(getuid()) + "@" + host;
+}
+
+class FailedLogins {
+public:
+    FailedLogins(const DatabaseImpl& d, const std::string& user) : FKey(user + "\t" + Source()) {
+        if (d.Temporary || !d.Server.empty() || d.Folder.empty()) return;
+        FFd = ::open((d.Folder + "/_logins").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (FFd >= 0 && (fstat(FFd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(FFd);
+            FFd = -1;
+        }
+        FSlot = kKeyLocks + off_t(std::hash<std::string>{}(FKey) % size_t(kKeySlots));
+        if (FFd >= 0 && !Lock(FSlot, F_WRLCK)) {
+            ::close(FFd);
+            FFd = -1;
+        }
+    }
+    ~FailedLogins() {
+        if (FFd >= 0) ::close(FFd);  // its locks go with it
+    }
+    FailedLogins(const FailedLogins&) = delete;
+    FailedLogins& operator=(const FailedLogins&) = delete;
+
+    int Count() {
+        auto records = Read();
+        auto it = records.find(FKey);
+        return it == records.end() ? 0 : it->second;
+    }
+    void Failed() {
+        Update([&](std::map<std::string, int>& r) {
+            ++r[FKey];
+            if (r.size() > kMostRecords) {
+                auto fewest = r.begin();
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    if (it->first != FKey && (fewest->first == FKey || it->second < fewest->second)) fewest = it;
+                r.erase(fewest);
+            }
+        });
+    }
+    void Succeeded() {
+        if (FFd >= 0 && Count() > 0) Update([&](std::map<std::string, int>& r) { r.erase(FKey); });
+    }
+
+private:
+    bool Lock(off_t at, short type) {
+        struct flock l {};
+        l.l_type = type;
+        l.l_whence = SEEK_SET;
+        l.l_start = at;
+        l.l_len = 1;
+        while (fcntl(FFd, F_OFD_SETLKW, &l) != 0)
+            if (errno != EINTR) return false;
+        return true;
+    }
+    std::map<std::string, int> Read() {
+        std::map<std::string, int> records;
+        if (FFd < 0 || !Lock(0, F_RDLCK)) return records;
+        std::string text;
+        char buf[8192];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(FFd, buf, sizeof buf, at);
+            if (n <= 0) break;
+            text.append(buf, size_t(n));
+            at += n;
+        }
+        Lock(0, F_UNLCK);
+        // A line the program writing it did not finish is left out.
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find('\n', at);
+            if (end == std::string::npos) break;
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const size_t tab = line.rfind('\t');
+            int count = 0;
+            if (tab == std::string::npos || tab == 0) continue;
+            const auto [p, ec] = std::from_chars(line.data() + tab + 1, line.data() + line.size(), count);
+            if (ec == std::errc() && p == line.data() + line.size() && count > 0) records[line.substr(0, tab)] = count;
+        }
+        return records;
+    }
+    void Update(const std::function<void(std::map<std::string, int>&)>& change) {
+        if (FFd < 0) return;
+        auto records = Read();
+        change(records);
+        std::string text;
+        for (const auto& [key, count] : records) text += key + "\t" + std::to_string(count) + "\n";
+        if (!Lock(0, F_WRLCK)) return;
+        if (::ftruncate(FFd, 0) == 0 && ::pwrite(FFd, text.data(), text.size(), 0) == ssize_t(text.size()))
+            ::fsync(FFd);
+        Lock(0, F_UNLCK);
+    }
+
+    std::string FKey;
+    int FFd = -1;
+    off_t FSlot = 0;
+};
+
 }  // namespace
+
+void Database::SetLoginPause(std::function<void(std::chrono::milliseconds)> pause) {
+    FImpl->LoginPause = std::move(pause);
+}
 
 std::string HashSecret(const std::string& secret, const std::string& salt) {
     unsigned char out[32];
@@ -51,6 +185,13 @@ std::unique_ptr<Session> Database::ConnectOwner() {
 std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std::string& password) {
     static const std::string kNoSalt = NewSalt();
     std::string user = UpperAscii(user_in);
+    FailedLogins failures(*FImpl, user);
+    if (const auto pause = PauseFor(failures.Count()); pause.count() > 0) {
+        if (FImpl->LoginPause)
+            FImpl->LoginPause(pause);
+        else
+            std::this_thread::sleep_for(pause);
+    }
     const bool server = !FImpl->Server.empty();
     auto s = OpenSession(std::unique_ptr<Session>(new Session()), *this, user, false, server ? &password : nullptr);
     std::string hash, salt = kNoSalt;
@@ -73,8 +214,13 @@ std::unique_ptr<Session> Database::Connect(const std::string& user_in, const std
             }
         }
     }
+    // On a server the server has checked the password already (the failures are its to count).
     const bool matches = server || SameHash(hash, HashSecret(password, salt));  // computed for an unknown user too
-    if (!found || !matches) throw OraError(ora::kInvalidLogon);
+    if (!found || !matches) {
+        failures.Failed();
+        throw OraError(ora::kInvalidLogon);
+    }
+    failures.Succeeded();
     if (!active) throw OraError(ora::kTheAccountIsLocked);
     return s;
 }

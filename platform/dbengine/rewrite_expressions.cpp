@@ -262,8 +262,10 @@ Ex Parser::Primary() {
         if ((t.Text == "DATE" || t.Text == "TIMESTAMP") && Peek(1).Kind == Tok::String) {
             std::string lit = Peek(1).Text;
             P += 2;
-            return {"ora_to_date(" + SqlString(lit) + ", '" +
-                        (lit.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
+            // A year before 1 carries its sign, as in DATE '-4712-01-01'.
+            const bool bc = lit.rfind('-', 0) == 0;
+            return {"ora_to_date(" + SqlString(lit) + ", '" + (bc ? "S" : "") +
+                        (lit.size() > (bc ? 11 : 10) ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')",
                     ColumnKind::Date};
         }
         if (t.Text == "SELECT") Fail(ora::kMissingExpressionNearSELECT);

@@ -70,7 +70,6 @@ double Num(sqlite3_context* ctx, sqlite3_value* v);  // text read in the session
 bool IsInt(sqlite3_value* v);
 // A number used as a count, a position or a code, truncated; ORA-01426 beyond 64 bits.
 int64_t WholeNumber(double v);
-constexpr int kFirstYear = -4712, kLastYear = 9999;           // the years a date may have
 void ResultNumber(sqlite3_context* ctx, double v);            // rounded to 15 digits, whole numbers as integers
 void ResultDate(sqlite3_context* ctx, double d);              // ORA-01841 outside the years a date may have
 void ResultText(sqlite3_context* ctx, const std::string& s);  // empty text is NULL

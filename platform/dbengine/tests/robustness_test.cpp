@@ -239,7 +239,8 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
     struct Case {
         const char* name;
         const char* file;
-        enum { Removed, Emptied, Fifo } how;  // a FIFO would keep a reader waiting for ever
+        enum { Removed, Emptied, Fifo, Copied } how;  // a FIFO would keep a reader waiting for ever
+        const char* copy_of = nullptr;                // Copied: the folder's file put in its place
     };
     const Case cases[] = {
         {"missing schema file", "KORVA_MAT.db", Case::Removed},
@@ -252,6 +253,8 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
         {"FIFO as KORVA file", "KORVA.db", Case::Fifo},
         {"empty catalog", "_catalog.db", Case::Emptied},
         {"FIFO as catalog", "_catalog.db", Case::Fifo},
+        {"schema file replaced by a copy of another file", "KORVA_MAT.db", Case::Copied, "KORVA_LOG.db"},
+        {"tablespace file replaced by a copy of KORVA's", "KORVA_LOG.db", Case::Copied, "KORVA.db"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +263,8 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
         EXPECT_TRUE(Database::CheckFolder(dir.string(), dbengine::testing::Config()).empty());
         if (c.how == Case::Emptied) {
             std::ofstream(dir / c.file, std::ios::trunc);
+        } else if (c.how == Case::Copied) {
+            fs::copy_file(dir / c.copy_of, dir / c.file, fs::copy_options::overwrite_existing);
         } else {
             fs::remove(dir / c.file);
             if (c.how == Case::Fifo) {
@@ -269,12 +274,16 @@ TEST(Folder, MissingOrDamagedFilesAreNamedNotRecreated) {
         std::string message;
         EXPECT_EQ(OpenCode(dir, &message), 1157);
         EXPECT_NE(message.find(c.file), std::string::npos) << message;
-        if (c.how == Case::Removed)
+        if (c.copy_of) {
+            EXPECT_NE(message.find(std::string("holds the tables of ") + c.copy_of), std::string::npos) << message;
+        }
+        if (c.how == Case::Removed) {
             EXPECT_FALSE(fs::exists(dir / c.file)) << "nothing is created in its place";
-        else if (c.how == Case::Fifo)
+        } else if (c.how == Case::Fifo) {
             EXPECT_TRUE(fs::is_fifo(dir / c.file)) << "nothing is created in its place";
-        else
+        } else if (c.how == Case::Emptied) {
             EXPECT_EQ(fs::file_size(dir / c.file), 0u);
+        }
         auto problems = Database::CheckFolder(dir.string(), dbengine::testing::Config());
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.file), std::string::npos) << problems[0];

@@ -244,6 +244,15 @@ TEST(Sessions, ACommitKilledAtItsCommitPointIsUndoneWhereverTheFolderIsOpened) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        // The super-journal left behind is as private as the folder.
+        int super_journals = 0;
+        for (const auto& e : std::filesystem::directory_iterator(f.Path)) {
+            if (e.path().string().find("-mj") == std::string::npos) continue;
+            ++super_journals;
+            EXPECT_EQ(e.status().permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        EXPECT_EQ(super_journals, 1);
         std::string path = f.Path;
         if (c.moved) {
             path = f.Path + "_moved";
