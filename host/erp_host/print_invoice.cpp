@@ -11,6 +11,7 @@
 #include "host/erp_host/host_app.h"
 #include "host/erp_host/nota_entrada_form.h"
 #include "host/erp_host/plugin.h"
+#include "platform/db/query.h"
 #include "platform/hostapi/exports.h"
 #include "platform/os/printers.h"
 #include "platform/os/shell.h"

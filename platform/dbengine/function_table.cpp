@@ -30,8 +30,8 @@ Ex WithResults(Ex e, const std::vector<Ex>& a, const std::vector<size_t>& at) {
 }
 
 Ex Nvl(const SqlFunction&, const std::vector<Ex>& a, const SqlWriter&) {
-    return WithResults({"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K},
-                       a, {0, 1});
+    return WithResults({"coalesce(" + a[0].S + ", " + a[1].S + ")", a[0].K != ColumnKind::Unknown ? a[0].K : a[1].K}, a,
+                       {0, 1});
 }
 
 Ex Nvl2(const SqlFunction&, const std::vector<Ex>& a, const SqlWriter&) {

@@ -149,8 +149,8 @@ void PgExecutor::SyncSettings() {
                 language = std::to_string(FS.DateLanguage()), user = FS.User, main = FS.Db->Impl().Main,
                 limit = FS.PlsqlExpression ? "32767" : "4000";
     std::string package = PgStateText(FS.State);
-    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' + limit +
-                      '\x1f' + package;
+    std::string all = date_format + '\x1f' + numeric + '\x1f' + language + '\x1f' + user + '\x1f' + main + '\x1f' +
+                      limit + '\x1f' + package;
     if (all == FSettings) return;
     std::vector<PgParam> p;
     for (const std::string* v : {&date_format, &numeric, &language, &user, &main, &limit, &package})

@@ -155,7 +155,7 @@ DECLARE
     'FRIDAY', 'SATURDAY'] END;
   mon_pt text[] := ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV', 'DEZ'];
   dy_pt text[] := ARRAY['DOM', 'SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB'];
-  y int := extract(year FROM v);
+  y int := dbengine.ora_year(v);
   m int := extract(month FROM v);
   d int := extract(day FROM v);
   hh int := extract(hour FROM v);
@@ -180,11 +180,15 @@ BEGIN
       out := out || substr(model, i + 1, e - 1);
       i := i + e + 1;
     ELSIF substr(u, i, 2) = 'FM' THEN fm := NOT fm; i := i + 2;
-    ELSIF substr(u, i, 4) IN ('YYYY', 'RRRR') THEN out := out || CASE WHEN fm THEN y::text ELSE lpad(y::text, 4, '0') END; i := i + 4;
-    ELSIF substr(u, i, 5) = 'SYYYY' THEN out := out || CASE WHEN fm THEN y::text ELSE lpad(y::text, 4, '0') END; i := i + 5;
-    ELSIF substr(u, i, 3) = 'YYY' THEN out := out || CASE WHEN fm THEN (y % 1000)::text ELSE lpad((y % 1000)::text, 3, '0') END; i := i + 3;
-    ELSIF substr(u, i, 2) IN ('YY', 'RR') THEN out := out || CASE WHEN fm THEN (y % 100)::text ELSE lpad((y % 100)::text, 2, '0') END; i := i + 2;
-    ELSIF substr(u, i, 1) = 'Y' THEN out := out || (y % 10)::text; i := i + 1;
+    -- A year before 1 shows without its sign but in SYYYY.
+    ELSIF substr(u, i, 5) = 'SYYYY' THEN
+      out := out || CASE WHEN y < 0 THEN '-' ELSE '' END ||
+             CASE WHEN fm THEN abs(y)::text ELSE lpad(abs(y)::text, 4, '0') END;
+      i := i + 5;
+    ELSIF substr(u, i, 4) IN ('YYYY', 'RRRR') THEN out := out || CASE WHEN fm THEN abs(y)::text ELSE lpad(abs(y)::text, 4, '0') END; i := i + 4;
+    ELSIF substr(u, i, 3) = 'YYY' THEN out := out || CASE WHEN fm THEN (abs(y) % 1000)::text ELSE lpad((abs(y) % 1000)::text, 3, '0') END; i := i + 3;
+    ELSIF substr(u, i, 2) IN ('YY', 'RR') THEN out := out || CASE WHEN fm THEN (abs(y) % 100)::text ELSE lpad((abs(y) % 100)::text, 2, '0') END; i := i + 2;
+    ELSIF substr(u, i, 1) = 'Y' THEN out := out || (abs(y) % 10)::text; i := i + 1;
     ELSIF substr(u, i, 2) = 'MM' THEN out := out || CASE WHEN fm THEN m::text ELSE lpad(m::text, 2, '0') END; i := i + 2;
     ELSIF substr(u, i, 5) = 'MONTH' THEN
       w := dbengine.ora_case_like(months[m], substr(model, i, 5));
@@ -238,7 +242,9 @@ DECLARE
                          'OCTOBER', 'NOVEMBER', 'DECEMBER'];
   u text := upper(model);
   ut text := upper(t);
-  y int := -1; m int := -1; d int := -1; hh int := 0; mi int := 0; ss int := 0;
+  y int;  -- NULL until the text gives it: a signed year may be negative
+  m int := -1; d int := -1; hh int := 0; mi int := 0; ss int := 0;
+  sign int;
   pm boolean := false;
   has_ampm boolean := false;
   p int := 1;  -- the next character of the text
@@ -287,10 +293,15 @@ BEGIN
       -- YY takes two digits; YYYY, RRRR and RR up to four; the others two.
       IF substr(u, i, 2) = 'YY' AND substr(u, i, 4) <> 'YYYY' THEN width := 2; END IF;
       b := p;
+      sign := 1;
+      IF substr(u, i, 5) = 'SYYYY' AND substr(t, p, 1) IN ('-', '+') THEN
+        sign := CASE WHEN substr(t, p, 1) = '-' THEN -1 ELSE 1 END;
+        p := p + 1;
+      END IF;
       num := substring(substr(t, p, width) FROM '^[0-9]+');
       IF num IS NULL THEN RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected'; END IF;
       p := p + length(num);
-      IF substr(u, i, 5) = 'SYYYY' THEN y := num::int; i := i + 5;
+      IF substr(u, i, 5) = 'SYYYY' THEN y := sign * num::int; i := i + 5;
       ELSIF substr(u, i, 4) = 'YYYY' THEN y := num::int; i := i + 4;
       ELSIF substr(u, i, 4) = 'RRRR' THEN
         y := num::int;
@@ -329,14 +340,14 @@ BEGIN
   IF has_ampm AND hh = 12 THEN hh := 0; END IF;
   IF pm THEN hh := hh + 12; END IF;
   -- Missing fields default to the current month and year, the first day.
-  IF y < 0 THEN y := extract(year FROM localtimestamp); END IF;
+  IF y IS NULL THEN y := extract(year FROM localtimestamp); END IF;
   IF m < 0 THEN m := extract(month FROM localtimestamp); END IF;
   IF d < 0 THEN d := 1; END IF;
-  IF y = 0 THEN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END IF;
-  IF d > extract(day FROM make_date(y, m, 1) + interval '1 month' - interval '1 day') THEN
-    RAISE EXCEPTION 'ORA-01839: date not valid for month specified';
+  IF y = 0 OR y < -4712 OR y > 9999 THEN
+    RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
-  RETURN make_timestamp(y, m, d, hh, mi, ss);
+  IF d > dbengine.ora_days_in(y, m) THEN RAISE EXCEPTION 'ORA-01839: date not valid for month specified'; END IF;
+  RETURN dbengine.ora_make_date(y, m, d, make_interval(hours => hh, mins => mi, secs => ss));
 END $$;
 -- Dates by their astronomical year (1 BC is year 0, as the engine counts), from 4713 BC to 9999 AD.
 CREATE OR REPLACE FUNCTION dbengine.ora_year(v timestamp) RETURNS int LANGUAGE sql IMMUTABLE AS $$
